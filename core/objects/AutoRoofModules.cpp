@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -257,6 +258,111 @@ void NoteSlopeEnd(const RoofSlope& s)
     if (t_grid != nullptr) t_grid->Enter(s);
 }
 
+// The elimination's memory between passes: a search that found no event for an open slope finds
+// none until something it read changes. Every slope, point and surface a failed search read lists
+// the searching slope among its watchers; a change to one of them puts its watchers back among the
+// pending slopes, which the next pass tries in ascending index as a full scan would. When a list
+// cannot grow the watch is given up and every pass scans.
+class SlopeWatch {
+public:
+    bool Usable() const { return m_ok; }
+    // Starts a pass: the slopes put back during the last one join the pending.
+    void BeginPass()
+    {
+        m_at = -1;
+        for (int i = 0; i < m_deferred.m_count; ++i) Push(m_deferred.m_array[i]);
+        m_deferred.m_count = 0;
+    }
+    // The least pending slope, taken off; -1 when none is.
+    int Next()
+    {
+        if (m_heap.m_count == 0) return -1;
+        std::pop_heap(m_heap.m_array, m_heap.m_array + m_heap.m_count, std::greater<int>());
+        m_at = m_heap.m_array[--m_heap.m_count];
+        m_flag.m_array[m_at] = 0;
+        return m_at;
+    }
+    // A slope at or before the pass's place waits for the next pass, as a scan would reach it.
+    void Pend(int k)
+    {
+        if (!m_ok || k < 0) return;
+        if (k >= m_flag.m_count) {
+            const int before = m_flag.m_count;
+            m_flag.Enlarge(k, k + 64);
+            if (m_flag.m_count != k + 1) {
+                m_ok = false;
+                return;
+            }
+            for (int i = before; i <= k; ++i) m_flag.m_array[i] = 0;
+        }
+        if (m_flag.m_array[k] != 0) return;
+        m_flag.m_array[k] = 1;
+        if (k > m_at) {
+            Push(k);
+            return;
+        }
+        const int at = m_deferred.m_count;
+        m_deferred.Add(k, 256);
+        if (m_deferred.m_count != at + 1) m_ok = false;
+    }
+    // The search under way read the owner of watchers.
+    void Read(DynamicArray<int>& watchers)
+    {
+        if (!m_ok || reader < 0) return;
+        if (watchers.m_count > 0 && watchers.m_array[watchers.m_count - 1] == reader) return;
+        const int at = watchers.m_count;
+        watchers.Add(reader, 4);
+        if (watchers.m_count != at + 1) m_ok = false;
+    }
+    // The owner of watchers changed.
+    void Changed(DynamicArray<int>& watchers)
+    {
+        for (int i = 0; i < watchers.m_count; ++i) Pend(watchers.m_array[i]);
+        watchers.m_count = 0;
+    }
+
+    int reader = -1;  // the slope whose search is under way, or -1
+
+private:
+    void Push(int k)
+    {
+        const int at = m_heap.m_count;
+        m_heap.Add(k, 256);
+        if (m_heap.m_count != at + 1) {
+            m_ok = false;
+            return;
+        }
+        std::push_heap(m_heap.m_array, m_heap.m_array + m_heap.m_count, std::greater<int>());
+    }
+
+    bool m_ok = true;
+    int m_at = -1;                 // the slope the pass is at
+    DynamicArray<int> m_deferred;  // put back at or before m_at: pending from the next pass on
+    DynamicArray<int> m_heap;      // pending slope indices, least first
+    DynamicArray<char> m_flag;     // per slope index, 1 while pending
+};
+
+// The watch of the roof AllocRoofLoop is building on this thread; null elsewhere.
+thread_local SlopeWatch* t_watch = nullptr;
+
+void NoteRead(DynamicArray<int>& watchers)
+{
+    if (t_watch != nullptr) t_watch->Read(watchers);
+}
+
+void NoteChanged(DynamicArray<int>& watchers)
+{
+    if (t_watch != nullptr) t_watch->Changed(watchers);
+}
+
+// A slope's ends or lists changed, or it was made: its own search is due as well.
+void NoteSlopeChanged(RoofSlope& s)
+{
+    if (t_watch == nullptr) return;
+    t_watch->Changed(s.watchers);
+    t_watch->Pend(s.index);
+}
+
 // Calls f(index) for the closed slopes of the container that may lie within the grid's margin of
 // one of the segments, in ascending index, f free to delete slopes; every index when the roof has
 // no usable grid or the list cannot grow.
@@ -358,7 +464,12 @@ RoofConnect::RoofConnect(SSlave<RoofSurf>& left, SSlave<RoofSurf>& right) : m_se
     rightSurf = right;
 }
 
-RoofConnect::~RoofConnect() { m_self.DetachObj(); }
+RoofConnect::~RoofConnect()
+{
+    if (leftSurf) NoteChanged(leftSurf->watchers);
+    if (rightSurf) NoteChanged(rightSurf->watchers);
+    m_self.DetachObj();
+}
 
 RoofSurf::RoofSurf(int idx, const BaseSegment<double>& edge, double angle, e_Orient orient, const Vec3<double>& up)
     : m_self(this, kOwnMaster), index(idx), plane(V3(0, 0, 0), V3(0, 0, 0)), norm(0, 0, 0)
@@ -395,6 +506,9 @@ RoofSlope::RoofSlope(int idx, Container<RoofPnt>& pnts, RoofSurf& a, RoofSurf& b
     ray.direction = PlanDir(cs, a.norm + b.norm);
     ListSlope(a.rightSlopes, this, -1, 2);
     ListSlope(b.leftSlopes, this, -1, 2);
+    NoteChanged(a.watchers);
+    NoteChanged(b.watchers);
+    NoteSlopeChanged(*this);
 }
 
 RoofSlope::RoofSlope(int idx, SSlave<RoofPnt>& pnt, RoofSlope& slopeA, RoofSlope& slopeB, RoofSurf& a, RoofSurf& b,
@@ -443,9 +557,20 @@ RoofSlope::RoofSlope(int idx, SSlave<RoofPnt>& pnt, RoofSlope& slopeA, RoofSlope
     if (at != nullptr) at->ConnectStartPntSlopefAcw(b, a, *this);
     ListSlope(a.rightSlopes, this, -1, 2);
     ListSlope(b.leftSlopes, this, -1, 2);
+    NoteChanged(a.watchers);
+    NoteChanged(b.watchers);
+    NoteSlopeChanged(*this);
 }
 
-RoofSlope::~RoofSlope() { m_self.DetachObj(); }
+RoofSlope::~RoofSlope()
+{
+    NoteChanged(watchers);
+    if (surfA) NoteChanged(surfA->watchers);
+    if (surfB) NoteChanged(surfB->watchers);
+    if (startPnt) NoteChanged(startPnt->watchers);
+    if (endPnt) NoteChanged(endPnt->watchers);
+    m_self.DetachObj();
+}
 
 RoofPnt::RoofPnt(const Vec3<double>& p, const Vec2<double>& p2, int mi, RoofSlope& slope)
     : m_self(this, kOwnMaster), pos(p), pos2D(p2), pntI(mi)
@@ -459,7 +584,14 @@ RoofPnt::RoofPnt(const Vec3<double>& p, const Vec2<double>& p2, int mi)
 {
 }
 
-RoofPnt::~RoofPnt() { m_self.DetachObj(); }
+RoofPnt::~RoofPnt()
+{
+    NoteChanged(watchers);
+    // Slopes that ended here are open again.
+    for (int i = 0; i < slopes.Count(); ++i)
+        if (RoofSlope* s = SlopeAt(slopes, i)) NoteSlopeChanged(*s);
+    m_self.DetachObj();
+}
 
 // ---- attaching slopes to points ---------------------------------------------------------------
 
@@ -467,6 +599,8 @@ bool RoofPnt::ConnectStartPntSlope(SSlave<RoofSlope>& s)
 {
     if (!s || !ListSlope(slopes, s.Obj(), -1, 16)) return false;
     s->startPnt = this;
+    NoteSlopeChanged(*s.Obj());
+    NoteChanged(watchers);
     return true;
 }
 
@@ -475,6 +609,8 @@ bool RoofPnt::ConnectEndPntSlope(SSlave<RoofSlope>& s)
     if (!s || !ListSlope(slopes, s.Obj(), -1, 16)) return false;
     s->endPnt = this;
     NoteSlopeEnd(*s.Obj());
+    NoteSlopeChanged(*s.Obj());
+    NoteChanged(watchers);
     return true;
 }
 
@@ -484,6 +620,8 @@ bool RoofPnt::ConnectEndPntSlopeAcw(SSlave<RoofSlope>& ref, SSlave<RoofSlope>& s
     if (i < 0 || !s || !ListSlope(slopes, s.Obj(), i + 1, 16)) return false;
     s->endPnt = this;
     NoteSlopeEnd(*s.Obj());
+    NoteSlopeChanged(*s.Obj());
+    NoteChanged(watchers);
     return true;
 }
 
@@ -493,6 +631,8 @@ bool RoofPnt::ConnectEndPntSlopeCw(SSlave<RoofSlope>& ref, SSlave<RoofSlope>& s)
     if (i < 0 || !s || !ListSlope(slopes, s.Obj(), i, 16)) return false;
     s->endPnt = this;
     NoteSlopeEnd(*s.Obj());
+    NoteSlopeChanged(*s.Obj());
+    NoteChanged(watchers);
     return true;
 }
 
@@ -511,6 +651,8 @@ bool RoofPnt::ConnectStartPntSlopefAcw(RoofSurf& acwSurf, RoofSurf& cwSurf, Roof
     if (a < 0 || c < 0 || c != (a + 1) % n) return false;
     if (!ListSlope(slopes, &s, c, 4)) return false;
     s.startPnt = this;
+    NoteSlopeChanged(s);
+    NoteChanged(watchers);
     return true;
 }
 
@@ -530,6 +672,8 @@ void RoofPnt::RefreshParallel(double tol)
         if (link == nullptr || !connects.Move(link, 4)) continue;
         sa->leftConnect = link;
         sb->rightConnect = link;
+        NoteChanged(sa->watchers);
+        NoteChanged(sb->watchers);
     }
 }
 
@@ -573,6 +717,8 @@ SSlave<RoofSlope> RoofSlope::FindLastSlopeFwd() const
     const RoofSlope* cur = this;
     WalkGuard guard(cur);
     for (;;) {
+        NoteRead(cur->watchers);
+        if (cur->endPnt) NoteRead(cur->endPnt->watchers);
         const RoofSlope* next = FwdSlopeOf(cur);
         if (next == nullptr || guard.Met(next)) break;
         cur = next;
@@ -792,7 +938,10 @@ bool RoofPnt::MergeTwoPntAcw(SSlave<RoofPnt> from, SSlave<RoofPnt> to, SSlave<Ro
             s->endPnt = B;
             NoteSlopeEnd(*s);
         }
+        NoteSlopeChanged(*s);
     }
+    NoteChanged(A->watchers);
+    NoteChanged(B->watchers);
     // Entry k moves to (k + a) mod n.
     const int shift = ((a % n) + n) % n;
     if (shift != 0) {
@@ -868,7 +1017,9 @@ bool RoofSlope::EliminateLeftRight(SSlave<RoofPnt>& pnt, SSlave<RoofSlope> sL, S
         const SSlave<RoofSlope> last = s->FindLastSlopeFwd();
         if (last.Obj() == lastL.Obj() || last.Obj() == lastR.Obj()) return false;
         const RoofPnt* lastEnd = last->endPnt.Obj();
-        return !(lastEnd != nullptr && (lastEnd == lastL->endPnt.Obj() || lastEnd == lastR->endPnt.Obj()));
+        if (lastEnd != nullptr && (lastEnd == lastL->endPnt.Obj() || lastEnd == lastR->endPnt.Obj())) return false;
+        NoteRead(s->watchers);
+        return true;
     };
     // Only slopes near the two rays up to the meeting (the tests measure along the rays, to the
     // meeting's feet on them) can block: the roof's grid names them.
@@ -966,18 +1117,32 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
                           const CSys<double>& cs, double tol)
 {
     if (slopes.Count() == 0) return false;
-    for (int k = 0; k < slopes.Count(); ++k) {
+    SlopeWatch* watch = t_watch != nullptr && t_watch->Usable() ? t_watch : nullptr;
+    if (watch != nullptr) watch->BeginPass();
+    for (int k = -1;;) {
+        // The watch names the slopes whose search may have changed, in ascending index; a watch
+        // given up on the way leaves the rest of the pass to the full scan.
+        if (watch != nullptr && watch->Usable()) k = watch->Next();
+        else ++k;
+        if (k < 0 || k >= slopes.Count()) {
+            if (k < 0 || watch == nullptr || !watch->Usable()) break;
+            continue;
+        }
         RoofSlope* S = slopes[k];
         if (S == nullptr || !S->IsOpen() || !S->startPnt) continue;
         const SSlave<RoofSlope> hS = HandleOf(S);
+        if (watch != nullptr) watch->reader = k;
+        NoteRead(S->watchers);
         SSlave<RoofPnt> pnt;
         SSlave<RoofSlope> B, X;
         bool found = false;
         const RoofSurf* first = S->surfB.Obj();
         WalkGuard guardR(first);
         for (RoofSurf* F = S->surfB.Obj(); F != nullptr && !found;) {
+            NoteRead(F->watchers);
             for (int i = 0; i < F->rightSlopes.Count(); ++i) {
                 RoofSlope* candidate = SlopeAt(F->rightSlopes, i);
+                if (candidate != nullptr) NoteRead(candidate->watchers);
                 if (candidate == nullptr || !candidate->startPnt) continue;
                 const SSlave<RoofSlope> q = HandleOf(candidate);
                 if (EliminateLeftRight(pnt, hS, q, slopes, pnts, cs, tol)) {
@@ -994,8 +1159,10 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
             first = S->surfA.Obj();
             WalkGuard guardL(first);
             for (RoofSurf* F = S->surfA.Obj(); F != nullptr && !found;) {
+                NoteRead(F->watchers);
                 for (int i = 0; i < F->leftSlopes.Count(); ++i) {
                     RoofSlope* candidate = SlopeAt(F->leftSlopes, i);
+                    if (candidate != nullptr) NoteRead(candidate->watchers);
                     if (candidate == nullptr || !candidate->startPnt) continue;
                     const SSlave<RoofSlope> q = HandleOf(candidate);
                     if (EliminateLeftRight(pnt, q, hS, slopes, pnts, cs, tol)) {
@@ -1009,7 +1176,10 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
                 if (F == first || (F != nullptr && guardL.Met(F))) break;
             }
         }
+        if (watch != nullptr) watch->reader = -1;
         if (!found) continue;
+        // A search that found an event is due again, after this pass.
+        if (watch != nullptr) watch->Pend(k);
         if (!pnt || !B || !X) return true;  // the repair deleted the pair: the graph changed all the same
 
         // Closed slopes the event point lies on end beyond it: what they reached is deleted.
@@ -1373,6 +1543,17 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
     };
     const double extent = std::fmax(hi.x - lo.x, hi.y - lo.y);
     const GridScope gridScope(grid.Init(lo, hi, m, eventTol + kGridSlack * extent) ? &grid : nullptr);
+    // Between passes only the searches of slopes near the last event are repeated.
+    SlopeWatch slopeWatch;
+    for (int k = 0; k < slopes.Count(); ++k) slopeWatch.Pend(k);
+    struct WatchScope {
+        SlopeWatch* previous;
+        explicit WatchScope(SlopeWatch* w) : previous(t_watch) { t_watch = w; }
+        ~WatchScope() { t_watch = previous; }
+        WatchScope(const WatchScope&) = delete;
+        WatchScope& operator=(const WatchScope&) = delete;
+    };
+    const WatchScope watchScope(&slopeWatch);
     Points<double> unused;
     while (report.eliminations < maxIter) {
         if (!RoofSlope::Eliminate(slopes, pnts, unused, cs, eventTol)) break;

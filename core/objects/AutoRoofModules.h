@@ -75,6 +75,7 @@ public:
     RoofSlopeList rightSlopes;         // slopes whose surfA is this, from the eave's end inward
     SSlave<RoofConnect> leftConnect;
     SSlave<RoofConnect> rightConnect;
+    mutable DynamicArray<int> watchers;  // indices of open slopes whose last failed event search read this
 
     // Orientation 0 (ORIENT_CW) reverses the clone; every other value keeps the edge's direction.
     RoofSurf(int index, const BaseSegment<double>& edge, double angle, e_Orient orient, const Vec3<double>& up);
@@ -114,7 +115,8 @@ public:
     DynamicArray<int> intList;
     BRay2<double> ray;  // plan ray from the start point, unit direction (zero when degenerate)
     SSlave<RoofPnt> startPnt;
-    SSlave<RoofPnt> endPnt;  // empty while the slope is open
+    SSlave<RoofPnt> endPnt;              // empty while the slope is open
+    mutable DynamicArray<int> watchers;  // indices of open slopes whose last failed event search read this
 
     // The corner slope between surfA's eave end and surfB's eave start; makes the corner point.
     RoofSlope(int index, Container<RoofPnt>& pnts, RoofSurf& surfA, RoofSurf& surfB, const CSys<double>& cs);
@@ -169,9 +171,10 @@ class RoofPnt : public SHandleObj {
 public:
     Vec3<double> pos;
     Vec2<double> pos2D;
-    int pntI = -1;                    // mesh point index, -1 until the driver gives one
-    RoofSlopeList slopes;             // in angular order
-    Container<RoofConnect> connects;  // owned
+    int pntI = -1;                       // mesh point index, -1 until the driver gives one
+    RoofSlopeList slopes;                // in angular order
+    Container<RoofConnect> connects;     // owned
+    mutable DynamicArray<int> watchers;  // indices of open slopes whose last failed event search read this
 
     RoofPnt(const Vec3<double>& pos, const Vec2<double>& pos2D, int pntI, RoofSlope& slope);
     // A point with empty lists (an event point).
