@@ -323,6 +323,38 @@ public:
 
     int reader = -1;  // the slope whose search is under way, or -1
 
+    // The pending slopes make a heap, least on top, of slopes after the pass's place; those put
+    // back at or before it wait apart; each pending slope is flagged and listed once.
+    bool Check(const char** why) const
+    {
+        if (!m_ok) return true;  // given up: the passes scan
+        if (!std::is_heap(m_heap.m_array, m_heap.m_array + m_heap.m_count, std::greater<int>())) {
+            *why = "the pending slopes are not a heap";
+            return false;
+        }
+        int flagged = 0;
+        for (int i = 0; i < m_flag.m_count; ++i) flagged += m_flag.m_array[i] != 0;
+        if (flagged != m_heap.m_count + m_deferred.m_count) {
+            *why = "a pending slope is listed twice or not flagged";
+            return false;
+        }
+        for (int i = 0; i < m_heap.m_count; ++i) {
+            const int k = m_heap.m_array[i];
+            if (k < 0 || k >= m_flag.m_count || m_flag.m_array[k] == 0 || k <= m_at) {
+                *why = "a slope on the heap is unflagged or at or before the pass's place";
+                return false;
+            }
+        }
+        for (int i = 0; i < m_deferred.m_count; ++i) {
+            const int k = m_deferred.m_array[i];
+            if (k < 0 || k >= m_flag.m_count || m_flag.m_array[k] == 0) {
+                *why = "a slope put back is unflagged";
+                return false;
+            }
+        }
+        return true;
+    }
+
 private:
     void Push(int k)
     {
@@ -341,6 +373,8 @@ private:
     DynamicArray<int> m_heap;      // pending slope indices, least first
     DynamicArray<char> m_flag;     // per slope index, 1 while pending
 };
+
+bool CheckSlopeWatch(const SlopeWatch& w, const char** why) { return w.Check(why); }
 
 // The watch of the roof AllocRoofLoop is building on this thread; null elsewhere.
 thread_local SlopeWatch* t_watch = nullptr;
@@ -1560,6 +1594,7 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
         if (watch.Failed()) return outOfMemory();
         ++report.eliminations;
         KALDO_ASSERT_VALID(CheckRoofGraph, surfs, slopes, pnts);
+        KALDO_ASSERT_VALID(CheckSlopeWatch, slopeWatch);
     }
     if (watch.Failed()) return outOfMemory();
     report.limitReached = maxIter <= 0 || report.eliminations == maxIter;
