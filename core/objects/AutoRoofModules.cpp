@@ -374,7 +374,7 @@ private:
     DynamicArray<char> m_flag;     // per slope index, 1 while pending
 };
 
-bool CheckSlopeWatch(const SlopeWatch& w, const char** why) { return w.Check(why); }
+[[maybe_unused]] bool CheckSlopeWatch(const SlopeWatch& w, const char** why) { return w.Check(why); }
 
 // The watch of the roof AllocRoofLoop is building on this thread; null elsewhere.
 thread_local SlopeWatch* t_watch = nullptr;
