@@ -400,13 +400,17 @@ void NoteSlopeChanged(RoofSlope& s)
 // Calls f(index) for the closed slopes of the container that may lie within the grid's margin of
 // one of the segments, in ascending index, f free to delete slopes; every index when the roof has
 // no usable grid or the list cannot grow.
-template <class F>
-void ForSlopesNear(std::initializer_list<std::pair<V2, V2>> segments, const Container<RoofSlope>& slopes, F f)
+// Slopes keep refuses are left out of the grid's answer (keep must refuse only slopes f would pass
+// over, then and after the calls before).
+template <class F, class Keep>
+void ForSlopesNear(std::initializer_list<std::pair<V2, V2>> segments, const Container<RoofSlope>& slopes, Keep keep,
+                   F f)
 {
     DynamicArray<int> near;
     bool whole = t_grid == nullptr;
     if (!whole)
         whole = !t_grid->Query(segments, [&](int k) {
+            if (!keep(k)) return true;
             const int at = near.m_count;
             near.Add(k, 64);
             whole = near.m_count != at + 1;
@@ -418,6 +422,13 @@ void ForSlopesNear(std::initializer_list<std::pair<V2, V2>> segments, const Cont
     }
     std::sort(near.m_array, near.m_array + near.m_count);
     for (int i = 0; i < near.m_count; ++i) f(near.m_array[i]);
+}
+
+template <class F>
+void ForSlopesNear(std::initializer_list<std::pair<V2, V2>> segments, const Container<RoofSlope>& slopes, F f)
+{
+    ForSlopesNear(
+        segments, slopes, [](int) { return true; }, f);
 }
 
 // Appends (at < 0) or inserts a handle to s; false when the list could not grow.
@@ -1218,7 +1229,14 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
 
         // Closed slopes the event point lies on end beyond it: what they reached is deleted.
         const V2 at = pnt->pos2D;
-        ForSlopesNear({{at, at}}, slopes, [&](int t) {
+        // A slope open or starting or ending at the event point does not lie on it inside, and the
+        // deletions below neither close a slope nor move its ends.
+        const RoofPnt* atPnt = pnt.Obj();
+        const auto inside = [&](int t) {
+            const RoofSlope* T = t < slopes.Count() ? slopes[t] : nullptr;
+            return T != nullptr && !T->IsOpen() && T->endPnt.Obj() != atPnt && T->startPnt.Obj() != atPnt;
+        };
+        ForSlopesNear({{at, at}}, slopes, inside, [&](int t) {
             RoofSlope* T = pnt && t < slopes.Count() ? slopes[t] : nullptr;
             if (T == nullptr || T->IsOpen() || !T->IsPntTouchingInside(pnt, tol)) return;
             RoofPnt::DestroyPathFwd(T->endPnt, true, slopes, pnts);
