@@ -4,7 +4,9 @@
 #include "core/objects/AutoRoofModules.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -13,6 +15,7 @@
 #include "core/foundation/Log.h"
 #include "core/mesh/MeshCheck.h"
 #include "core/mesh/Polys.h"
+#include "core/mesh/geometry_common.h"
 #include "core/mesh/surfaces/FSurf.h"
 #include "core/sort/Compiler.h"
 
@@ -25,6 +28,10 @@ constexpr double kHalfPi = 0.5 * VEC_PI;
 // Relative to the outline's extent: well above the rounding of three nearly parallel planes'
 // meeting, well below any feature of a drawn outline.
 constexpr double kEventTol = 1e-8;
+// Beyond it, the meetings' rounding at the outline's typical corner times this margin, at most
+// this part of the extent.
+constexpr double kRoundingMargin = 4;
+constexpr double kEventTolMax = 1e-6;
 // The slope grid's margin beyond the event tolerance, relative to the outline's extent: far more
 // than two nearly parallel rays' crossing is rounded by, a hundredth of a cell of a large roof.
 constexpr double kGridSlack = 1e-4;
@@ -159,6 +166,13 @@ public:
         return true;
     }
 
+    // The slope that last blocked a pair of the slope at index, or -1: a hint only, asked again.
+    int Blocker(int index) const { return index >= 0 && index < m_blocker.m_count ? m_blocker.m_array[index] - 1 : -1; }
+    void SetBlocker(int index, int blocker)
+    {
+        if (index >= 0 && GrowKeep(m_blocker, index + 1)) m_blocker.m_array[index] = blocker + 1;
+    }
+
 private:
     struct Entry {
         int slope;
@@ -177,6 +191,18 @@ private:
             m_ok = false;
             return false;
         }
+        for (int i = from; i < a.Capacity(); ++i) a.m_array[i] = 0;
+        a.m_count = a.Capacity();
+        return true;
+    }
+
+    // As Grow, but a hint array that cannot grow only loses its hints.
+    static bool GrowKeep(DynamicArray<int>& a, int n)
+    {
+        if (a.m_count >= n) return true;
+        const int from = a.m_count;
+        a.ReAllocMem(std::max(n, 2 * a.m_count));
+        if (a.Capacity() < n) return false;
         for (int i = from; i < a.Capacity(); ++i) a.m_array[i] = 0;
         a.m_count = a.Capacity();
         return true;
@@ -218,8 +244,9 @@ private:
     int m_query = 0;
     DynamicArray<int> m_head;  // per cell, the newest entry or -1
     DynamicArray<Entry> m_pool;
-    DynamicArray<int> m_stamp;  // per slope index, the stamp of its live entries
-    DynamicArray<int> m_seen;   // per slope index, the last query that visited it
+    DynamicArray<int> m_stamp;    // per slope index, the stamp of its live entries
+    DynamicArray<int> m_seen;     // per slope index, the last query that visited it
+    DynamicArray<int> m_blocker;  // per slope index, 1 + the last blocker of a pair of it, or 0
 };
 
 // The grid of the roof AllocRoofLoop is building on this thread; null elsewhere (the graph's
@@ -229,6 +256,179 @@ thread_local SlopeGrid* t_grid = nullptr;
 void NoteSlopeEnd(const RoofSlope& s)
 {
     if (t_grid != nullptr) t_grid->Enter(s);
+}
+
+// The elimination's memory between passes: a search that found no event for an open slope finds
+// none until something it read changes. Every slope, point and surface a failed search read lists
+// the searching slope among its watchers; a change to one of them puts its watchers back among the
+// pending slopes, which the next pass tries in ascending index as a full scan would. When a list
+// cannot grow the watch is given up and every pass scans.
+class SlopeWatch {
+public:
+    bool Usable() const { return m_ok; }
+    // Starts a pass: the slopes put back during the last one join the pending.
+    void BeginPass()
+    {
+        m_at = -1;
+        for (int i = 0; i < m_deferred.m_count; ++i) Push(m_deferred.m_array[i]);
+        m_deferred.m_count = 0;
+    }
+    // The least pending slope, taken off; -1 when none is.
+    int Next()
+    {
+        if (m_heap.m_count == 0) return -1;
+        std::pop_heap(m_heap.m_array, m_heap.m_array + m_heap.m_count, std::greater<int>());
+        m_at = m_heap.m_array[--m_heap.m_count];
+        m_flag.m_array[m_at] = 0;
+        return m_at;
+    }
+    // A slope at or before the pass's place waits for the next pass, as a scan would reach it.
+    void Pend(int k)
+    {
+        if (!m_ok || k < 0) return;
+        if (k >= m_flag.m_count) {
+            const int before = m_flag.m_count;
+            m_flag.Enlarge(k, k + 64);
+            if (m_flag.m_count != k + 1) {
+                m_ok = false;
+                return;
+            }
+            for (int i = before; i <= k; ++i) m_flag.m_array[i] = 0;
+        }
+        if (m_flag.m_array[k] != 0) return;
+        m_flag.m_array[k] = 1;
+        if (k > m_at) {
+            Push(k);
+            return;
+        }
+        const int at = m_deferred.m_count;
+        m_deferred.Add(k, 256);
+        if (m_deferred.m_count != at + 1) m_ok = false;
+    }
+    // The search under way read the owner of watchers.
+    void Read(DynamicArray<int>& watchers)
+    {
+        if (!m_ok || reader < 0) return;
+        if (watchers.m_count > 0 && watchers.m_array[watchers.m_count - 1] == reader) return;
+        const int at = watchers.m_count;
+        watchers.Add(reader, 4);
+        if (watchers.m_count != at + 1) m_ok = false;
+    }
+    // The owner of watchers changed.
+    void Changed(DynamicArray<int>& watchers)
+    {
+        for (int i = 0; i < watchers.m_count; ++i) Pend(watchers.m_array[i]);
+        watchers.m_count = 0;
+    }
+
+    int reader = -1;  // the slope whose search is under way, or -1
+
+    // The pending slopes make a heap, least on top, of slopes after the pass's place; those put
+    // back at or before it wait apart; each pending slope is flagged and listed once.
+    bool Check(const char** why) const
+    {
+        if (!m_ok) return true;  // given up: the passes scan
+        if (!std::is_heap(m_heap.m_array, m_heap.m_array + m_heap.m_count, std::greater<int>())) {
+            *why = "the pending slopes are not a heap";
+            return false;
+        }
+        int flagged = 0;
+        for (int i = 0; i < m_flag.m_count; ++i) flagged += m_flag.m_array[i] != 0;
+        if (flagged != m_heap.m_count + m_deferred.m_count) {
+            *why = "a pending slope is listed twice or not flagged";
+            return false;
+        }
+        for (int i = 0; i < m_heap.m_count; ++i) {
+            const int k = m_heap.m_array[i];
+            if (k < 0 || k >= m_flag.m_count || m_flag.m_array[k] == 0 || k <= m_at) {
+                *why = "a slope on the heap is unflagged or at or before the pass's place";
+                return false;
+            }
+        }
+        for (int i = 0; i < m_deferred.m_count; ++i) {
+            const int k = m_deferred.m_array[i];
+            if (k < 0 || k >= m_flag.m_count || m_flag.m_array[k] == 0) {
+                *why = "a slope put back is unflagged";
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    void Push(int k)
+    {
+        const int at = m_heap.m_count;
+        m_heap.Add(k, 256);
+        if (m_heap.m_count != at + 1) {
+            m_ok = false;
+            return;
+        }
+        std::push_heap(m_heap.m_array, m_heap.m_array + m_heap.m_count, std::greater<int>());
+    }
+
+    bool m_ok = true;
+    int m_at = -1;                 // the slope the pass is at
+    DynamicArray<int> m_deferred;  // put back at or before m_at: pending from the next pass on
+    DynamicArray<int> m_heap;      // pending slope indices, least first
+    DynamicArray<char> m_flag;     // per slope index, 1 while pending
+};
+
+[[maybe_unused]] bool CheckSlopeWatch(const SlopeWatch& w, const char** why) { return w.Check(why); }
+
+// The watch of the roof AllocRoofLoop is building on this thread; null elsewhere.
+thread_local SlopeWatch* t_watch = nullptr;
+
+void NoteRead(DynamicArray<int>& watchers)
+{
+    if (t_watch != nullptr) t_watch->Read(watchers);
+}
+
+void NoteChanged(DynamicArray<int>& watchers)
+{
+    if (t_watch != nullptr) t_watch->Changed(watchers);
+}
+
+// A slope's ends or lists changed, or it was made: its own search is due as well.
+void NoteSlopeChanged(RoofSlope& s)
+{
+    if (t_watch == nullptr) return;
+    t_watch->Changed(s.watchers);
+    t_watch->Pend(s.index);
+}
+
+// Calls f(index) for the closed slopes of the container that may lie within the grid's margin of
+// one of the segments, in ascending index, f free to delete slopes; every index when the roof has
+// no usable grid or the list cannot grow.
+// Slopes keep refuses are left out of the grid's answer (keep must refuse only slopes f would pass
+// over, then and after the calls before).
+template <class F, class Keep>
+void ForSlopesNear(std::initializer_list<std::pair<V2, V2>> segments, const Container<RoofSlope>& slopes, Keep keep,
+                   F f)
+{
+    DynamicArray<int> near;
+    bool whole = t_grid == nullptr;
+    if (!whole)
+        whole = !t_grid->Query(segments, [&](int k) {
+            if (!keep(k)) return true;
+            const int at = near.m_count;
+            near.Add(k, 64);
+            whole = near.m_count != at + 1;
+            return !whole;
+        });
+    if (whole) {
+        for (int k = 0; k < slopes.Count(); ++k) f(k);
+        return;
+    }
+    std::sort(near.m_array, near.m_array + near.m_count);
+    for (int i = 0; i < near.m_count; ++i) f(near.m_array[i]);
+}
+
+template <class F>
+void ForSlopesNear(std::initializer_list<std::pair<V2, V2>> segments, const Container<RoofSlope>& slopes, F f)
+{
+    ForSlopesNear(
+        segments, slopes, [](int) { return true; }, f);
 }
 
 // Appends (at < 0) or inserts a handle to s; false when the list could not grow.
@@ -309,7 +509,12 @@ RoofConnect::RoofConnect(SSlave<RoofSurf>& left, SSlave<RoofSurf>& right) : m_se
     rightSurf = right;
 }
 
-RoofConnect::~RoofConnect() { m_self.DetachObj(); }
+RoofConnect::~RoofConnect()
+{
+    if (leftSurf) NoteChanged(leftSurf->watchers);
+    if (rightSurf) NoteChanged(rightSurf->watchers);
+    m_self.DetachObj();
+}
 
 RoofSurf::RoofSurf(int idx, const BaseSegment<double>& edge, double angle, e_Orient orient, const Vec3<double>& up)
     : m_self(this, kOwnMaster), index(idx), plane(V3(0, 0, 0), V3(0, 0, 0)), norm(0, 0, 0)
@@ -346,6 +551,9 @@ RoofSlope::RoofSlope(int idx, Container<RoofPnt>& pnts, RoofSurf& a, RoofSurf& b
     ray.direction = PlanDir(cs, a.norm + b.norm);
     ListSlope(a.rightSlopes, this, -1, 2);
     ListSlope(b.leftSlopes, this, -1, 2);
+    NoteChanged(a.watchers);
+    NoteChanged(b.watchers);
+    NoteSlopeChanged(*this);
 }
 
 RoofSlope::RoofSlope(int idx, SSlave<RoofPnt>& pnt, RoofSlope& slopeA, RoofSlope& slopeB, RoofSurf& a, RoofSurf& b,
@@ -394,9 +602,20 @@ RoofSlope::RoofSlope(int idx, SSlave<RoofPnt>& pnt, RoofSlope& slopeA, RoofSlope
     if (at != nullptr) at->ConnectStartPntSlopefAcw(b, a, *this);
     ListSlope(a.rightSlopes, this, -1, 2);
     ListSlope(b.leftSlopes, this, -1, 2);
+    NoteChanged(a.watchers);
+    NoteChanged(b.watchers);
+    NoteSlopeChanged(*this);
 }
 
-RoofSlope::~RoofSlope() { m_self.DetachObj(); }
+RoofSlope::~RoofSlope()
+{
+    NoteChanged(watchers);
+    if (surfA) NoteChanged(surfA->watchers);
+    if (surfB) NoteChanged(surfB->watchers);
+    if (startPnt) NoteChanged(startPnt->watchers);
+    if (endPnt) NoteChanged(endPnt->watchers);
+    m_self.DetachObj();
+}
 
 RoofPnt::RoofPnt(const Vec3<double>& p, const Vec2<double>& p2, int mi, RoofSlope& slope)
     : m_self(this, kOwnMaster), pos(p), pos2D(p2), pntI(mi)
@@ -410,7 +629,14 @@ RoofPnt::RoofPnt(const Vec3<double>& p, const Vec2<double>& p2, int mi)
 {
 }
 
-RoofPnt::~RoofPnt() { m_self.DetachObj(); }
+RoofPnt::~RoofPnt()
+{
+    NoteChanged(watchers);
+    // Slopes that ended here are open again.
+    for (int i = 0; i < slopes.Count(); ++i)
+        if (RoofSlope* s = SlopeAt(slopes, i)) NoteSlopeChanged(*s);
+    m_self.DetachObj();
+}
 
 // ---- attaching slopes to points ---------------------------------------------------------------
 
@@ -418,6 +644,8 @@ bool RoofPnt::ConnectStartPntSlope(SSlave<RoofSlope>& s)
 {
     if (!s || !ListSlope(slopes, s.Obj(), -1, 16)) return false;
     s->startPnt = this;
+    NoteSlopeChanged(*s.Obj());
+    NoteChanged(watchers);
     return true;
 }
 
@@ -426,6 +654,8 @@ bool RoofPnt::ConnectEndPntSlope(SSlave<RoofSlope>& s)
     if (!s || !ListSlope(slopes, s.Obj(), -1, 16)) return false;
     s->endPnt = this;
     NoteSlopeEnd(*s.Obj());
+    NoteSlopeChanged(*s.Obj());
+    NoteChanged(watchers);
     return true;
 }
 
@@ -435,6 +665,8 @@ bool RoofPnt::ConnectEndPntSlopeAcw(SSlave<RoofSlope>& ref, SSlave<RoofSlope>& s
     if (i < 0 || !s || !ListSlope(slopes, s.Obj(), i + 1, 16)) return false;
     s->endPnt = this;
     NoteSlopeEnd(*s.Obj());
+    NoteSlopeChanged(*s.Obj());
+    NoteChanged(watchers);
     return true;
 }
 
@@ -444,6 +676,8 @@ bool RoofPnt::ConnectEndPntSlopeCw(SSlave<RoofSlope>& ref, SSlave<RoofSlope>& s)
     if (i < 0 || !s || !ListSlope(slopes, s.Obj(), i, 16)) return false;
     s->endPnt = this;
     NoteSlopeEnd(*s.Obj());
+    NoteSlopeChanged(*s.Obj());
+    NoteChanged(watchers);
     return true;
 }
 
@@ -462,6 +696,8 @@ bool RoofPnt::ConnectStartPntSlopefAcw(RoofSurf& acwSurf, RoofSurf& cwSurf, Roof
     if (a < 0 || c < 0 || c != (a + 1) % n) return false;
     if (!ListSlope(slopes, &s, c, 4)) return false;
     s.startPnt = this;
+    NoteSlopeChanged(s);
+    NoteChanged(watchers);
     return true;
 }
 
@@ -481,6 +717,8 @@ void RoofPnt::RefreshParallel(double tol)
         if (link == nullptr || !connects.Move(link, 4)) continue;
         sa->leftConnect = link;
         sb->rightConnect = link;
+        NoteChanged(sa->watchers);
+        NoteChanged(sb->watchers);
     }
 }
 
@@ -524,6 +762,8 @@ SSlave<RoofSlope> RoofSlope::FindLastSlopeFwd() const
     const RoofSlope* cur = this;
     WalkGuard guard(cur);
     for (;;) {
+        NoteRead(cur->watchers);
+        if (cur->endPnt) NoteRead(cur->endPnt->watchers);
         const RoofSlope* next = FwdSlopeOf(cur);
         if (next == nullptr || guard.Met(next)) break;
         cur = next;
@@ -633,8 +873,8 @@ bool RoofSlope::IsRayIntersectingInside(double len, const SSlave<RoofSlope>& s, 
     return tol < t1 && t1 < len - tol && tol < t2 && t2 < end - tol;
 }
 
-bool RoofSlope::CalcIntersectPnt(Vec3<double>& P, Vec2<double>& P2, SSlave<RoofSlope> s1, SSlave<RoofSlope> s2,
-                                 const CSys<double>& cs, double tol)
+bool RoofSlope::CalcIntersectPnt(Vec3<double>& P, Vec2<double>& P2, const SSlave<RoofSlope>& s1,
+                                 const SSlave<RoofSlope>& s2, const CSys<double>& cs, double tol)
 {
     if (!s1 || !s2 || !s1->surfA || !s1->surfB || !s2->surfA || !s2->surfB) return false;
     V3 meet;
@@ -743,7 +983,10 @@ bool RoofPnt::MergeTwoPntAcw(SSlave<RoofPnt> from, SSlave<RoofPnt> to, SSlave<Ro
             s->endPnt = B;
             NoteSlopeEnd(*s);
         }
+        NoteSlopeChanged(*s);
     }
+    NoteChanged(A->watchers);
+    NoteChanged(B->watchers);
     // Entry k moves to (k + a) mod n.
     const int shift = ((a % n) + n) % n;
     if (shift != 0) {
@@ -784,6 +1027,13 @@ bool RoofSlope::EliminateLeftRight(SSlave<RoofPnt>& pnt, SSlave<RoofSlope> sL, S
     const double tR = sR->ray.ProjectPntToLineNorm(P2);
     if (!(tL > 0 && tR > 0)) return false;
     if (NearPlan(P2, sL->startPnt->pos2D, tol) || NearPlan(P2, sR->startPnt->pos2D, tol)) return false;
+    // A pair whose first end point lies short of the meeting has no event, blocked or not: it is
+    // refused before the blocking test, which costs far more.
+    if (const RoofPnt* e = sL->endPnt.Obj()) {
+        if (!NearPlan(e->pos2D, P2, tol) && sL->ray.ProjectPntToLineNorm(e->pos2D) <= tL) return false;
+    } else if (const RoofPnt* f = sR->endPnt.Obj()) {
+        if (!NearPlan(f->pos2D, P2, tol) && sR->ray.ProjectPntToLineNorm(f->pos2D) <= tR) return false;
+    }
 
     // A closed slope blocks the pair when it touches or crosses either ray before the meeting,
     // unless it is passed over: its forward chain ends with sL's or sR's, or where they end, or it
@@ -812,16 +1062,36 @@ bool RoofSlope::EliminateLeftRight(SSlave<RoofPnt>& pnt, SSlave<RoofSlope> sL, S
         const SSlave<RoofSlope> last = s->FindLastSlopeFwd();
         if (last.Obj() == lastL.Obj() || last.Obj() == lastR.Obj()) return false;
         const RoofPnt* lastEnd = last->endPnt.Obj();
-        return !(lastEnd != nullptr && (lastEnd == lastL->endPnt.Obj() || lastEnd == lastR->endPnt.Obj()));
+        if (lastEnd != nullptr && (lastEnd == lastL->endPnt.Obj() || lastEnd == lastR->endPnt.Obj())) return false;
+        NoteRead(s->watchers);
+        return true;
     };
     // Only slopes near the two rays up to the meeting (the tests measure along the rays, to the
     // meeting's feet on them) can block: the roof's grid names them.
     const V2 footL = sL->ray.origin + sL->ray.direction * tL, footR = sR->ray.origin + sR->ray.direction * tR;
-    bool blocked = false;
-    const bool indexed = t_grid != nullptr && t_grid->Query({{sL->ray.origin, footL}, {sR->ray.origin, footR}},
-                                                            [&](int k) { return !(blocked = blocking(k)); });
-    for (int k = 0; !indexed && !blocked && k < slopes.Count(); ++k) blocked = blocking(k);
-    if (blocked) return false;
+    // A pair tried again in a later pass is mostly blocked by the slope that blocked one of its two
+    // slopes last time: that one is asked first, and the grid only when it no longer blocks.
+    if (t_grid != nullptr)
+        for (const RoofSlope* s : {sL.Obj(), sR.Obj()}) {
+            const int k = t_grid->Blocker(s->index);
+            if (k >= 0 && blocking(k)) return false;
+        }
+    int blocker = -1;
+    const bool indexed =
+        t_grid != nullptr && t_grid->Query({{sL->ray.origin, footL}, {sR->ray.origin, footR}}, [&](int k) {
+            if (!blocking(k)) return true;
+            blocker = k;
+            return false;
+        });
+    for (int k = 0; !indexed && blocker < 0 && k < slopes.Count(); ++k)
+        if (blocking(k)) blocker = k;
+    if (blocker >= 0) {
+        if (t_grid != nullptr) {
+            t_grid->SetBlocker(sL->index, blocker);
+            t_grid->SetBlocker(sR->index, blocker);
+        }
+        return false;
+    }
 
     // Reusing a point deletes what leaves it; when that takes sL or sR along, the step has
     // changed the graph but has no event point.
@@ -892,19 +1162,34 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
                           const CSys<double>& cs, double tol)
 {
     if (slopes.Count() == 0) return false;
-    for (int k = 0; k < slopes.Count(); ++k) {
+    SlopeWatch* watch = t_watch != nullptr && t_watch->Usable() ? t_watch : nullptr;
+    if (watch != nullptr) watch->BeginPass();
+    for (int k = -1;;) {
+        // The watch names the slopes whose search may have changed, in ascending index; a watch
+        // given up on the way leaves the rest of the pass to the full scan.
+        if (watch != nullptr && watch->Usable()) k = watch->Next();
+        else ++k;
+        if (k < 0 || k >= slopes.Count()) {
+            if (k < 0 || watch == nullptr || !watch->Usable()) break;
+            continue;
+        }
         RoofSlope* S = slopes[k];
         if (S == nullptr || !S->IsOpen() || !S->startPnt) continue;
         const SSlave<RoofSlope> hS = HandleOf(S);
+        if (watch != nullptr) watch->reader = k;
+        NoteRead(S->watchers);
         SSlave<RoofPnt> pnt;
         SSlave<RoofSlope> B, X;
         bool found = false;
         const RoofSurf* first = S->surfB.Obj();
         WalkGuard guardR(first);
         for (RoofSurf* F = S->surfB.Obj(); F != nullptr && !found;) {
+            NoteRead(F->watchers);
             for (int i = 0; i < F->rightSlopes.Count(); ++i) {
-                SSlave<RoofSlope> q = HandleOf(SlopeAt(F->rightSlopes, i));
-                if (!q || !q->startPnt) continue;
+                RoofSlope* candidate = SlopeAt(F->rightSlopes, i);
+                if (candidate != nullptr) NoteRead(candidate->watchers);
+                if (candidate == nullptr || !candidate->startPnt) continue;
+                const SSlave<RoofSlope> q = HandleOf(candidate);
                 if (EliminateLeftRight(pnt, hS, q, slopes, pnts, cs, tol)) {
                     B = hS;
                     X = q;
@@ -919,9 +1204,12 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
             first = S->surfA.Obj();
             WalkGuard guardL(first);
             for (RoofSurf* F = S->surfA.Obj(); F != nullptr && !found;) {
+                NoteRead(F->watchers);
                 for (int i = 0; i < F->leftSlopes.Count(); ++i) {
-                    SSlave<RoofSlope> q = HandleOf(SlopeAt(F->leftSlopes, i));
-                    if (!q || !q->startPnt) continue;
+                    RoofSlope* candidate = SlopeAt(F->leftSlopes, i);
+                    if (candidate != nullptr) NoteRead(candidate->watchers);
+                    if (candidate == nullptr || !candidate->startPnt) continue;
+                    const SSlave<RoofSlope> q = HandleOf(candidate);
                     if (EliminateLeftRight(pnt, q, hS, slopes, pnts, cs, tol)) {
                         B = q;
                         X = hS;
@@ -933,15 +1221,26 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
                 if (F == first || (F != nullptr && guardL.Met(F))) break;
             }
         }
+        if (watch != nullptr) watch->reader = -1;
         if (!found) continue;
+        // A search that found an event is due again, after this pass.
+        if (watch != nullptr) watch->Pend(k);
         if (!pnt || !B || !X) return true;  // the repair deleted the pair: the graph changed all the same
 
         // Closed slopes the event point lies on end beyond it: what they reached is deleted.
-        for (int t = 0; t < slopes.Count() && pnt; ++t) {
-            RoofSlope* T = slopes[t];
-            if (T == nullptr || T->IsOpen() || !T->IsPntTouchingInside(pnt, tol)) continue;
+        const V2 at = pnt->pos2D;
+        // A slope open or starting or ending at the event point does not lie on it inside, and the
+        // deletions below neither close a slope nor move its ends.
+        const RoofPnt* atPnt = pnt.Obj();
+        const auto inside = [&](int t) {
+            const RoofSlope* T = t < slopes.Count() ? slopes[t] : nullptr;
+            return T != nullptr && !T->IsOpen() && T->endPnt.Obj() != atPnt && T->startPnt.Obj() != atPnt;
+        };
+        ForSlopesNear({{at, at}}, slopes, inside, [&](int t) {
+            RoofSlope* T = pnt && t < slopes.Count() ? slopes[t] : nullptr;
+            if (T == nullptr || T->IsOpen() || !T->IsPntTouchingInside(pnt, tol)) return;
             RoofPnt::DestroyPathFwd(T->endPnt, true, slopes, pnts);
-        }
+        });
         if (!pnt || !B || !X) return true;
 
         SSlave<RoofSurf> G1 = B->CalcPntSurfCw(pnt);
@@ -955,13 +1254,15 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
                 // L runs between the two surfaces towards the event point and ends there.
                 if (!pnt->ConnectEndPntSlopeAcw(X, L)) return true;
                 const RoofPnt* lEnd = L->endPnt.Obj();
-                for (int t = 0; t < slopes.Count() && L && !L->IsOpen(); ++t) {
-                    RoofSlope* T = slopes[t];
-                    if (T == nullptr || T == L.Obj() || T->IsOpen() || T->endPnt.Obj() == lEnd) continue;
+                const V2 o = L->ray.origin, e = lEnd->pos2D;
+                const V2 f = o + L->ray.direction * L->ray.ProjectPntToLineNorm(e);
+                ForSlopesNear({{o, e}, {o, f}}, slopes, [&](int t) {
+                    RoofSlope* T = L && !L->IsOpen() && t < slopes.Count() ? slopes[t] : nullptr;
+                    if (T == nullptr || T == L.Obj() || T->IsOpen() || T->endPnt.Obj() == lEnd) return;
                     const double len = L->ray.ProjectPntToLineNorm(L->endPnt->pos2D);
                     if (L->IsPntTouchingInside(T->endPnt, tol) || L->IsRayIntersectingInside(len, HandleOf(T), tol))
                         RoofPnt::DestroyPathFwd(T->endPnt, true, slopes, pnts);
-                }
+                });
             } else {
                 SSlave<RoofPnt> start = L->startPnt;
                 RoofPnt::MergeTwoPntAcw(pnt, start, SSlave<RoofSurf>(), G1, pnts);
@@ -1171,6 +1472,36 @@ bool CheckRoofGraph(const Container<RoofSurf>& surfs, const Container<RoofSlope>
 
 // ---- the driver -------------------------------------------------------------------------------
 
+namespace {
+
+// The floor's orientation of its outer loop. The floor measures it in its own frame, made at the
+// loop's first corner, and answers ORIENT_NONE where that corner is too nearly straight for a
+// frame (every corner of a regular outline of more than 6,283 corners is); measured against its
+// own area normal in that frame's convention, a loop with an area runs clockwise.
+e_Orient LoopOrient(const FSurf& floor)
+{
+    const e_Orient orient = floor.CalcOrient(0);
+    if (orient != ORIENT_NONE) return orient;
+    VectorArray<V3, double> pts;
+    BaseSegment<double>::CalcIsoDivPoints(pts, floor.loops[0]->segs, 1, true, true);
+    const V3 area = CalcNewellSum(pts.m_array, nullptr, pts.m_count);
+    return area.Length() > 0 ? ORIENT_CW : ORIENT_NONE;
+}
+
+// Turns the floor to face dir. The floor takes its normal from a corner of its loop and cannot
+// where every corner is too nearly straight for one: then its loop's area decides.
+void AlignFloor(FSurf& floor, const V3& dir)
+{
+    floor.AlignSurf(dir);
+    V3 n;
+    if (floor.CalcNorm(n)) return;
+    VectorArray<V3, double> pts;
+    BaseSegment<double>::CalcIsoDivPoints(pts, floor.loops[0]->segs, 1, true, true);
+    if (CalcNewellSum(pts.m_array, nullptr, pts.m_count).Dot(dir) < 0) floor.FlipSurf();
+}
+
+}  // namespace
+
 bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const CSys<double>& cs, double tol,
                    RoofLoopReport& report)
 {
@@ -1186,7 +1517,7 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
     }
     const Container<BaseSegment<double>>& edges = floor.loops[0]->segs;
     const int m = edges.Count();
-    const e_Orient orient = floor.CalcOrient(0);
+    const e_Orient orient = LoopOrient(floor);
     Container<RoofSurf> surfs;
     Container<RoofSlope> slopes;
     Container<RoofPnt> pnts;
@@ -1198,7 +1529,7 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
         while (polys.surfs.Count() > surfsBefore) polys.surfs.DeleteLast();
         if (polys.pnts.pos.m_count > pntsBefore) polys.pnts.pos.m_count = pntsBefore;
         if (polys.pnts.elemI.m_count > pntsBefore) polys.pnts.elemI.m_count = pntsBefore;
-        floor.AlignSurf(-cs.K);  // as after any other run, whenever it failed
+        AlignFloor(floor, -cs.K);  // as after any other run, whenever it failed
         report = RoofLoopReport();
         LogTimePrintf(nullptr, "Roof not built: out of memory, nothing was added.");
         return false;
@@ -1214,7 +1545,7 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
         }
         if (!surfs.Move(s, m)) return outOfMemory();
     }
-    floor.AlignSurf(-cs.K);
+    AlignFloor(floor, -cs.K);
     for (int j = 0; j < m; ++j) {
         RoofSlope* s = new (std::nothrow) RoofSlope(j, pnts, *surfs[j], *surfs[(j + 1) % m], cs);
         if (s == nullptr) NoteAllocFailure();
@@ -1234,8 +1565,24 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
     // Finer than that (down to 0) they are told apart by rounding alone: many of a regular
     // outline's events meet in one point, which then splits into several and leaves slopes open.
     const double diag = (hi - lo).Length();
-    const double eventTol =
-        std::isfinite(diag) && diag > 0 ? std::fmin(std::fmax(tol, kEventTol * diag), kEventTol * diag) : 1e-300;
+    // The rounding of a corner's meeting grows as the diagonal over the edge over the square of
+    // the corner's turn: an outline whose typical corner is nearly straight tells its events apart
+    // at that rounding.
+    DynamicArray<double> rounding;
+    for (int k = 0; k < pnts.Count(); ++k) {
+        const V2 a = pnts[k]->pos2D - pnts[(k + pnts.Count() - 1) % pnts.Count()]->pos2D;
+        const V2 b = pnts[(k + 1) % pnts.Count()]->pos2D - pnts[k]->pos2D;
+        const double la = a.Length(), lb = b.Length();
+        const double turn = std::fabs(std::atan2(a.x * b.y - a.y * b.x, a.Dot(b)));
+        rounding.Add(
+            la > 0 && lb > 0 && turn > 0 ? DBL_EPSILON * diag * (diag / std::fmin(la, lb)) / (turn * turn) : 1e300, 64);
+    }
+    std::sort(rounding.m_array, rounding.m_array + rounding.m_count);
+    const double typical = rounding.m_count > 0 ? rounding.m_array[rounding.m_count / 2] : 0;
+    static_cast<void>(tol);  // the caller's tolerance welds points; it does not tell events apart
+    const double eventTol = std::isfinite(diag) && diag > 0
+                                ? std::fmin(std::fmax(kEventTol * diag, kRoundingMargin * typical), kEventTolMax * diag)
+                                : 1e-300;
     // The closed slopes by place, for the elimination's blocking test; its margin holds the event
     // tolerance and the rounding of two nearly parallel rays' crossing.
     SlopeGrid grid;
@@ -1248,12 +1595,24 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
     };
     const double extent = std::fmax(hi.x - lo.x, hi.y - lo.y);
     const GridScope gridScope(grid.Init(lo, hi, m, eventTol + kGridSlack * extent) ? &grid : nullptr);
+    // Between passes only the searches of slopes near the last event are repeated.
+    SlopeWatch slopeWatch;
+    for (int k = 0; k < slopes.Count(); ++k) slopeWatch.Pend(k);
+    struct WatchScope {
+        SlopeWatch* previous;
+        explicit WatchScope(SlopeWatch* w) : previous(t_watch) { t_watch = w; }
+        ~WatchScope() { t_watch = previous; }
+        WatchScope(const WatchScope&) = delete;
+        WatchScope& operator=(const WatchScope&) = delete;
+    };
+    const WatchScope watchScope(&slopeWatch);
     Points<double> unused;
     while (report.eliminations < maxIter) {
         if (!RoofSlope::Eliminate(slopes, pnts, unused, cs, eventTol)) break;
         if (watch.Failed()) return outOfMemory();
         ++report.eliminations;
         KALDO_ASSERT_VALID(CheckRoofGraph, surfs, slopes, pnts);
+        KALDO_ASSERT_VALID(CheckSlopeWatch, slopeWatch);
     }
     if (watch.Failed()) return outOfMemory();
     report.limitReached = maxIter <= 0 || report.eliminations == maxIter;

@@ -75,6 +75,7 @@ public:
     RoofSlopeList rightSlopes;         // slopes whose surfA is this, from the eave's end inward
     SSlave<RoofConnect> leftConnect;
     SSlave<RoofConnect> rightConnect;
+    mutable DynamicArray<int> watchers;  // indices of open slopes whose last failed event search read this
 
     // Orientation 0 (ORIENT_CW) reverses the clone; every other value keeps the edge's direction.
     RoofSurf(int index, const BaseSegment<double>& edge, double angle, e_Orient orient, const Vec3<double>& up);
@@ -114,7 +115,8 @@ public:
     DynamicArray<int> intList;
     BRay2<double> ray;  // plan ray from the start point, unit direction (zero when degenerate)
     SSlave<RoofPnt> startPnt;
-    SSlave<RoofPnt> endPnt;  // empty while the slope is open
+    SSlave<RoofPnt> endPnt;              // empty while the slope is open
+    mutable DynamicArray<int> watchers;  // indices of open slopes whose last failed event search read this
 
     // The corner slope between surfA's eave end and surfB's eave start; makes the corner point.
     RoofSlope(int index, Container<RoofPnt>& pnts, RoofSurf& surfA, RoofSurf& surfB, const CSys<double>& cs);
@@ -150,8 +152,8 @@ public:
     // and of s2's surfB meet; an end point of s1 or s2 that lies on the other two planes is reused
     // when it also coincides with that meeting point within tol (per coordinate): planes nearly
     // parallel to each other stay within tol of a point far along their meeting line.
-    static bool CalcIntersectPnt(Vec3<double>& P, Vec2<double>& P2, SSlave<RoofSlope> s1, SSlave<RoofSlope> s2,
-                                 const CSys<double>& cs, double tol);
+    static bool CalcIntersectPnt(Vec3<double>& P, Vec2<double>& P2, const SSlave<RoofSlope>& s1,
+                                 const SSlave<RoofSlope>& s2, const CSys<double>& cs, double tol);
     // One event: true when one was handled, false when no open slope yields one or memory ran out.
     static bool Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts, Points<double>& points,
                           const CSys<double>& cs, double tol);
@@ -169,9 +171,10 @@ class RoofPnt : public SHandleObj {
 public:
     Vec3<double> pos;
     Vec2<double> pos2D;
-    int pntI = -1;                    // mesh point index, -1 until the driver gives one
-    RoofSlopeList slopes;             // in angular order
-    Container<RoofConnect> connects;  // owned
+    int pntI = -1;                       // mesh point index, -1 until the driver gives one
+    RoofSlopeList slopes;                // in angular order
+    Container<RoofConnect> connects;     // owned
+    mutable DynamicArray<int> watchers;  // indices of open slopes whose last failed event search read this
 
     RoofPnt(const Vec3<double>& pos, const Vec2<double>& pos2D, int pntI, RoofSlope& slope);
     // A point with empty lists (an event point).
@@ -232,7 +235,9 @@ struct RoofLoopReport {
 // roof closed; otherwise what closed is exported, one line is logged and the answer is false.
 // The elimination tells points apart at 1e-8 of the outline's plan diagonal, whatever tol is:
 // skeleton points closer than a welding tolerance are still distinct, and a finer tolerance (down
-// to 0) would leave coinciding events apart by their rounding.
+// to 0) would leave coinciding events apart by their rounding. Where the outline's typical corner
+// is so nearly straight that its planes' meetings round by more (a regular ring of thousands of
+// corners), a few times that rounding, at most 1e-6 of the diagonal.
 // When an allocation fails, nothing of the roof is added (no face, no point; the floor is
 // turned as always), the report is empty, "Roof not built: out of memory, nothing was added." is logged and
 // the answer is false.

@@ -1,7 +1,8 @@
 // The roof of one outline loop (AllocRoofLoop with the floor's conversions) against CGAL's interior
 // straight skeleton, in the same run: convex polygons and regular n-gons of 10, 100 and 1000
 // corners, jittered stars, and regular and jittered polygons of edges about 1 m of 100 to 10,000
-// corners (CGAL up to 3,000 corners). Every result is checked first;
+// corners (CGAL up to 3,000 corners), and the growth of ours from 1,000 to 10,000 corners. Every
+// result is checked first;
 // the eliminations and dropped faces of each input and a hash of all exported faces are printed.
 #include <benchmark/benchmark.h>
 
@@ -30,8 +31,8 @@ namespace {
 using namespace roof_test;
 
 constexpr double kSlope = 0.25 * VEC_PI;
-// CGAL's skeleton of a jittered outline of 10,000 corners takes more than 4 GB (2,819: 0.9 GB):
-// beyond this many corners ours runs alone.
+// CGAL's skeleton of a jittered outline of 5,000 corners takes 15 s and 3.0 GB, of 10,000 more
+// than 5.6 GB (it gave up after 39 s at that limit): beyond this many corners ours runs alone.
 constexpr size_t kCgalMaxCorners = 3000;
 
 struct Input {
@@ -138,6 +139,17 @@ void PrintLoops(const BestTimeReporter& reporter)
                     static_cast<unsigned long long>(c.hash));
     }
     std::printf("hash of all exported faces: %llx\n", static_cast<unsigned long long>(all));
+    // Ten times the corners should take at most fifteen times as long.
+    for (const char* kind : {"regular", "jittered"}) {
+        const auto ms = [&](int n) {
+            auto it = reporter.best.find(std::string("1 m ") + kind + " " + std::to_string(n) + "/ours");
+            return it == reporter.best.end() ? -1.0 : it->second * 1e-6;
+        };
+        const double a = ms(1000), b = ms(10000);
+        if (a > 0 && b > 0)
+            std::printf("1 m %s: 10,000 corners take %.1f x the time of 1,000%s\n", kind, b / a,
+                        b / a > 15 ? "  EXCEEDED (at most 15 x)" : "");
+    }
 #ifdef KALDO_BENCH_CGAL
     std::printf("reference: CGAL %s\n", CGAL_VERSION_STR);
 #else
@@ -171,9 +183,7 @@ int main(int argc, char** argv)
         Outline regular, jittered;
         for (const Vec2<double>& p : RegularPolygon(n)) regular.push_back(p * radius);
         for (const Vec2<double>& p : JitteredStar(n, 0.05 / radius, 7 + uint64_t(n))) jittered.push_back(p * radius);
-        // Beyond a few thousand corners the roof planes of a regular outline's neighbours are too
-        // nearly parallel for their meeting to be found (it stays open): jittered only.
-        if (n <= 2819) AddInput("1 m regular " + std::to_string(n), regular);
+        AddInput("1 m regular " + std::to_string(n), regular);
         AddInput("1 m jittered " + std::to_string(n), jittered);
     }
     for (const Input& in : Inputs()) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -864,6 +865,34 @@ TEST(AutoRoofLoop, JitteredPolygonsCloseAtTheObjectsToleranceAsAtAFinerOne)
             EXPECT_EQ(HashFaces(r.mesh), HashFaces(fine.mesh)) << where;
             EXPECT_EQ(log.Text(), "") << where;
         }
+}
+
+TEST(AutoRoofLoop, ARegularRingWhoseCornersAreAllNearlyStraightCloses)
+{
+    // Every corner of a regular ring of more than 6,283 corners turns by less than 0.001 rad, too
+    // little for the floor to make its frame or normal at any corner: its orientation was unknown,
+    // the eaves were taken the wrong way round and no event was found; and the meetings of nearly
+    // parallel neighbours round by more than 1e-8 of the outline (beyond about 4,000 corners), so
+    // the events about the centre split and stopped the elimination. Edges of about 1 m. Minutes
+    // under the sanitizers: a long run (the benchmark takes 10,000 corners).
+    const char* longRuns = std::getenv("KALDO_LONG_TESTS");
+    if (longRuns == nullptr || *longRuns == 0 || std::string(longRuns) == "0")
+        GTEST_SKIP() << "a long run (KALDO_LONG_TESTS=1)";
+    const int n = 6400;
+    const double radius = n / VEC_2PI;
+    std::vector<V2> outline;
+    for (const V2& p : RegularPolygon(n)) outline.push_back(p * radius);
+    LogCapture log;
+    RoofResult r;
+    RunRoof(r, outline, 0, Frame(true), k45, TolOf(outline), 4 * n);
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.report.IsClean());
+    EXPECT_EQ(r.report.facesExported, n);
+    std::string why;
+    EXPECT_TRUE(IsClosed(r.mesh, &why)) << why;
+    const double area = 0.5 * n * radius * radius * std::sin(VEC_2PI / n), inradius = radius * std::cos(VEC_PI / n);
+    EXPECT_NEAR(Volume(r.mesh), area * inradius / 3, 1e-6 * area * inradius);
+    EXPECT_EQ(log.Text(), "");
 }
 
 TEST(AutoRoofLoop, LargeRegularAndJitteredOutlinesCloseAtAnyTolerance)
