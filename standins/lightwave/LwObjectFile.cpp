@@ -113,14 +113,17 @@ std::string LwHost::ObjText(const LwPolygonMesh& mesh)
         bool any = false;
         for (const LwCorePolygon* p : polygons) {
             if (!any || p->surface != current) {
-                out += "usemtl " + (p->surface ? ObjName(p->surface->name) : std::string("(none)")) + "\n";
+                out += "usemtl ";
+                out += p->surface ? ObjName(p->surface->name) : std::string("(none)");
+                out += '\n';
                 current = p->surface;
                 any = true;
             }
             out += p->type == kFace ? "f" : "l";
             for (const LwPntID id : p->ids) {
                 auto it = number.find(id);
-                out += " " + std::to_string(it == number.end() ? 0 : it->second + 1);
+                out += ' ';
+                out += std::to_string(it == number.end() ? 0 : it->second + 1);
             }
             out += "\n";
         }

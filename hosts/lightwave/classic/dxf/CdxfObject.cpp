@@ -338,6 +338,28 @@ void CdxfBObj::DropOpen()
     m_openIsSpline = m_openKnots = m_openBulge = false;
 }
 
+DxfEntity* CdxfBObj::NewCurve(DxfImportStats::Kind kind, const CSys<double>* cs, bool closed)
+{
+    DxfEntity* e = new (std::nothrow) DxfEntity(CurrentLayer(), closed, cs);
+    if (e != nullptr && !e->segments) {
+        delete e;
+        return nullptr;
+    }
+    if (e != nullptr) e->kind = kind;
+    return e;
+}
+
+DxfEntity* CdxfBObj::NewFace(DxfImportStats::Kind kind)
+{
+    DxfEntity* e = new (std::nothrow) DxfEntity(CurrentLayer());
+    if (e != nullptr && !e->facePoints) {
+        delete e;
+        return nullptr;
+    }
+    if (e != nullptr) e->kind = kind;
+    return e;
+}
+
 DxfEntity* CdxfBObj::Append(DxfEntity* e, bool open)
 {
     DropOpen();
@@ -387,11 +409,8 @@ void CdxfBObj::addLine(const DL_LineData& data)
         ++stats.skipped[DxfImportStats::kBadNumber];
         return;
     }
-    DxfEntity* e = new (std::nothrow) DxfEntity(CurrentLayer(), false, nullptr);
-    if (e == nullptr || !e->segments) {
-        delete e;
-        return;
-    }
+    DxfEntity* e = NewCurve(DxfImportStats::kLine, nullptr);
+    if (e == nullptr) return;
     e->segments->Move(new (std::nothrow) Seg(a, b), 1);
     Append(e, false);
 }
@@ -408,11 +427,8 @@ void CdxfBObj::add3dFace(const DL_3dFaceData& data)
             return;
         }
     }
-    DxfEntity* e = new (std::nothrow) DxfEntity(CurrentLayer());
-    if (e == nullptr || !e->facePoints) {
-        delete e;
-        return;
-    }
+    DxfEntity* e = NewFace(DxfImportStats::kFace);
+    if (e == nullptr) return;
     const bool four = !(c[3].x == c[2].x && c[3].y == c[2].y && c[3].z == c[2].z);
     for (int k = 0; k < (four ? 4 : 3); ++k) e->facePoints->Add(c[k], 4);
     Append(e, false);
@@ -465,12 +481,8 @@ void CdxfBObj::addArc(const DL_ArcData& data)
         ++stats.skipped[DxfImportStats::kBadNumber];
         return;
     }
-    DxfEntity* e = new (std::nothrow) DxfEntity(CurrentLayer(), false, &cs);
-    if (e == nullptr || !e->segments) {
-        delete e;
-        return;
-    }
-    e->kind = DxfImportStats::kArc;
+    DxfEntity* e = NewCurve(DxfImportStats::kArc, &cs);
+    if (e == nullptr) return;
     TakeSegments(*e->segments, arc);
     Append(e, false);
 }
@@ -492,12 +504,8 @@ void CdxfBObj::addCircle(const DL_CircleData& data)
     cs.CalcVectorCsToWorld(cs.origin, c);
     Container<BaseSegment<double>> circle;
     Seg::CircleCS(circle, data.radius);
-    DxfEntity* e = new (std::nothrow) DxfEntity(CurrentLayer(), false, &cs);
-    if (e == nullptr || !e->segments) {
-        delete e;
-        return;
-    }
-    e->kind = DxfImportStats::kCircle;
+    DxfEntity* e = NewCurve(DxfImportStats::kCircle, &cs);
+    if (e == nullptr) return;
     TakeSegments(*e->segments, circle);
     Append(e, false);
 }
@@ -525,12 +533,8 @@ void CdxfBObj::addEllipse(const DL_EllipseData& data)
         ++stats.skipped[DxfImportStats::kBadNumber];
         return;
     }
-    DxfEntity* e = new (std::nothrow) DxfEntity(CurrentLayer(), false, &cs);
-    if (e == nullptr || !e->segments) {
-        delete e;
-        return;
-    }
-    e->kind = DxfImportStats::kEllipse;
+    DxfEntity* e = NewCurve(DxfImportStats::kEllipse, &cs);
+    if (e == nullptr) return;
     TakeSegments(*e->segments, ellipse);
     const double sweep = std::fabs(data.angle2 - data.angle1);
     if (std::isfinite(sweep) && std::fabs(sweep - 2 * VEC_PI) > 1e-9 && sweep > 1e-9) ++stats.partialEllipses;
@@ -546,13 +550,7 @@ void CdxfBObj::addPolyline(const DL_PolylineData& data)
             ++stats.skipped[DxfImportStats::kPolyfaceFaces];
             return;
         }
-        DxfEntity* e = new (std::nothrow) DxfEntity(CurrentLayer());
-        if (e != nullptr && !e->facePoints) {
-            delete e;
-            return;
-        }
-        if (e != nullptr) e->kind = DxfImportStats::kPolyface;
-        Append(e, true);
+        Append(NewFace(DxfImportStats::kPolyface), true);
         return;
     }
     ++stats.received[DxfImportStats::kPolyline];
@@ -560,13 +558,7 @@ void CdxfBObj::addPolyline(const DL_PolylineData& data)
         ++stats.skipped[DxfImportStats::kPolylineFlags];
         return;
     }
-    DxfEntity* e = new (std::nothrow) DxfEntity(CurrentLayer(), data.flags == 1, nullptr);
-    if (e != nullptr && !e->segments) {
-        delete e;
-        return;
-    }
-    if (e != nullptr) e->kind = DxfImportStats::kPolyline;
-    Append(e, true);
+    Append(NewCurve(DxfImportStats::kPolyline, nullptr, data.flags == 1), true);
 }
 
 void CdxfBObj::addVertex(const DL_VertexData& data)
@@ -617,12 +609,8 @@ void CdxfBObj::addSpline(const DL_SplineData& data)
         ++stats.skipped[DxfImportStats::kBadSpline];
         return;
     }
-    DxfEntity* e = new (std::nothrow) DxfEntity(CurrentLayer(), false, nullptr);
-    if (e == nullptr || !e->segments) {
-        delete e;
-        return;
-    }
-    e->kind = DxfImportStats::kSpline;
+    DxfEntity* e = NewCurve(DxfImportStats::kSpline, nullptr);
+    if (e == nullptr) return;
     Seg* s = new (std::nothrow) Seg();
     if (s == nullptr || !e->segments->Move(s, 1)) {
         delete e;

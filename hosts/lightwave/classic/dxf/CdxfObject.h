@@ -215,6 +215,9 @@ private:
     // Appends e (counted under its kind) and makes it the entity vertices and control points
     // extend when open is set.
     DxfEntity* Append(DxfEntity* e, bool open);
+    // A new curve (or face) entity of that kind on the current layer; null when it cannot be made.
+    DxfEntity* NewCurve(DxfImportStats::Kind kind, const CSys<double>* cs, bool closed = false);
+    DxfEntity* NewFace(DxfImportStats::Kind kind);
     void DropOpen();
     int CurrentLayer();
     Vec3<double> Extrusion();
