@@ -379,6 +379,17 @@ private:
 // The watch of the roof AllocRoofLoop is building on this thread; null elsewhere.
 thread_local SlopeWatch* t_watch = nullptr;
 
+// Points a thread's pointer at a value for one scope and puts the previous one back.
+template <class T>
+struct PointerScope {
+    T*& slot;
+    T* previous;
+    PointerScope(T*& s, T* value) : slot(s), previous(s) { slot = value; }
+    ~PointerScope() { slot = previous; }
+    PointerScope(const PointerScope&) = delete;
+    PointerScope& operator=(const PointerScope&) = delete;
+};
+
 void NoteRead(DynamicArray<int>& watchers)
 {
     if (t_watch != nullptr) t_watch->Read(watchers);
@@ -1586,26 +1597,13 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
     // The closed slopes by place, for the elimination's blocking test; its margin holds the event
     // tolerance and the rounding of two nearly parallel rays' crossing.
     SlopeGrid grid;
-    struct GridScope {
-        SlopeGrid* previous;
-        explicit GridScope(SlopeGrid* g) : previous(t_grid) { t_grid = g; }
-        ~GridScope() { t_grid = previous; }
-        GridScope(const GridScope&) = delete;
-        GridScope& operator=(const GridScope&) = delete;
-    };
     const double extent = std::fmax(hi.x - lo.x, hi.y - lo.y);
-    const GridScope gridScope(grid.Init(lo, hi, m, eventTol + kGridSlack * extent) ? &grid : nullptr);
+    const PointerScope<SlopeGrid> gridScope(t_grid,
+                                            grid.Init(lo, hi, m, eventTol + kGridSlack * extent) ? &grid : nullptr);
     // Between passes only the searches of slopes near the last event are repeated.
     SlopeWatch slopeWatch;
     for (int k = 0; k < slopes.Count(); ++k) slopeWatch.Pend(k);
-    struct WatchScope {
-        SlopeWatch* previous;
-        explicit WatchScope(SlopeWatch* w) : previous(t_watch) { t_watch = w; }
-        ~WatchScope() { t_watch = previous; }
-        WatchScope(const WatchScope&) = delete;
-        WatchScope& operator=(const WatchScope&) = delete;
-    };
-    const WatchScope watchScope(&slopeWatch);
+    const PointerScope<SlopeWatch> watchScope(t_watch, &slopeWatch);
     Points<double> unused;
     while (report.eliminations < maxIter) {
         if (!RoofSlope::Eliminate(slopes, pnts, unused, cs, eventTol)) break;
