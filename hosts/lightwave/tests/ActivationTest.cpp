@@ -9,6 +9,7 @@
 #include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
+#include "standins/lightwave/LwTool.h"
 
 namespace {
 void* Sentinel(const char*, int) { return nullptr; }
@@ -42,7 +43,11 @@ TEST_F(LwModuleTest, EveryServerAcceptsOnlyItsClassVersion)
         const LwServerRecord& s = ServerDesc[i];
         for (int version = 3; version <= 6; ++version) {
             SetGlobalFunc(&Sentinel);
-            const int answer = s.activate(version, &LwHost::Global, nullptr, nullptr);
+            // A tool fills the host's tool record it is handed; done frees what it made.
+            LwMeshEditTool local{};
+            const bool tool = ExpectedVersion(s.className) == kLwMeshEditToolVersion;
+            const int answer = s.activate(version, &LwHost::Global, tool ? &local : nullptr, nullptr);
+            if (local.tool && local.tool->done) local.tool->done(local.instance);
             const bool accepted = version == ExpectedVersion(s.className);
             EXPECT_EQ(answer, accepted ? 0 : 1) << s.name << " version " << version;
             const GlobalFunc stored = accepted && !NeverStores(s.name) ? &LwHost::Global : &Sentinel;
