@@ -2,10 +2,13 @@
 // --run a tool's scripted run between them).
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwToolRun.h"
+#include "standins/lightwave/cli/LwHostScript.h"
 
 namespace {
 // Activates the tool, opens its panel, drags in the Top view from the origin to (1, 0, 1),
@@ -36,6 +39,7 @@ int main(int argc, char** argv)
     const char* home = nullptr;
     bool listing = false;
     const char* server = nullptr;
+    const char* script = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) {
             setHome = true;
@@ -47,12 +51,15 @@ int main(int argc, char** argv)
             listing = true;
         } else if (std::strcmp(argv[i], "--run") == 0 && i + 1 < argc) {
             server = argv[++i];
+        } else if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
+            script = argv[++i];
         } else {
             module = argv[i];
         }
     }
     if (!module) {
-        std::fprintf(stderr, "usage: lwhost [--home DIR | --no-home] [--listing] [--run SERVER] MODULE\n");
+        std::fprintf(stderr,
+                     "usage: lwhost [--home DIR | --no-home] [--listing] [--run SERVER] [--script FILE] MODULE\n");
         return 2;
     }
     if (setHome) LwHost::SetHome(home);
@@ -74,8 +81,21 @@ int main(int argc, char** argv)
     void* value = host.Startup();
     std::printf("Startup: %lld\n", static_cast<long long>(reinterpret_cast<std::intptr_t>(value)));
     if (server) RunTool(host, server);
+    int rc = 0;
+    if (script) {
+        std::ifstream in(script, std::ios::binary);
+        std::string text, why;
+        if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in) {
+            std::fprintf(stderr, "lwhost: cannot read %s\n", script);
+            rc = 1;
+        } else if (!RunLwHostScript(host, text, why)) {
+            std::fprintf(stderr, "lwhost: %s: %s\n", script, why.c_str());
+            rc = 1;
+        }
+    }
     host.Shutdown(value);
     std::printf("Shutdown: done\n");
     host.Unload();
-    return 0;
+    return rc;
 }

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# CTest lw_line_e2e: lwhost runs the Line tool's curve script on the module, the saved object is
+# checked (line_e2e_check.py), the options files must have been written at the end, and the Top
+# view's picture must equal the committed reference line_curve_top.png.
+#   run_line_e2e.sh LWHOST MODULE LW_WIRE_PNG WORK_DIR
+set -u
+LWHOST="$1"
+MODULE="$2"
+WIREPNG="$3"
+WORK="$4"
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+rm -rf "$WORK"
+mkdir -p "$WORK/home"
+cd "$WORK" || fail "no work folder"
+"$LWHOST" --home "$WORK/home" --script "$HERE/line_curve.lws" "$MODULE" >run.txt 2>&1 || {
+  cat run.txt
+  fail "lwhost exits $? (a leak report exits non-zero too)"
+}
+grep -v '^MENU_KALDO5_' run.txt
+OPT="$WORK/home/Library/Preferences/Ostrafen/LightWave/ver5.5"
+[ -s "$OPT/options.cfg" ] && [ -s "$OPT/options.cfgg" ] || fail "the options files were not written at the end"
+python3 "$HERE/line_e2e_check.py" line_curve.obj.json || fail "the saved curve"
+"$WIREPNG" line_curve_top.wire line_curve_top.png 1 0.01 480 360 1.6 0 0 || fail "lw_wire_png"
+cmp line_curve_top.png "$HERE/line_curve_top.png" || fail "the Top view differs from the reference picture"
+echo "lw_line_e2e: passed"

@@ -1,0 +1,166 @@
+// lwhost's scripted tool runs.
+#include "standins/lightwave/cli/LwHostScript.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "standins/lightwave/LwHostForm.h"
+#include "standins/lightwave/LwToolRun.h"
+
+namespace {
+bool ViewAxis(const std::string& name, int& axis)
+{
+    if (name == "side") axis = kLwAxisSide;
+    else if (name == "top") axis = kLwAxisTop;
+    else if (name == "front") axis = kLwAxisFront;
+    else return false;
+    return true;
+}
+
+bool ParseId(const std::string& text, std::uint32_t& id)
+{
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(text.c_str(), &end, 0);
+    if (text.empty() || !end || *end != '\0' || v > 0xFFFFFFFFul) return false;
+    id = std::uint32_t(v);
+    return true;
+}
+}  // namespace
+
+std::string WireText(const LwRecWireDraw& draw)
+{
+    std::string out;
+    char buf[160];
+    for (const LwRecWireDraw::Call& c : draw.calls) {
+        const char kind = c.primitive == LwRecWireDraw::MoveTo   ? 'M'
+                          : c.primitive == LwRecWireDraw::LineTo ? 'L'
+                          : c.primitive == LwRecWireDraw::Circle ? 'C'
+                                                                 : 'T';
+        if (kind == 'C')
+            std::snprintf(buf, sizeof buf, "C %.9g %.9g %.9g %.17g %d\n", c.pos[0], c.pos[1], c.pos[2], c.radius,
+                          c.value);
+        else std::snprintf(buf, sizeof buf, "%c %.9g %.9g %.9g %d\n", kind, c.pos[0], c.pos[1], c.pos[2], c.value);
+        out += buf;
+    }
+    return out;
+}
+
+bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
+{
+    std::istringstream in(text);
+    std::string lineText;
+    int number = 0;
+    std::unique_ptr<LwToolRun> run;
+    LwHostForm* form = nullptr;
+    auto fail = [&](const std::string& why) {
+        error = "line " + std::to_string(number) + ": " + why;
+        return false;
+    };
+    while (std::getline(in, lineText)) {
+        ++number;
+        const std::size_t hash = lineText.find('#');
+        if (hash != std::string::npos) lineText.resize(hash);
+        std::istringstream row(lineText);
+        std::string verb;
+        if (!(row >> verb)) continue;
+        if (verb == "activate") {
+            std::string server;
+            if (!(row >> server)) return fail("activate needs a server name");
+            if (run && run->IsActive()) return fail("a tool is still active");
+            run = std::make_unique<LwToolRun>(host);
+            form = nullptr;
+            const int answer = run->Activate(server.c_str(), 4);
+            std::printf("activate %s: %d\n", server.c_str(), answer);
+            if (!run->IsActive()) return fail("the tool did not start");
+            continue;
+        }
+        if (verb == "save") {
+            std::string path, why;
+            if (!(row >> path)) return fail("save needs a file");
+            if (!host.SaveObject(path, why)) return fail("save: " + why);
+            std::printf("save %s\n", path.c_str());
+            continue;
+        }
+        if (!run || !run->IsActive()) return fail(verb + " without an active tool");
+        if (verb == "panel") {
+            form = run->Panel();
+            std::printf("panel: %s\n", form ? "form" : "none");
+        } else if (verb == "set" || verb == "press") {
+            std::string idText, type;
+            std::uint32_t id = 0;
+            if (!(row >> idText) || !ParseId(idText, id)) return fail(verb + " needs a control id");
+            if (!form) return fail(verb + " without a form");
+            if (verb == "press") {
+                const bool pressed = form->Press(id);
+                run->Step();
+                std::printf("press 0x%x: %s\n", id, pressed ? "done" : "no button");
+                if (!pressed) return fail("no button");
+                continue;
+            }
+            int answer = 0;
+            if (!(row >> type)) return fail("set needs a type");
+            if (type == "int") {
+                int v = 0;
+                if (!(row >> v)) return fail("set needs an integer");
+                answer = form->Set(id, &v);
+            } else if (type == "float") {
+                double v = 0;
+                if (!(row >> v)) return fail("set needs a number");
+                answer = form->Set(id, &v);
+            } else if (type == "vec") {
+                double v[3] = {0, 0, 0};
+                if (!(row >> v[0] >> v[1] >> v[2])) return fail("set needs three numbers");
+                answer = form->Set(id, v);
+            } else {
+                return fail("set takes int, float or vec");
+            }
+            run->Step();
+            std::printf("set 0x%x: %d\n", id, answer);
+        } else if (verb == "down") {
+            std::string view;
+            int axis = 0;
+            double p[3] = {0, 0, 0}, pixel = 0.01;
+            if (!(row >> view) || !ViewAxis(view, axis) || !(row >> p[0] >> p[1] >> p[2]))
+                return fail("down needs a view and a point");
+            row >> pixel;
+            const int answer = run->Down(LwEventBuilder::Ortho(axis, {p[0], p[1], p[2]}, pixel));
+            std::printf("down %s %g %g %g: %d\n", view.c_str(), p[0], p[1], p[2], answer);
+        } else if (verb == "step") {
+            std::printf("test %d\n", run->Step());
+        } else if (verb == "build") {
+            const char* why = run->Build();
+            std::printf("build: %s\n", why ? why : "ok");
+        } else if (verb == "draw") {
+            std::string view, path;
+            int axis = 0;
+            double pixel = 0;
+            if (!(row >> view) || !ViewAxis(view, axis) || !(row >> pixel >> path))
+                return fail("draw needs a view, a pixel size and a file");
+            LwRecWireDraw draw;
+            draw.access.axis = axis;
+            draw.access.pxScale = pixel;
+            run->Draw(draw);
+            std::ofstream out(path, std::ios::binary);
+            out << WireText(draw);
+            if (!out) return fail("draw: cannot write " + path);
+            std::printf("draw %s: %zu primitives\n", view.c_str(), draw.calls.size());
+        } else if (verb == "end" || verb == "accept") {
+            std::string keep;
+            row >> keep;
+            run->End(verb == "accept" || keep == "keep");
+            std::printf("%s: builds %d, commits %d, rollbacks %d\n", verb.c_str(), run->builds, run->commits,
+                        run->rollbacks);
+        } else if (verb == "done") {
+            run->Done();
+            run.reset();
+            form = nullptr;
+            std::printf("done\n");
+        } else {
+            return fail("unknown step " + verb);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,25 @@
+// lwhost's scripted tool runs: one step a line, '#' starts a comment. Steps:
+//   activate SERVER            the tool's activation (version 4); a run stays active until done
+//   panel                      the tool's form
+//   set ID int V | set ID float V | set ID vec X Y Z    a form value (ID in hex or decimal)
+//   press ID                   a form button
+//   down VIEW X Y Z [PIXEL]    a mouse-down at a world point of side, top, front (pixel 0.01)
+//   step                       the host asks test and applies its answer
+//   build                      the build callback on a fresh edit
+//   draw VIEW PIXEL FILE       the draw callback into a recording wire draw, written as text
+//   end keep | end             the end callback, committing or rolling back the open build
+//   accept                     the same as "end keep"
+//   done                       the done callback; the forms go
+//   save FILE                  the current object as OBJ and FILE.json
+// Each step prints one line; the first failing step stops the script.
+#pragma once
+
+#include <string>
+
+#include "standins/lightwave/LwHost.h"
+
+// The script's steps run on host (started); false with the failing line in error.
+bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error);
+// The recorded draw's text ("M x y z style", "L x y z mode", "C x y z radius mode",
+// "T x y z justification", one a line, full precision).
+std::string WireText(const class LwRecWireDraw& draw);
