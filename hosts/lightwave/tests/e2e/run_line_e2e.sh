@@ -9,6 +9,9 @@ MODULE="$2"
 WIREPNG="$3"
 WORK="$4"
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# Debian's python, which has ezdxf.
+PY=/usr/bin/python3
+[ -x "$PY" ] || PY="$(command -v python3)"
 fail() {
   echo "FAILED: $*"
   exit 1
@@ -23,7 +26,7 @@ cd "$WORK" || fail "no work folder"
 grep -v '^MENU_KALDO5_' run.txt
 OPT="$WORK/home/Library/Preferences/Ostrafen/LightWave/ver5.5"
 [ -s "$OPT/options.cfg" ] && [ -s "$OPT/options.cfgg" ] || fail "the options files were not written at the end"
-python3 "$HERE/line_e2e_check.py" line_curve.obj.json || fail "the saved curve"
+"$PY" "$HERE/line_e2e_check.py" line_curve.obj.json || fail "the saved curve"
 "$WIREPNG" line_curve_top.wire line_curve_top.png 1 0.01 480 360 1.6 0 0 || fail "lw_wire_png"
 cmp line_curve_top.png "$HERE/line_curve_top.png" || fail "the Top view differs from the reference picture"
 echo "lw_line_e2e: passed"
