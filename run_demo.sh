@@ -7,7 +7,7 @@ kaldo_configure "$BUILD" -DCMAKE_BUILD_TYPE=Release -DKALDO_TESTS=OFF -DKALDO_BE
 echo "== building the demo"
 cmake --build "$BUILD" --target kaldo_demo -j "$(kaldo_jobs)"
 echo "== building the LightWave module and the headless Modeler"
-cmake --build "$BUILD" --target kaldo_lw lwhost -j "$(kaldo_jobs)"
+cmake --build "$BUILD" --target kaldo_lw lwhost lw_wire_png -j "$(kaldo_jobs)"
 echo "== building the Cinema 4D module and the headless Cinema 4D"
 cmake --build "$BUILD" --target kaldo_c4d c4dhost -j "$(kaldo_jobs)"
 echo "== building the 3ds Max module and the headless 3ds Max"
@@ -33,6 +33,20 @@ if [ "$LW_RC" -ne 0 ] || [ "$LW_NAMES" -ne 110 ] || ! echo "$LW_OUT" | grep -qx 
   exit 1
 fi
 echo "lwhost: $LW_NAMES servers, Startup and Shutdown done"
+echo "== drawing a curve with the Line tool in the headless Modeler"
+# The end-to-end test's curve script: four clicks in the Top view, the object saved, the view drawn.
+LW_LINE="$BUILD/lw_line"
+rm -rf "$LW_LINE" && mkdir -p "$LW_LINE/home"
+if ! (cd "$LW_LINE" && "$BUILD/standins/lightwave/cli/lwhost" --home "$LW_LINE/home" \
+        --script "$KALDO_ROOT/hosts/lightwave/tests/e2e/line_curve.lws" "$BUILD/hosts/lightwave/kaldo_lw.so" >run.txt 2>&1 &&
+      "$BUILD/testing/lightwave/cli/lw_wire_png" line_curve_top.wire line_curve_top.png 1 0.01 480 360 1.6 0 0 >>run.txt) ||
+   [ "$(grep -c '"type": "CUR2"' "$LW_LINE/line_curve.obj.json")" -ne 1 ]; then
+  cat "$LW_LINE/run.txt" >&2
+  echo "lwhost: the Line tool's curve script did not save one curve and draw the Top view" >&2
+  exit 1
+fi
+cmp -s "$LW_LINE/line_curve_top.png" "$KALDO_ROOT/hosts/lightwave/tests/e2e/line_curve_top.png" && LW_SAME="equal to" || LW_SAME="differs from"
+echo "lwhost: Line tool curve saved ($LW_LINE/line_curve.obj), Top view $LW_LINE/line_curve_top.png ($LW_SAME the reference)"
 echo "== loading the Cinema 4D module into the headless Cinema 4D"
 # A temporary HOME: the start-up writes the log there, the end saves the options.
 C4D_HOME="$(mktemp -d)"
