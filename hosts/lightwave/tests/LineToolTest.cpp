@@ -592,3 +592,28 @@ TEST_F(LineToolTest, LineSubOverASelectedBoxCutsItClosedAndOutward)
     EXPECT_TRUE(r.Outward()) << r.Text();
     EXPECT_NEAR(r.volume, 4.0 - 1.0, 1e-9) << r.Text();
 }
+
+TEST_F(LineToolTest, HelpIsEmptyAStoredColour13IsNoneAndDoneLeavesNothingBehind)
+{
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_LineTool), 0);
+    EXPECT_EQ(line, Record(run));
+    Apply({0, 0, 0, 1});
+    const char* help = run.Help();
+    ASSERT_NE(help, nullptr);
+    EXPECT_STREQ(help, "");
+    SetInt(OptItemTag(Opt::kSketchColor), 13);
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    Clicks(run, {{0, 0, 0}, {1, 0, 0}});
+    run.End(true);
+    run.Done();
+    const auto curves = OfType(kLwTypeCUR2);
+    ASSERT_EQ(curves.size(), 1u);
+    EXPECT_EQ(curves[0]->tags.count(kLwTagCOLR), 0u) << "13 is no colour";
+    // The host may still call a button: without the record nothing happens.
+    EXPECT_EQ(line, nullptr);
+    BtnLineCloseClickFunc(nullptr, kLineClose);
+    BtnLineUndoClickFunc(nullptr, kLineDeleteLast);
+    EXPECT_FALSE(form->Press(kLineClose));
+}
