@@ -94,7 +94,7 @@ bool RasteriseWire(const std::vector<LwWireCall>& calls, int axis, double pixel,
                 break;
             case LwWireCall::Circle:
                 if (ok && std::isfinite(c.radius))
-                    canvas.Ring(x, y, int(std::lround(std::fmin(c.radius / pixel, 4096.0))));
+                    canvas.Ring(x, y, int(std::lround(std::fmax(0.0, std::fmin(c.radius / pixel, 4096.0)))));
                 break;
             case LwWireCall::Text:
                 break;
