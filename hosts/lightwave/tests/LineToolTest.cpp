@@ -292,8 +292,8 @@ TEST_F(LineToolTest, SplineModePassesThroughEveryClick)
     ASSERT_EQ(curves.size(), 1u);
     std::unique_ptr<Cur> c = Decoded(IndexOf(curves[0]));
     ASSERT_NE(c, nullptr);
-    // The host holds floats: the written curve passes within their precision.
-    for (const LwVec3& p : clicks) EXPECT_LT(DistanceToCurve(*c, V3(p[0], p[1], p[2])), 1e-6);
+    // The written curve, decoded from the host's polygon, passes through them too.
+    for (const LwVec3& p : clicks) EXPECT_LT(DistanceToCurve(*c, V3(p[0], p[1], p[2])), 1e-9);
 }
 
 TEST_F(LineToolTest, FormTable)
