@@ -617,3 +617,23 @@ TEST_F(LineToolTest, HelpIsEmptyAStoredColour13IsNoneAndDoneLeavesNothingBehind)
     BtnLineUndoClickFunc(nullptr, kLineDeleteLast);
     EXPECT_FALSE(form->Press(kLineClose));
 }
+
+TEST_F(LineToolTest, CurvesIntLeavesTheCutPointsAndTheAltButtonClones)
+{
+    SelectedCurve(m_host, {-1, 0, 0.5}, {3, 0, 0.5});
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_LineTool), 0);
+    Apply({0, 0, 3, 1});
+    Clicks(run, {{1, 0, 0}, {1, 0, 1}});
+    ASSERT_EQ(line_cuts.m_count, 1);
+    EXPECT_NEAR((line_cuts.m_array[0] - V3(1, 0, 0.5)).Length(), 0.0, 1e-9);
+    // A down with the alternate button asks the host to keep the result and build anew.
+    LwToolEvent alt = LwEventBuilder::Top({2, 0, 1}, 0.01);
+    alt.flags = kLwToolFlagAltButton;
+    run.Tool().tool->down(run.Tool().instance, &alt);
+    EXPECT_EQ(run.Tool().test(run.Tool().instance), 4);
+    EXPECT_EQ(run.Step(), 4);
+    EXPECT_EQ(run.Tool().test(run.Tool().instance), 0);
+    run.End(false);
+    run.Done();
+}
