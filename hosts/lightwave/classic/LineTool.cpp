@@ -229,6 +229,8 @@ const char* BuildLine(void* inst, LwMeshEditOp* op)
     d->tool->Refresh();
     if (Wrap* wrap = lw_wrap.Obj()) d->elements->BuildBegin(*wrap);
     EmptyBuilt(*d->builtCurs);
+    // The cut points are the last build's only.
+    line_cuts.m_count = 0;
 
     VectorArray<Vec3<double>, double> points;
     DynamicArray<double> weights;
@@ -247,7 +249,6 @@ const char* BuildLine(void* inst, LwMeshEditOp* op)
         if (boolean == AutoBool_cur::kOff) {
             d->elements->WriteCurs(built.curs, built.pnts, "Nurbs Curve", nullptr);
         } else if (geometry == AutoBool_cur::kCurves) {
-            line_cuts.m_count = 0;
             d->gobj->AddCurs(*d->curs, built, e_RTBOOL((boolean + 5) % 5), plane, FreezeErr(), tol, &line_cuts);
         } else if (built.curs.Count() > 0 && built.curs[0]) {
             _PrimObj prim(*d->elements);
