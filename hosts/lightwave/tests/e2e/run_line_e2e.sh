@@ -2,7 +2,7 @@
 # CTest lw_line_e2e: lwhost runs the Line tool's curve script on the module, the saved object is
 # checked (line_e2e_check.py), the options files must have been written at the end, and the Top
 # view's picture must equal the committed reference line_curve_top.png.
-#   run_line_e2e.sh LWHOST MODULE LW_WIRE_PNG WORK_DIR
+#   run_line_e2e.sh LWHOST MODULE LW_WIRE_PNG WORK_DIR  (absolute paths: the run happens in WORK_DIR)
 set -u
 LWHOST="$1"
 MODULE="$2"
@@ -19,10 +19,12 @@ fail() {
 rm -rf "$WORK"
 mkdir -p "$WORK/home"
 cd "$WORK" || fail "no work folder"
-"$LWHOST" --home "$WORK/home" --script "$HERE/line_curve.lws" "$MODULE" >run.txt 2>&1 || {
+rc=0
+"$LWHOST" --home "$WORK/home" --script "$HERE/line_curve.lws" "$MODULE" >run.txt 2>&1 || rc=$?
+if [ "$rc" -ne 0 ]; then
   cat run.txt
-  fail "lwhost exits $? (a leak report exits non-zero too)"
-}
+  fail "lwhost exits $rc (a leak report exits non-zero too)"
+fi
 grep -v '^MENU_KALDO5_' run.txt
 OPT="$WORK/home/Library/Preferences/Ostrafen/LightWave/ver5.5"
 [ -s "$OPT/options.cfg" ] && [ -s "$OPT/options.cfgg" ] || fail "the options files were not written at the end"
