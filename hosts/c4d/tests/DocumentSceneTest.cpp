@@ -577,3 +577,25 @@ TEST_F(C4dDocuments, DropActiveChoice)
     EXPECT_EQ(doc->GetAction(), 200000083);
     scene->ResetFocus();
 }
+
+TEST_F(C4dDocuments, FuzzSeedsAreDocuments)
+{
+    const std::string dir = std::string(KALDO_C4D_SOURCE_DIR) + "/fuzz/corpus/C4dWrapFuzz/";
+    for (const char* name :
+         {"sync_hidden_and_plugin", "kinds", "tags", "nan_huge_names", "bad_indices", "empty", "cut"}) {
+        const std::string bytes = ReadTestFile(dir + name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        BaseDocument* d = ReadDocumentBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        EXPECT_EQ(d != nullptr, std::string(name) != "cut") << name;
+        if (!d) continue;
+        InsertBaseDocument(d);
+        C4dScene* s = C4dScene::ActiveSceneM();
+        s->SyncAll();
+        s->SyncSel();
+        EXPECT_TRUE(SceneOk(*s)) << name;
+        const int wraps = std::string(name) == "sync_hidden_and_plugin" ? 4 : std::string(name) == "kinds" ? 5 : -1;
+        if (wraps >= 0) {
+            EXPECT_EQ(s->AllWrapsC().Count(), wraps) << name;
+        }
+    }
+}
