@@ -663,8 +663,6 @@ Bool BaseDocument::StartUndo()
     if (m_undo->depth++ == 0) {
         m_undo->open = C4dUndoState::Group();
         m_undo->open.number = m_undo->groups++;
-        for (auto& g : m_undo->redo) C4dUndoState::FreeGroup(g);
-        m_undo->redo.clear();
     }
     m_undoDepth = m_undo->depth;
     return true;
@@ -676,6 +674,11 @@ Bool BaseDocument::AddUndo(Int32 type, BaseList2D* data, Int32 arg)
     const bool grouped = m_undo && m_undo->depth > 0;
     undoLog.push_back(UndoLogEntry{type, data ? data->HostId() : 0, arg, grouped ? m_undo->open.number : -1});
     if (!grouped || !op) return grouped;
+    // The first record of a group makes what was undone no longer redoable.
+    if (m_undo->open.records.empty()) {
+        for (auto& g : m_undo->redo) C4dUndoState::FreeGroup(g);
+        m_undo->redo.clear();
+    }
     C4dUndoState::Record r;
     r.type = type;
     r.id = op->HostId();

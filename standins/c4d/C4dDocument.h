@@ -327,7 +327,8 @@ public:
     void SetAction(Int32 id) { m_action = id; }
     Filename GetDocumentPath() const { return m_path; }
 
-    // Undo: one open group at a time (nested calls count); records outside a group join none.
+    // Undo: one open group at a time (nested calls count); records outside a group join none; a
+    // group's first record drops what could be redone.
     Bool StartUndo();
     Bool AddUndo(Int32 type, BaseList2D* data, Int32 arg = 0);
     Bool EndUndo();
