@@ -3,6 +3,7 @@
 #include "hosts/c4d/C4dScene.h"
 
 #include "core/mesh/MeshCheck.h"
+#include "core/scene/CleanupCmd.h"
 #include "hosts/c4d/C4dPluginClasses.h"
 #include "hosts/c4d/C4dPluginDesc.h"
 #include "hosts/c4d/C4dWrap.h"
@@ -130,6 +131,12 @@ void C4dScene::DropActiveChoice()
 {
     BaseDocument* doc = Document();
     if (doc && FocusP()) doc->SetAction(kLiveSelectionTool);
+}
+
+void C4dScene::ExecuteSceneCommand(ScnCmd& command, Scene& scene)
+{
+    if (auto* c4d = dynamic_cast<C4dScene*>(&scene)) c4d->DropActiveChoice();
+    ExecuteSceneCmd(command, scene);
 }
 
 // ---- the node factory ----

@@ -7,6 +7,8 @@
 #include "core/foundation/Container.h"
 #include "core/foundation/DynamicString.h"
 #include "core/scene/Scene.h"
+
+class ScnCmd;
 #include "hosts/c4d/C4dUndo.h"
 #include "standins/c4d/C4dDocument.h"
 
@@ -56,6 +58,9 @@ public:
     SSlave<Wrap> FindPlatfWrap(const BaseObject* op) const;
     // With a focus, the document's tool becomes the live selection.
     void DropActiveChoice();
+    // This build's execution of a scene command (for ScnCmd::SetExecuteHook): DropActiveChoice on
+    // a C4dScene, then the shared body ExecuteSceneCmd.
+    static void ExecuteSceneCommand(ScnCmd& command, Scene& scene);
     // The selection mode SelectNodeInScene uses: 0, or 1 after the first object while selecting all.
     Int32 NextSelectMode();
 

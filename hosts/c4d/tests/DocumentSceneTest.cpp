@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/objects/host/BoxObj.h"
+#include "core/scene/CleanupCmd.h"
 #include "core/scene/GObj.h"
 #include "hosts/c4d/C4dPluginClasses.h"
 #include "hosts/c4d/C4dPluginDesc.h"
@@ -575,6 +576,14 @@ TEST_F(C4dDocuments, DropActiveChoice)
     if (!scene->FocusP()) GTEST_SKIP() << "no focus for the box";
     scene->DropActiveChoice();
     EXPECT_EQ(doc->GetAction(), 200000083);
+    // A scene command drops the choice first, then runs as one step.
+    doc->SetAction(0);
+    CleanupCmd cleanup;
+    C4dScene::ExecuteSceneCommand(cleanup, *scene);
+    EXPECT_EQ(doc->GetAction(), 200000083);
+    const BUndo* undo = scene->UndoC();
+    EXPECT_EQ(std::string(undo->StepName(undo->StepCount() - 1)), "Cmd");
+    EXPECT_EQ(scene->FocusChoice(), nullptr);
     scene->ResetFocus();
 }
 
