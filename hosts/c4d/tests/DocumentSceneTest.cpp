@@ -608,3 +608,18 @@ TEST_F(C4dDocuments, FuzzSeedsAreDocuments)
         }
     }
 }
+
+TEST_F(C4dDocuments, CheckFindsBrokenLists)
+{
+    BaseObject* op = Add(Onull, "twice");
+    NewWrap(op);
+    const char* why = "";
+    EXPECT_TRUE(C4dScene::Check(*scene, &why));
+    NewWrap(op);
+    EXPECT_FALSE(C4dScene::Check(*scene, &why));
+    EXPECT_STREQ(why, "two valid wraps of one object");
+    // Synchronised again: one wrap per object.
+    scene->SyncAll();
+    EXPECT_TRUE(C4dScene::Check(*scene, &why)) << why;
+    EXPECT_EQ(scene->AllWrapsC().Count(), 1);
+}
