@@ -623,3 +623,38 @@ TEST_F(C4dDocuments, CheckFindsBrokenLists)
     EXPECT_TRUE(C4dScene::Check(*scene, &why)) << why;
     EXPECT_EQ(scene->AllWrapsC().Count(), 1);
 }
+
+TEST_F(C4dDocuments, ChildrenOfAPlainObjectAreWrappedOnce)
+{
+    BaseObject* top = Add(Onull, "top");
+    Add(Opolygon, "mesh", top);
+    Add(Onull, "null", top);
+    scene->SyncAll();
+    ASSERT_EQ(scene->AllWrapsC().Count(), 3);
+    Wrap* w = scene->AllWrapsC()[0]->Obj();
+    Container<SSlave<Wrap>> first, again;
+    w->ChildrenSL(first);
+    w->ChildrenSL(again);
+    EXPECT_EQ(Names(first), (std::vector<std::string>{"mesh", "null"}));
+    ASSERT_EQ(again.Count(), 2);
+    EXPECT_EQ(again[0]->Obj(), first[0]->Obj());
+    EXPECT_EQ(first[0]->Obj()->m_kind, 2);
+    EXPECT_EQ(scene->AllWrapsC().Count(), 3);
+    EXPECT_TRUE(SceneOk(*scene));
+}
+
+TEST_F(C4dDocuments, RevertBringsBackWhatTheStepDeleted)
+{
+    C4dUndo& undo = scene->C4dUndoM();
+    BaseObject* clone = Add(Onull, "clone");
+    BaseObject* keep = Add(Onull, "keep");
+    C4dWrap* w = NewWrap(clone);
+    undo.Begin("drag", "");
+    EXPECT_TRUE(scene->DeleteNode(w->Handle()));
+    EXPECT_EQ(doc->GetFirstObject(), keep);
+    undo.Revert();
+    EXPECT_EQ(doc->GetFirstObject(), clone);
+    EXPECT_TRUE(w->IsValid());
+    undo.End("dragged");
+    EXPECT_TRUE(SceneOk(*scene));
+}
