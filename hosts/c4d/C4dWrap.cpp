@@ -46,7 +46,6 @@ C4dObject* C4dWrap::BridgeOf(BaseObject* op)
 C4dWrap::C4dWrap(Scene& scene, BaseDocument* doc, BaseObject* op)
     : Wrap(&scene, BridgeGObj(op)), m_link(BaseLink::Alloc())
 {
-    (void)doc;
     if (m_link) m_link->SetLink(op);
     if (IsObjWrap()) {
         if (C4dObject* bridge = BridgeOf(op)) m_bridge = *bridge->ThisSL();
@@ -59,7 +58,7 @@ C4dWrap::C4dWrap(Scene& scene, BaseDocument* doc, BaseObject* op)
     }
     if (!op->GetCache()) {
         ModelingCommandData cmd;
-        cmd.doc = op->GetDocument();
+        cmd.doc = doc;
         cmd.op = op;
         if (!SendModelingCommand(MCOMMAND_CURRENTSTATETOOBJECT, cmd)) return;
     }
