@@ -9,7 +9,7 @@ cmake --build "$BUILD" --target kaldo_demo -j "$(kaldo_jobs)"
 echo "== building the LightWave module and the headless Modeler"
 cmake --build "$BUILD" --target kaldo_lw lwhost lw_wire_png -j "$(kaldo_jobs)"
 echo "== building the Cinema 4D module and the headless Cinema 4D"
-cmake --build "$BUILD" --target kaldo_c4d c4dhost -j "$(kaldo_jobs)"
+cmake --build "$BUILD" --target kaldo_c4d c4dhost c4dsession -j "$(kaldo_jobs)"
 echo "== building the 3ds Max module and the headless 3ds Max"
 cmake --build "$BUILD" --target kaldo_max maxhost -j "$(kaldo_jobs)"
 echo "== running the demo"
@@ -63,6 +63,26 @@ if [ "$C4D_RC" -ne 0 ] || [ "$C4D_ROWS" -ne 76 ] || [ "$C4D_SAVED" -ne 1 ] || ! 
   exit 1
 fi
 echo "c4dhost: $C4D_ROWS registrations, PluginStart and PluginEnd done, options saved"
+echo "== a user's session in the headless Cinema 4D: create by class name, undo, save and load"
+C4D_HOME="$(mktemp -d)"
+C4D_RC=0
+C4D_OUT="$("$BUILD/hosts/c4d/cli/c4dsession" --home "$C4D_HOME" --plugins "$BUILD/hosts/c4d" \
+  create W1 WallObj undo create X NoSuchObj box selectall save "$C4D_HOME/scene.c4d" close load "$C4D_HOME/scene.c4d")" ||
+  C4D_RC=$?
+rm -rf "$C4D_HOME"
+echo "$C4D_OUT"
+# The wall is one undo step that one undo removes; an unknown class makes nothing; the saved box
+# comes back in a new document.
+C4D_SESSION="$(echo "$C4D_OUT" | grep -E '^(create|undo|  document: empty|  object)' | tr '\n' '|')"
+C4D_WANT='create W1 WallObj: made (step CMD_CreateGObj/WallObj E)|  object: W1 type 1037411 kind 3|undo: done|  document: empty|'
+C4D_WANT+='create X NoSuchObj: nothing made (step CMD_CreateGObj/NoSuchObj C)|  document: empty|'
+C4D_WANT+='  object: BoxObj type 1037406 kind 3|  object: BoxObj type 1037406 kind 3|  object: BoxObj type 1037406 kind 3|'
+C4D_WANT+='  document: empty|  object: BoxObj type 1037406 kind 3|'
+if [ "$C4D_RC" -ne 0 ] || [ "$C4D_SESSION" != "$C4D_WANT" ] || ! echo "$C4D_OUT" | grep -q '^  document: 1 undo groups, 1 selected$'; then
+  echo "c4dsession: the session did not create, undo, select, save and load as it should (exit $C4D_RC)" >&2
+  exit 1
+fi
+echo "c4dsession: W1 created as one undo step and undone, the unknown class made nothing, the box saved and loaded"
 echo "== loading the 3ds Max module into the headless 3ds Max"
 # A temporary home for the Win32 sandbox that holds the plug-in folder and the user's files.
 MAX_HOME="$(mktemp -d)"

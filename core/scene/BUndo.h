@@ -21,6 +21,8 @@ struct StatUndoOp {
     int32_t meshesModified = 0;
     int32_t nodesModified = 0;
     int32_t nodesDeleted = 0;
+    // Host nodes the host's own creation paths reported (the base never counts them).
+    int32_t nodesCreated = 0;
 };
 
 class BUndo {

@@ -6,18 +6,37 @@
 
 #include "core/cell/requests/Cmd.h"
 #include "core/foundation/Crc.h"
+#include "core/foundation/SMasterSlave.h"
 #include "core/foundation/SObject.h"
 #include "core/gx/panel/ObjPanel.h"
 #include "core/scene/GObj.h"
 #include "core/tools/Util.h"
+#include "standins/c4d/C4dDocument.h"
 #include "standins/c4d/C4dPlugin.h"
 
 // The host's "enabled" state word of a command.
 inline constexpr Int32 kC4dCommandEnabled = 0x40000000;
 
-// An object plug-in holding a core object.
-class C4dObject : public ObjectData {
+// An object plug-in holding a core object. It is its own master: the wraps reach it through
+// SSlave<C4dObject> handles that read null once it is gone.
+class C4dObject : public ObjectData, public SHandleObj {
+    SMaster<C4dObject> m_self;
+
 public:
+    C4dObject() : m_self(this, kOwnMaster) {}
+    C4dObject(const C4dObject&) = delete;
+    C4dObject& operator=(const C4dObject&) = delete;
+    ~C4dObject() override { m_self.DetachObj(); }
+    bool IsThisSM() const override { return true; }
+    const SMaster<C4dObject>* ThisSMC() const override { return &m_self; }
+    const SSlave<C4dObject>* ThisSLC() const override { return &m_self; }
+    SMaster<C4dObject>* ThisSM() override { return &m_self; }
+    SSlave<C4dObject>* ThisSL() override { return &m_self; }
+
+    // Makes sure the core object has a live wrap: else a new one in the scene of op's document,
+    // handed over with growth (C4dWrap.cpp).
+    void RefreshWrap(BaseObject* op, int growth);
+
     virtual const ObjPanel* Panel() const = 0;
     virtual ObjPanel* PanelM() = 0;
     virtual const GObj& GObjC() const = 0;
@@ -28,6 +47,10 @@ public:
 // A tool plug-in holding a core utility while it is active.
 class C4dUtilObj : public ToolData {
 public:
+    // Set when the plug-in itself deletes or copies a host object, so that the selection change
+    // this causes does not restart the utility.
+    static inline bool m_ignore_sel_change = false;
+
     virtual bool IsUtil() const = 0;
     virtual const ObjPanel* Panel() const = 0;
     virtual ObjPanel* PanelM() = 0;
@@ -57,6 +80,8 @@ public:
     const GObj& GObjC() const override { return m_obj; }
     GObj& GObjM() override { return m_obj; }
     GObj* GObjP() const override { return const_cast<X*>(&m_obj); }
+    // Handles read null before the core object goes.
+    ~C4dObj_() override { ThisSM()->DetachObj(); }
 
     // The allocator the object plug-in is registered with: a new wrapper through the host
     // allocator, its core object with its default cells.

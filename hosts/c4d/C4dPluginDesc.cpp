@@ -44,6 +44,8 @@
 #include "hosts/c4d/C4dLanguage.h"
 #include "hosts/c4d/C4dPluginClasses.h"
 #include "hosts/c4d/C4dPluginList.h"
+#include "hosts/c4d/C4dScene.h"
+#include "hosts/c4d/C4dWrap.h"
 
 // ---- the rows ----
 #define KALDO_C4D_ROW(X, KIND, ID, NAME, TAB, CAT, PUB, ICON, HELP, CREATION) \
@@ -106,6 +108,23 @@ bool C4dPluginDescTable::IsInstanceOfC4dObject(int id)
     for (int i = 0; i < s_c4d_plugin_desc_table.Count(); ++i)
         if (const C4dPluginDesc* d = s_c4d_plugin_desc_table[i]; d && d->Id() == id && d->IsC4dObject()) return true;
     return false;
+}
+
+BaseObject* C4dPluginDescTable::CreatePluginObject(BaseDocument* doc, unsigned long long key)
+{
+    const C4dPluginDesc* d = FindByCellSKey(key);
+    if (!doc || !d || !d->IsC4dObject()) return nullptr;
+    BaseObject* op = BaseObject::Alloc(d->Id());
+    C4dObject* bridge = C4dWrap::BridgeOf(op);
+    if (!bridge) {
+        BaseObject::Free(op);
+        return nullptr;
+    }
+    bridge->GObjM().IniObj();
+    C4dScene::FindSceneDefer(doc)->C4dUndoM().ObjectWasCreatedPlatf(op);
+    doc->InsertObject(op, nullptr, nullptr);
+    op->Message(MSG_MENUPREPARE);
+    return op;
 }
 
 bool C4dPluginDescTable::IsInstanceOfC4dUtilObj(int id)

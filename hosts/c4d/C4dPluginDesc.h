@@ -7,6 +7,9 @@
 #include "core/foundation/Crc.h"
 #include "standins/c4d/C4dApi.h"
 
+class BaseDocument;
+class BaseObject;
+
 class C4dPluginDesc {
 public:
     // The table deletes descriptors through this.
@@ -77,6 +80,10 @@ public:
     static bool IsInstanceOfC4dObject(int id);
     // Some descriptor of that id is a tool or a command.
     static bool IsInstanceOfC4dUtilObj(int id);
+    // A new host object of the object plug-in of key: its core object initialised, reported to the
+    // undo of doc's scene, inserted at the top of doc, sent message 7. Null for a key no object
+    // plug-in has, without a document, or when the host makes none.
+    static BaseObject* CreatePluginObject(BaseDocument* doc, unsigned long long key);
 };
 
 // One descriptor per row, in list order (a table filled before is emptied first).

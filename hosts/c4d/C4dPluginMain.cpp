@@ -13,6 +13,7 @@
 #include "hosts/c4d/C4dLanguage.h"
 #include "hosts/c4d/C4dPluginClasses.h"
 #include "hosts/c4d/C4dPluginDesc.h"
+#include "hosts/c4d/C4dScene.h"
 #include "hosts/c4d/C4dSysIO.h"
 
 namespace {
@@ -141,7 +142,7 @@ Bool PluginMessage(Int32 id, void*)
 
 void PluginEnd()
 {
-    // The documents' scenes come with the document scene; none exist yet.
+    C4dScene::DeleteScenes();
     PluginDesc::ShutDown();
     ParameterMap::ExportToHAndCpp();
 }

@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -136,8 +137,37 @@ void C4dHost::End()
     FreeOwned();
 }
 
+BaseDocument* C4dHost::ActiveDocument()
+{
+    if (!activeDocument && !documents.empty()) activeDocument = documents.front();
+    if (!activeDocument)
+        if (BaseDocument* doc = BaseDocument::Alloc()) {
+            documents.push_back(doc);
+            activeDocument = doc;
+        }
+    return activeDocument;
+}
+
+void C4dHost::UnlistDocument(BaseDocument* doc)
+{
+    documents.erase(std::remove(documents.begin(), documents.end(), doc), documents.end());
+    if (activeDocument == doc) activeDocument = documents.empty() ? nullptr : documents.front();
+}
+
+void C4dHost::FreeDocuments()
+{
+    while (!documents.empty()) {
+        BaseDocument* doc = documents.back();
+        documents.pop_back();
+        delete doc;
+    }
+    activeDocument = nullptr;
+}
+
 void C4dHost::FreeOwned()
 {
+    // Documents hold the plug-in's node data: they go before the plug-in's objects.
+    FreeDocuments();
     for (auto it = m_owned.rbegin(); it != m_owned.rend(); ++it) DeleteHostObj(*it);
     m_owned.clear();
     for (Registration& r : m_registry) r.object = nullptr;

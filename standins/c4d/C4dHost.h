@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "standins/c4d/C4dDialogs.h"
+#include "standins/c4d/C4dDocument.h"
 #include "standins/c4d/C4dPlugin.h"
 
 class C4D_API C4dHost {
@@ -148,6 +149,20 @@ public:
     static long LiveUnitScaleRecords();
     // GetC4DVersion's answer.
     int version = 18057;
+
+    // ---- documents ----
+    // The listed documents (owned) and the active one; ActiveDocument makes a first document
+    // when none is listed.
+    std::vector<BaseDocument*> documents;
+    BaseDocument* activeDocument = nullptr;
+    BaseDocument* ActiveDocument();
+    // Takes doc from the list (another becomes active); not freed.
+    void UnlistDocument(BaseDocument* doc);
+    // Frees every listed document.
+    void FreeDocuments();
+    // SendModelingCommand calls (command, the object's host-side id) and StopAllThreads calls.
+    std::vector<std::pair<int, long long>> modelingCommands;
+    int stopAllThreadsCalls = 0;
 
 private:
     void FreeOwned();

@@ -1,0 +1,109 @@
+// c4dsession: a user's session in the headless Cinema 4D: the plug-in started, then the steps a
+// user takes in the host, each printed with what the active document holds after it:
+//   create NAME CLASS   the scene command that creates an object by class name (one undo step)
+//   box                 the box command
+//   undo, redo          the host's undo and redo of the active document
+//   selectall           every object of the active scene selected
+//   save FILE, load FILE, close
+//   list                the active document's objects with their wraps
+// c4dsession [--home DIR] [--plugins DIR] STEP...; exit 1 when a step fails or is unknown.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/objects/host/BoxObj.h"
+#include "hosts/c4d/C4dPluginMain.h"
+#include "hosts/c4d/C4dScene.h"
+#include "hosts/c4d/C4dWrap.h"
+#include "standins/c4d/C4dHost.h"
+
+namespace {
+void List()
+{
+    C4dScene* scene = C4dScene::ActiveSceneM();
+    scene->SyncAll();
+    scene->SyncSel();
+    BaseDocument* doc = scene->Document();
+    std::printf("  document: %d undo groups, %d selected\n", doc ? doc->UndoGroupCount() : 0,
+                scene->SelWrapsC().Count());
+    if (!doc || !doc->GetFirstObject()) std::printf("  document: empty\n");
+    for (int i = 0; i < scene->AllWrapsC().Count(); ++i) {
+        const Wrap* w = scene->AllWrapsC()[i] ? scene->AllWrapsC()[i]->Obj() : nullptr;
+        const auto* c = dynamic_cast<const C4dWrap*>(w);
+        if (!c || !c->IsValid()) continue;
+        std::printf("  object: %s type %d kind %d\n", c->Name().Text(), c->HostObject()->GetType(), c->m_kind);
+    }
+}
+
+const StatUndoOp* LastStep()
+{
+    const BUndo* undo = C4dScene::ActiveSceneM()->UndoC();
+    return undo->Step(undo->StepCount() - 1);
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int i = 1;
+    std::string plugins = ".";
+    for (; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) C4dHost::SetHome(argv[++i]);
+        else if (std::strcmp(argv[i], "--plugins") == 0 && i + 1 < argc) plugins = argv[++i];
+        else break;
+    }
+    C4dHost host;
+    host.pluginPath = plugins;
+    if (!PluginStart()) {
+        std::fprintf(stderr, "c4dsession: PluginStart failed\n");
+        return 1;
+    }
+    int failed = 0;
+    for (; i < argc; ++i) {
+        const std::string step = argv[i];
+        const bool two = step == "create";
+        const bool one = step == "save" || step == "load";
+        if ((two && i + 2 >= argc) || (one && i + 1 >= argc)) {
+            std::fprintf(stderr, "c4dsession: %s needs its arguments\n", step.c_str());
+            failed = 1;
+            break;
+        }
+        bool ok = true;
+        if (two) {
+            const char* name = argv[++i];
+            const char* cls = argv[++i];
+            ok = C4dScene::CMD_CreateGObj(DynamicString<char>(name), DynamicString<char>(cls));
+            const StatUndoOp* s = LastStep();
+            std::printf("create %s %s: %s (step %s/%s %s)\n", name, cls, ok ? "made" : "nothing made", s->name.Text(),
+                        s->description.Text(), s->state.Text());
+        } else if (step == "box") {
+            BoxObj::CMD_CreateBox(*C4dScene::ActiveSceneM());
+            std::printf("box\n");
+        } else if (step == "undo" || step == "redo") {
+            BaseDocument* doc = GetActiveDocument();
+            ok = doc && (step == "undo" ? doc->DoUndo(false) : doc->DoRedo());
+            std::printf("%s: %s\n", step.c_str(), ok ? "done" : "nothing to do");
+        } else if (step == "selectall") {
+            C4dScene::CMD_SelectAll();
+            std::printf("selectall\n");
+        } else if (one) {
+            const DynamicString<char> path(argv[++i]);
+            ok = step == "save" ? C4dScene::CMD_SaveScene(path) : C4dScene::CMD_LoadScene(path);
+            std::printf("%s %s: %s\n", step.c_str(), path.Text(), ok ? "done" : "failed");
+        } else if (step == "close") {
+            C4dScene::CMD_CloseScene();
+            std::printf("close\n");
+        } else if (step == "list") {
+            std::printf("list\n");
+        } else {
+            std::fprintf(stderr, "c4dsession: unknown step %s\n", step.c_str());
+            failed = 1;
+            break;
+        }
+        List();
+        if (!ok && step != "create") failed = 1;
+    }
+    PluginEnd();
+    host.End();
+    std::printf("PluginEnd: done\n");
+    return failed;
+}
