@@ -308,13 +308,19 @@ int intersectEdgePoly2DLite(const Vec2<double>& a, const Vec2<double>& b, const 
     int count = 0;
     bool prevEnded = false;     // the edge before counted a crossing at its end
     bool firstAtStart = false;  // edge 0 counted a crossing at vertex 0
+    const double minX = a.x < b.x ? a.x : b.x, maxX = a.x < b.x ? b.x : a.x;
+    const double minY = a.y < b.y ? a.y : b.y, maxY = a.y < b.y ? b.y : a.y;
     for (int i = 0; i < n; ++i) {
         const Vec2<double>& p = poly[i];
         const Vec2<double>& q = poly[i + 1 < n ? i + 1 : 0];
-        const double ex = q.x - p.x, ey = q.y - p.y;
-        const double den = ex * dy - ey * dx;  // cross(e, d)
         const bool ended = prevEnded;
         prevEnded = false;
+        // An edge wholly to one side of the segment's bounds cannot meet it.
+        if ((p.x < minX && q.x < minX) || (p.x > maxX && q.x > maxX) || (p.y < minY && q.y < minY) ||
+            (p.y > maxY && q.y > maxY))
+            continue;
+        const double ex = q.x - p.x, ey = q.y - p.y;
+        const double den = ex * dy - ey * dx;  // cross(e, d)
         if (std::fabs(den) < kParallel) continue;
         const double wx = p.x - a.x, wy = p.y - a.y;
         // a + s d = p + u e
@@ -343,23 +349,6 @@ thread_local std::vector<V2> t_outline;
 
 bool Finite(const V3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-bool Usable(const st_HREGION& r) { return r.pnts && r.count >= 3; }
-
-// Inside by the crossing test from c towards (m + |m|, c.y + |m| / pi), m the largest x of the
-// outline; a cursor equal to an outline point is outside.
-bool Inside(const V2& c, const std::vector<V2>& outline, int count)
-{
-    double m = -HUGE_VAL;
-    for (int k = 0; k < count; ++k) {
-        const V2& p = outline[std::size_t(k)];
-        if (p.x == c.x && p.y == c.y) return false;
-        if (p.x > m) m = p.x;
-    }
-    const double am = std::fabs(m);
-    const V2 end(m + am, c.y + am / M_PI);
-    return (intersectEdgePoly2DLite(c, end, outline.data(), count) & 1) != 0;
-}
-
 V3 Centroid(const st_HREGION& r)
 {
     V3 sum(0, 0, 0);
@@ -368,6 +357,69 @@ V3 Centroid(const st_HREGION& r)
 }
 
 V3 FromHost(const double v[3]) { return V3(v[0], v[1], v[2]); }
+
+// The region under the cursor c: each usable region's outline projected by project (point k),
+// then the crossing test from c towards (m + |m|, c.y + |m| / pi), m the outline's largest x. A
+// region with a non-finite point or image, a cursor equal to an outline point, or one outside the
+// outline's bounds (where only a touched vertex could make the count odd) is outside. Among the
+// regions the cursor is in, the one of the smallest key wins; the earlier on a tie.
+template <class Project, class Key>
+int PickRegion(st_HREGION* regions, int n, const V2& c, Project project, Key key)
+{
+    std::vector<V2>& outline = t_outline;
+    int best = -1;
+    double bestKey = 0.0;
+    for (int r = 0; r < n; ++r) {
+        const st_HREGION& reg = regions[r];
+        if (!reg.pnts || reg.count < 3) continue;
+        if (outline.size() < std::size_t(reg.count)) outline.resize(std::size_t(reg.count));
+        // The bounds first (a NaN image takes no part; the check below refuses it).
+        double minX = HUGE_VAL, maxX = -HUGE_VAL, minY = HUGE_VAL, maxY = -HUGE_VAL;
+        for (int k = 0; k < reg.count; ++k) {
+            V2& q = outline[std::size_t(k)];
+            project(reg.pnts[k], k, q);
+            minX = q.x < minX ? q.x : minX;
+            maxX = q.x > maxX ? q.x : maxX;
+            minY = q.y < minY ? q.y : minY;
+            maxY = q.y > maxY ? q.y : maxY;
+        }
+        if (!(c.x >= minX && c.x <= maxX && c.y >= minY && c.y <= maxY)) continue;
+        bool usable = true;
+        for (int k = 0; k < reg.count && usable; ++k) {
+            const V2& q = outline[std::size_t(k)];
+            usable = Finite(reg.pnts[k]) && std::isfinite(q.x) && std::isfinite(q.y) && !(q.x == c.x && q.y == c.y);
+        }
+        if (!usable) continue;
+        const double am = std::fabs(maxX);
+        const V2 end(maxX + am, c.y + am / M_PI);
+        if ((intersectEdgePoly2DLite(c, end, outline.data(), reg.count) & 1) == 0) continue;
+        const double k = key(reg);
+        if (best < 0 || k < bestKey) {
+            best = r;
+            bestKey = k;
+        }
+    }
+    return best;
+}
+
+int PickOrtho(st_HREGION* regions, int n, const LwToolEvent& ev)
+{
+    const int a = ev.axis;
+    const int ix = xaxis[a], iy = yaxis[a];
+    const V2 c(ev.rawPos[ix], ev.rawPos[iy]);
+    if (!std::isfinite(c.x) || !std::isfinite(c.y)) return -1;
+    // The depth along the view axis: the larger wins when the axis vector is positive along it.
+    const double sign = ev.viewAxis[a] > 0.0 ? -1.0 : 1.0;
+    const auto key = [a, sign](const st_HREGION& reg) { return sign * Centroid(reg)[a]; };
+    const auto project = [ix, iy](const V3& p, int, V2& q) { q = V2(p[ix], p[iy]); };
+    return PickRegion(regions, n, c, project, key);
+}
+
+V3 Unit(const V3& v)
+{
+    const double l = v.Length();
+    return l > 0.0 && std::isfinite(l) ? v * (1.0 / l) : V3(0, 0, 0);
+}
 
 // The eye of the scene event's viewport; false without one.
 bool SceneEye(V3& eye)
@@ -379,77 +431,26 @@ bool SceneEye(V3& eye)
     return Finite(eye);
 }
 
-int PickOrtho(st_HREGION* regions, int n, const LwToolEvent& ev)
-{
-    const int a = ev.axis;
-    const int ix = xaxis[a], iy = yaxis[a];
-    const V2 c(ev.rawPos[ix], ev.rawPos[iy]);
-    if (!std::isfinite(c.x) || !std::isfinite(c.y)) return -1;
-    const bool nearerLarger = ev.viewAxis[a] > 0.0;
-    int best = -1;
-    double bestDepth = 0.0;
-    for (int r = 0; r < n; ++r) {
-        const st_HREGION& reg = regions[r];
-        if (!Usable(reg)) continue;
-        t_outline.resize(std::size_t(reg.count));
-        bool finite = true;
-        for (int k = 0; k < reg.count && finite; ++k) {
-            const V3& p = reg.pnts[k];
-            finite = Finite(p);
-            t_outline[std::size_t(k)] = V2(p[ix], p[iy]);
-        }
-        if (!finite || !Inside(c, t_outline, reg.count)) continue;
-        const double depth = Centroid(reg)[a];
-        if (best < 0 || (nearerLarger ? depth > bestDepth : depth < bestDepth)) {
-            best = r;
-            bestDepth = depth;
-        }
-    }
-    return best;
-}
-
-V3 Unit(const V3& v)
-{
-    const double l = v.Length();
-    return l > 0.0 && std::isfinite(l) ? v * (1.0 / l) : V3(0, 0, 0);
-}
-
 int PickPerspective(st_HREGION* regions, int n, const LwToolEvent& ev)
 {
     V3 eye;
     if (!SceneEye(eye)) return -1;
     const V3 cursor = FromHost(ev.rawPos), normal = FromHost(ev.viewPlane);
     const V3 ux = Unit(FromHost(ev.pixelX)), uy = Unit(FromHost(ev.pixelY));
-    if (!Finite(cursor) || !Finite(normal) || !Finite(ux) || !Finite(uy)) return -1;
+    if (!Finite(cursor) || !Finite(normal)) return -1;
     const double planeDist = (cursor - eye).Dot(normal);
-    const V2 origin(0.0, 0.0);
-    int best = -1;
-    double bestDist = 0.0;
-    for (int r = 0; r < n; ++r) {
-        const st_HREGION& reg = regions[r];
-        if (!Usable(reg)) continue;
-        t_outline.resize(std::size_t(reg.count));
-        bool finite = true;
-        V3 landed = cursor;
-        for (int k = 0; k < reg.count && finite; ++k) {
-            const V3& p = reg.pnts[k];
-            finite = Finite(p);
-            const V3 d = p - eye;
-            const double along = d.Dot(normal);
-            // A point whose line runs along the plane stays where the previous one landed.
-            if (along != 0.0) landed = eye + d * (planeDist / along);
-            const V3 q = landed - cursor;
-            t_outline[std::size_t(k)] = V2(q.Dot(ux), q.Dot(uy));
-            finite = finite && std::isfinite(t_outline[std::size_t(k)].x) && std::isfinite(t_outline[std::size_t(k)].y);
-        }
-        if (!finite || !Inside(origin, t_outline, reg.count)) continue;
-        const double dist = (Centroid(reg) - eye).Length();
-        if (best < 0 || dist < bestDist) {
-            best = r;
-            bestDist = dist;
-        }
-    }
-    return best;
+    V3 landed = cursor;
+    const auto project = [&](const V3& p, int k, V2& q) {
+        if (k == 0) landed = cursor;
+        const V3 d = p - eye;
+        const double along = d.Dot(normal);
+        // A point whose line runs along the plane stays where the previous one landed.
+        if (along != 0.0) landed = eye + d * (planeDist / along);
+        const V3 rel = landed - cursor;
+        q = V2(rel.Dot(ux), rel.Dot(uy));
+    };
+    const auto key = [&eye](const st_HREGION& reg) { return (Centroid(reg) - eye).Length(); };
+    return PickRegion(regions, n, V2(0.0, 0.0), project, key);
 }
 }  // namespace
 
