@@ -1,4 +1,5 @@
-// The classic tools' shared Modeler queries.
+// The classic tools' shared Modeler queries, the library forms' callbacks and buttons, the
+// helper-region pick and the active-surface override.
 #include "hosts/lightwave/classic/viewportApi.h"
 
 #include <cmath>
@@ -358,11 +359,12 @@ V3 Centroid(const st_HREGION& r)
 
 V3 FromHost(const double v[3]) { return V3(v[0], v[1], v[2]); }
 
-// The region under the cursor c: each usable region's outline projected by project (point k),
-// then the crossing test from c towards (m + |m|, c.y + |m| / pi), m the outline's largest x. A
-// region with a non-finite point or image, a cursor equal to an outline point, or one outside the
-// outline's bounds (where only a touched vertex could make the count odd) is outside. Among the
-// regions the cursor is in, the one of the smallest key wins; the earlier on a tie.
+// The region under the cursor c: each usable region's outline projected by project (a point, the
+// image before it or null), then the crossing test from c towards (m + |m|, c.y + |m| / pi), m the
+// outline's largest x. A region with a non-finite point or image, a cursor equal to an outline
+// point, or one outside the outline's bounds (where only a touched vertex could make the count
+// odd) is outside. Among the regions the cursor is in, the one of the smallest key wins; the
+// earlier on a tie.
 template <class Project, class Key>
 int PickRegion(st_HREGION* regions, int n, const V2& c, Project project, Key key)
 {
@@ -377,7 +379,7 @@ int PickRegion(st_HREGION* regions, int n, const V2& c, Project project, Key key
         double minX = HUGE_VAL, maxX = -HUGE_VAL, minY = HUGE_VAL, maxY = -HUGE_VAL;
         for (int k = 0; k < reg.count; ++k) {
             V2& q = outline[std::size_t(k)];
-            project(reg.pnts[k], k, q);
+            project(reg.pnts[k], k > 0 ? &outline[std::size_t(k - 1)] : nullptr, q);
             minX = q.x < minX ? q.x : minX;
             maxX = q.x > maxX ? q.x : maxX;
             minY = q.y < minY ? q.y : minY;
@@ -402,17 +404,29 @@ int PickRegion(st_HREGION* regions, int n, const V2& c, Project project, Key key
     return best;
 }
 
-int PickOrtho(st_HREGION* regions, int n, const LwToolEvent& ev)
+// The view's two coordinates fixed at compile time: the hot loop reads them straight.
+template <int IX, int IY>
+int PickOrthoIn(st_HREGION* regions, int n, const LwToolEvent& ev, int a)
 {
-    const int a = ev.axis;
-    const int ix = xaxis[a], iy = yaxis[a];
-    const V2 c(ev.rawPos[ix], ev.rawPos[iy]);
+    const V2 c(ev.rawPos[IX], ev.rawPos[IY]);
     if (!std::isfinite(c.x) || !std::isfinite(c.y)) return -1;
     // The depth along the view axis: the larger wins when the axis vector is positive along it.
     const double sign = ev.viewAxis[a] > 0.0 ? -1.0 : 1.0;
     const auto key = [a, sign](const st_HREGION& reg) { return sign * Centroid(reg)[a]; };
-    const auto project = [ix, iy](const V3& p, int, V2& q) { q = V2(p[ix], p[iy]); };
+    const auto project = [](const V3& p, const V2*, V2& q) { q = V2(p[IX], p[IY]); };
     return PickRegion(regions, n, c, project, key);
+}
+
+int PickOrtho(st_HREGION* regions, int n, const LwToolEvent& ev)
+{
+    switch (ev.axis) {
+        case 0:
+            return PickOrthoIn<xaxis[0], yaxis[0]>(regions, n, ev, 0);
+        case 1:
+            return PickOrthoIn<xaxis[1], yaxis[1]>(regions, n, ev, 1);
+        default:
+            return PickOrthoIn<xaxis[2], yaxis[2]>(regions, n, ev, 2);
+    }
 }
 
 V3 Unit(const V3& v)
@@ -439,14 +453,16 @@ int PickPerspective(st_HREGION* regions, int n, const LwToolEvent& ev)
     const V3 ux = Unit(FromHost(ev.pixelX)), uy = Unit(FromHost(ev.pixelY));
     if (!Finite(cursor) || !Finite(normal)) return -1;
     const double planeDist = (cursor - eye).Dot(normal);
-    V3 landed = cursor;
-    const auto project = [&](const V3& p, int k, V2& q) {
-        if (k == 0) landed = cursor;
+    // A point whose line runs along the plane stays where the previous one landed (the first
+    // one at the cursor).
+    const auto project = [&eye, &cursor, &normal, &ux, &uy, planeDist](const V3& p, const V2* prev, V2& q) {
         const V3 d = p - eye;
         const double along = d.Dot(normal);
-        // A point whose line runs along the plane stays where the previous one landed.
-        if (along != 0.0) landed = eye + d * (planeDist / along);
-        const V3 rel = landed - cursor;
+        if (along == 0.0) {
+            q = prev ? *prev : V2(0.0, 0.0);
+            return;
+        }
+        const V3 rel = eye + d * (planeDist / along) - cursor;
         q = V2(rel.Dot(ux), rel.Dot(uy));
     };
     const auto key = [&eye](const st_HREGION& reg) { return (Centroid(reg) - eye).Length(); };
