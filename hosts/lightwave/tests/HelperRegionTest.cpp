@@ -104,6 +104,21 @@ TEST(HelperRegion, BrokenRegionsAreNeverPicked)
     EXPECT_EQ(isSnapHREGION(regions, 1, nullptr), -1);
 }
 
+TEST(HelperRegion, APassByATipOutsideTheBoundsIsNoPick)
+{
+    // The test segment from (0, 0) runs to (6, 3 / pi) and passes just above the triangle's tip
+    // at x 1: it cuts both tip edges within 1e-4 of the tip, which the vertex rule counts once.
+    const double tipZ = 1 / (2 * M_PI) - 1e-6;
+    const V2 outline[3] = {V2(1, tipZ), V2(3, 2), V2(2, 3)};
+    EXPECT_EQ(intersectEdgePoly2DLite(V2(0, 0), V2(6, 3 / M_PI), outline, 3), 1);
+    std::vector<V3> tri = {V3(1, 0, tipZ), V3(3, 0, 2), V3(2, 0, 3)};
+    st_HREGION region{tri.data(), 3};
+    LwToolEvent ev = Ortho(kLwAxisTop, 0, 0);
+    EXPECT_EQ(isSnapHREGION(&region, 1, &ev), -1) << "the cursor lies outside the region's bounds";
+    ev = Ortho(kLwAxisTop, 2.2, 2);
+    EXPECT_EQ(isSnapHREGION(&region, 1, &ev), 0);
+}
+
 // Perspective picks project from the eye of the scene event's viewport.
 class HelperRegionPerspective : public LwModuleTest {
 protected:
