@@ -307,8 +307,21 @@ TEST_F(LibraryForms, TheThumbnailDrawsThenRefreshesAndAClickSelectsAndRedraws)
     ASSERT_TRUE(form->Click(kThumb, 10, 60, 1));
     EXPECT_EQ(presetRec.file, 2);
 
-    // Without its library the click does nothing.
+    // The twins work on the second library only.
     glv.lib = nullptr;
+    glv.lib2 = &presets;
+    host.raster.clear();
+    DrawFunc_libthumb_F2(panel, kThumb, region, 130, 150);
+    ASSERT_EQ(host.raster.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(key(host.raster[k]), expected[k]) << k;
+    ZoomFunc_libthumb_F2(panel, kThumb, 60, 10, nullptr, 1);
+    EXPECT_EQ(presetRec.file, 1);
+    ZoomFunc_libthumb_F(panel, kThumb, 10, 60, nullptr, 1);
+    EXPECT_EQ(presetRec.file, 1) << "the first library is not set";
+    glv.lib2 = nullptr;
+
+    // Without its library the click does nothing.
+    presetRec.file = 2;
     host.classicPanelLog.clear();
     ASSERT_TRUE(form->Click(kThumb, 60, 10, 1));
     EXPECT_EQ(presetRec.file, 2);
