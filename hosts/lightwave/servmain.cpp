@@ -2,6 +2,7 @@
 #include "hosts/lightwave/servmain.h"
 
 #include "core/foundation/Language.h"
+#include "core/gx/viewport/BMaterial.h"
 #include "hosts/lightwave/LwSysIO.h"
 #include "hosts/lightwave/startup.h"
 
@@ -59,7 +60,7 @@ void FillServerLists()
 
 namespace {
 // The module's one static initialiser: the services' factory and the system's bodies first (the
-// language table asks for the per-user folder through them), then the lists and the exported tables of texts. The
+// language table asks for the per-user folder through them), then the lists, the exported tables of texts and the sketch colours' names. The
 // holders it fills are constant-initialised, so no other file's initialisation comes first.
 struct ServMainInit {
     ServMainInit()
@@ -68,6 +69,7 @@ struct ServMainInit {
         InstallLwPlatform();
         FillServerLists();
         FillLwSysIOTables();
+        TranslateSketchColorNames();
     }
 };
 const ServMainInit s_servMainInit;

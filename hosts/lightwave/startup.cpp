@@ -18,6 +18,7 @@
 #include "hosts/lightwave/LwScene.h"
 #include "hosts/lightwave/LwShapeLibrary.h"
 #include "hosts/lightwave/PythPlatf.h"
+#include "hosts/lightwave/classic/viewportApi.h"
 #include "hosts/lightwave/servmain.h"
 
 constinit SObject<Ucs> lw_ucs;
@@ -98,6 +99,7 @@ extern "C" void Shutdown(void*)
     FreeOptions();
     lw_ucs.ResetObj();
     lw_scene.ResetObj();
+    set_active_surface_name(nullptr);
 }
 
 bool LwAcceptActivation(int version, int expected, LwGlobalFunc global, bool storeGlobal)

@@ -79,8 +79,8 @@ LwHost::LwHost()
 {
     m_messageFuncs = LwMessageFuncs{&MsgInfo, &MsgError, &MsgWarning, &MsgOkCancel};
     m_panelFuncs =
-        LwXPanelFuncs{&PanelCreate, &PanelDestroy,  &PanelDescribe, &PanelHint,    &PanelGet,        &PanelSet,
-                      &PanelPost,   &PanelViewInst, &PanelSetData,  &PanelGetData, &PanelViewRefresh};
+        LwXPanelFuncs{&PanelCreate, &PanelDestroy,  &PanelDescribe, &PanelHint,    &PanelGet,         &PanelSet,
+                      &PanelPost,   &PanelViewInst, &PanelSetData,  &PanelGetData, &PanelViewRefresh, &m_rasterFuncs};
     MakeCurrent();
 }
 
@@ -199,6 +199,7 @@ void* LwHost::Global(const char* name, int useMode)
     if (std::strcmp(name, kLwStateQueryName) == 0) return &h->m_stateQuery;
     if (std::strcmp(name, kLwSurfaceFuncsName) == 0) return &h->m_surfaceFuncs;
     if (std::strcmp(name, kLwSceneObjectsName) == 0) return &h->m_sceneObjects;
+    if (std::strcmp(name, kLwPanelServicesName) == 0) return &h->m_classicFuncs;
     return nullptr;
 }
 
@@ -375,7 +376,10 @@ void* LwHost::PanelGetData(LwXPanel* panel, std::uint32_t cid)
 
 void LwHost::PanelViewRefresh(LwXPanel* panel)
 {
-    if (panel && panel->view) panel->view->Refresh();
+    if (!panel || !panel->view) return;
+    if (panel->view->IsDrawing() && g_current)
+        g_current->raster.push_back(RasterCall{RasterCall::Refresh, 0, 0, 0, 0, 0, 0, 0, {}, nullptr});
+    panel->view->Refresh();
 }
 
 void* LwHost::PanelGet(LwXPanel* panel, std::uint32_t cid)
@@ -384,8 +388,12 @@ void* LwHost::PanelGet(LwXPanel* panel, std::uint32_t cid)
     return panel ? const_cast<char*>(panel->value.c_str()) : nullptr;
 }
 
-void LwHost::PanelSet(LwXPanel* panel, std::uint32_t, const void* value)
+void LwHost::PanelSet(LwXPanel* panel, std::uint32_t cid, const void* value)
 {
+    if (panel && panel->view) {
+        panel->view->SetValue(cid, value);
+        return;
+    }
     if (!panel) return;
     panel->value = Text(static_cast<const char*>(value));
     panel->dialog.initial = panel->value;
@@ -528,4 +536,54 @@ std::uint32_t LwHost::VMapType(int index)
 {
     const LwVertexMap* m = MapOf(g_current, 0, index);
     return m ? m->type : 0;
+}
+
+// ---- "LWPanelServices" ----
+
+struct LwPanel {
+    std::string title;
+};
+
+bool LwHost::HoldsClassic(LwPanel* panel, const char* call)
+{
+    for (const auto& p : m_classicPanels)
+        if (p.get() == panel) return true;
+    classicPanelLog.push_back(std::string(call) + " of an unknown panel");
+    return false;
+}
+
+LwPanel* LwHost::ClassicCreate(const char* title, void*)
+{
+    LwHost* h = g_current;
+    if (!h) return nullptr;
+    h->classicPanelLog.push_back("create \"" + Text(title) + "\"");
+    h->m_classicPanels.push_back(std::make_unique<LwPanel>(LwPanel{Text(title)}));
+    return h->m_classicPanels.back().get();
+}
+
+void LwHost::ClassicDestroy(LwPanel* panel)
+{
+    LwHost* h = g_current;
+    if (!h || !h->HoldsClassic(panel, "destroy")) return;
+    h->classicPanelLog.push_back("destroy");
+    for (auto it = h->m_classicPanels.begin(); it != h->m_classicPanels.end(); ++it)
+        if (it->get() == panel) {
+            h->m_classicPanels.erase(it);
+            break;
+        }
+}
+
+int LwHost::ClassicOpen(LwPanel* panel, int flags)
+{
+    LwHost* h = g_current;
+    if (!h || !h->HoldsClassic(panel, "open")) return 0;
+    h->classicPanelLog.push_back("open " + std::to_string(flags));
+    return 1;
+}
+
+void LwHost::ClassicClose(LwPanel* panel)
+{
+    LwHost* h = g_current;
+    if (!h || !h->HoldsClassic(panel, "close")) return;
+    h->classicPanelLog.push_back("close");
 }

@@ -156,7 +156,8 @@ public:
 
     // ---- form raster drawing ----
     struct RasterCall {
-        enum Kind { RGBBox, Border, Line, Text } kind;
+        // Refresh: a view refresh the draw callback asked for (kept, not run at once).
+        enum Kind { RGBBox, Border, Line, Text, Refresh } kind;
         int a, b, c;       // RGBBox: r, g, b; Border: indent; Line and Text: colour
         int x, y, w, h;    // Line: x1, y1, x2 (in w), y2 (in h)
         std::string text;  // Text only
@@ -165,6 +166,11 @@ public:
     // The raster record of a form control's draw callback; its calls go to raster.
     LwXPDrawFuncs* RasterFuncs() { return &m_rasterFuncs; }
     std::vector<RasterCall> raster;
+
+    // ---- "LWPanelServices" ----
+    // Every call in order: "create \"title\"", "open flags", "close", "destroy"; a call on a
+    // panel the host does not hold is logged with " of an unknown panel".
+    std::vector<std::string> classicPanelLog;
 
     // ---- the mesh ----
     // The current object's mesh: the edits read and write it, the polygon handlers draw it (drive
@@ -195,6 +201,11 @@ private:
     static void RasterBorder(void* data, void* control, int indent, int x, int y, int w, int h);
     static void RasterLine(void* data, void* control, int colour, int x1, int y1, int x2, int y2);
     static void RasterText(void* data, void* control, const char* text, int colour, int x, int y);
+    static LwPanel* ClassicCreate(const char* title, void* data);
+    static void ClassicDestroy(LwPanel* panel);
+    static int ClassicOpen(LwPanel* panel, int flags);
+    static void ClassicClose(LwPanel* panel);
+    bool HoldsClassic(LwPanel* panel, const char* call);
     static const char* LayerList(int selector, const char* objName);
     static const char* ObjectName();
     static const char* CurrentSurface();
@@ -222,4 +233,6 @@ private:
     LwXPanelFuncs m_panelFuncs;
     std::vector<std::unique_ptr<LwXPanel>> m_views;
     LwXPDrawFuncs m_rasterFuncs{this, &RasterBox, &RasterBorder, &RasterLine, &RasterText};
+    LwPanelFuncs m_classicFuncs{&ClassicCreate, &ClassicDestroy, &ClassicOpen, &ClassicClose};
+    std::vector<std::unique_ptr<LwPanel>> m_classicPanels;
 };

@@ -9,7 +9,7 @@ const char* const kControlClasses[] = {"iChoice",   "iBoolean",   "iPopChoice", 
                                        "distance3", "angle",      "angle3",     "float",   "percent",
                                        "vButton",   "dThumbnail", "string"};
 const char* const kDataTypes[] = {"integer", "float",  "distance", "distance3", "percent",
-                                  "angle",   "angle3", "string",   "vButton"};
+                                  "angle",   "angle3", "string",   "vButton",   "dThumbnail"};
 
 template <std::size_t N>
 bool Listed(const char* const (&list)[N], const char* name)
@@ -22,6 +22,7 @@ bool Listed(const char* const (&list)[N], const char* name)
 
 bool IsKnownHint(LwXPanelHint tag)
 {
+    if (tag == kLwXpDrawFunc || tag == kLwXpZoomFunc || tag == kLwXpDrawnStyle) return true;
     return tag == kLwXpStringList || tag == kLwXpDivider || tag == kLwXpButton || tag == kLwXpPopFuncs ||
            tag == kLwXpValue;
 }
@@ -90,7 +91,11 @@ bool LwHostForm::Create(LwXPanel* panel, const LwXPanelControl* controls_, std::
             controls.clear();
             return false;
         }
-        controls.push_back(Control{c->cid, c->label, c->ctrlClass, {}, nullptr});
+        Control control;
+        control.id = c->cid;
+        control.label = c->label;
+        control.ctrlClass = c->ctrlClass;
+        controls.push_back(control);
     }
     return true;
 }
@@ -160,6 +165,11 @@ void* LwHostForm::GetData(std::uint32_t cid)
 void LwHostForm::Refresh()
 {
     if (!Alive("viewRefresh")) return;
+    if (m_drawing) {
+        // Asked from inside a draw callback: kept, not re-entered.
+        ++drawRefreshes;
+        return;
+    }
     ++refreshes;
     if (m_get)
         for (const Control& c : controls) m_get(m_instance, c.id);
@@ -199,4 +209,90 @@ std::vector<std::string> LwHostForm::StringList(std::uint32_t cid) const
             for (int k = 0; k < 256 && list[k]; ++k) out.push_back(list[k]);
         }
     return out;
+}
+
+// ---- drawn controls, pop-ups and values set by the module ----
+
+const std::vector<LwXPanelHint>* LwHostForm::HintOf(LwXPanelHint tag, std::uint32_t cid) const
+{
+    for (const Hint& h : hints)
+        if (h.tag == tag && !h.words.empty() && h.words[0] == cid) return &h.words;
+    return nullptr;
+}
+
+LwHostForm::Control* LwHostForm::FindM(std::uint32_t cid)
+{
+    for (Control& c : controls)
+        if (c.id == cid) return &c;
+    return nullptr;
+}
+
+bool LwHostForm::SetValue(std::uint32_t cid, const void* value)
+{
+    if (!Alive("formSet")) return false;
+    Control* c = FindM(cid);
+    if (!c) {
+        Log("formSet: unknown control " + Hex(cid));
+        return false;
+    }
+    Control::Shown shown;
+    shown.set = true;
+    shown.none = value == nullptr;
+    if (value) {
+        const std::string& k = c->ctrlClass;
+        if (k == "string") {
+            shown.text = static_cast<const char*>(value);
+        } else if (k == "distance3" || k == "angle3") {
+            for (int i = 0; i < 3; ++i) shown.number[i] = static_cast<const double*>(value)[i];
+        } else if (k == "distance" || k == "angle" || k == "float" || k == "percent") {
+            shown.number[0] = *static_cast<const double*>(value);
+        } else {
+            shown.integer = *static_cast<const int*>(value);
+        }
+    }
+    c->shown = shown;
+    return true;
+}
+
+bool LwHostForm::Draw(std::uint32_t cid, int width, int height)
+{
+    if (!Alive("draw")) return false;
+    Control* c = FindM(cid);
+    const std::vector<LwXPanelHint>* w = HintOf(kLwXpDrawFunc, cid);
+    if (!c || !w || w->size() != 2 || !(*w)[1]) return false;
+    c->width = width;
+    c->height = height;
+    m_drawing = true;
+    reinterpret_cast<LwXPanelDrawFunc>(static_cast<std::uintptr_t>((*w)[1]))(m_panel, cid, &c->region, width, height);
+    m_drawing = false;
+    return true;
+}
+
+bool LwHostForm::Click(std::uint32_t cid, int x, int y, int clicks)
+{
+    if (!Alive("click")) return false;
+    Control* c = FindM(cid);
+    const std::vector<LwXPanelHint>* w = HintOf(kLwXpZoomFunc, cid);
+    if (!c || !w || w->size() != 3 || !(*w)[1]) return false;
+    int region[4] = {0, 0, c->width, c->height};
+    reinterpret_cast<LwXPanelZoomFunc>(static_cast<std::uintptr_t>((*w)[1]))(m_panel, cid, x, y, region, clicks);
+    return true;
+}
+
+bool LwHostForm::PopupItems(std::uint32_t cid, std::vector<std::string>& out)
+{
+    out.clear();
+    if (!Alive("popup")) return false;
+    const Control* c = Find(cid);
+    const std::vector<LwXPanelHint>* w = HintOf(kLwXpPopFuncs, cid);
+    if (!c || !w || w->size() != 3 || !(*w)[1] || !(*w)[2]) return false;
+    const auto count = reinterpret_cast<LwXPanelPopCountFunc>(static_cast<std::uintptr_t>((*w)[1]));
+    const auto name = reinterpret_cast<LwXPanelPopNameFunc>(static_cast<std::uintptr_t>((*w)[2]));
+    int n = count(c->userData);
+    if (n > kMaxPopupItems) n = kMaxPopupItems;
+    for (int i = 0; i < n; ++i) {
+        const char* text = name(c->userData, i);
+        out.push_back(text ? text : "");
+    }
+    return true;
 }

@@ -17,6 +17,18 @@ public:
         std::uint32_t id;
         std::string label, ctrlClass, dataType;
         void* userData = nullptr;
+        // What the module set the control to (formSet): none, or an integer, numbers or a text
+        // by its class.
+        struct Shown {
+            bool set = false;
+            bool none = true;
+            int integer = 0;
+            double number[3] = {};
+            std::string text;
+        } shown;
+        // The drawing region the draw callback is handed, and the size last drawn.
+        void* region = nullptr;
+        int width = 0, height = 0;
     };
     struct Hint {
         LwXPanelHint tag;
@@ -62,6 +74,22 @@ public:
     // The text list a string-list hint gave the control (empty without one).
     std::vector<std::string> StringList(std::uint32_t cid) const;
 
+    // ---- drawn controls, pop-ups and values set by the module ----
+    // The module sets a control's shown value (null: no value); false for an unknown id.
+    bool SetValue(std::uint32_t cid, const void* value);
+    // Calls the control's draw function (which draws through the XPanel table's raster record);
+    // a view refresh asked meanwhile is counted in drawRefreshes and not run. False without a
+    // draw function.
+    bool Draw(std::uint32_t cid, int width, int height);
+    bool IsDrawing() const { return m_drawing; }
+    // Calls the control's zoom function with a click at (x, y); false without one.
+    bool Click(std::uint32_t cid, int x, int y, int clicks);
+    // The items of the control's pop-up functions (a null name lists as ""), at most
+    // kMaxPopupItems; false without pop-up functions.
+    static constexpr int kMaxPopupItems = 4096;
+    bool PopupItems(std::uint32_t cid, std::vector<std::string>& out);
+    int drawRefreshes = 0;
+
     // The host destroys its forms at the tool's done; the module may destroy one too.
     void Destroy() { m_destroyed = true; }
     bool IsDestroyed() const { return m_destroyed; }
@@ -81,5 +109,9 @@ private:
     GetFunc m_get = nullptr;
     SetFunc m_set = nullptr;
     bool m_destroyed = false;
+    bool m_drawing = false;
     std::vector<std::string>* m_log = nullptr;
+    // The words of the first hint with that tag for the control, null without one.
+    const std::vector<LwXPanelHint>* HintOf(LwXPanelHint tag, std::uint32_t cid) const;
+    Control* FindM(std::uint32_t cid);
 };

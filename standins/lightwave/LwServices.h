@@ -79,6 +79,7 @@ struct LwXPanelDataDesc {
     const char* dataType;
 };
 struct LwXPanel;
+struct LwXPDrawFuncs;
 struct LwXPanelFuncs {
     LwXPanel* (*create)(int type, const LwXPanelControl* controls);
     void (*destroy)(LwXPanel* panel);
@@ -98,6 +99,8 @@ struct LwXPanelFuncs {
     void* (*getData)(LwXPanel* panel, std::uint32_t cid);
     // Reads every control's value again through the get callback.
     void (*viewRefresh)(LwXPanel* panel);
+    // The raster functions of drawn controls.
+    LwXPDrawFuncs* drawf;
 };
 
 // The raster functions a form control's draw callback is handed, in pixels from the control's
@@ -146,4 +149,27 @@ struct LwSceneObjectFuncs {
     int (*vmapDim)(std::uint32_t type, int index);
     // The type of map index among all maps; 0 outside the list.
     std::uint32_t (*vmapType)(int index);
+};
+
+// ---- drawn controls ("dThumbnail") and pop-up lists of view forms ----------------------------
+inline constexpr LwXPanelHint kLwXpDrawFunc = 0x3D016502;    // id, LwXPanelDrawFunc
+inline constexpr LwXPanelHint kLwXpZoomFunc = 0x3D016603;    // id, LwXPanelZoomFunc, data
+inline constexpr LwXPanelHint kLwXpDrawnStyle = 0x3D017403;  // id, two words kept as given
+// Draws the control into its region (width by height pixels) through the raster functions.
+using LwXPanelDrawFunc = void (*)(LwXPanel* panel, std::uint32_t cid, void* region, int width, int height);
+// A click at (x, y) from the control's top-left corner; region is {0, 0, width, height}.
+using LwXPanelZoomFunc = void (*)(LwXPanel* panel, std::uint32_t cid, int x, int y, int* region, int clicks);
+// The pop-up functions of kLwXpPopFuncs, handed the control's user data.
+using LwXPanelPopCountFunc = int (*)(void* data);
+using LwXPanelPopNameFunc = const char* (*)(void* data, int index);
+
+// ---- "LWPanelServices": classic panels ---------------------------------------------------------
+inline constexpr const char* kLwPanelServicesName = "LWPanelServices";
+struct LwPanel;
+struct LwPanelFuncs {
+    LwPanel* (*create)(const char* title, void* data);
+    void (*destroy)(LwPanel* panel);
+    // Non-zero when the panel opened.
+    int (*open)(LwPanel* panel, int flags);
+    void (*close)(LwPanel* panel);
 };

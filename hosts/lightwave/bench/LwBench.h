@@ -38,5 +38,6 @@ inline void PrintPairSummary(const BestTimeReporter& r, const char* title, const
 void PrintReadSummary(const BestTimeReporter& reporter);
 void PrintWriteSummary(const BestTimeReporter& reporter);
 void PrintPlatesSummary(const BestTimeReporter& reporter);
+void PrintHRegionSummary(const BestTimeReporter& reporter);
 // False when a result failed its check.
 bool PrintDxfSummary(const BestTimeReporter& reporter);

@@ -8,5 +8,6 @@ int main(int argc, char** argv)
     PrintReadSummary(reporter);
     PrintWriteSummary(reporter);
     PrintPlatesSummary(reporter);
+    PrintHRegionSummary(reporter);
     return PrintDxfSummary(reporter) ? 0 : 1;
 }

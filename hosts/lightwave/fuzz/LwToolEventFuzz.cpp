@@ -1,7 +1,9 @@
 // Fuzz target: the tool events and draw accesses a careless or hostile host hands LwViewport
 // (any axis, zero, huge, infinite or NaN vectors), a run of mouse-downs with the drawing and the
-// handle test after each. The stored perspective factor stays finite and in [1, 1e7], the pixel
-// size positive and finite, and nothing the viewport computes is undefined.
+// handle test after each, and the helper-region pick over fixed regions (broken ones among them)
+// with the down's viewport as the scene event's. The stored perspective factor stays finite and in
+// [1, 1e7], the pixel size positive and finite, the pick in -1 .. n - 1 and never a broken
+// region, and nothing the viewport computes is undefined.
 //
 // Input: byte 0 flags (1 each mouse-down calls RefreshDown twice; bits 1 and 2 the point size,
 // bits 3 to 5 the brush); bytes 1 to 8 the draw access's pixel scale (a double, as the host
@@ -13,7 +15,10 @@
 
 #include "core/options/Options.h"
 #include "core/scene/BEvent.h"
+#include "hosts/lightwave/LwScene.h"
 #include "hosts/lightwave/LwViewport.h"
+#include "hosts/lightwave/classic/viewportApi.h"
+#include "hosts/lightwave/startup.h"
 #include "standins/lightwave/LwToolHost.h"
 
 namespace {
@@ -26,6 +31,17 @@ struct FuzzEvent : BEvent {
     void SnapPlatfLenght(double&) const override {}
     Vec3<double> SnapPlatfPnt() const override { return ray.origin; }
 };
+
+// Regions 0 to 2 are usable (two overlapping quads and a triangle, in and around the unit cube);
+// 3 to 6 never are (a NaN point, an infinite one, two points, no array).
+constexpr double kNaN = __builtin_nan("");
+Vec3<double> g_quadA[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 1}};
+Vec3<double> g_quadB[4] = {{-1, 0.5, -1}, {2, 0.5, -1}, {2, 0.5, 2}, {-1, 0.5, 2}};
+Vec3<double> g_tri[3] = {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+Vec3<double> g_nan[4] = {{0, 0, 0}, {1, kNaN, 0}, {1, 1, 0}, {0, 1, 0}};
+Vec3<double> g_inf[3] = {{0, 0, 0}, {__builtin_inf(), 0, 0}, {0, 0, 1}};
+st_HREGION g_regions[7] = {{g_quadA, 4}, {g_quadB, 4}, {g_tri, 3}, {g_nan, 4}, {g_inf, 3}, {g_quadA, 2}, {nullptr, 4}};
+constexpr int kUsableRegions = 3;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -40,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.Obj()->viewportScale = OPTIONS::kViewportScaleDefault;
 
     LwViewport down;
+    if (!lw_scene.Obj()) lw_scene.SetObj(new LwScene());
+    lw_scene.Obj()->m_lwEvent.viewport = down.m_self;
     LwRecWireDraw rec;
     rec.access.pxScale = scale;
     FuzzEvent event;
@@ -74,6 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int hit = down.viewportSnapHandle(handles, 2, &event);
         Check(hit >= -1 && hit <= 1);
         drawDistanceToCorner(rec.Access(), raw, down.m_view.origin, down.m_eye.origin, 1.0);
+
+        const int pick = isSnapHREGION(g_regions, 7, &ev);
+        Check(pick >= -1 && pick < kUsableRegions);
+        Check(isSnapHREGION(g_regions + kUsableRegions, 7 - kUsableRegions, &ev) == -1);
     }
+    lw_scene.Obj()->m_lwEvent.viewport = SSlave<Viewport>();
     return 0;
 }

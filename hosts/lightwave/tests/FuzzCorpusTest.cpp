@@ -68,6 +68,14 @@ TEST_F(FuzzCorpus, ToolEvents)
                          LwEventBuilder::Front({1, 2, 3}, 0.04)}));
     Write(kTarget, "zero_pixel_odd_axes", ToolEventSeed(0x30, nan, {zero, odd}));
     Write(kTarget, "huge_and_broken", ToolEventSeed(1, 1e300, {huge, broken}));
+    // Cursors over the target's helper regions in every view, one on a corner point.
+    Write(
+        kTarget, "region_picks",
+        ToolEventSeed(1, 0.01,
+                      {LwEventBuilder::Top({0.5, 0, 0.5}, 0.01), LwEventBuilder::Front({0.5, 0.5, 0}, 0.01),
+                       LwEventBuilder::Side({0, 0.25, 0.25}, 0.01), LwEventBuilder::Top({1, 0, 1}, 0.01),
+                       LwEventBuilder::Perspective({0.5, 5, 0.5}, {0, -1, 0}, {0, 0, 1}, 0.01, 100, {0, -1, 0}),
+                       LwEventBuilder::Perspective({0.5, 5, 0.5}, {0, -1, 0}, {0, 0, 1}, 0.01, 100, {0.1, -0.99, 0})}));
 }
 
 namespace {

@@ -103,3 +103,123 @@ TEST(LwHostForm, TheUsersSideGoesThroughTheModulesCallbacks)
     g_funcs->destroy(panel);
     EXPECT_EQ(host.panelsDestroyed, 1) << "destroyed once";
 }
+
+// ---- drawn controls, pop-ups, values set by the module, "LWPanelServices" ----
+
+namespace {
+LwXPanelFuncs* g_drawn = nullptr;
+int g_clickX = 0, g_clickY = 0, g_clicks = 0, g_regionW = 0;
+
+void DrawBox(LwXPanel* panel, std::uint32_t, void* region, int w, int h)
+{
+    g_drawn->drawf->drawRGBBox(g_drawn->drawf->data, region, 1, 2, 3, 0, 0, w, h);
+    g_drawn->viewRefresh(panel);  // kept, not run inside the draw
+    g_drawn->drawf->drawLine(g_drawn->drawf->data, region, 4, 0, 0, w, h);
+}
+
+void Zoom(LwXPanel* panel, std::uint32_t cid, int x, int y, int* region, int clicks)
+{
+    g_clickX = x;
+    g_clickY = y;
+    g_clicks = clicks;
+    g_regionW = region[2];
+    const int one = 1;
+    g_drawn->formSet(panel, cid, &one);
+    g_drawn->formSet(panel, 0x8002, nullptr);
+}
+
+int Count(void* data) { return *static_cast<int*>(data); }
+const char* Name(void*, int i) { return i == 1 ? nullptr : (i == 0 ? "zero" : "two"); }
+}  // namespace
+
+TEST(LwHostForm, DrawnControlsPopUpsAndValuesTheModuleSets)
+{
+    LwHost host;
+    g_drawn = static_cast<LwXPanelFuncs*>(LwHost::Global(kLwXPanelName, 0));
+    ASSERT_NE(g_drawn, nullptr);
+    ASSERT_EQ(g_drawn->drawf, host.RasterFuncs());
+    const LwXPanelControl controls[] = {{0x8001, "thumb", "dThumbnail"},
+                                        {0x8002, "pick", "iPopChoice"},
+                                        {0x8003, "size", "distance"},
+                                        {0, nullptr, nullptr}};
+    const LwXPanelDataDesc data[] = {{0x8001, "thumb", "dThumbnail"},
+                                     {0x8002, "pick", "integer"},
+                                     {0x8003, "size", "distance"},
+                                     {0, nullptr, nullptr}};
+    LwXPanel* panel = g_drawn->create(kLwXPanelView, controls);
+    ASSERT_NE(panel, nullptr);
+    g_drawn->describe(panel, data, nullptr, nullptr);
+    const LwXPanelHint hints[] = {kLwXpDrawFunc,
+                                  0x8001,
+                                  LwXPanelHint(reinterpret_cast<std::uintptr_t>(&DrawBox)),
+                                  kLwXpZoomFunc,
+                                  0x8001,
+                                  LwXPanelHint(reinterpret_cast<std::uintptr_t>(&Zoom)),
+                                  0,
+                                  kLwXpDrawnStyle,
+                                  0x8001,
+                                  0,
+                                  0xFFFFFFFF80000008ull,
+                                  kLwXpPopFuncs,
+                                  0x8002,
+                                  LwXPanelHint(reinterpret_cast<std::uintptr_t>(&Count)),
+                                  LwXPanelHint(reinterpret_cast<std::uintptr_t>(&Name)),
+                                  0};
+    g_drawn->hint(panel, 0, hints);
+    LwHostForm* form = host.FormOf(panel);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->hints.size(), 4u);
+    EXPECT_TRUE(host.formLog.empty());
+
+    // The draw goes through the host's raster record; the refresh asked inside it is recorded in
+    // order and not run.
+    ASSERT_TRUE(form->Draw(0x8001, 120, 90));
+    ASSERT_EQ(host.raster.size(), 3u);
+    EXPECT_EQ(host.raster[0].kind, LwHost::RasterCall::RGBBox);
+    EXPECT_EQ(host.raster[0].w, 120);
+    EXPECT_EQ(host.raster[0].control, &form->Find(0x8001)->region);
+    EXPECT_EQ(host.raster[1].kind, LwHost::RasterCall::Refresh);
+    EXPECT_EQ(host.raster[2].kind, LwHost::RasterCall::Line);
+    EXPECT_EQ(form->drawRefreshes, 1);
+    EXPECT_EQ(form->refreshes, 0);
+    EXPECT_FALSE(form->Draw(0x8002, 10, 10)) << "no draw function";
+
+    // A scripted click; the callback sets a control by id and another to no value.
+    form->SetValue(0x8002, &g_clicks);
+    ASSERT_TRUE(form->Click(0x8001, 30, 40, 2));
+    EXPECT_EQ((std::vector<int>{g_clickX, g_clickY, g_clicks, g_regionW}), (std::vector<int>{30, 40, 2, 120}));
+    EXPECT_TRUE(form->Find(0x8001)->shown.set);
+    EXPECT_FALSE(form->Find(0x8001)->shown.none);
+    EXPECT_EQ(form->Find(0x8001)->shown.integer, 1);
+    EXPECT_TRUE(form->Find(0x8002)->shown.set);
+    EXPECT_TRUE(form->Find(0x8002)->shown.none);
+    const double size = 2.5;
+    g_drawn->formSet(panel, 0x8003, &size);
+    EXPECT_EQ(form->Find(0x8003)->shown.number[0], 2.5);
+    g_drawn->formSet(panel, 0x9999, &size);
+    EXPECT_EQ(host.formLog.size(), 1u) << "an unknown control is logged";
+
+    // The pop-up lists through its functions with the control's user data; a null name is "".
+    int three = 3;
+    g_drawn->setData(panel, 0x8002, &three);
+    std::vector<std::string> items;
+    ASSERT_TRUE(form->PopupItems(0x8002, items));
+    EXPECT_EQ(items, (std::vector<std::string>{"zero", "", "two"}));
+    EXPECT_FALSE(form->PopupItems(0x8001, items));
+
+    // Classic panels: every call logged in order; a destroyed panel is unknown.
+    const auto* pf = static_cast<const LwPanelFuncs*>(LwHost::Global(kLwPanelServicesName, 0));
+    ASSERT_NE(pf, nullptr);
+    LwPanel* p = pf->create("", nullptr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(pf->open(p, 0), 1);
+    pf->close(p);
+    pf->destroy(p);
+    pf->close(p);
+    EXPECT_EQ(host.classicPanelLog,
+              (std::vector<std::string>{"create \"\"", "open 0", "close", "destroy", "close of an unknown panel"}));
+
+    g_drawn->destroy(panel);
+    EXPECT_FALSE(form->Draw(0x8001, 1, 1));
+    EXPECT_FALSE(form->Click(0x8001, 1, 1, 1));
+}
