@@ -1,13 +1,16 @@
 // MaxSysIO: the names, the units and the data folder.
 #include "hosts/max/MaxSysIO.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <new>
 
+#include "core/foundation/Language.h"
 #include "hosts/max/MaxMain.h"
 #include "hosts/max/MaxText.h"
 #include "platform/windows/WinApi.h"
+#include "platform/windows/WinWide.h"
 #include "standins/max/MaxSdk.h"
 
 namespace {
@@ -19,7 +22,45 @@ double MetersPerUnit() { return GetMasterScale(UNITS_METERS); }
 // An address inside this module.
 void Anchor() {}
 
+int Box(const char* text, const char* text2, const char* caption, UINT type)
+{
+    DynamicString<char> all(text ? text : "");
+    all.AddString("\n", text2 ? text2 : "");
+    const WinWideText wide(all.Text()), title(caption);
+    if (!wide.Ok() || !title.Ok()) return IDCANCEL;
+    Interface* ip = GetCOREInterface();
+    return MessageBoxW(ip ? ip->GetMAXHWnd() : nullptr, wide.Units(), title.Units(), type);
+}
+
 }  // namespace
+
+void MaxSysIO::MessageInfo(const char* text, const char* text2)
+{
+    Box(text, text2, LWMakeString("Info"), MB_OK | MB_ICONINFORMATION);
+}
+void MaxSysIO::MessageWarning(const char* text, const char* text2)
+{
+    Box(text, text2, LWMakeString("Warning"), MB_OK | MB_ICONHAND);
+}
+void MaxSysIO::MessageError(const char* text, const char* text2)
+{
+    Box(text, text2, LWMakeString("Error"), MB_OK | MB_ICONHAND);
+}
+int MaxSysIO::MessageOkCancel(const char* text, const char* text2)
+{
+    return Box(text, text2, "KALDO", MB_OKCANCEL) == IDOK ? 1 : 0;
+}
+
+void ScaleAxesBySize(Mat3<double>& axes, const Vec3<double>& size)
+{
+    for (int i = 0; i < 3; ++i) {
+        const double s = size[i];
+        for (int j = 0; j < 3; ++j) {
+            if (s != 0 && !std::isnan(s)) axes(i, j) *= s;
+            else axes(i, j) /= MetersPerUnit();
+        }
+    }
+}
 
 SysIO* MakeMaxSysIO() { return new (std::nothrow) MaxSysIO(); }
 
@@ -66,20 +107,8 @@ bool MaxSysIO::PathToCurrentDLLDir(Path<char>& path)
     WCHAR units[kNameUnits] = {};
     const DWORD n = GetModuleFileNameW(module, units, kNameUnits);
     if (n == 0 || n >= DWORD(kNameUnits)) return false;
-    // The UTF-16 units as wide characters, pairs joined; Utf8OfWide replaces lone surrogates.
-    wchar_t wide[kNameUnits + 1] = {};
-    int w = 0;
-    for (DWORD i = 0; i < n; ++i) {
-        std::uint32_t c = std::uint16_t(units[i]);
-        if (sizeof(wchar_t) == 4 && c >= 0xD800 && c < 0xDC00 && i + 1 < n) {
-            const std::uint32_t low = std::uint16_t(units[i + 1]);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
-        }
-        wide[w++] = wchar_t(c);
-    }
-    DataFolderOf(Utf8OfWide(wide, w).Text(), path);
+    char16_t utf16[kNameUnits] = {};
+    for (DWORD i = 0; i < n; ++i) utf16[i] = char16_t(units[i]);
+    DataFolderOf(Utf8OfUtf16(utf16, int(n)).Text(), path);
     return true;
 }

@@ -1,16 +1,21 @@
 // MaxSysIO: the 3ds Max build's system services. The host's names and versions, the plug-in's
 // data folder beside its library file, the options file; the units through the host's master
-// scale. Messages and dialogs show nothing yet. Made on first use of sys, kept until unload.
+// scale; the message boxes owned by the host's main window (captions from the language table,
+// "KALDO" for the question). Made on first use of sys, kept until unload.
 #pragma once
 
+#include "core/foundation/Mat3.h"
 #include "core/foundation/SysIO.h"
+#include "core/foundation/VEC.h"
 
 class MaxSysIO : public SysIO {
 public:
-    void MessageInfo(const char*, const char*) override {}
-    void MessageWarning(const char*, const char*) override {}
-    void MessageError(const char*, const char*) override {}
-    int MessageOkCancel(const char*, const char*) override { return 0; }
+    // text + "\n" + text2; information icon, stop icon, stop icon.
+    void MessageInfo(const char* text, const char* text2) override;
+    void MessageWarning(const char* text, const char* text2) override;
+    void MessageError(const char* text, const char* text2) override;
+    // OK and Cancel, no icon; 1 for OK (a box closed otherwise counts as Cancel).
+    int MessageOkCancel(const char* text, const char* text2) override;
     bool OpenFileDialog(Path<char>&, const char*, e_FileFilter) override { return false; }
     bool SaveFileDialog(Path<char>&, const char*, e_FileFilter) override { return false; }
     bool SelectFolderDialog(Path<char>&, const char*) override { return false; }
@@ -33,6 +38,10 @@ public:
     // The data folder of a library file name (UTF-8 Windows path): the rule above.
     static void DataFolderOf(const char* moduleFileName, Path<char>& path);
 };
+
+// Row i of axes times size[i]; a zero (or NaN) size divides the row by the master scale instead,
+// so it keeps one metre in system units. The master scale is read for every component.
+void ScaleAxesBySize(Mat3<double>& axes, const Vec3<double>& size);
 
 // The factory that the load routine installs.
 SysIO* MakeMaxSysIO();

@@ -12,7 +12,16 @@ MAXSIM_API void SetMasterScale(double metersPerUnit);
 MAXSIM_API void SetLanguagePackDirName(const MCHAR* name);
 // Registered handlers (all codes).
 MAXSIM_API int NotificationCount();
-// The defaults, no handlers.
+// The scene's nodes: a new node below parent (null: the root) referring to object (not owned);
+// DeleteNode broadcasts NOTIFY_SCENE_PRE_DELETED_NODE with the node, then removes it and its
+// children.
+MAXSIM_API INode* NewNode(INode* parent, Object* object);
+MAXSIM_API void DeleteNode(INode* node);
+MAXSIM_API INode* RootNode();
+// The flags of every immediate redraw since Reset, oldest first.
+MAXSIM_API int RedrawCount();
+MAXSIM_API unsigned RedrawFlags(int i);
+// The defaults, no handlers, an empty scene.
 MAXSIM_API void Reset();
 
 }  // namespace maxsim

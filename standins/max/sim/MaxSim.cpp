@@ -14,10 +14,23 @@ struct Handler {
     int code;
 };
 
+class SimNode final : public INode {
+public:
+    SimNode(SimNode* parent, Object* object) : m_parent(parent), m_object(object) {}
+    INode* GetParentNode() override { return m_parent; }
+    int IsRootNode() override { return m_parent == nullptr; }
+    Object* GetObjectRef() override { return m_object; }
+    SimNode* m_parent;
+    Object* m_object;
+};
+
 struct State {
     double masterScale = 1.0;
     WStr language{L"en-US"};
     std::vector<Handler> handlers;
+    SimNode root{nullptr, nullptr};
+    std::vector<SimNode*> nodes;  // below the root, in creation order
+    std::vector<unsigned> redraws;
 };
 
 State& TheState()
@@ -65,9 +78,33 @@ const MCHAR* ClassDesc::InternalName() { return nullptr; }
 HINSTANCE ClassDesc::HInstance() { return nullptr; }
 ClassDesc2::~ClassDesc2() = default;
 
+Object::~Object() = default;
+INode::~INode() = default;
+INode* INode::GetParentNode() { return nullptr; }
+int INode::IsRootNode() { return 0; }
+Object* INode::GetObjectRef() { return nullptr; }
+ITreeEnumProc::~ITreeEnumProc() = default;
+PostLoadCallback::~PostLoadCallback() = default;
+IScene::~IScene() = default;
+int IScene::EnumTree(ITreeEnumProc* proc)
+{
+    if (!proc) return 0;
+    const std::vector<SimNode*> nodes = TheState().nodes;
+    for (SimNode* n : nodes)
+        if (proc->callback(n) == TREE_ABORT) break;
+    return 1;
+}
+
 Interface::~Interface() = default;
 HWND Interface::GetMAXHWnd() { return nullptr; }
+TimeValue Interface::GetTime() { return 0; }
 Interface7::~Interface7() = default;
+IScene* Interface7::GetScene()
+{
+    static IScene scene;
+    return &scene;
+}
+void Interface7::RedrawViewsNow(TimeValue, unsigned flags) { TheState().redraws.push_back(flags); }
 
 Interface* GetCOREInterface() { return &g_core; }
 Interface7* GetCOREInterface7() { return &g_core; }
@@ -159,8 +196,46 @@ namespace maxsim {
 void SetMasterScale(double metersPerUnit) { TheState().masterScale = metersPerUnit; }
 void SetLanguagePackDirName(const MCHAR* name) { TheState().language = name ? name : L"en-US"; }
 int NotificationCount() { return int(TheState().handlers.size()); }
+INode* RootNode() { return &TheState().root; }
+
+INode* NewNode(INode* parent, Object* object)
+{
+    auto* p = static_cast<SimNode*>(parent ? parent : RootNode());
+    auto* node = new SimNode(p, object);
+    TheState().nodes.push_back(node);
+    return node;
+}
+
+void DeleteNode(INode* node)
+{
+    if (!node || node == RootNode()) return;
+    BroadcastNotification(NOTIFY_SCENE_PRE_DELETED_NODE, node);
+    std::vector<SimNode*>& nodes = TheState().nodes;
+    for (bool found = true; found;) {
+        found = false;
+        for (SimNode* n : nodes)
+            if (n->m_parent == node) {
+                DeleteNode(n);
+                found = true;
+                break;
+            }
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i] == node) {
+            nodes.erase(nodes.begin() + long(i));
+            delete static_cast<SimNode*>(node);
+            return;
+        }
+}
+
+int RedrawCount() { return int(TheState().redraws.size()); }
+unsigned RedrawFlags(int i) { return i >= 0 && i < RedrawCount() ? TheState().redraws[std::size_t(i)] : 0u; }
+
 void Reset()
 {
+    for (SimNode* n : TheState().nodes) delete n;
+    TheState().nodes.clear();
+    TheState().redraws.clear();
     TheState().masterScale = 1.0;
     TheState().language = L"en-US";
     TheState().handlers.clear();
