@@ -21,6 +21,8 @@ MAXSIM_API INode* RootNode();
 // The flags of every immediate redraw since Reset, oldest first.
 MAXSIM_API int RedrawCount();
 MAXSIM_API unsigned RedrawFlags(int i);
+// What GetMAXHWnd answers (null by default).
+MAXSIM_API void SetMainWindow(HWND window);
 // The defaults, no handlers, an empty scene.
 MAXSIM_API void Reset();
 

@@ -31,6 +31,7 @@ struct State {
     SimNode root{nullptr, nullptr};
     std::vector<SimNode*> nodes;  // below the root, in creation order
     std::vector<unsigned> redraws;
+    HWND mainWindow = nullptr;
 };
 
 State& TheState()
@@ -96,7 +97,7 @@ int IScene::EnumTree(ITreeEnumProc* proc)
 }
 
 Interface::~Interface() = default;
-HWND Interface::GetMAXHWnd() { return nullptr; }
+HWND Interface::GetMAXHWnd() { return TheState().mainWindow; }
 TimeValue Interface::GetTime() { return 0; }
 Interface7::~Interface7() = default;
 IScene* Interface7::GetScene()
@@ -197,6 +198,7 @@ void SetMasterScale(double metersPerUnit) { TheState().masterScale = metersPerUn
 void SetLanguagePackDirName(const MCHAR* name) { TheState().language = name ? name : L"en-US"; }
 int NotificationCount() { return int(TheState().handlers.size()); }
 INode* RootNode() { return &TheState().root; }
+void SetMainWindow(HWND window) { TheState().mainWindow = window; }
 
 INode* NewNode(INode* parent, Object* object)
 {
@@ -236,6 +238,7 @@ void Reset()
     for (SimNode* n : TheState().nodes) delete n;
     TheState().nodes.clear();
     TheState().redraws.clear();
+    TheState().mainWindow = nullptr;
     TheState().masterScale = 1.0;
     TheState().language = L"en-US";
     TheState().handlers.clear();
