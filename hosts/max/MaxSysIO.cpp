@@ -22,14 +22,90 @@ double MetersPerUnit() { return GetMasterScale(UNITS_METERS); }
 // An address inside this module.
 void Anchor() {}
 
+// The name dialog's text: the caption while it opens, the typed text after OK, empty after Cancel.
+WStr s_nameText;
+
+constexpr int kNameDialog = 107;
+constexpr int kNameEdit = 1136;
+constexpr int kNameEditUnits = 512;
+
+HWND MainWindow()
+{
+    Interface* ip = GetCOREInterface();
+    return ip ? ip->GetMAXHWnd() : nullptr;
+}
+
+INT_PTR NameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+        case WM_INITDIALOG: {
+            CenterWindow(dialog, GetParent(dialog));
+            const WinWideText caption(Utf8OfWide(s_nameText.data()).Text());
+            if (caption.Ok()) SetWindowTextW(dialog, caption.Units());
+            return TRUE;
+        }
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK) {
+                MCHAR text[kNameEditUnits] = {};
+                if (ICustEdit* edit = GetICustEdit(GetDlgItem(dialog, kNameEdit))) {
+                    edit->GetText(text, kNameEditUnits);
+                    ReleaseICustEdit(edit);
+                }
+                s_nameText = text;
+                EndDialog(dialog, 1);
+                return TRUE;
+            }
+            if (LOWORD(wParam) == IDCANCEL) {
+                s_nameText = L"";
+                EndDialog(dialog, 0);
+                return TRUE;
+            }
+            return FALSE;
+        case WM_DESTROY:
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+bool FileDialog(const SysIO& io, Path<char>& path, e_FileFilter filter, bool save)
+{
+    const char* name = io.FileFilterToName(filter);
+    const char* mask = io.FileFilterToMask(filter);
+    const WinWideText wideName(name ? name : ""), wideMask(mask ? mask : "*.*");
+    if (!wideName.Ok() || !wideMask.Ok()) return false;
+    // One entry: name, mask, and the empty text that ends the list.
+    WCHAR list[2 * kNameUnits + 3] = {};
+    int n = 0;
+    for (const WCHAR* part : {wideName.Units(), wideMask.Units()}) {
+        for (int i = 0; part[i] && n < 2 * kNameUnits; ++i) list[n++] = part[i];
+        list[n++] = 0;
+    }
+    WCHAR file[kNameUnits] = {};
+    OPENFILENAMEW record = {};
+    record.lStructSize = sizeof record;
+    record.hwndOwner = MainWindow();
+    record.lpstrFilter = list;
+    record.nFilterIndex = 1;
+    record.lpstrFile = file;
+    record.nMaxFile = kNameUnits;
+    record.Flags =
+        save ? OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (!(save ? GetSaveFileNameW(&record) : GetOpenFileNameW(&record))) return false;
+    file[kNameUnits - 1] = 0;
+    DynamicString<char> chosen;
+    if (!WinUtf8Of(file, chosen)) return false;
+    path.SetString(chosen.Text());
+    return true;
+}
+
 int Box(const char* text, const char* text2, const char* caption, UINT type)
 {
     DynamicString<char> all(text ? text : "");
     all.AddString("\n", text2 ? text2 : "");
     const WinWideText wide(all.Text()), title(caption);
     if (!wide.Ok() || !title.Ok()) return IDCANCEL;
-    Interface* ip = GetCOREInterface();
-    return MessageBoxW(ip ? ip->GetMAXHWnd() : nullptr, wide.Units(), title.Units(), type);
+    return MessageBoxW(MainWindow(), wide.Units(), title.Units(), type);
 }
 
 }  // namespace
@@ -49,6 +125,43 @@ void MaxSysIO::MessageError(const char* text, const char* text2)
 int MaxSysIO::MessageOkCancel(const char* text, const char* text2)
 {
     return Box(text, text2, "KALDO", MB_OKCANCEL) == IDOK ? 1 : 0;
+}
+
+const wchar_t* MaxSysIO::NameDialog(const wchar_t* caption)
+{
+    s_nameText = caption ? caption : L"";
+    const INT_PTR result =
+        DialogBoxParamW(g_hinstance, MAKEINTRESOURCEW(kNameDialog), MainWindow(), &NameDialogProc, 0);
+    return result == 1 ? s_nameText.data() : nullptr;
+}
+
+DynamicString<char> MaxSysIO::GetStringDialog(const char* caption)
+{
+    const wchar_t* text = NameDialog(WideOfUtf8(caption).Text());
+    return text ? Utf8OfWide(text) : DynamicString<char>();
+}
+
+bool MaxSysIO::OpenFileDialog(Path<char>& path, const char*, e_FileFilter filter)
+{
+    return FileDialog(*this, path, filter, false);
+}
+
+bool MaxSysIO::SaveFileDialog(Path<char>& path, const char*, e_FileFilter filter)
+{
+    return FileDialog(*this, path, filter, true);
+}
+
+bool MaxSysIO::SelectFolderDialog(Path<char>& path, const char* title)
+{
+    MCHAR folder[512] = {};
+    MCHAR description[512] = {};
+    Interface* ip = GetCOREInterface();
+    if (!ip) return false;
+    ip->ChooseDirectory(MainWindow(), WideOfUtf8(title).Text(), folder, description);
+    folder[511] = 0;
+    if (!folder[0]) return false;
+    path.SetString(Utf8OfWide(folder).Text());
+    return true;
 }
 
 void ScaleAxesBySize(Mat3<double>& axes, const Vec3<double>& size)

@@ -16,9 +16,18 @@ public:
     void MessageError(const char* text, const char* text2) override;
     // OK and Cancel, no icon; 1 for OK (a box closed otherwise counts as Cancel).
     int MessageOkCancel(const char* text, const char* text2) override;
-    bool OpenFileDialog(Path<char>&, const char*, e_FileFilter) override { return false; }
-    bool SaveFileDialog(Path<char>&, const char*, e_FileFilter) override { return false; }
-    bool SelectFolderDialog(Path<char>&, const char*) override { return false; }
+    // The name dialog (resource 107): the typed text, "" when OK closed an empty field; no text
+    // after Cancel or when the dialog cannot be made.
+    DynamicString<char> GetStringDialog(const char* caption) override;
+    // The same over the one process-wide name text: a pointer into it after OK (valid until the
+    // next call), null after Cancel.
+    static const wchar_t* NameDialog(const wchar_t* caption);
+    // The system's Open and Save As dialogs: one filter entry of the kind, 260 units, flags 0x1804
+    // and 6; the title is not used (the system's own shows). False, path unchanged, on cancel.
+    bool OpenFileDialog(Path<char>& path, const char* title, e_FileFilter filter) override;
+    bool SaveFileDialog(Path<char>& path, const char* title, e_FileFilter filter) override;
+    // The host's folder chooser (512-unit buffers); false, path unchanged, when none was chosen.
+    bool SelectFolderDialog(Path<char>& path, const char* title) override;
     // Multiplied (divided) by the master scale in meters, read at every call.
     void PlatfToMeters(double& value) const override;
     void PlatfToMeters(Vec3<double>& value) const override;

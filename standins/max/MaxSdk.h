@@ -142,6 +142,9 @@ public:
     virtual ~Interface();
     virtual HWND GetMAXHWnd();
     virtual TimeValue GetTime();
+    // The host's folder chooser: dir (at least 512 units) receives the folder, empty when
+    // cancelled; desc (when given, 512 units) its description.
+    virtual void ChooseDirectory(HWND owner, const MCHAR* title, MCHAR* dir, MCHAR* desc = nullptr);
 };
 inline constexpr unsigned REDRAW_INTERACTIVE = 2;
 class MAXSIM_API Interface7 : public Interface {
@@ -193,6 +196,19 @@ private:
     MCHAR* m_text = nullptr;
     int m_length = 0;
 };
+
+// The host's custom edit control (window class "CustEdit") as the plug-in reads it.
+class MAXSIM_API ICustEdit {
+public:
+    virtual ~ICustEdit();
+    // The text, cut to bufferSize - 1 units and terminated.
+    virtual void GetText(MCHAR* buffer, int bufferSize);
+};
+// The interface of a "CustEdit" window (null for none); each is given back with ReleaseICustEdit.
+MAXSIM_API ICustEdit* GetICustEdit(HWND window);
+MAXSIM_API void ReleaseICustEdit(ICustEdit* edit);
+// Centres a window over its parent.
+MAXSIM_API BOOL CenterWindow(HWND window, HWND parent);
 
 // The library's entry points, looked up by name (C linkage).
 extern "C" {

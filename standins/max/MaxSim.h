@@ -21,6 +21,21 @@ MAXSIM_API INode* RootNode();
 // The flags of every immediate redraw since Reset, oldest first.
 MAXSIM_API int RedrawCount();
 MAXSIM_API unsigned RedrawFlags(int i);
+// The text every "CustEdit" control holds (empty by default); the interfaces not released yet.
+MAXSIM_API void SetCustEditText(const MCHAR* text);
+MAXSIM_API int CustEditsHeld();
+// What the folder chooser answers (null: cancelled, the default) and what it got last.
+MAXSIM_API void SetFolderAnswer(const MCHAR* folder);
+struct FolderChooserCall {
+    int calls;
+    bool ownerNull;
+    WStr title;
+    bool dirStartedEmpty;
+    bool descGiven;
+};
+MAXSIM_API const FolderChooserCall& FolderChooser();
+// CenterWindow calls since Reset.
+MAXSIM_API int CenteredWindows();
 // What GetMAXHWnd answers (null by default).
 MAXSIM_API void SetMainWindow(HWND window);
 // The defaults, no handlers, an empty scene.

@@ -13,6 +13,7 @@
 #include "hosts/max/MaxSysIO.h"
 #include "hosts/max/MaxText.h"
 #include "hosts/max/tests/MaxFixture.h"
+#include "standins/win32/Win32DialogsStandIn.h"
 
 namespace {
 
@@ -148,6 +149,77 @@ TEST_F(MaxServicesTest, MessageBoxesOwnedByTheMainWindow)
         EXPECT_EQ(calls[i].caption, expected[i].caption) << i;
         EXPECT_EQ(calls[i].type, expected[i].type) << i;
     }
+}
+
+TEST_F(MaxServicesTest, NameDialog)
+{
+    maxsim::SetMainWindow(reinterpret_cast<HWND>(std::uintptr_t(0x4242)));
+    SysIO* io = sys.ObjDefer();
+    // OK on an empty field: "", not null.
+    win32_standin::ScriptDialog(IDOK);
+    const DynamicString<char> empty = io->GetStringDialog("Name of the shape");
+    EXPECT_NE(empty.Text(), nullptr);
+    EXPECT_EQ(empty.Length(), 0);
+    const win32_standin::DialogRecord& d = win32_standin::Dialogs();
+    EXPECT_EQ(d.templateId, 107);
+    EXPECT_FALSE(d.parentNull);
+    EXPECT_EQ(d.caption, "Name of the shape");
+    EXPECT_EQ(d.destroyed, 1);
+    EXPECT_EQ(maxsim::CenteredWindows(), 1);
+    maxsim::SetCustEditText(L"Fenster \u00e4");
+    const wchar_t* typed = MaxSysIO::NameDialog(L"Other");
+    ASSERT_NE(typed, nullptr);
+    EXPECT_STREQ(typed, L"Fenster \u00e4");
+    EXPECT_STREQ(io->GetStringDialog("x").Text(), "Fenster \xC3\xA4");
+    EXPECT_EQ(maxsim::CustEditsHeld(), 0);
+    // Cancel: null; a dialog that cannot be made: null as well.
+    win32_standin::ScriptDialog(IDCANCEL);
+    EXPECT_EQ(MaxSysIO::NameDialog(L"c"), nullptr);
+    EXPECT_EQ(io->GetStringDialog("c").Length(), 0);
+    win32_standin::ScriptDialog(-1);
+    EXPECT_EQ(MaxSysIO::NameDialog(L"c"), nullptr);
+}
+
+TEST_F(MaxServicesTest, FileAndFolderChoosers)
+{
+    maxsim::SetMainWindow(reinterpret_cast<HWND>(std::uintptr_t(0x4242)));
+    WriteResource("", "2D shapes=2D-Formen\n");
+    SysIO* io = sys.ObjDefer();
+    Path<char> path("kept");
+    EXPECT_FALSE(io->OpenFileDialog(path, "a title", FileFilter_Shape2D));
+    EXPECT_STREQ(path.Text(), "kept");
+    win32_standin::ScriptFileChooser(true, "C:\\Lib\\Form \xC3\xA4.s2d");
+    EXPECT_TRUE(io->SaveFileDialog(path, "a title", FileFilter_Shape2D));
+    EXPECT_STREQ(path.Text(), "C:\\Lib\\Form \xC3\xA4.s2d");
+    const auto& calls = win32_standin::FileChoosers();
+    ASSERT_EQ(calls.size(), 2u);
+    for (const auto& c : calls) {
+        EXPECT_EQ(c.filter, (std::vector<std::string>{"2D-Formen", "*.s2d"}));
+        EXPECT_EQ(c.filterIndex, 1u);
+        EXPECT_EQ(c.maxFile, 260u);
+        EXPECT_EQ(c.initialFile, "");
+        EXPECT_TRUE(c.titleNull);
+        EXPECT_TRUE(c.initialDirNull);
+        EXPECT_FALSE(c.ownerNull);
+    }
+    EXPECT_FALSE(calls[0].save);
+    EXPECT_EQ(calls[0].flags, 0x1804u);
+    EXPECT_TRUE(calls[1].save);
+    EXPECT_EQ(calls[1].flags, 6u);
+
+    // The host's folder chooser: empty means cancelled.
+    Path<char> folder("kept");
+    EXPECT_FALSE(io->SelectFolderDialog(folder, "Library folder"));
+    EXPECT_STREQ(folder.Text(), "kept");
+    maxsim::SetFolderAnswer(L"D:\\Shapes");
+    EXPECT_TRUE(io->SelectFolderDialog(folder, "Library folder"));
+    EXPECT_STREQ(folder.Text(), "D:\\Shapes");
+    const maxsim::FolderChooserCall& f = maxsim::FolderChooser();
+    EXPECT_EQ(f.calls, 2);
+    EXPECT_FALSE(f.ownerNull);
+    EXPECT_STREQ(f.title.data(), L"Library folder");
+    EXPECT_TRUE(f.dirStartedEmpty);
+    EXPECT_TRUE(f.descGiven);
 }
 
 TEST_F(MaxServicesTest, ScaleAxesBySize)

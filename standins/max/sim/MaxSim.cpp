@@ -32,6 +32,12 @@ struct State {
     std::vector<SimNode*> nodes;  // below the root, in creation order
     std::vector<unsigned> redraws;
     HWND mainWindow = nullptr;
+    WStr custEditText;
+    int custEditsHeld = 0;
+    bool folderSet = false;
+    WStr folder;
+    maxsim::FolderChooserCall chooser{0, true, WStr(), true, false};
+    int centered = 0;
 };
 
 State& TheState()
@@ -99,6 +105,51 @@ int IScene::EnumTree(ITreeEnumProc* proc)
 Interface::~Interface() = default;
 HWND Interface::GetMAXHWnd() { return TheState().mainWindow; }
 TimeValue Interface::GetTime() { return 0; }
+void Interface::ChooseDirectory(HWND owner, const MCHAR* title, MCHAR* dir, MCHAR* desc)
+{
+    maxsim::FolderChooserCall& c = TheState().chooser;
+    ++c.calls;
+    c.ownerNull = owner == nullptr;
+    c.title = title ? title : L"";
+    c.dirStartedEmpty = !dir || dir[0] == 0;
+    c.descGiven = desc != nullptr;
+    if (!dir) return;
+    dir[0] = 0;
+    if (!TheState().folderSet) return;
+    const MCHAR* f = TheState().folder.data();
+    int i = 0;
+    for (; f[i] && i < 511; ++i) dir[i] = f[i];
+    dir[i] = 0;
+    if (desc) desc[0] = 0;
+}
+
+ICustEdit::~ICustEdit() = default;
+void ICustEdit::GetText(MCHAR* buffer, int bufferSize)
+{
+    if (!buffer || bufferSize <= 0) return;
+    const MCHAR* t = TheState().custEditText.data();
+    int i = 0;
+    for (; t[i] && i < bufferSize - 1; ++i) buffer[i] = t[i];
+    buffer[i] = 0;
+}
+ICustEdit* GetICustEdit(HWND window)
+{
+    if (!window) return nullptr;
+    ++TheState().custEditsHeld;
+    return new ICustEdit();
+}
+void ReleaseICustEdit(ICustEdit* edit)
+{
+    if (!edit) return;
+    --TheState().custEditsHeld;
+    delete edit;
+}
+BOOL CenterWindow(HWND window, HWND)
+{
+    if (!window) return FALSE;
+    ++TheState().centered;
+    return TRUE;
+}
 Interface7::~Interface7() = default;
 IScene* Interface7::GetScene()
 {
@@ -199,6 +250,15 @@ void SetLanguagePackDirName(const MCHAR* name) { TheState().language = name ? na
 int NotificationCount() { return int(TheState().handlers.size()); }
 INode* RootNode() { return &TheState().root; }
 void SetMainWindow(HWND window) { TheState().mainWindow = window; }
+void SetCustEditText(const MCHAR* text) { TheState().custEditText = text ? text : L""; }
+int CustEditsHeld() { return TheState().custEditsHeld; }
+void SetFolderAnswer(const MCHAR* folder)
+{
+    TheState().folderSet = folder != nullptr;
+    TheState().folder = folder ? folder : L"";
+}
+const FolderChooserCall& FolderChooser() { return TheState().chooser; }
+int CenteredWindows() { return TheState().centered; }
 
 INode* NewNode(INode* parent, Object* object)
 {
@@ -239,6 +299,12 @@ void Reset()
     TheState().nodes.clear();
     TheState().redraws.clear();
     TheState().mainWindow = nullptr;
+    TheState().custEditText = L"";
+    TheState().custEditsHeld = 0;
+    TheState().folderSet = false;
+    TheState().folder = L"";
+    TheState().chooser = FolderChooserCall{0, true, WStr(), true, false};
+    TheState().centered = 0;
     TheState().masterScale = 1.0;
     TheState().language = L"en-US";
     TheState().handlers.clear();
