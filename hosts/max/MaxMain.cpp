@@ -13,6 +13,7 @@
 #include "hosts/max/MaxParameterTable.h"
 #include "hosts/max/MaxPluginDesc.h"
 #include "hosts/max/MaxScene.h"
+#include "hosts/max/MaxShapeLibrary.h"
 #include "hosts/max/MaxSync.h"
 #include "hosts/max/MaxSysIO.h"
 #include "platform/opengl/GlGxBackend.h"
@@ -31,6 +32,7 @@ SysIOFactory s_previousFactory = nullptr;
 const SysIOPlatform* s_previousPlatform = nullptr;
 const s_GxBackend* s_previousBackend = nullptr;
 OptionsRecordHooks s_previousRecord;
+BShapeLibrary::Factory s_previousLibrary = nullptr;
 LabelLookupFn s_previousLookup = nullptr;
 
 }  // namespace
@@ -43,6 +45,7 @@ void MaxLoad()
     s_previousPlatform = SysIO::SetSysIOPlatform(WinSysIOPlatform(WinBuild_PlugIn));
     s_previousBackend = SetGxBackend(&GlGxBackend());
     s_previousRecord = InstallMaxOptions();
+    s_previousLibrary = BShapeLibrary::SetFactory(&MaxShapeLibrary::Make);
     // Before the descriptors' texts are first asked for.
     s_previousLookup = SetLabelLookupHook(&MaxLabelLookup);
     MaxSyncLoad();
@@ -54,6 +57,7 @@ void MaxUnload()
     MaxSyncUnload();
     SetLabelLookupHook(s_previousLookup);
     max_language_table.ResetObj();
+    BShapeLibrary::SetFactory(s_previousLibrary);
     SetOptionsRecordHooks(s_previousRecord);
     SetGxBackend(s_previousBackend);
     SysIO::SetSysIOPlatform(s_previousPlatform);
