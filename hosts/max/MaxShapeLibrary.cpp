@@ -104,6 +104,12 @@ void MaxShapeLibrary::Refresh()
     BShapeLibrary::Refresh();
 }
 
+void MaxShapeLibrary::PaintThumbnail(HWND window)
+{
+    MThumbDraw drawer(window);
+    if (Shape* shape = dynamic_cast<Shape*>(ShapeMP())) shape->drawShapeThumb(drawer, true);
+}
+
 int MaxShapeLibrary::PageIndex() const
 {
     const int files = m_files.Count();

@@ -11,6 +11,7 @@
 
 #include "core/foundation/DynamicString.h"
 #include "core/library/BShapeLibrary.h"
+#include "hosts/max/MThumbDraw.h"
 
 class MaxShapeLibrary : public BShapeLibrary {
 public:
@@ -25,6 +26,9 @@ public:
     // The name of file i, of folder i (empty outside the lists).
     DynamicString<wchar_t> ItemName(int i) const;
     DynamicString<wchar_t> FolderName(int i) const;
+
+    // A paint of the thumbnail window: the current shape drawn onto an MThumbDraw of it.
+    void PaintThumbnail(HWND window);
 
     // The factory of BShapeLibrary::SetFactory.
     static BShapeLibrary* Make();
