@@ -2,20 +2,13 @@
 // shut-down.
 #include "hosts/max/MaxPluginDesc.h"
 
-#include <cstdio>
 #include <new>
 
 #include "core/cell/model/Cell.h"
 #include "core/foundation/Crc.h"
 #include "core/foundation/Language.h"
-#include "core/foundation/Log.h"
-#include "core/foundation/SafeSave.h"
 #include "core/foundation/SysIO.h"
-#include "core/gx/WndGx.h"
-#include "core/library/Lib.h"
 #include "core/library/PluginDesc.h"
-#include "core/options/Opt.h"
-#include "core/options/OptionsFile.h"
 #include "core/scene/GObj.h"
 #include "hosts/max/MaxClassDesc.h"
 #include "hosts/max/MaxText.h"
