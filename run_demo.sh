@@ -88,12 +88,16 @@ echo "== loading the 3ds Max module into the headless 3ds Max"
 MAX_HOME="$(mktemp -d)"
 MAX_RC=0
 MAX_OUT="$("$BUILD/standins/max/host/cli/maxhost" --home "$MAX_HOME" --listing "$BUILD/hosts/max/kaldo_max.so")" || MAX_RC=$?
+MAX_CFG="$MAX_HOME/maxhost_sandbox/C/Users/me/.Ostrafen/3DS Max/ver5.5/options.cfg"
+MAX_CFG_BYTES=$(stat -c %s "$MAX_CFG" 2>/dev/null || echo 0)
 rm -rf "$MAX_HOME"
-echo "$MAX_OUT" | sed -n '1,3p;$p'
+echo "$MAX_OUT" | sed -n '1,4p;$p'
 MAX_DESCS=$(echo "$MAX_OUT" | grep -cP '^\d+\t0x' || true)
 if [ "$MAX_RC" -ne 0 ] || [ "$MAX_DESCS" -ne 41 ] || ! echo "$MAX_OUT" | grep -qx 'version: 0x4E203200' ||
-   ! echo "$MAX_OUT" | grep -qx 'classes: 49' || ! echo "$MAX_OUT" | grep -qx 'LibShutdown: 1'; then
-  echo "maxhost: the module did not load, list its 49 classes, start and stop (exit $MAX_RC, $MAX_DESCS descriptors)" >&2
+   ! echo "$MAX_OUT" | grep -qx 'classes: 49' || ! echo "$MAX_OUT" | grep -qx 'LibShutdown: 1' ||
+   ! echo "$MAX_OUT" | grep -qx 'notifications: 3' || [ "$MAX_CFG_BYTES" -ne 1920 ]; then
+  echo "maxhost: the module did not load, list its 49 classes, start and stop (exit $MAX_RC, $MAX_DESCS descriptors," \
+       "options.cfg $MAX_CFG_BYTES bytes)" >&2
   exit 1
 fi
-echo "maxhost: 49 classes ($MAX_DESCS descriptors), LibInitialize and LibShutdown done"
+echo "maxhost: 49 classes ($MAX_DESCS descriptors), 3 notifications, LibInitialize and LibShutdown done, options.cfg of 1920 bytes"

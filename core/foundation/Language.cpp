@@ -341,8 +341,17 @@ void LanguageTable::SaveLangOptions()
     SaveLanguage();
 }
 
+namespace {
+LabelLookupFn g_label_lookup = nullptr;
+}  // namespace
+
 const char* LWMakeString(const char* text)
 {
+    // A host with its own table answers every look-up; what it does not translate falls back.
+    if (g_label_lookup && text) {
+        const char* translated = g_label_lookup(text);
+        if (translated && *translated) return translated;
+    }
     LanguageTable* t = global_language_table.ObjDefer();
     return t ? t->LWMakeString(text) : text;
 }
@@ -358,10 +367,6 @@ const char* LWMakeStringOld(const char* text)
     LanguageTable* t = global_language_table.ObjDefer();
     return t ? t->LWMakeStringOld(text) : text;
 }
-
-namespace {
-LabelLookupFn g_label_lookup = nullptr;
-}  // namespace
 
 LabelLookupFn SetLabelLookupHook(LabelLookupFn hook)
 {

@@ -101,6 +101,8 @@ private:
 extern constinit SObject<LanguageTable> global_language_table;
 
 // The lookups on the process-wide table; the texts stay valid until the module unloads.
+// LWMakeString answers through the label look-up hook first, when one is installed and gives a
+// text that is not empty.
 const char* LWMakeString(const char* text);
 const char* LWMakeStringVer(const char* text);
 const char* LWMakeStringOld(const char* text);

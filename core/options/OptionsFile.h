@@ -5,9 +5,11 @@
 //   record file  at least the record's size: its first bytes are taken (the record's own
 //                enumeration-slot headers kept, slot values out of range read as unset); shorter:
 //                damaged, the record is left as it was (a record with a short-file step takes
-//                its leading bytes, or reads a shorter file as missing); missing: header zeroed
-//                and defaults. Then a version other than the running product's (or not a
-//                number) resets the defaults and takes the running version.
+//                its leading bytes, or reads a shorter file as missing; one with a partial-file
+//                step applies its own rule to the bytes read); missing: header zeroed and
+//                defaults. Then a version other than the running product's (or not a number,
+//                unless the record's own version rule says otherwise) resets the defaults; the
+//                record takes the running version.
 //   tree file    empty: ignored; larger than kMaxTreeFile: damaged; the bytes are imported into
 //                a scratch tree first and reach the live tree (in place, links stay valid) only
 //                when that import succeeds, so a damaged file or one of a newer version leaves
@@ -67,6 +69,24 @@ concept ReadsShortRecordFile = requires(R& record, const unsigned char* data)
     record.ReadShortFileBytes(data);
 };
 
+// A record that takes a record file of any shorter length: ReadPartialFileBytes gets the bytes
+// read (fewer than R::kFileBytes) and applies its own rule.
+template <class R>
+concept ReadsPartialRecordFile = requires(R& record, const unsigned char* data, std::size_t got)
+{
+    record.ReadPartialFileBytes(data, got);
+};
+
+// A record with its own version rule: SameVersion(running) tells whether the stored settings
+// stay; others keep them only for exactly the running version.
+template <class R>
+concept ComparesRecordVersion = requires(const R& record, double running)
+{
+    {
+        record.SameVersion(running)
+        } -> std::convertible_to<bool>;
+};
+
 }  // namespace options_file
 
 // Writes both files; 1 when both were written whole and are in place, else 0. An empty holder
@@ -112,6 +132,8 @@ bool LoadOptions(SObject<R>& record, SObject<T>& tree)
         if (bytes && options_file::ReadFileStart(path.Text(), bytes, R::kFileBytes, opened, &got)) {
             record->ReadFileBytes(bytes);
             result = true;
+        } else if constexpr (options_file::ReadsPartialRecordFile<R>) {
+            if (opened) record->ReadPartialFileBytes(bytes, got);
         } else if constexpr (options_file::ReadsShortRecordFile<R>) {
             if (opened && got >= R::kShortFileBytes) record->ReadShortFileBytes(bytes);
             else opened = false;
@@ -123,10 +145,10 @@ bool LoadOptions(SObject<R>& record, SObject<T>& tree)
         record->DefaultOptions();
     }
     const double running = io->SoftwareVersion();
-    if (!(record->version == running)) {
-        record->version = running;
-        record->DefaultOptions();
-    }
+    bool same = record->version == running;
+    if constexpr (options_file::ComparesRecordVersion<R>) same = record->SameVersion(running);
+    if (!same) record->DefaultOptions();
+    record->version = running;
 
     Path<char> treePath;
     if (!options_file::TreePath(treePath)) return result;

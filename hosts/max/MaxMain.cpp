@@ -3,12 +3,18 @@
 
 #include <new>
 
+#include "core/foundation/Language.h"
 #include "core/foundation/SysIO.h"
 #include "core/gx/GxBackend.h"
+#include "core/options/OptionsRecord.h"
 #include "hosts/max/MaxClassDesc.h"
+#include "hosts/max/MaxLanguage.h"
+#include "hosts/max/MaxOptions.h"
 #include "hosts/max/MaxParameterTable.h"
 #include "hosts/max/MaxPluginDesc.h"
 #include "hosts/max/MaxScene.h"
+#include "hosts/max/MaxShapeLibrary.h"
+#include "hosts/max/MaxSync.h"
 #include "hosts/max/MaxSysIO.h"
 #include "platform/opengl/GlGxBackend.h"
 #include "platform/windows/WinApi.h"
@@ -25,6 +31,9 @@ ParameterMap::GeneratedTable s_previousTable;
 SysIOFactory s_previousFactory = nullptr;
 const SysIOPlatform* s_previousPlatform = nullptr;
 const s_GxBackend* s_previousBackend = nullptr;
+OptionsRecordHooks s_previousRecord;
+BShapeLibrary::Factory s_previousLibrary = nullptr;
+LabelLookupFn s_previousLookup = nullptr;
 
 }  // namespace
 
@@ -35,11 +44,21 @@ void MaxLoad()
     s_previousFactory = SetSysIOFactory(&MakeMaxSysIO);
     s_previousPlatform = SysIO::SetSysIOPlatform(WinSysIOPlatform(WinBuild_PlugIn));
     s_previousBackend = SetGxBackend(&GlGxBackend());
+    s_previousRecord = InstallMaxOptions();
+    s_previousLibrary = BShapeLibrary::SetFactory(&MaxShapeLibrary::Make);
+    // Before the descriptors' texts are first asked for.
+    s_previousLookup = SetLabelLookupHook(&MaxLabelLookup);
+    MaxSyncLoad();
     MakeAllClassDescs();
 }
 
 void MaxUnload()
 {
+    MaxSyncUnload();
+    SetLabelLookupHook(s_previousLookup);
+    max_language_table.ResetObj();
+    BShapeLibrary::SetFactory(s_previousLibrary);
+    SetOptionsRecordHooks(s_previousRecord);
     SetGxBackend(s_previousBackend);
     SysIO::SetSysIOPlatform(s_previousPlatform);
     SetSysIOFactory(s_previousFactory);

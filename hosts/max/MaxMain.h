@@ -20,7 +20,9 @@ KALDO_EXPORT int LibShutdown();
 }
 
 // What the library builds when it loads, in this order: the parameter-id table, the system
-// services' factory, the Windows table and the OpenGL backend of the toolkit, then every class descriptor. MaxUnload undoes it in reverse. Both run from the
+// services' factory, the Windows table and the OpenGL backend of the toolkit, the options record's
+// hooks, the shape library's factory, the language file's look-up, MaxSync, then every class
+// descriptor. MaxUnload undoes it in reverse (and frees the language table). Both run from the
 // module's load and unload routines; the statically linked tests call them themselves.
 void MaxLoad();
 void MaxUnload();

@@ -2,20 +2,13 @@
 // shut-down.
 #include "hosts/max/MaxPluginDesc.h"
 
-#include <cstdio>
 #include <new>
 
 #include "core/cell/model/Cell.h"
 #include "core/foundation/Crc.h"
 #include "core/foundation/Language.h"
-#include "core/foundation/Log.h"
-#include "core/foundation/SafeSave.h"
 #include "core/foundation/SysIO.h"
-#include "core/gx/WndGx.h"
-#include "core/library/Lib.h"
 #include "core/library/PluginDesc.h"
-#include "core/options/Opt.h"
-#include "core/options/OptionsFile.h"
 #include "core/scene/GObj.h"
 #include "hosts/max/MaxClassDesc.h"
 #include "hosts/max/MaxText.h"
@@ -163,58 +156,6 @@ void CreateMaxPluginDescTable(MaxPluginDescTable& table)
 #undef KALDO_MAX_ADD_ENTRY
 }
 
-namespace {
+void MaxPluginDesc::StartUp() { PluginDesc::StartUp(); }
 
-void LoadTree(Opt& tree)
-{
-    Path<char> path;
-    MemBlock block;
-    if (!options_file::TreePath(path) || options_file::ReadTreeFile(path.Text(), block) != options_file::TreeFile::Read)
-        return;
-    if (Opt* scratch = new (std::nothrow) Opt()) {
-        options_file::ImportTreeFile(tree, *scratch, block);
-        delete scratch;
-    }
-}
-
-bool SaveTree(Opt& tree)
-{
-    Path<char> folders, path;
-    if (!options_file::RecordPath(folders, true) || !options_file::TreePath(path)) return false;
-    tree.Refresh();
-    std::size_t size = 0;
-    unsigned char* buffer = options_file::ExportTree(tree, size);
-    if (!buffer) return false;
-    SafeSave save;
-    std::FILE* f = save.Open(path.Text());
-    const bool written = f && std::fwrite(buffer, 1, size, f) == size;
-    delete[] buffer;
-    return f && save.Commit(written);
-}
-
-}  // namespace
-
-void MaxPluginDesc::StartUp()
-{
-    SysIO* io = sys.ObjDefer();
-    if (SysIO::PathToUsersOstrafenLogFile(g_log_path, true)) {
-        PluginDesc::EmptyLog(g_log_path.Text());
-        LogTimePrintf(g_log_path.Text(), "KALDO version: %s (%s)", "5.51", io ? io->PlatfFullName() : "");
-    }
-    // A restart in one process: the tables of the run before are emptied first.
-    PluginDesc::RestartClassTables();
-    g_opt.SetObj(new (std::nothrow) Opt());
-    if (Opt* tree = g_opt.Obj()) LoadTree(*tree);
-    GxInit();
-    g_lib.ResetObj();
-    if (Opt* opt = g_opt.Obj())
-        if (Tag* tag = PluginDesc::PresetPathTag(*opt)) g_lib.SetObj(new (std::nothrow) Lib(*tag));
-}
-
-void MaxPluginDesc::ShutDown()
-{
-    if (Opt* tree = g_opt.Obj()) SaveTree(*tree);
-    GxDone();
-    g_lib.ResetObj();
-    g_opt.ResetObj();
-}
+void MaxPluginDesc::ShutDown() { PluginDesc::ShutDown(); }

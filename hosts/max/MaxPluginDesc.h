@@ -71,10 +71,11 @@ void CreateMaxPluginDescTable(MaxPluginDescTable& table);
 // The build's start-up and shut-down, run by LibInitialize and LibShutdown.
 class MaxPluginDesc {
 public:
-    // sys, the log emptied and its banner, both class tables (64 buckets) and the registration,
-    // the options tree loaded from its file, the graphics interfaces, the library.
+    // The shared PluginDesc::StartUp: sys, the log emptied and its banner, both class tables (64
+    // buckets) and the registration, the options record (st_MOption, through the record hooks)
+    // and tree loaded from their files, the graphics interfaces, the library.
     static void StartUp();
-    // The tree file saved, the graphics interfaces released, the library and the tree freed.
-    // Writes nothing when the tree holder is empty.
+    // The shared PluginDesc::ShutDown: both option files saved, the graphics interfaces released,
+    // the library, the tree and the record freed. Writes nothing when a holder is empty.
     static void ShutDown();
 };

@@ -65,6 +65,24 @@ DynamicString<char> Utf8OfWide(const wchar_t* units, int count)
     return out;
 }
 
+DynamicString<char> Utf8OfUtf16(const char16_t* units, int count)
+{
+    DynamicString<char> out("");
+    if (!units) return out;
+    for (int i = 0; i < count && units[i]; ++i) {
+        std::uint32_t c = units[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count) {
+            const std::uint32_t low = units[i + 1];
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        PutUtf8(out, c);
+    }
+    return out;
+}
+
 DynamicString<char> Utf8OfWide(const wchar_t* text) { return Utf8OfWide(text, text ? int(std::wcslen(text)) : 0); }
 
 DynamicString<wchar_t> WideOfUtf8(const char* text)

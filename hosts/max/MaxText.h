@@ -9,5 +9,7 @@
 // UTF-8 of count units (stops at a zero unit).
 DynamicString<char> Utf8OfWide(const wchar_t* units, int count);
 DynamicString<char> Utf8OfWide(const wchar_t* text);
+// UTF-8 of count UTF-16 units (stops at a zero unit): pairs joined, a lone surrogate U+FFFD.
+DynamicString<char> Utf8OfUtf16(const char16_t* units, int count);
 // The wide form of UTF-8 (a malformed byte becomes U+FFFD).
 DynamicString<wchar_t> WideOfUtf8(const char* text);

@@ -338,7 +338,7 @@ constexpr SysIOPlatform MakeTable(ColorVec<float> (*color)(const ColorVec<float>
         .ColorDialog = color,
         .DelDir = nullptr,
         .DelFile = nullptr,
-        .FileSize = nullptr,
+        .FileSize = &WinFileSize,
         .CpyFile = nullptr,
         .CpyDirContent = nullptr,
         .DelDirRecursive = nullptr,
@@ -351,7 +351,6 @@ constexpr SysIOPlatform MakeTable(ColorVec<float> (*color)(const ColorVec<float>
         table.MakeDir = &WinInstallerMakeDir;
         table.DelDir = &WinDelDir;
         table.DelFile = &WinDelFile;
-        table.FileSize = &WinFileSize;
         table.CpyFile = &WinCpyFile;
         table.CpyDirContent = &WinCpyDirContent;
         table.DelDirRecursive = &WinDelDirRecursive;

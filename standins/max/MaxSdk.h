@@ -92,15 +92,67 @@ public:
     ~ClassDesc2() override;
 };
 
-// The host's core interface: its main window (none in the headless host).
+using TimeValue = int;
+
+// What a node refers to; the plug-in's objects derive from it.
+class MAXSIM_API Object : public MaxHeapOperators {
+public:
+    virtual ~Object();
+};
+
+// A node of the scene: its parent (the root node has none) and the object it refers to (not
+// owned).
+class MAXSIM_API INode {
+public:
+    virtual ~INode();
+    virtual INode* GetParentNode();
+    virtual int IsRootNode();
+    virtual Object* GetObjectRef();
+};
+
+// Called once by the scene loader when the file has loaded (the loader's records: ILoad).
+class ILoad;
+class MAXSIM_API PostLoadCallback : public MaxHeapOperators {
+public:
+    virtual ~PostLoadCallback();
+    virtual void proc(ILoad* iload) = 0;
+    virtual int Priority() { return 5; }
+};
+
+// The scene walk's visitor: its callback answers TREE_CONTINUE to go on.
+inline constexpr int TREE_CONTINUE = 0;
+inline constexpr int TREE_ABORT = 2;
+class MAXSIM_API ITreeEnumProc {
+public:
+    virtual ~ITreeEnumProc();
+    virtual int callback(INode* node) = 0;
+};
+
+// The scene: the walk over every node below the root, in creation order.
+class MAXSIM_API IScene {
+public:
+    virtual ~IScene();
+    virtual int EnumTree(ITreeEnumProc* proc);
+};
+
+// The host's core interface: its main window (none in the headless host), the scene and time,
+// the viewports' redraw.
 class MAXSIM_API Interface {
 public:
     virtual ~Interface();
     virtual HWND GetMAXHWnd();
+    virtual TimeValue GetTime();
+    // The host's folder chooser: dir (at least 512 units) receives the folder, empty when
+    // cancelled; desc (when given, 512 units) its description.
+    virtual void ChooseDirectory(HWND owner, const MCHAR* title, MCHAR* dir, MCHAR* desc = nullptr);
 };
+inline constexpr unsigned REDRAW_INTERACTIVE = 2;
 class MAXSIM_API Interface7 : public Interface {
 public:
     ~Interface7() override;
+    virtual IScene* GetScene();
+    // Redraws every viewport at once.
+    virtual void RedrawViewsNow(TimeValue t, unsigned flags = REDRAW_INTERACTIVE);
 };
 
 MAXSIM_API Interface* GetCOREInterface();
@@ -144,6 +196,19 @@ private:
     MCHAR* m_text = nullptr;
     int m_length = 0;
 };
+
+// The host's custom edit control (window class "CustEdit") as the plug-in reads it.
+class MAXSIM_API ICustEdit {
+public:
+    virtual ~ICustEdit();
+    // The text, cut to bufferSize - 1 units and terminated.
+    virtual void GetText(MCHAR* buffer, int bufferSize);
+};
+// The interface of a "CustEdit" window (null for none); each is given back with ReleaseICustEdit.
+MAXSIM_API ICustEdit* GetICustEdit(HWND window);
+MAXSIM_API void ReleaseICustEdit(ICustEdit* edit);
+// Centres a window over its parent.
+MAXSIM_API BOOL CenterWindow(HWND window, HWND parent);
 
 // The library's entry points, looked up by name (C linkage).
 extern "C" {

@@ -12,7 +12,33 @@ MAXSIM_API void SetMasterScale(double metersPerUnit);
 MAXSIM_API void SetLanguagePackDirName(const MCHAR* name);
 // Registered handlers (all codes).
 MAXSIM_API int NotificationCount();
-// The defaults, no handlers.
+// The scene's nodes: a new node below parent (null: the root) referring to object (not owned);
+// DeleteNode broadcasts NOTIFY_SCENE_PRE_DELETED_NODE with the node, then removes it and its
+// children.
+MAXSIM_API INode* NewNode(INode* parent, Object* object);
+MAXSIM_API void DeleteNode(INode* node);
+MAXSIM_API INode* RootNode();
+// The flags of every immediate redraw since Reset, oldest first.
+MAXSIM_API int RedrawCount();
+MAXSIM_API unsigned RedrawFlags(int i);
+// The text every "CustEdit" control holds (empty by default); the interfaces not released yet.
+MAXSIM_API void SetCustEditText(const MCHAR* text);
+MAXSIM_API int CustEditsHeld();
+// What the folder chooser answers (null: cancelled, the default) and what it got last.
+MAXSIM_API void SetFolderAnswer(const MCHAR* folder);
+struct FolderChooserCall {
+    int calls;
+    bool ownerNull;
+    WStr title;
+    bool dirStartedEmpty;
+    bool descGiven;
+};
+MAXSIM_API const FolderChooserCall& FolderChooser();
+// CenterWindow calls since Reset.
+MAXSIM_API int CenteredWindows();
+// What GetMAXHWnd answers (null by default).
+MAXSIM_API void SetMainWindow(HWND window);
+// The defaults, no handlers, an empty scene.
 MAXSIM_API void Reset();
 
 }  // namespace maxsim

@@ -1,5 +1,7 @@
 // Win32StandIn: the stand-in's Windows calls over POSIX and its settable test state.
 #include "standins/win32/Win32StandIn.h"
+#include "standins/win32/Win32DialogsStandIn.h"
+#include "standins/win32/Win32GdiplusStandIn.h"
 
 #include "standins/win32/Win32Windows.h"
 
@@ -1004,6 +1006,8 @@ void Reset()
     g_attributeNames.Reset();
     g_attributes.ReAlloc(0);
     ResetShellState();
+    ResetDialogs();
+    ResetPainting();
     SetModuleFileNameAnswer(nullptr, 0);
     g_threadCallsOff = 0;
     g_lastError = 0;

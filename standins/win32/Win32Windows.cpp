@@ -1,5 +1,6 @@
 // Win32Windows: the stand-in's window records (one per GLFW window), cursor, messages and resources.
 #include "standins/win32/Win32Windows.h"
+#include "standins/win32/Win32GdiplusStandIn.h"
 
 #include <GLFW/glfw3.h>
 
@@ -98,6 +99,7 @@ HWND glfwGetWin32Window(GLFWwindow* window)
 BOOL GetClientRect(HWND window, LPRECT rect)
 {
     const WindowRecord* r = Find(window);
+    if (!r && rect && win32_standin::PaintWindowRect(window, *rect)) return TRUE;
     if (!r || !rect) return FALSE;
     int w = 0, h = 0;
     glfwGetWindowSize(r->glfw, &w, &h);

@@ -53,7 +53,15 @@ Kept KeepAs(const char* path, const char* old)
 {
     ::unlink(old);  // a stale one from a save that was cut short
     if (::link(path, old) == 0) return Kept::Linked;
-    return errno == ENOENT ? Kept::NoFile : Kept::Failed;
+    if (errno != ENOENT) return Kept::Failed;
+    // A path the file layer maps elsewhere (a Windows path in its stand-in) is not seen by link:
+    // the old file is kept by renaming it, so a failed save can put it back.
+    if (std::FILE* f = SysIO::OpenFile(path, "rb")) {
+        std::fclose(f);
+        SysIO::RemoveFile(old);
+        return SysIO::RenameFile(path, old) ? Kept::Linked : Kept::Failed;
+    }
+    return Kept::NoFile;
 }
 
 bool RemoveFile(const char* path) { return SysIO::RemoveFile(path) || errno == ENOENT; }

@@ -83,8 +83,14 @@ TEST(MaxHostLoad, CommandLineListsTheClasses)
                                        "' --listing '" + KALDO_MAX_MODULE_FILE + "' 2>&1");
     EXPECT_NE(out.find("version: 0x4E203200\n"), std::string::npos) << out;
     EXPECT_NE(out.find("classes: 49\n"), std::string::npos);
-    EXPECT_NE(out.find("LibInitialize: 1\nLibShutdown: 1\nunloaded\n"), std::string::npos);
+    EXPECT_NE(out.find("LibInitialize: 1\nLibShutdown: 1\nunloaded\nnotifications: 0\n"), std::string::npos);
+    // MaxSync's three registrations while the module is loaded.
+    EXPECT_NE(out.find("notifications: 3\nversion:"), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::is_regular_file(home + "/maxhost_sandbox/C/Users/me/.Ostrafen/kaldo.log"));
+    // The shut-down saved the record and the tree.
+    const std::string cfg = home + "/maxhost_sandbox/C/Users/me/.Ostrafen/3DS Max/ver5.5/options.cfg";
+    EXPECT_EQ(std::filesystem::file_size(cfg), 1920u);
+    EXPECT_GT(std::filesystem::file_size(cfg + "g"), 0u);
     const std::string bare =
         RunCommand(std::string("env -u HOME -u DISPLAY '") + KALDO_MAXHOST + "' '" + KALDO_MAX_MODULE_FILE + "' 2>&1");
     EXPECT_NE(bare.find("unloaded\n"), std::string::npos) << bare;

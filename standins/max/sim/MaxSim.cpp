@@ -14,10 +14,30 @@ struct Handler {
     int code;
 };
 
+class SimNode final : public INode {
+public:
+    SimNode(SimNode* parent, Object* object) : m_parent(parent), m_object(object) {}
+    INode* GetParentNode() override { return m_parent; }
+    int IsRootNode() override { return m_parent == nullptr; }
+    Object* GetObjectRef() override { return m_object; }
+    SimNode* m_parent;
+    Object* m_object;
+};
+
 struct State {
     double masterScale = 1.0;
     WStr language{L"en-US"};
     std::vector<Handler> handlers;
+    SimNode root{nullptr, nullptr};
+    std::vector<SimNode*> nodes;  // below the root, in creation order
+    std::vector<unsigned> redraws;
+    HWND mainWindow = nullptr;
+    WStr custEditText;
+    int custEditsHeld = 0;
+    bool folderSet = false;
+    WStr folder;
+    maxsim::FolderChooserCall chooser{0, true, WStr(), true, false};
+    int centered = 0;
 };
 
 State& TheState()
@@ -65,9 +85,78 @@ const MCHAR* ClassDesc::InternalName() { return nullptr; }
 HINSTANCE ClassDesc::HInstance() { return nullptr; }
 ClassDesc2::~ClassDesc2() = default;
 
+Object::~Object() = default;
+INode::~INode() = default;
+INode* INode::GetParentNode() { return nullptr; }
+int INode::IsRootNode() { return 0; }
+Object* INode::GetObjectRef() { return nullptr; }
+ITreeEnumProc::~ITreeEnumProc() = default;
+PostLoadCallback::~PostLoadCallback() = default;
+IScene::~IScene() = default;
+int IScene::EnumTree(ITreeEnumProc* proc)
+{
+    if (!proc) return 0;
+    const std::vector<SimNode*> nodes = TheState().nodes;
+    for (SimNode* n : nodes)
+        if (proc->callback(n) == TREE_ABORT) break;
+    return 1;
+}
+
 Interface::~Interface() = default;
-HWND Interface::GetMAXHWnd() { return nullptr; }
+HWND Interface::GetMAXHWnd() { return TheState().mainWindow; }
+TimeValue Interface::GetTime() { return 0; }
+void Interface::ChooseDirectory(HWND owner, const MCHAR* title, MCHAR* dir, MCHAR* desc)
+{
+    maxsim::FolderChooserCall& c = TheState().chooser;
+    ++c.calls;
+    c.ownerNull = owner == nullptr;
+    c.title = title ? title : L"";
+    c.dirStartedEmpty = !dir || dir[0] == 0;
+    c.descGiven = desc != nullptr;
+    if (!dir) return;
+    dir[0] = 0;
+    if (!TheState().folderSet) return;
+    const MCHAR* f = TheState().folder.data();
+    int i = 0;
+    for (; f[i] && i < 511; ++i) dir[i] = f[i];
+    dir[i] = 0;
+    if (desc) desc[0] = 0;
+}
+
+ICustEdit::~ICustEdit() = default;
+void ICustEdit::GetText(MCHAR* buffer, int bufferSize)
+{
+    if (!buffer || bufferSize <= 0) return;
+    const MCHAR* t = TheState().custEditText.data();
+    int i = 0;
+    for (; t[i] && i < bufferSize - 1; ++i) buffer[i] = t[i];
+    buffer[i] = 0;
+}
+ICustEdit* GetICustEdit(HWND window)
+{
+    if (!window) return nullptr;
+    ++TheState().custEditsHeld;
+    return new ICustEdit();
+}
+void ReleaseICustEdit(ICustEdit* edit)
+{
+    if (!edit) return;
+    --TheState().custEditsHeld;
+    delete edit;
+}
+BOOL CenterWindow(HWND window, HWND)
+{
+    if (!window) return FALSE;
+    ++TheState().centered;
+    return TRUE;
+}
 Interface7::~Interface7() = default;
+IScene* Interface7::GetScene()
+{
+    static IScene scene;
+    return &scene;
+}
+void Interface7::RedrawViewsNow(TimeValue, unsigned flags) { TheState().redraws.push_back(flags); }
 
 Interface* GetCOREInterface() { return &g_core; }
 Interface7* GetCOREInterface7() { return &g_core; }
@@ -159,8 +248,63 @@ namespace maxsim {
 void SetMasterScale(double metersPerUnit) { TheState().masterScale = metersPerUnit; }
 void SetLanguagePackDirName(const MCHAR* name) { TheState().language = name ? name : L"en-US"; }
 int NotificationCount() { return int(TheState().handlers.size()); }
+INode* RootNode() { return &TheState().root; }
+void SetMainWindow(HWND window) { TheState().mainWindow = window; }
+void SetCustEditText(const MCHAR* text) { TheState().custEditText = text ? text : L""; }
+int CustEditsHeld() { return TheState().custEditsHeld; }
+void SetFolderAnswer(const MCHAR* folder)
+{
+    TheState().folderSet = folder != nullptr;
+    TheState().folder = folder ? folder : L"";
+}
+const FolderChooserCall& FolderChooser() { return TheState().chooser; }
+int CenteredWindows() { return TheState().centered; }
+
+INode* NewNode(INode* parent, Object* object)
+{
+    auto* p = static_cast<SimNode*>(parent ? parent : RootNode());
+    auto* node = new SimNode(p, object);
+    TheState().nodes.push_back(node);
+    return node;
+}
+
+void DeleteNode(INode* node)
+{
+    if (!node || node == RootNode()) return;
+    BroadcastNotification(NOTIFY_SCENE_PRE_DELETED_NODE, node);
+    std::vector<SimNode*>& nodes = TheState().nodes;
+    for (bool found = true; found;) {
+        found = false;
+        for (SimNode* n : nodes)
+            if (n->m_parent == node) {
+                DeleteNode(n);
+                found = true;
+                break;
+            }
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i] == node) {
+            nodes.erase(nodes.begin() + long(i));
+            delete static_cast<SimNode*>(node);
+            return;
+        }
+}
+
+int RedrawCount() { return int(TheState().redraws.size()); }
+unsigned RedrawFlags(int i) { return i >= 0 && i < RedrawCount() ? TheState().redraws[std::size_t(i)] : 0u; }
+
 void Reset()
 {
+    for (SimNode* n : TheState().nodes) delete n;
+    TheState().nodes.clear();
+    TheState().redraws.clear();
+    TheState().mainWindow = nullptr;
+    TheState().custEditText = L"";
+    TheState().custEditsHeld = 0;
+    TheState().folderSet = false;
+    TheState().folder = L"";
+    TheState().chooser = FolderChooserCall{0, true, WStr(), true, false};
+    TheState().centered = 0;
     TheState().masterScale = 1.0;
     TheState().language = L"en-US";
     TheState().handlers.clear();

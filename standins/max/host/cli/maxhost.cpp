@@ -59,6 +59,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "maxhost: %s\n", error.c_str());
         return 1;
     }
+    std::printf("notifications: %d\n", maxsim::NotificationCount());
     std::printf("version: 0x%08lX\n", host.Version());
     std::printf("description: %s\n", MaxHost::Utf8(host.Description()).c_str());
     std::printf("classes: %d\n", host.NumberClasses());
@@ -67,5 +68,6 @@ int main(int argc, char** argv)
     std::printf("LibShutdown: %d\n", host.Shutdown());
     host.Unload();
     std::printf("unloaded\n");
+    std::printf("notifications: %d\n", maxsim::NotificationCount());
     return 0;
 }
