@@ -1,5 +1,6 @@
 // Win32StandIn: the stand-in's Windows calls over POSIX and its settable test state.
 #include "standins/win32/Win32StandIn.h"
+#include "standins/win32/Win32Registry.h"
 
 #include "standins/win32/Win32Windows.h"
 
@@ -1004,6 +1005,7 @@ void Reset()
     g_attributeNames.Reset();
     g_attributes.ReAlloc(0);
     ResetShellState();
+    ClearRegistry();
     SetModuleFileNameAnswer(nullptr, 0);
     g_threadCallsOff = 0;
     g_lastError = 0;
