@@ -101,10 +101,19 @@ void RemoveBranches(std::string_view in, std::string& out)
     out.append(in.substr(pos));
 }
 
-// Replaces every x with y, each search going on after the inserted text.
-void ReplaceAll(std::string& text, std::string_view x, std::string_view y)
+// Replaces every x with y, each search going on after the inserted text (built anew: one pass).
+void ReplaceAll(std::string& text, std::string_view x, std::string_view y, bool firstOnly = false)
 {
-    for (size_t k = text.find(x); k != std::string::npos; k = text.find(x, k + y.size())) text.replace(k, x.size(), y);
+    std::string out;
+    out.reserve(text.size());
+    size_t from = 0;
+    for (size_t k = text.find(x); k != std::string::npos; k = text.find(x, from)) {
+        out.append(text, from, k - from).append(y);
+        from = k + x.size();
+        if (firstOnly) break;
+    }
+    out.append(text, from, std::string::npos);
+    text.swap(out);
 }
 
 }  // namespace
@@ -148,8 +157,7 @@ size_t LwMenuInsertPoint(const DynamicString<char>& menu)
 void LwMenuBranchBlock(DynamicString<char>& branch)
 {
     std::string text(View(branch));
-    const size_t first = text.find("65536");
-    if (first != std::string::npos) text.replace(first, 5, "1");
+    ReplaceAll(text, "65536", "1", true);
     ReplaceAll(text, "BranchEntry", "MenuEntry");
     ReplaceAll(text, "\" _\r\n", "\" \r\n");
     text += "MenuEntry 0 . \r\n";

@@ -22,11 +22,6 @@ protected:
         installer->Batches().Move(b, 4);
         return *b;
     }
-    static bool SetReadOnly(const char* path)
-    {
-        WinWideText wide(path);
-        return wide.Ok() && SetFileAttributesW(wide.Units(), FILE_ATTRIBUTE_READONLY);
-    }
     static bool Exists(const char* path) { return SysIO::IsFile(path); }
 
     void SetUp() override
@@ -44,8 +39,6 @@ protected:
     // The folders and files these tests make outside the fixture.
     static void Clean()
     {
-        WinWideText locked("C:\\Max\\plugins\\kaldo_max.dlo");
-        if (locked.Ok()) SetFileAttributesW(locked.Units(), FILE_ATTRIBUTE_NORMAL);
         for (const char* folder : {"C:\\Max", "C:\\A", "C:\\C"}) SysIO::DelDirRecursive(folder, nullptr);
         SysIO::RemoveFile("C:\\Blocked");
     }
@@ -117,10 +110,9 @@ TEST_F(InstallBatchTest, FailuresGiveOneErrorAndSetCloseLightWaveOnlyForType1)
         {0, false, "Cannot copy files into: C:\\Max\\plugins"},
         {1, false, "Cannot copy files into: C:\\Max\\plugins"},
     };
-    // A file where a folder is needed; a read-only destination file (both real refusals).
+    // A file where a folder is needed, a folder where the copy puts a file.
     ASSERT_TRUE(WriteSetupFile("C:\\Blocked", "a file"));
-    ASSERT_TRUE(WriteSetupFile("C:\\Max\\plugins\\kaldo_max.dlo", "old"));
-    ASSERT_TRUE(SetReadOnly("C:\\Max\\plugins\\kaldo_max.dlo"));
+    ASSERT_TRUE(SysIO::MakeDir("C:\\Max\\plugins\\kaldo_max.dlo"));
     for (const Case& c : cases) {
         InstallBatchProcessor p(*installer);
         MaxInstallBatch& b =

@@ -193,10 +193,6 @@ protected:
     void TearDown() override
     {
         proc.reset();
-        for (const std::string& p : {menuPath, extPath}) {
-            WinWideText w(p.c_str());
-            if (w.Ok()) SetFileAttributesW(w.Units(), FILE_ATTRIBUTE_NORMAL);
-        }
         InstallerFixtureTest::TearDown();
     }
     const FileTransfer& Menu() const { return *lw->m_transfers[4]; }
@@ -206,11 +202,6 @@ protected:
         std::string bytes;
         ReadSetupFile(path, bytes);
         return bytes;
-    }
-    static bool ReadOnly(const std::string& path)
-    {
-        WinWideText w(path.c_str());
-        return w.Ok() && SetFileAttributesW(w.Units(), FILE_ATTRIBUTE_READONLY);
     }
     std::string Filled() const
     {
@@ -276,8 +267,8 @@ TEST_F(LwEditTest, MenuWithoutOneAnchorIsNotWritten)
 TEST_F(LwEditTest, MenuReadAndWriteFailures)
 {
     lw->m_menuMode = InstallMode_Install;
-    // A read-only menu file cannot be replaced: a warning, the old bytes kept, the install goes on.
-    ASSERT_TRUE(ReadOnly(menuPath));
+    // The file beside cannot be made: a warning, the old bytes kept, the install goes on.
+    ASSERT_TRUE(SysIO::MakeDir((menuPath + ".tmp").c_str()));
     EXPECT_TRUE(lw->EditMenuConfig(*proc, Menu()));
     EXPECT_EQ(File(menuPath), kSetupMenu2018);
     EXPECT_EQ(Lines(proc->m_warnings), std::vector<std::string>{"Cannot write: " + menuPath});
@@ -303,8 +294,6 @@ TEST_F(LwEditTest, MenuReadAndWriteFailures)
 
     // No menu file: an error, close LightWave, the install stops.
     InstallBatchProcessor missing(*installer);
-    WinWideText w(menuPath.c_str());
-    SetFileAttributesW(w.Units(), FILE_ATTRIBUTE_NORMAL);
     ASSERT_TRUE(SysIO::RemoveFile(menuPath.c_str()));
     EXPECT_FALSE(lw->Install(missing));
     EXPECT_EQ(Lines(missing.m_errors), std::vector<std::string>{"File not found: " + menuPath});
@@ -335,7 +324,7 @@ TEST_F(LwEditTest, ExtensionInstallRemoveAndFailures)
     // A failed write: an error, close LightWave, the old file kept.
     InstallBatchProcessor fail(*installer);
     ASSERT_TRUE(WriteSetupFile(extPath, kSetupExtensions2018));
-    ASSERT_TRUE(ReadOnly(extPath));
+    ASSERT_TRUE(SysIO::MakeDir((extPath + ".tmp").c_str()));
     EXPECT_FALSE(lw->EditExtensionConfig(fail, Ext()));
     EXPECT_EQ(Lines(fail.m_errors), std::vector<std::string>{"Cannot write: " + extPath});
     EXPECT_TRUE(fail.m_closeLightWave);
@@ -401,7 +390,20 @@ TEST_F(LwEditTest, ConfigStatusCodes)
     EXPECT_EQ(File(menuPath), bare);
     ASSERT_TRUE(SysIO::RemoveFile(menuPath.c_str()));
     EXPECT_EQ(lw->ConfigStatus(Menu()), InstallBatchFix_Customized);
+}
+
 #if !defined(_WIN32)
+// A started Modeler needs a program the prefix can run: over the stand-in only.
+TEST_F(LwEditTest, ConfigStatusWithModelerStarted)
+{
+    DynamicArray<e_InstallBatchFix> fixes;
+    lw->m_menuMode = InstallMode_Install;
+    const std::string bare = "MenuEntry 131072 1 GraphEditor\r\nMenuEntry 131072 1 _\r\n";
+    win32_standin::SetShellResult(2);
+    ASSERT_TRUE(WriteSetupFile(menuPath, bare));
+    EXPECT_EQ(lw->ConfigStatus(Menu()), InstallBatchFix_Customized);
+    ASSERT_TRUE(SysIO::RemoveFile(menuPath.c_str()));
+    EXPECT_EQ(lw->ConfigStatus(Menu()), InstallBatchFix_Customized);
     // Modeler starts: 1 for a missing file (once per check), 2 with the 30 bytes written.
     win32_standin::SetShellResult(42);
     EXPECT_EQ(lw->ConfigStatus(Menu()), InstallBatchFix_ModelerStarted);
@@ -424,9 +426,7 @@ TEST_F(LwEditTest, ConfigStatusCodes)
     DynamicArray<e_InstallBatchFix> again;
     proc->CollectFixes(again);
     EXPECT_EQ(again.m_count, 0);
-#else
-    GTEST_SKIP() << "a started Modeler needs a program the prefix can run";
-#endif
 }
+#endif
 
 }  // namespace
