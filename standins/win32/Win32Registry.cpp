@@ -145,7 +145,7 @@ LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameUnits, LPD
             *nameUnits = DWORD(units.size());
             return ERROR_MORE_DATA;
         }
-        std::memcpy(name, units.data(), units.size() * sizeof(WCHAR));
+        if (!units.empty()) std::memcpy(name, units.data(), units.size() * sizeof(WCHAR));
         name[units.size()] = 0;
         *nameUnits = DWORD(units.size());
         return ERROR_SUCCESS;
