@@ -39,8 +39,9 @@ protected:
     void TearDown() override
     {
         installer.reset();
-        fixture.Remove();
+        // The log before the fixture is let go: under wine the next process takes both.
         SysIO::RemoveFile(kTestLog);
+        fixture.Remove();
 #if defined(_WIN32)
         g_log_path.SetString("NUL");
 #else

@@ -303,6 +303,18 @@ void ClearSetupRegistry(const std::vector<SetupRegistryValue>& values)
 bool SetupFixture::Make()
 {
 #if defined(_WIN32)
+    if (!m_lock) {
+        static const WCHAR kName[] = L"Local\\KaldoSetupFixture";
+        m_lock = CreateMutexW(nullptr, FALSE, kName);
+        if (!m_lock) return false;
+        const DWORD got = WaitForSingleObject(m_lock, INFINITE);
+        // An owner that ended without releasing it (WAIT_ABANDONED) hands it over too.
+        if (got != WAIT_OBJECT_0 && got != WAIT_ABANDONED) {
+            CloseHandle(m_lock);
+            m_lock = nullptr;
+            return false;
+        }
+    }
     PWSTR units = nullptr;
     DynamicString<char> p;
     if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Profile, KF_FLAG_DEFAULT, nullptr, &units)) && units)
@@ -315,7 +327,7 @@ bool SetupFixture::Make()
     win32_standin::SetModuleFileNameAnswer(kProgram, int(sizeof kProgram / sizeof kProgram[0]) - 1);
 #endif
     if (profile.empty()) return false;
-    Remove();
+    RemoveMade();
     struct File {
         std::string path, bytes;
     };
@@ -362,6 +374,23 @@ bool SetupFixture::Make()
 }
 
 void SetupFixture::Remove()
+{
+    RemoveMade();
+    Unlock();
+}
+
+void SetupFixture::Unlock()
+{
+#if defined(_WIN32)
+    if (m_lock) {
+        ReleaseMutex(m_lock);
+        CloseHandle(m_lock);
+    }
+#endif
+    m_lock = nullptr;
+}
+
+void SetupFixture::RemoveMade()
 {
     for (const char* root : kProgramRoots) SysIO::DelDirRecursive(root, nullptr);
     if (!profile.empty()) {

@@ -38,14 +38,26 @@ void ClearSetupRegistry(const std::vector<SetupRegistryValue>& values);
 inline constexpr const char* kSetupUninstall = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
 struct SetupFixture {
-    // Makes the files (after removing what an earlier fixture left) and the registry; sets the
-    // program's path to C:\Setup\kaldo_setup.exe. False when a step failed.
+    SetupFixture() = default;
+    ~SetupFixture() { Unlock(); }
+    SetupFixture(const SetupFixture&) = delete;
+    SetupFixture& operator=(const SetupFixture&) = delete;
+
+    // Makes the files (after removing what an earlier fixture left) and the registry; over the
+    // stand-in the program's path is C:\Setup\kaldo_setup.exe. Under wine the prefix's drive and
+    // registry are shared by the test processes: a fixture is held by one at a time, from Make to
+    // Remove. False when a step failed.
     bool Make();
-    // Removes the files and the registry values it made.
+    // Removes the files and the registry values it made, and lets the next process have them.
     void Remove();
 
     std::string profile;  // the profile folder the system gives ("C:\Users\me" on the stand-in)
     std::vector<SetupRegistryValue> registry;
+
+private:
+    void RemoveMade();
+    void Unlock();
+    void* m_lock = nullptr;
 };
 
 // Writes bytes to a Windows path (folders above made); false on failure.
