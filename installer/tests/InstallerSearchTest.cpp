@@ -238,6 +238,57 @@ TEST_F(InstallerSearchTest, WithoutTheUninstallKeyEachHostNotesIt)
 }
 #endif
 
+TEST_F(InstallerSearchTest, InstallThenRemoveOverTheSearchedHosts)
+{
+    SearchAll();
+    Container<InstallBatch>& batches = installer->Batches();
+    ASSERT_EQ(batches.Count(), 8);
+    // LightWave 2018.0.2, 3ds Max 2018, Cinema 4D R19 and the presets; the others skipped.
+    const int chosen[] = {1, 5, 6, 7};
+    for (int i = 0; i < batches.Count(); ++i) batches[i]->m_filesMode = InstallMode_Skip;
+    for (int i : chosen) batches[i]->m_filesMode = InstallMode_Install;
+    auto& lw = static_cast<LwInstallBatch&>(*batches[1]);
+    lw.m_menuMode = InstallMode_Install;
+    for (int i = 0; i < batches.Count(); ++i) batches[i]->DetectInstalled();
+    EXPECT_FALSE(lw.m_installed);
+    EXPECT_TRUE(lw.m_menuInstalled);  // the fixture's menu holds an old "Kal5 " group
+    {
+        InstallBatchProcessor check(*installer);
+        DynamicArray<e_InstallBatchFix> fixes;
+        check.CollectFixes(fixes);
+        EXPECT_EQ(fixes.m_count, 0);
+        InstallBatchProcessor install(*installer);
+        ASSERT_TRUE(install.Start());
+        EXPECT_EQ(install.WaitForEnd(), 0);
+        EXPECT_EQ(Lines(install.m_errors), std::vector<std::string>{});
+        EXPECT_EQ(Lines(install.m_warnings), std::vector<std::string>{});
+    }
+    for (int i = 0; i < batches.Count(); ++i) batches[i]->DetectInstalled();
+    for (int i = 0; i < batches.Count(); ++i) {
+        const bool installed = i == 1 || i == 5 || i == 6 || i == 7;
+        EXPECT_EQ(batches[i]->m_installed, installed) << DumpBatch(*batches[i]);
+        batches[i]->m_filesMode = installed ? InstallMode_Remove : InstallMode_Skip;
+    }
+    lw.m_menuMode = InstallMode_Remove;
+    {
+        InstallBatchProcessor remove(*installer);
+        ASSERT_TRUE(remove.Start());
+        EXPECT_EQ(remove.WaitForEnd(), 0);
+        EXPECT_EQ(remove.m_errors.Count(), 0);
+    }
+    for (int i = 0; i < batches.Count(); ++i) batches[i]->DetectInstalled();
+    for (int i = 0; i < batches.Count(); ++i) EXPECT_FALSE(batches[i]->m_installed) << DumpBatch(*batches[i]);
+    EXPECT_FALSE(lw.m_menuInstalled);
+    EXPECT_FALSE(SysIO::IsDir(lw.m_pluginFolder.Text()));
+    EXPECT_FALSE(SysIO::IsDir(batches[6]->m_pluginFolder.Text()));
+    // The user's files in the configuration stay; only the product's lines and blocks are gone.
+    std::string ext;
+    ASSERT_TRUE(ReadSetupFile(fixture.profile + "\\.NewTek\\LightWave\\2018.0.2\\LWEXT2018.0.2-64.CFG", ext));
+    EXPECT_EQ(ext.find("kaldo_lw.p"), std::string::npos);
+    EXPECT_NE(ext.find("other.p"), std::string::npos);
+    EXPECT_NE(ext.find("last.p"), std::string::npos);
+}
+
 TEST_F(InstallerSearchTest, TheSearchThreadRefillsTheList)
 {
     installer->AddPresets();
