@@ -101,7 +101,7 @@ TEST(LwConfigTextTest, LineStartsKeepUtf8TextInTheirLine)
 
 TEST(LwConfigTextTest, TheOnePassRemovalIsTheStepByStepRule)
 {
-    const char* pieces[] = {"MenuEntry 1 \"x\" \r\n",
+    const char* tokens[] = {"MenuEntry 1 \"x\" \r\n",
                             "MenuEntry 0 . \r\n",
                             "MenuEntry 0 .\n",
                             "MENU_KALDO5_A\r\n",
@@ -123,7 +123,7 @@ TEST(LwConfigTextTest, TheOnePassRemovalIsTheStepByStepRule)
     for (int round = 0; round < 3000; ++round) {
         std::string text;
         const int n = int(next() % 24);
-        for (int k = 0; k < n; ++k) text += pieces[next() % (sizeof pieces / sizeof pieces[0])];
+        for (int k = 0; k < n; ++k) text += tokens[next() % (sizeof tokens / sizeof tokens[0])];
         DynamicString<char> t(text.c_str());
         LwRemoveMenuProduct(t);
         ASSERT_EQ(S(t), lw_reference::RemoveMenuProduct(text)) << text;
