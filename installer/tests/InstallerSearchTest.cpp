@@ -238,6 +238,50 @@ TEST_F(InstallerSearchTest, WithoutTheUninstallKeyEachHostNotesIt)
 }
 #endif
 
+TEST_F(InstallerSearchTest, UninstallStringsAndTheValueBuffer)
+{
+    ClearSetupRegistry(fixture.registry);
+    const std::string u = std::string("[64:") + kSetupUninstall + "\\";
+    const std::string fits(4095 - 3, 'A'), over(4096 - 3, 'A');  // 8192 and 8194 bytes with the zero unit
+    const std::string text = u +
+                             "F6 a]\n\"DisplayName\"=sz:LightWave a\n\"DisplayVersion\"=sz:2018\n"
+                             "\"UninstallString\"=sz:xUninstall.exe\n" +
+                             u +
+                             "F6 b]\n\"DisplayName\"=sz:LightWave b\n\"DisplayVersion\"=sz:2018\n"
+                             "\"UninstallString\"=sz:\\Uninstall.exe\n" +
+                             u +
+                             "F6 c]\n\"DisplayName\"=sz:LightWave c\n\"DisplayVersion\"=sz:2018\n"
+                             "\"UninstallString\"=sz:C:\\LW\\bin\\uninstall.exe /S\n" +
+                             u +
+                             "F6 d]\n\"DisplayName\"=sz:LightWave d\n\"DisplayVersion\"=sz:2018\n"
+                             "\"UninstallString\"=sz:C:\\LW\\Uninstall.exe\n" +
+                             u +
+                             "F6 e]\n\"DisplayName\"=sz:LightWave e\n\"DisplayVersion\"=sz:2018\n"
+                             "\"UninstallString\"=sz:C:\\LW/Uninstall.exe\n" +
+                             u +
+                             "V fits]\n\"DisplayName\"=sz:LightWave fits\n\"DisplayVersion\"=sz:2018\n"
+                             "\"InstallLocation\"=sz:C:\\" +
+                             fits + "\n" + u +
+                             "V over]\n\"DisplayName\"=sz:LightWave over\n\"DisplayVersion\"=sz:2018\n"
+                             "\"InstallLocation\"=sz:C:\\" +
+                             over + "\n";
+    std::vector<SetupRegistryValue> values;
+    ASSERT_TRUE(ParseSetupRegistry(text.c_str(), values));
+    ASSERT_TRUE(LoadSetupRegistry(values));
+    installer->SearchLightWave(nullptr);
+    ClearSetupRegistry(values);
+    std::vector<std::string> found;
+    for (int i = 0; i < installer->Batches().Count(); ++i) {
+        const InstallBatch& b = *installer->Batches()[i];
+        const std::string folder = b.m_pluginFolder.Text();
+        found.push_back(std::string(b.m_name.Text()) + " " + std::to_string(folder.size() - 32));
+    }
+    // A match before offset 3 or after no backslash gives nothing; the folder before "\Uninstall"
+    // otherwise (C:\LW\bin: 9 characters, C:\LW: 5); a value filling the buffer counts, a longer
+    // one is missing.
+    EXPECT_EQ(found, (std::vector<std::string>{"LightWave c 9", "LightWave d 5", "LightWave fits 4095"}));
+}
+
 TEST_F(InstallerSearchTest, InstallThenRemoveOverTheSearchedHosts)
 {
     SearchAll();
