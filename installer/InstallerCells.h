@@ -6,6 +6,7 @@
 #include "core/cell/model/HCell.h"
 #include "core/cell/values/EnumCells.h"
 #include "core/cell/values/ValueCells.h"
+#include "installer/InstallBatch.h"
 
 // Every class the installer registers, in byte order of the names; N marks a class registered
 // without a factory (never made from its key). HPick, ChainHPick and PosHPick belong to the tools
@@ -219,11 +220,33 @@ public:
     static Cell* Create() { return new InstallPanel5_InstallationComplete_SwitchReport(); }
 };
 
-// The installer's controller, a gate cell; its pages and flow come with the installer's start-up.
+// The installer's controller, a gate cell, with its install batches and the host searches that
+// fill them; its pages and flow come with the installer's start-up.
 class Installer : public GCell {
     KALDO_CELL_KEYS(Installer, GCell)
 public:
     static HCell* Create() { return new Installer(); }
+
+    // The batches in list order (the search thread fills it, the install thread runs it).
+    Container<InstallBatch>& Batches() { return m_batches; }
+
+    // The searches append a batch per usable installation; notes go to the log (g_log_path).
+    // Each asks stop once per registry key.
+    void SearchLightWave(const SearchStop& stop);
+    void SearchMax(const SearchStop& stop);
+    void SearchCinema4D(const SearchStop& stop);
+    // One entry of a search: its display name, version text and installation folder.
+    void AddLightWave(const char* name, const char* version, const char* folder);
+    void AddMax(const char* name, const char* version, const char* folder);
+    void AddCinema4D(const char* name, const char* version, const char* folder);
+    void AddPresets();
+
+    // Whether the program's folder joined with this relative path is a folder (the path alone
+    // when the program's path cannot be taken).
+    static bool IsPayloadFolder(const char* relative);
+
+private:
+    Container<InstallBatch> m_batches;
 };
 
 // The keys of the tools layer's pick handles, which the installer registers by name.

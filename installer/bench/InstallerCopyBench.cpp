@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/foundation/SysIO.h"
+#include "installer/bench/InstallerBench.h"
 #include "standins/win32/Win32StandIn.h"
 #include "testing/setup/SetupHost.h"
 
@@ -148,6 +149,7 @@ int main(int argc, char** argv)
     if (!InstallSetupHost()) return 1;
     Prepare(2000);
     Prepare(20000);
+    PrepareMenuBench();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Best best;
@@ -162,6 +164,7 @@ int main(int argc, char** argv)
     if (ours > 0 && big > 0)
         std::printf("CpyDirContent, 20,000 files: %.1f ms, %.2f times 2,000 (at most 11); the reference %.2f times\n",
                     big, big / ours, ref > 0 ? refBig / ref : 0.0);
+    SummarizeMenuBench(best.ms);
     fs::remove_all(Posix("C:\\bench"));
     return 0;
 }

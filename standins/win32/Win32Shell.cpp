@@ -25,6 +25,7 @@ std::string Utf8OrNull(const WCHAR* w, bool* isNull = nullptr)
 
 std::vector<win32_standin::ShellCall> g_shell;
 long long g_shellResult = 42;
+win32_standin::ShellHook g_shellHook = nullptr;
 std::vector<win32_standin::MessageBoxCall> g_boxes;
 int g_boxAnswer = IDOK;
 
@@ -124,6 +125,8 @@ HMODULE ShellExecuteW(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters
 {
     g_shell.push_back(win32_standin::ShellCall{owner == nullptr, Utf8OrNull(verb), Utf8OrNull(file),
                                                Utf8OrNull(parameters), Utf8OrNull(directory), show});
+    // What the started program does (Modeler rewriting its menu file), after the record.
+    if (g_shellHook && g_shellResult > 32) g_shellHook(g_shell.back());
     return reinterpret_cast<HMODULE>(static_cast<std::intptr_t>(g_shellResult));
 }
 
@@ -160,6 +163,7 @@ const ShellCall* ShellCalls(int& count)
 }
 
 void SetShellResult(long long result) { g_shellResult = result; }
+void SetShellHook(ShellHook hook) { g_shellHook = hook; }
 
 const MessageBoxCall* MessageBoxes(int& count)
 {
@@ -195,6 +199,7 @@ void ResetShellState()
 {
     g_shell.clear();
     g_shellResult = 42;
+    g_shellHook = nullptr;
     g_boxes.clear();
     g_boxAnswer = IDOK;
     g_scripted = false;

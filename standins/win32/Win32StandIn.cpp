@@ -2,6 +2,7 @@
 #include "standins/win32/Win32StandIn.h"
 #include "standins/win32/Win32DialogsStandIn.h"
 #include "standins/win32/Win32GdiplusStandIn.h"
+#include "standins/win32/Win32Registry.h"
 
 #include "standins/win32/Win32Windows.h"
 
@@ -1008,6 +1009,7 @@ void Reset()
     ResetShellState();
     ResetDialogs();
     ResetPainting();
+    ClearRegistry();
     SetModuleFileNameAnswer(nullptr, 0);
     g_threadCallsOff = 0;
     g_lastError = 0;

@@ -53,6 +53,10 @@ struct ShellCall {
 const ShellCall* ShellCalls(int& count);
 // ShellExecuteW's answer until Reset (42, a start, by default; 32 or below is a failure).
 void SetShellResult(long long result);
+// Run by ShellExecuteW for every start it answers with success, after recording it: what the
+// started program does (Modeler writing its menu file). Null (the default after Reset): nothing.
+using ShellHook = void (*)(const ShellCall& call);
+void SetShellHook(ShellHook hook);
 
 // What MessageBoxW got, oldest first; a null caption as captionNull.
 struct MessageBoxCall {

@@ -1,0 +1,10 @@
+// The installer benchmark's parts: each file's set-up (which checks its results first) and its
+// summary over the best times by "function/argument".
+#pragma once
+
+#include <map>
+#include <string>
+
+// LwMenuBench.cpp: the menu files and their check against the step-by-step rule.
+void PrepareMenuBench();
+void SummarizeMenuBench(const std::map<std::string, double>& ms);
