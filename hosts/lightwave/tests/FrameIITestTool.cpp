@@ -1,12 +1,37 @@
 // The frame's second test tool and its commands over the frame's helpers.
 #include "hosts/lightwave/tests/FrameIITestTool.h"
 
+#include <cmath>
+
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
 
 FrameIIValues& FrameIIState()
 {
     static FrameIIValues values{};
     return values;
+}
+
+const XPanelTable& FrameIIFormTable()
+{
+    static const XPanelTable table{
+        "frame II test",
+        {{kFrameIIMode, "Mode", "iChoice", "integer"},
+         {kFrameIIWidth, "Width", "distance", "distance"},
+         {kFrameIIReset, "Reset", "vButton", "vButton"}},
+        // The divider on an id the form lacks is skipped.
+        {kLwXpStringList, kLwXpDivider, kLwXpButton},
+        {kFrameIIReset, kFrameIIAbsent, 0x8123},
+        {
+            {0x8123, XPanelSet::Int, {3}, 0, {}, false, 0, 0},
+            {kFrameIIAbsent, XPanelSet::Double, {1}, 0, {}, false, 0, 0},
+            {kFrameIIWidth, XPanelSet::Double, {std::nan("")}, 0, {}, false, 0, 0},
+            {kFrameIIMode, XPanelSet::Int, {-1}, 2, {2}, true, 1, 1},
+            {kFrameIIMode, XPanelSet::Int, {-4}, 2, {2}, true, 1, 1},
+            {kFrameIIMode, XPanelSet::Int, {7}, 2, {1}, true, 1, 1},
+            {kFrameIIWidth, XPanelSet::Double, {-0.25}, 2, {0.25}, true, 1, 1},
+        },
+    };
+    return table;
 }
 
 FrameIIFormRun& FrameIIFormState()

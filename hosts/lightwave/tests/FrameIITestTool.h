@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hosts/lightwave/tests/FrameTestTool.h"
+#include "testing/lightwave/XPanelConformance.h"
 
 // A tool that counts its resets in FrameIIState().
 template <class B>
@@ -39,6 +40,8 @@ struct FrameIIValues {
     int resets;
 };
 FrameIIValues& FrameIIState();
+// The form's conformance table (its set cases also seed ClassicFormFuzz).
+const XPanelTable& FrameIIFormTable();
 
 template <class B>
 void ResetCounted<B>::Reset()

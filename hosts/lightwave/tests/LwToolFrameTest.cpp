@@ -774,24 +774,7 @@ TEST_F(LwToolFrameTest, FrameIIFormConformsToItsTable)
     ASSERT_NE(form, nullptr);
     OptionFiles files;
     ASSERT_EQ(SaveOptions(options, g_opt), 1);
-    const XPanelTable table{
-        "frame II test",
-        {{kFrameIIMode, "Mode", "iChoice", "integer"},
-         {kFrameIIWidth, "Width", "distance", "distance"},
-         {kFrameIIReset, "Reset", "vButton", "vButton"}},
-        // The divider on an id the form lacks is skipped.
-        {kLwXpStringList, kLwXpDivider, kLwXpButton},
-        {kFrameIIReset, kFrameIIAbsent, 0x8123},
-        {
-            {0x8123, XPanelSet::Int, {3}, 0, {}, false, 0, 0},
-            {kFrameIIAbsent, XPanelSet::Double, {1}, 0, {}, false, 0, 0},
-            {kFrameIIWidth, XPanelSet::Double, {std::nan("")}, 0, {}, false, 0, 0},
-            {kFrameIIMode, XPanelSet::Int, {-1}, 2, {2}, true, 1, 1},
-            {kFrameIIMode, XPanelSet::Int, {-4}, 2, {2}, true, 1, 1},
-            {kFrameIIMode, XPanelSet::Int, {7}, 2, {1}, true, 1, 1},
-            {kFrameIIWidth, XPanelSet::Double, {-0.25}, 2, {0.25}, true, 1, 1},
-        },
-    };
+    const XPanelTable& table = FrameIIFormTable();
     const std::vector<std::string> diffs =
         XPanelConformance(*form, table, {files.record, files.tree}, &d->test, &d->dirty);
     EXPECT_TRUE(diffs.empty()) << (diffs.empty() ? "" : diffs.front());
