@@ -242,8 +242,48 @@ TEST(LwHost, StateQueryAndSurfaceServices)
     // The surfaces without a colour of their own share one storage.
     EXPECT_EQ(surfaces->getFlt(surfaces->byName("Plain", nullptr), "BaseColor"),
               surfaces->getFlt(surfaces->byName("Default", nullptr), "BaseColor"));
+    // The surface list in creation order, the layer count, the texture map.
+    std::vector<std::string> names;
+    for (void* s = surfaces->first("Thing"); s; s = surfaces->next(s)) names.push_back(surfaces->name(s));
+    EXPECT_EQ(names, (std::vector<std::string>{"Red", "Plain", "Default"}));
+    EXPECT_EQ(surfaces->first("Other"), nullptr);
+    EXPECT_EQ(state->layerCount(), 3);
+    EXPECT_EQ(state->vmap(kLwVMapQueryTexture), nullptr);
+    host.currentTextureMap = "UV";
+    EXPECT_STREQ(state->vmap(kLwVMapQueryTexture), "UV");
+    EXPECT_EQ(state->vmap(0), nullptr);
     host.Withdraw(kLwStateQueryName);
     EXPECT_EQ(LwHost::Global(kLwStateQueryName, 0), nullptr);
+}
+
+TEST(LwHost, TheCommandRecordLogsTextsModesAndDones)
+{
+    LwHost host;
+    host.MakeCurrent();
+    LwMeshBuilder b(host.polygons);
+    b.Point({0, 0, 0});
+    LwModCommand* cmd = host.Command();
+    EXPECT_EQ(cmd->evaluate(cmd->data, "NEW"), 0);
+    host.evaluateAnswer = 1;
+    EXPECT_EQ(cmd->evaluate(cmd->data, "SETALAYER 3"), 1);
+    EXPECT_EQ(host.commands, (std::vector<std::string>{"NEW", "SETALAYER 3"}));
+    for (int mode : {kLwEditSelUser, kLwEditSelDirect, kLwEditSelGlobal}) {
+        LwMeshEditOp* op = cmd->editBegin(0, 0, mode);
+        ASSERT_NE(op, nullptr);
+        double xyz[3] = {1, 2, 3};
+        EXPECT_NE(op->addPoint(op->state, xyz), nullptr);
+        op->done(op->state, mode == kLwEditSelGlobal ? kLwEditFailed : kLwEditOk, mode);
+        EXPECT_EQ(op->state, nullptr);
+    }
+    EXPECT_EQ(host.editModes, (std::vector<int>{kLwEditSelUser, kLwEditSelDirect, kLwEditSelGlobal}));
+    ASSERT_EQ(host.dones.size(), 3u);
+    EXPECT_EQ(host.dones[1].selFlags, kLwEditSelDirect);
+    EXPECT_EQ(host.dones[2].error, kLwEditFailed);
+    EXPECT_EQ(host.polygons.LivePoints().size(), 3u) << "the failed edit rolled back";
+    // The host's own commit is not a module's done.
+    host.BeginEdit();
+    host.EndEdit();
+    EXPECT_EQ(host.dones.size(), 3u);
 }
 
 namespace {
