@@ -476,7 +476,78 @@ int LwHost::CmdEvaluate(void* data, const char* command)
     LwHost* h = static_cast<LwHost*>(data);
     if (!h) return 1;
     h->commands.push_back(Text(command));
-    return h->evaluateAnswer;
+    return h->Evaluate(Text(command));
+}
+
+namespace {
+// The one quoted argument after the command's name and a blank: false for no quotes, a text
+// after the closing quote or a missing one.
+bool QuotedArgument(const std::string& text, std::size_t at, std::string& arg)
+{
+    if (at >= text.size() || text[at] != '"') return false;
+    const std::size_t close = text.find('"', at + 1);
+    if (close == std::string::npos || close + 1 != text.size()) return false;
+    arg = text.substr(at + 1, close - at - 1);
+    return true;
+}
+
+// Blank-separated layer numbers from 1 to max; false for anything else.
+bool LayerNumbers(const std::string& arg, int max, std::vector<int>& out)
+{
+    std::size_t k = 0;
+    while (k < arg.size()) {
+        if (arg[k] == ' ') {
+            ++k;
+            continue;
+        }
+        long n = 0;
+        std::size_t digits = 0;
+        while (k < arg.size() && arg[k] >= '0' && arg[k] <= '9') {
+            n = n * 10 + (arg[k++] - '0');
+            if (n > max) return false;
+            ++digits;
+        }
+        if (digits == 0 || n < 1 || (k < arg.size() && arg[k] != ' ')) return false;
+        out.push_back(int(n));
+    }
+    return true;
+}
+}  // namespace
+
+int LwHost::Evaluate(const std::string& text)
+{
+    if (m_edit.state) commandLog.push_back("inside an open edit: " + text);
+    const auto named = [&](const char* name) {
+        const std::size_t n = std::strlen(name);
+        return text.compare(0, n, name) == 0 && (text.size() == n || text[n] == ' ');
+    };
+    const auto refuse = [&](const char* why) {
+        commandLog.push_back(std::string(why) + ": " + text);
+        return 1;
+    };
+    std::string arg;
+    if (named("NEW")) {
+        if (text.size() != 3) return refuse("trailing text");
+        if (m_edit.state) EndEdit();
+        polygons.Clear();
+        return 0;
+    }
+    if (named("SETALAYER")) {
+        std::vector<int> layers;
+        if (!QuotedArgument(text, 10, arg)) return refuse("not one quoted argument");
+        if (!LayerNumbers(arg, kMaxLayers, layers)) return refuse("not layer numbers");
+        if (layers.empty()) return 0;
+        for (int n : layers) polygons.layerCount = std::max(polygons.layerCount, n);
+        polygons.primaryLayer = layers.front();
+        polygons.foreground = layers;
+        return 0;
+    }
+    if (named("SETLAYERNAME")) {
+        if (!QuotedArgument(text, 13, arg)) return refuse("not one quoted argument");
+        polygons.layerNames[polygons.primaryLayer] = arg;
+        return 0;
+    }
+    return evaluateAnswer;
 }
 
 LwMeshEditOp* LwHost::CmdEditBegin(int, int, int selMode)
@@ -484,6 +555,7 @@ LwMeshEditOp* LwHost::CmdEditBegin(int, int, int selMode)
     LwHost* h = g_current;
     if (!h) return nullptr;
     h->editModes.push_back(selMode);
+    if (h->refuseEditBegin) return nullptr;
     return h->BeginEdit();
 }
 
@@ -491,7 +563,7 @@ int LwHost::LayerCount()
 {
     LwHost* h = g_current;
     if (!h) return 0;
-    int n = h->polygons.primaryLayer;
+    int n = std::max(h->polygons.primaryLayer, h->polygons.layerCount);
     for (int layer : h->polygons.foreground) n = std::max(n, layer);
     for (const LwCorePoint* p : h->polygons.LivePoints()) n = std::max(n, p->layer);
     for (const LwCorePolygon* p : h->polygons.Live()) n = std::max(n, p->layer);

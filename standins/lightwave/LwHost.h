@@ -160,9 +160,18 @@ public:
     LwModCommand* Command() { return &m_command; }
     // Activates server index as a command: version 3 and the command record by default.
     int RunCommand(int index, int version = kLwCommandSequenceVersion);
-    // The texts evaluate was given, in order (each answers evaluateAnswer).
+    // The texts evaluate was given, verbatim and in order. "NEW" (a new empty object),
+    // SETALAYER "n" or "n m ..." (the layers made on demand, all foreground, the first primary)
+    // and SETLAYERNAME "name" (the primary layer's name) take exactly one quoted argument; they
+    // answer 0, a malformed one 1 (logged in commandLog, nothing changed). Any other text answers
+    // evaluateAnswer. A text evaluated inside an open edit is also logged there.
     std::vector<std::string> commands;
+    std::vector<std::string> commandLog;
     int evaluateAnswer = 0;
+    // editBegin answers null (a host that refuses the edit).
+    bool refuseEditBegin = false;
+    // Layers a SETALAYER may name.
+    static constexpr int kMaxLayers = 1 << 16;
     // The selection modes of the command edits begun, and every done called through an edit's
     // table (error and selection flags), in order.
     std::vector<int> editModes;
@@ -238,6 +247,7 @@ private:
     static void* SurfaceNext(void* surface);
     static const char* SurfaceName(void* surface);
     static int CmdEvaluate(void* data, const char* command);
+    int Evaluate(const std::string& text);
     static LwMeshEditOp* CmdEditBegin(int pointBuf, int polyBuf, int selMode);
     static void EditDone(void* state, int error, int selFlags);
     static const char* ObjectName();
