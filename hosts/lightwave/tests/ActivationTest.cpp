@@ -42,7 +42,9 @@ TEST_F(LwModuleTest, EveryServerAcceptsOnlyItsClassVersion)
         const LwServerRecord& s = ServerDesc[i];
         for (int version = 3; version <= 6; ++version) {
             SetGlobalFunc(&Sentinel);
-            const int answer = s.activate(version, &LwHost::Global, nullptr, nullptr);
+            // A command gets the host's command record (a request it is shown is cancelled).
+            void* local = std::strcmp(s.className, "CommandSequence") == 0 ? host.Command() : nullptr;
+            const int answer = s.activate(version, &LwHost::Global, local, nullptr);
             const bool accepted = version == ExpectedVersion(s.className);
             EXPECT_EQ(answer, accepted ? 0 : 1) << s.name << " version " << version;
             const GlobalFunc stored = accepted && !NeverStores(s.name) ? &LwHost::Global : &Sentinel;

@@ -818,8 +818,9 @@ TEST_F(LwToolFrameTest, FrameIICommandRun)
 
     // The command record's evaluate logs each text.
     LwModCommand* cmd = m_host.Command();
-    EXPECT_EQ(cmd->evaluate(cmd->data, "SETALAYER 2"), 0);
-    EXPECT_EQ(m_host.commands, std::vector<std::string>{"SETALAYER 2"});
+    EXPECT_EQ(cmd->evaluate(cmd->data, "SETALAYER \"2\""), 0);
+    EXPECT_EQ(m_host.commands, std::vector<std::string>{"SETALAYER \"2\""});
+    EXPECT_EQ(m_host.polygons.primaryLayer, 2);
 }
 
 TEST_F(LwToolFrameTest, FrameIIModalForm)
