@@ -217,6 +217,15 @@ TEST_F(DxfImportCommand, GeometryAndColoursInTheHostsMesh)
         for (const LwCorePoint* p : m_host.polygons.LivePoints())
             EXPECT_TRUE(std::isfinite(p->xyz[0]) && std::isfinite(p->xyz[1]) && std::isfinite(p->xyz[2]));
     }
+    // An entity on a layer the table lacks lands in the first layer.
+    ASSERT_EQ(Import("undeclared_layer.dxf"), 0);
+    EXPECT_EQ(CurvesOn(m_host.polygons, 1).size(), 1u);
+    // 3D faces: a repeated fourth corner gives a triangle.
+    ASSERT_EQ(Import("faces.dxf"), 0);
+    std::vector<std::size_t> corners;
+    for (const LwCorePolygon* p : m_host.polygons.Live())
+        if (p->type == LwMeshBuilder::kFace) corners.push_back(p->ids.size());
+    EXPECT_EQ(corners, (std::vector<std::size_t>{3, 4}));
     // The layer's sketch colour on every curve of it.
     ASSERT_EQ(Import("colour_lines.dxf"), 0);
     struct Colour {
