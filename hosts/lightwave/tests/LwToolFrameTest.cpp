@@ -756,6 +756,24 @@ TEST_F(LwToolFrameTest, FrameIISnapReadFollowsTheBackgroundSwitch)
     EXPECT_EQ(reinterpret_cast<const char*>(&options->snapOptions) - reinterpret_cast<const char*>(options.Obj()), 592);
 }
 
+TEST_F(LwToolFrameTest, FrameIIReadTakesThePolygonType)
+{
+    LwMeshBuilder b(m_host.polygons);
+    LwPolygonHandle face = b.PolygonAt(LwMeshBuilder::kFace, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}});
+    LwPolygonHandle curve = b.PolygonAt(kLwTypeWCUR, {{3, 0, 0}, {4, 0, 0}});
+    b.SelectPolygon(face);
+    b.SelectPolygon(curve);
+    for (auto [type, polygons] : {std::pair{std::uint32_t(0), 2}, {std::uint32_t(LwMeshBuilder::kFace), 1}}) {
+        LwElements out, in;
+        GObj gobj(out);
+        CSnap snap(in, options->snapOptions);
+        LwMeshEditOp* op = m_host.BeginEdit();
+        ASSERT_TRUE(LwFrame::Reread(out, in, gobj, snap, op, type, true, false));
+        EXPECT_EQ(out.PolCount(), polygons) << type;
+        m_host.EndEdit();
+    }
+}
+
 TEST_F(LwToolFrameTest, FrameIIToleranceOfTheSceneEventsView)
 {
     EXPECT_EQ(LwFrame::PickTolerance(), 1.5873015873015873e-6);
