@@ -685,6 +685,9 @@ TEST_F(LwToolFrameTest, FrameIICallbackTable)
 TEST_F(LwToolFrameTest, FrameIIEndSavesBothFilesAndDoneFreesInReverseOrder)
 {
     OptionFiles files;
+    const std::string folder = m_home.Joined("Library/Preferences/Ostrafen/LightWave/ver5.5/");
+    EXPECT_EQ(files.record, folder + "options.cfg");
+    EXPECT_EQ(files.tree, folder + "options.cfgg");
     LwToolRun run(m_host);
     ASSERT_EQ(run.Activate(&Activate_q_FrameIITest, 4), 0);
     st_FrameIITestData* d = RecordII(run);
