@@ -1,12 +1,15 @@
 // The classic tool frame: what every classic tool's activation, callbacks, build and form share,
 // as helpers each tool's file calls. A tool's record is an aggregate made all zero with
-// NewRecord and deleted by its done; the frame's members (elements, snapElements, gobj, snap,
-// tool, test, dirty) are named alike in every record, so the helpers over them are templates.
+// NewRecord and deleted by its done; the frame's members (elements and snapElements, or out and
+// in, then gobj, snap, tool, test, dirty) are named alike in every record of a shape, so the
+// helpers over them are templates (or take the members by reference). Tools without a framework
+// tool keep run, test and dirty ints; commands have no record.
 //
-// Order and ownership: the activation creates elements, snapElements, gobj (on elements), snap
-// (on snapElements and the options' snap block, installed as the scene's engine), then the
-// tool's own members; done deletes the tool's own members first, then releases the scene's
-// engine handle when it names this snap, and deletes snap, gobj, snapElements, elements.
+// Order and ownership: the activation creates the selection set (elements or out), the snap set
+// (snapElements or in), gobj (on the selection set), snap (on the snap set and the options' snap
+// block, installed as the scene's engine), then the tool's own members; done deletes the tool's
+// own members first, then releases the scene's engine handle when it names this snap, and
+// deletes snap, gobj and the two sets in reverse creation order.
 //
 // The callbacks of a tool have internal linkage in its file (an unnamed namespace); only the
 // activation and a form builder another file installs are external.
