@@ -62,7 +62,7 @@ DynamicString<char> LwSysIO::GetStringDialog(const char* text)
     // The panel's descriptions, made once.
     static const LwXPanelControl controls[2] = {{kNameControl, LWMakeString("name"), "string"}, {0, nullptr, nullptr}};
     static const LwXPanelDataDesc data[2] = {{kNameControl, LWMakeString("name"), "string"}, {0, nullptr, nullptr}};
-    static const std::uint32_t noHints[1] = {0};
+    static const LwXPanelHint noHints[1] = {0};
 
     LwXPanelFuncs* xp = static_cast<LwXPanelFuncs*>(globalm(kLwXPanelName, 0));
     if (!xp || !xp->create || !xp->destroy || !xp->post || !xp->formGet) return DynamicString<char>();

@@ -324,6 +324,8 @@ LwXPanel* LwHost::PanelCreate(int type, const LwXPanelControl* controls)
         p->dialog.label = Text(controls[0].label);
         p->dialog.ctrlClass = Text(controls[0].ctrlClass);
     }
+    // The command form's model: its controls, hints and values by id.
+    if (type == kLwXPanelForm) p->form.Create(p, controls, g_current ? &g_current->formLog : nullptr);
     if (g_current) ++g_current->panelsCreated;
     return p;
 }
@@ -352,11 +354,13 @@ void LwHost::PanelDescribe(LwXPanel* panel, const LwXPanelDataDesc* data, void* 
         return;
     }
     if (panel && data && data[0].vid) panel->dialog.dataType = Text(data[0].dataType);
+    if (panel && panel->dialog.panelType == kLwXPanelForm) panel->form.Describe(data, get, set);
 }
 
 void LwHost::PanelHint(LwXPanel* panel, std::uint32_t cid, const void* hints)
 {
     if (panel && panel->view) panel->view->AddHints(cid, hints);
+    else if (panel && panel->dialog.panelType == kLwXPanelForm) panel->form.AddHints(cid, hints);
 }
 
 void LwHost::PanelViewInst(LwXPanel* panel, void* instance)
@@ -385,16 +389,18 @@ void LwHost::PanelViewRefresh(LwXPanel* panel)
 void* LwHost::PanelGet(LwXPanel* panel, std::uint32_t cid)
 {
     if (panel && panel->view) return panel->view->Get(cid);
+    if (panel && panel->form.Value(cid)) return panel->form.Value(cid);
     return panel ? const_cast<char*>(panel->value.c_str()) : nullptr;
 }
 
 void LwHost::PanelSet(LwXPanel* panel, std::uint32_t cid, const void* value)
 {
-    if (panel && panel->view) {
+    if (!panel) return;
+    if (panel->view) {
         panel->view->SetValue(cid, value);
         return;
     }
-    if (!panel) return;
+    if (panel->form.SetFormValue(cid, value)) return;
     panel->value = Text(static_cast<const char*>(value));
     panel->dialog.initial = panel->value;
 }
@@ -402,6 +408,14 @@ void LwHost::PanelSet(LwXPanel* panel, std::uint32_t cid, const void* value)
 int LwHost::PanelPost(LwXPanel* panel)
 {
     LwHost* h = g_current;
+    if (h && panel && !panel->view && !h->modalAnswers.empty()) {
+        const ModalAnswer a = h->modalAnswers.front();
+        h->modalAnswers.pop_front();
+        const int before = panel->form.notifications;
+        for (const ModalSet& set : a.sets) panel->form.UserSet(set.cid, set.v);
+        h->modalPosts.push_back(ModalPost{panel->form.Title(), a.answer, panel->form.notifications - before});
+        return a.answer;
+    }
     if (!h || !panel || h->textAnswers.empty()) return 0;
     const TextAnswer a = h->textAnswers.front();
     h->textAnswers.pop_front();
@@ -437,19 +451,175 @@ LwMeshEditOp* LwHost::BeginEdit()
     EndEdit();
     m_edit = polygons.EditTable();
     polygons.BeginTransaction(&m_edit);
+    // The module's done is recorded; the host's own commits and rollbacks are not.
+    m_meshDone = m_edit.done;
+    m_edit.done = &EditDone;
     return &m_edit;
 }
 
 void LwHost::EndEdit()
 {
-    if (m_edit.state && m_edit.done) m_edit.done(m_edit.state, kLwEditOk, 0);
+    if (m_edit.state && m_meshDone) m_meshDone(m_edit.state, kLwEditOk, 0);
     m_edit.state = nullptr;
 }
 
 void LwHost::AbortEdit()
 {
-    if (m_edit.state && m_edit.done) m_edit.done(m_edit.state, kLwEditFailed, 0);
+    if (m_edit.state && m_meshDone) m_meshDone(m_edit.state, kLwEditFailed, 0);
     m_edit.state = nullptr;
+}
+
+void LwHost::EditDone(void* state, int error, int selFlags)
+{
+    LwHost* h = g_current;
+    if (!h || !h->m_meshDone) return;
+    h->dones.push_back(DoneCall{error, selFlags});
+    h->m_meshDone(state, error, selFlags);
+}
+
+int LwHost::RunCommand(int index, int version) { return Activate(index, version, &m_command, nullptr); }
+
+int LwHost::CmdEvaluate(void* data, const char* command)
+{
+    LwHost* h = static_cast<LwHost*>(data);
+    if (!h) return 1;
+    h->commands.push_back(Text(command));
+    return h->Evaluate(Text(command));
+}
+
+namespace {
+// The one quoted argument after the command's name and a blank: false for no quotes, a text
+// after the closing quote or a missing one.
+bool QuotedArgument(const std::string& text, std::size_t at, std::string& arg)
+{
+    if (at >= text.size() || text[at] != '"') return false;
+    const std::size_t close = text.find('"', at + 1);
+    if (close == std::string::npos || close + 1 != text.size()) return false;
+    arg = text.substr(at + 1, close - at - 1);
+    return true;
+}
+
+// Blank-separated layer numbers from 1 to max; false for anything else.
+bool LayerNumbers(const std::string& arg, int max, std::vector<int>& out)
+{
+    std::size_t k = 0;
+    while (k < arg.size()) {
+        if (arg[k] == ' ') {
+            ++k;
+            continue;
+        }
+        long n = 0;
+        std::size_t digits = 0;
+        while (k < arg.size() && arg[k] >= '0' && arg[k] <= '9') {
+            n = n * 10 + (arg[k++] - '0');
+            if (n > max) return false;
+            ++digits;
+        }
+        if (digits == 0 || n < 1 || (k < arg.size() && arg[k] != ' ')) return false;
+        out.push_back(int(n));
+    }
+    return true;
+}
+}  // namespace
+
+int LwHost::Evaluate(const std::string& text)
+{
+    if (m_edit.state) commandLog.push_back("inside an open edit: " + text);
+    const auto named = [&](const char* name) {
+        const std::size_t n = std::strlen(name);
+        return text.compare(0, n, name) == 0 && (text.size() == n || text[n] == ' ');
+    };
+    const auto refuse = [&](const char* why) {
+        commandLog.push_back(std::string(why) + ": " + text);
+        return 1;
+    };
+    std::string arg;
+    if (named("NEW")) {
+        if (text.size() != 3) return refuse("trailing text");
+        if (m_edit.state) EndEdit();
+        polygons.Clear();
+        return 0;
+    }
+    if (named("SETALAYER")) {
+        std::vector<int> layers;
+        if (!QuotedArgument(text, 10, arg)) return refuse("not one quoted argument");
+        if (!LayerNumbers(arg, kMaxLayers, layers)) return refuse("not layer numbers");
+        if (layers.empty()) return 0;
+        for (int n : layers) polygons.layerCount = std::max(polygons.layerCount, n);
+        polygons.primaryLayer = layers.front();
+        polygons.foreground = layers;
+        return 0;
+    }
+    if (named("SETLAYERNAME")) {
+        if (!QuotedArgument(text, 13, arg)) return refuse("not one quoted argument");
+        polygons.layerNames[polygons.primaryLayer] = arg;
+        return 0;
+    }
+    return evaluateAnswer;
+}
+
+LwMeshEditOp* LwHost::CmdEditBegin(int, int, int selMode)
+{
+    LwHost* h = g_current;
+    if (!h) return nullptr;
+    h->editModes.push_back(selMode);
+    if (h->refuseEditBegin) return nullptr;
+    return h->BeginEdit();
+}
+
+int LwHost::LayerCount()
+{
+    LwHost* h = g_current;
+    if (!h) return 0;
+    int n = std::max(h->polygons.primaryLayer, h->polygons.layerCount);
+    for (int layer : h->polygons.foreground) n = std::max(n, layer);
+    for (const LwCorePoint* p : h->polygons.LivePoints()) n = std::max(n, p->layer);
+    for (const LwCorePolygon* p : h->polygons.Live()) n = std::max(n, p->layer);
+    return n;
+}
+
+const char* LwHost::CurrentVMap(int index)
+{
+    LwHost* h = g_current;
+    if (!h || index != kLwVMapQueryTexture || h->currentTextureMap.empty()) return nullptr;
+    return h->currentTextureMap.c_str();
+}
+
+namespace {
+// The listed surface at or after position at, null past the end.
+LwSurface* ListedFrom(const LwPolygonMesh& mesh, std::size_t at)
+{
+    const auto& all = mesh.Surfaces();
+    for (; at < all.size(); ++at)
+        if (all[at]->listed) return all[at].get();
+    return nullptr;
+}
+}  // namespace
+
+void* LwHost::SurfaceFirst(const char* objName)
+{
+    LwHost* h = g_current;
+    if (!h || (objName && h->polygons.objectName != objName)) return nullptr;
+    return ListedFrom(h->polygons, 0);
+}
+
+void* LwHost::SurfaceNext(void* surface)
+{
+    LwHost* h = g_current;
+    if (!h || !surface) return nullptr;
+    const auto& all = h->polygons.Surfaces();
+    for (std::size_t k = 0; k < all.size(); ++k)
+        if (all[k].get() == surface) return ListedFrom(h->polygons, k + 1);
+    return nullptr;
+}
+
+const char* LwHost::SurfaceName(void* surface)
+{
+    LwHost* h = g_current;
+    if (!h || !surface) return nullptr;
+    for (const auto& s : h->polygons.Surfaces())
+        if (s.get() == surface) return s->name.c_str();
+    return nullptr;
 }
 
 const char* LwHost::LayerList(int selector, const char* objName)

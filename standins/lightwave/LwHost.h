@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "standins/lightwave/LwCommand.h"
 #include "standins/lightwave/LwHostForm.h"
 #include "standins/lightwave/LwMeshEdit.h"
 #include "standins/lightwave/LwModule.h"
@@ -154,6 +155,50 @@ public:
     std::string layerListText;
     std::string currentSurface;
 
+    // ---- commands, their edits and modal forms ----
+    // The command-sequence local a command is activated with (one record for the host's life).
+    LwModCommand* Command() { return &m_command; }
+    // Activates server index as a command: version 3 and the command record by default.
+    int RunCommand(int index, int version = kLwCommandSequenceVersion);
+    // The texts evaluate was given, verbatim and in order. "NEW" (a new empty object),
+    // SETALAYER "n" or "n m ..." (the layers made on demand, all foreground, the first primary)
+    // and SETLAYERNAME "name" (the primary layer's name) take exactly one quoted argument; they
+    // answer 0, a malformed one 1 (logged in commandLog, nothing changed). Any other text answers
+    // evaluateAnswer. A text evaluated inside an open edit is also logged there.
+    std::vector<std::string> commands;
+    std::vector<std::string> commandLog;
+    int evaluateAnswer = 0;
+    // editBegin answers null (a host that refuses the edit).
+    bool refuseEditBegin = false;
+    // Layers a SETALAYER may name.
+    static constexpr int kMaxLayers = 1 << 16;
+    // The selection modes of the command edits begun, and every done called through an edit's
+    // table (error and selection flags), in order.
+    std::vector<int> editModes;
+    struct DoneCall {
+        int error, selFlags;
+    };
+    std::vector<DoneCall> dones;
+    // Modal posts of command forms: a queued answer takes the next post (before the text
+    // answers): its sets typed in order (each notifies), then its answer (0 cancels).
+    struct ModalSet {
+        std::uint32_t cid;
+        double v[3];
+    };
+    struct ModalAnswer {
+        std::vector<ModalSet> sets;
+        int answer;
+    };
+    std::deque<ModalAnswer> modalAnswers;
+    struct ModalPost {
+        std::string title;
+        int answer;
+        int notifications;  // the change notifications its sets called
+    };
+    std::vector<ModalPost> modalPosts;
+    // "LWM: State Query 3"'s current texture map (empty: none).
+    std::string currentTextureMap;
+
     // ---- form raster drawing ----
     struct RasterCall {
         // Refresh: a view refresh the draw callback asked for (kept, not run at once).
@@ -207,6 +252,15 @@ private:
     static void ClassicClose(LwPanel* panel);
     bool HoldsClassic(LwPanel* panel, const char* call);
     static const char* LayerList(int selector, const char* objName);
+    static int LayerCount();
+    static const char* CurrentVMap(int index);
+    static void* SurfaceFirst(const char* objName);
+    static void* SurfaceNext(void* surface);
+    static const char* SurfaceName(void* surface);
+    static int CmdEvaluate(void* data, const char* command);
+    int Evaluate(const std::string& text);
+    static LwMeshEditOp* CmdEditBegin(int pointBuf, int polyBuf, int selMode);
+    static void EditDone(void* state, int error, int selFlags);
     static const char* ObjectName();
     static const char* CurrentSurface();
     static void* SurfaceByName(const char* name, const char* objName);
@@ -227,8 +281,11 @@ private:
     LwMeshEditOp m_edit{};
     std::string m_layerList;
     LwMessageFuncs m_messageFuncs;
-    LwStateQueryFuncs m_stateQuery{&LayerList, &ObjectName, &CurrentSurface};
-    LwSurfaceFuncs m_surfaceFuncs{&SurfaceByName, &SurfaceFloat};
+    LwStateQueryFuncs m_stateQuery{&LayerList, &ObjectName, &CurrentSurface, &LayerCount, &CurrentVMap};
+    LwSurfaceFuncs m_surfaceFuncs{&SurfaceByName, &SurfaceFloat, &SurfaceFirst, &SurfaceNext, &SurfaceName};
+    LwModCommand m_command{this, &CmdEvaluate, &CmdEditBegin};
+    // The mesh's own done under the table's recording one.
+    void (*m_meshDone)(void*, int, int) = nullptr;
     LwSceneObjectFuncs m_sceneObjects{&VMapCount, &VMapName, &VMapDim, &VMapType};
     LwXPanelFuncs m_panelFuncs;
     std::vector<std::unique_ptr<LwXPanel>> m_views;

@@ -1,15 +1,16 @@
 // LwHostForm: the view form's tables, hints, callbacks and the user's side.
 #include "standins/lightwave/LwHostForm.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 const char* const kControlClasses[] = {"iChoice",   "iBoolean",   "iPopChoice", "integer", "distance",
                                        "distance3", "angle",      "angle3",     "float",   "percent",
-                                       "vButton",   "dThumbnail", "string"};
-const char* const kDataTypes[] = {"integer", "float",  "distance", "distance3", "percent",
-                                  "angle",   "angle3", "string",   "vButton",   "dThumbnail"};
+                                       "vButton",   "dThumbnail", "string",     "color"};
+const char* const kDataTypes[] = {"integer", "float",  "distance", "distance3",  "percent", "angle",
+                                  "angle3",  "string", "vButton",  "dThumbnail", "color"};
 
 template <std::size_t N>
 bool Listed(const char* const (&list)[N], const char* name)
@@ -24,8 +25,16 @@ bool IsKnownHint(LwXPanelHint tag)
 {
     if (tag == kLwXpDrawFunc || tag == kLwXpZoomFunc || tag == kLwXpDrawnStyle) return true;
     return tag == kLwXpStringList || tag == kLwXpDivider || tag == kLwXpButton || tag == kLwXpPopFuncs ||
-           tag == kLwXpValue;
+           tag == kLwXpValue || tag == kLwXpNotify || tag == kLwXpTitle;
 }
+
+// Tags whose first word is a control id (the divider's words are a list of ids).
+bool NamesControl(LwXPanelHint tag)
+{
+    return tag == kLwXpStringList || tag == kLwXpButton || tag == kLwXpPopFuncs || tag == kLwXpValue;
+}
+
+bool ThreeDoubles(const std::string& type) { return type == "distance3" || type == "angle3" || type == "color"; }
 
 std::string Hex(std::uint32_t id)
 {
@@ -125,7 +134,27 @@ bool LwHostForm::Describe(const LwXPanelDataDesc* data, GetFunc get, SetFunc set
 bool LwHostForm::AddHints(std::uint32_t, const void* list)
 {
     if (!Alive("hint")) return false;
-    if (!WalkHints(static_cast<const LwXPanelHint*>(list), hints)) {
+    std::vector<Hint> walked;
+    const bool whole = WalkHints(static_cast<const LwXPanelHint*>(list), walked);
+    // A hint naming a control the form lacks is skipped (ids missing from a divider's list too).
+    for (Hint& h : walked) {
+        if (NamesControl(h.tag) && (h.words.empty() || !Find(std::uint32_t(h.words[0])))) {
+            Log("hint: " + Hex(std::uint32_t(h.tag)) + " names no control, skipped");
+            continue;
+        }
+        if (h.tag == kLwXpDivider) {
+            std::vector<LwXPanelHint> ids;
+            for (LwXPanelHint w : h.words)
+                if (w == 0 || Find(std::uint32_t(w))) ids.push_back(w);
+            if (ids.size() < 2) {
+                Log("hint: a divider of no control, skipped");
+                continue;
+            }
+            h.words = ids;
+        }
+        hints.push_back(h);
+    }
+    if (!whole) {
         Log("hint: an unknown tag or a list without its end");
         return false;
     }
@@ -227,6 +256,16 @@ LwHostForm::Control* LwHostForm::FindM(std::uint32_t cid)
     return nullptr;
 }
 
+void* LwHostForm::Value(std::uint32_t cid)
+{
+    if (!Alive("formGet")) return nullptr;
+    const Control* c = Find(cid);
+    if (!c || c->ctrlClass == "string") return nullptr;
+    Slot& v = m_values[cid];
+    return c->dataType == "integer" || (c->dataType.empty() && c->ctrlClass[0] == 'i') ? static_cast<void*>(&v.i)
+                                                                                       : static_cast<void*>(v.d);
+}
+
 bool LwHostForm::SetValue(std::uint32_t cid, const void* value)
 {
     if (!Alive("formSet")) return false;
@@ -295,4 +334,44 @@ bool LwHostForm::PopupItems(std::uint32_t cid, std::vector<std::string>& out)
         out.push_back(text ? text : "");
     }
     return true;
+}
+
+bool LwHostForm::SetFormValue(std::uint32_t cid, const void* value)
+{
+    if (!Alive("formSet")) return false;
+    const Control* c = Find(cid);
+    if (!c || c->ctrlClass == "string" || !value) return false;
+    Slot& v = m_values[cid];
+    if (Value(cid) == &v.i) v.i = *static_cast<const int*>(value);
+    else if (ThreeDoubles(c->dataType.empty() ? c->ctrlClass : c->dataType))
+        for (int k = 0; k < 3; ++k) v.d[k] = static_cast<const double*>(value)[k];
+    else v.d[0] = *static_cast<const double*>(value);
+    return true;
+}
+
+bool LwHostForm::UserSet(std::uint32_t cid, const double v[3])
+{
+    void* slot = Value(cid);
+    if (!slot) return false;
+    if (slot == &m_values[cid].i) {
+        const int i = std::isfinite(v[0]) && std::fabs(v[0]) < 2147483647.0 ? int(v[0]) : 0;
+        SetFormValue(cid, &i);
+    } else {
+        SetFormValue(cid, v);
+    }
+    for (const Hint& h : hints)
+        if (h.tag == kLwXpNotify && h.words.size() == 1 && h.words[0]) {
+            ++notifications;
+            reinterpret_cast<LwXPanelNotifyFunc>(static_cast<std::uintptr_t>(h.words[0]))(m_panel, cid, cid,
+                                                                                          kLwXpEventValue);
+        }
+    return true;
+}
+
+std::string LwHostForm::Title() const
+{
+    for (const Hint& h : hints)
+        if (h.tag == kLwXpTitle && h.words.size() >= 2 && h.words[1])
+            return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(h.words[1]));
+    return {};
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,20 @@ public:
     bool IsDestroyed() const { return m_destroyed; }
     const Control* Find(std::uint32_t cid) const;
 
+    // ---- command forms (type 2): values kept by the form, posted modally ----
+    // The value of a control by its data type: an int for "integer", three doubles for
+    // "distance3", "angle3" and "color", one double otherwise; null for an unknown id or a
+    // "string" control (the text dialog's own).
+    void* Value(std::uint32_t cid);
+    bool SetFormValue(std::uint32_t cid, const void* value);
+    // The user types a value (v[0] for an int or one double): stored, then the change
+    // notification with (control id, value id, kLwXpEventValue); false for an unknown id.
+    bool UserSet(std::uint32_t cid, const double v[3]);
+    // The title hint's text, empty without one.
+    std::string Title() const;
+    // Change notifications called.
+    int notifications = 0;
+
     std::vector<Control> controls;
     std::vector<Hint> hints;
     int refreshes = 0;
@@ -114,4 +129,9 @@ private:
     // The words of the first hint with that tag for the control, null without one.
     const std::vector<LwXPanelHint>* HintOf(LwXPanelHint tag, std::uint32_t cid) const;
     Control* FindM(std::uint32_t cid);
+    struct Slot {
+        int i = 0;
+        double d[3] = {0, 0, 0};
+    };
+    std::map<std::uint32_t, Slot> m_values;
 };

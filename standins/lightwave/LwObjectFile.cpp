@@ -141,7 +141,14 @@ std::string LwHost::SidecarText(const LwPolygonMesh& mesh)
         auto it = number.find(id);
         return it == number.end() ? -1 : it->second;
     };
-    std::string out = "{\n\"object\": " + JsonText(mesh.objectName) + ",\n\"points\": [";
+    std::string out = "{\n\"object\": " + JsonText(mesh.objectName) + ",\n\"layers\": [";
+    // Every layer made, numbered, with its name ("" when it has none).
+    for (int n = 1; n <= mesh.layerCount; ++n) {
+        const auto name = mesh.layerNames.find(n);
+        out += std::string(n > 1 ? "," : "") + "\n {\"number\": " + std::to_string(n) +
+               ", \"name\": " + JsonText(name == mesh.layerNames.end() ? std::string() : name->second) + "}";
+    }
+    out += "\n],\n\"points\": [";
     for (std::size_t k = 0; k < points.size(); ++k)
         out += std::string(k ? "," : "") + "\n [" + Number(points[k]->xyz[0]) + ", " + Number(points[k]->xyz[1]) +
                ", " + Number(points[k]->xyz[2]) + "]";

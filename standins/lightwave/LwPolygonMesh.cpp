@@ -84,6 +84,21 @@ LwPolygonHandle LwPolygonMesh::AddPolygon(std::uint32_t type, const std::vector<
     return p;
 }
 
+bool LwPolygonMesh::Clear()
+{
+    if (InTransaction()) return false;
+    while (!m_order.empty()) RemovePolygon(m_order.back());
+    for (LwCorePoint* p : m_points) p->removed = true;
+    m_maps.clear();
+    m_selectedMap = nullptr;
+    primaryLayer = 1;
+    foreground = {1};
+    objectName.clear();
+    layerCount = 1;
+    layerNames.clear();
+    return true;
+}
+
 void LwPolygonMesh::RemovePolygon(LwPolygonHandle polygon)
 {
     auto it = std::find(m_order.begin(), m_order.end(), polygon);

@@ -164,6 +164,12 @@ public:
     int primaryLayer = 1;
     std::vector<int> foreground{1};
     std::string objectName;
+    // The layers made (numbered from 1 up to layerCount) and the names given to them.
+    int layerCount = 1;
+    std::map<int, std::string> layerNames;
+    // A new empty object in place of this one: no points, polygons or maps, one unnamed layer,
+    // primary and only foreground; the surfaces stay. False (nothing done) inside an edit.
+    bool Clear();
     // Tag writes through the edit: refused all (for the writers' failure paths) when set; every
     // refused write is logged.
     bool refuseTagWrites = false;

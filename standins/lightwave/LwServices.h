@@ -67,6 +67,12 @@ inline constexpr LwXPanelHint kLwXpDivider = 0x3D021481;     // ids, 0
 inline constexpr LwXPanelHint kLwXpButton = 0x3D015F02;      // id, LwXPanelButtonFunc
 inline constexpr LwXPanelHint kLwXpPopFuncs = 0x3D016203;    // id, count function, name function
 inline constexpr LwXPanelHint kLwXpValue = 0x3D00CB02;       // id, a value
+// Command forms (type 2): the change notification (panel, control id, value id, event code; bit
+// 1 of the code marks a value change) and the title (0, text, 0).
+inline constexpr LwXPanelHint kLwXpNotify = 0x3D000F01;
+inline constexpr LwXPanelHint kLwXpTitle = 0x3D000B03;
+inline constexpr int kLwXpEventValue = 2;
+using LwXPanelNotifyFunc = int (*)(struct LwXPanel* panel, std::uint32_t cid, std::uint32_t vid, int event);
 using LwXPanelButtonFunc = void (*)(struct LwXPanel* panel, std::uint32_t cid);
 struct LwXPanelControl {
     std::uint32_t cid;
@@ -125,7 +131,13 @@ struct LwStateQueryFuncs {
     const char* (*object)();
     // The current surface's name, null when there is none.
     const char* (*surface)();
+    // The number of layers of the current object.
+    int (*layerCount)();
+    // The current vertex map of the query index (kLwVMapQueryTexture: the texture map), null
+    // when there is none.
+    const char* (*vmap)(int index);
 };
+inline constexpr int kLwVMapQueryTexture = 1;
 
 // ---- "Surface Functions 3" -----------------------------------------------------------------
 inline constexpr const char* kLwSurfaceFuncsName = "Surface Functions 3";
@@ -136,6 +148,11 @@ struct LwSurfaceFuncs {
     // may write; a null surface or one without a colour of its own gives the shared storage. Null
     // for an unknown channel.
     double* (*getFlt)(void* surface, const char* channel);
+    // The object's surfaces in order (objName null: the current object): the first, null when
+    // it has none; the one after surface, null after the last; a surface's name.
+    void* (*first)(const char* objName);
+    void* (*next)(void* surface);
+    const char* (*name)(void* surface);
 };
 
 // ---- "Scene Objects 6": the current object's vertex maps ------------------------------------

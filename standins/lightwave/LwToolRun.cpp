@@ -2,6 +2,7 @@
 #include "standins/lightwave/LwToolRun.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 LwToolRun::~LwToolRun()
@@ -20,6 +21,7 @@ int LwToolRun::Activate(LwActivateFunc activate, int version)
     calls.push_back("activate");
     const int answer = activate(version, &LwHost::Global, &m_tool, nullptr);
     m_active = answer == 0 && m_tool.tool != nullptr;
+    returns.push_back("activate " + std::to_string(answer));
     return answer;
 }
 
@@ -36,6 +38,7 @@ LwHostForm* LwToolRun::Panel()
     if (!m_active || !m_tool.tool->panel) return nullptr;
     calls.push_back("panel");
     m_panel = m_tool.tool->panel(m_tool.instance);
+    returns.push_back(m_panel ? "panel form" : "panel null");
     return m_host.FormOf(m_panel);
 }
 
@@ -44,6 +47,7 @@ int LwToolRun::Down(LwToolEvent event)
     if (!m_active || !m_tool.tool->down) return 0;
     calls.push_back("down");
     const int answer = m_tool.tool->down(m_tool.instance, &event);
+    returns.push_back("down " + std::to_string(answer));
     Step();
     return answer;
 }
@@ -53,6 +57,7 @@ int LwToolRun::Adjust(LwToolEvent event, int i)
     if (!m_active || !m_tool.tool->adjust) return i;
     calls.push_back("adjust");
     const int answer = m_tool.tool->adjust(m_tool.instance, &event, i);
+    returns.push_back("adjust " + std::to_string(answer));
     Step();
     return answer;
 }
@@ -96,13 +101,17 @@ const char* LwToolRun::Help()
     if (!m_active || !m_tool.tool->help) return nullptr;
     calls.push_back("help");
     LwToolEvent event = LwEventBuilder::Top({0, 0, 0}, 0.01);
-    return m_tool.tool->help(m_tool.instance, &event);
+    const char* text = m_tool.tool->help(m_tool.instance, &event);
+    returns.push_back(text ? std::string("help ") + text : "help null");
+    return text;
 }
 
 int LwToolRun::Dirty()
 {
     if (!m_active || !m_tool.tool->dirty) return 0;
-    return m_tool.tool->dirty(m_tool.instance);
+    const int answer = m_tool.tool->dirty(m_tool.instance);
+    returns.push_back("dirty " + std::to_string(answer));
+    return answer;
 }
 
 int LwToolRun::Count()
@@ -126,6 +135,7 @@ int LwToolRun::Step()
 {
     if (!m_active || !m_tool.test) return 0;
     const int test = m_tool.test(m_tool.instance);
+    returns.push_back("test " + std::to_string(test));
     switch (test) {
         case kLwTestUpdate:
             Rollback();
@@ -152,6 +162,7 @@ const char* LwToolRun::Build()
     LwMeshEditOp* op = m_host.BeginEdit();
     const char* error = m_tool.build(m_tool.instance, op);
     m_open = true;
+    returns.push_back(error ? std::string("build ") + error : "build null");
     return error;
 }
 
@@ -191,4 +202,79 @@ void LwToolRun::Done()
     m_active = false;
     m_host.DestroyForms(m_firstForm);
     m_panel = nullptr;
+}
+
+LwToolEvent LwToolRun::At(const char* view, const LwVec3& at, int flags, double pixel)
+{
+    const std::string v = view ? view : "";
+    const int axis = v == "Side" ? kLwAxisSide : v == "Front" ? kLwAxisFront : v == "Perspective" ? -1 : kLwAxisTop;
+    LwToolEvent event = ViewEvent(axis, at, pixel);
+    event.flags = flags;
+    return event;
+}
+
+int LwToolRun::Down(const char* view, const LwVec3& at, int flags, double pixel)
+{
+    return Down(At(view, at, flags, pixel));
+}
+
+int LwToolRun::Adjust(const char* view, const LwVec3& at, int i, int flags, double pixel)
+{
+    return Adjust(At(view, at, flags, pixel), i);
+}
+
+namespace {
+std::string Id(std::uint32_t cid)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", cid);
+    return text;
+}
+}  // namespace
+
+void* LwToolRun::Get(std::uint32_t cid)
+{
+    LwHostForm* form = m_host.FormOf(m_panel);
+    if (!form && m_active) form = Panel();
+    void* value = form ? form->Get(cid) : nullptr;
+    returns.push_back("get " + Id(cid) + (value ? " value" : " null"));
+    return value;
+}
+
+int LwToolRun::Set(std::uint32_t cid, void* value)
+{
+    LwHostForm* form = m_host.FormOf(m_panel);
+    if (!form && m_active) form = Panel();
+    const int answer = form ? form->Set(cid, value) : 0;
+    returns.push_back("set " + Id(cid) + " " + std::to_string(answer));
+    if (answer) Step();
+    return answer;
+}
+
+bool LwToolRun::Press(std::uint32_t cid)
+{
+    LwHostForm* form = m_host.FormOf(m_panel);
+    if (!form && m_active) form = Panel();
+    const bool pressed = form && form->Press(cid);
+    returns.push_back("press " + Id(cid) + (pressed ? " 1" : " 0"));
+    if (pressed) Step();
+    return pressed;
+}
+
+int LwToolRun::Command(LwActivateFunc activate, int version)
+{
+    if (!activate) return 1;
+    m_host.MakeCurrent();
+    calls.push_back("command");
+    const int answer = activate(version, &LwHost::Global, m_host.Command(), nullptr);
+    returns.push_back("command " + std::to_string(answer));
+    return answer;
+}
+
+int LwToolRun::Command(const char* serverName, int version)
+{
+    const LwServerRecord* s = m_host.Servers();
+    for (int i = 0; s && serverName && i < m_host.ServerCount(); ++i)
+        if (s[i].name && std::strcmp(s[i].name, serverName) == 0) return Command(s[i].activate, version);
+    return -1;
 }

@@ -5,6 +5,7 @@
 // README). Done destroys the forms the tool made. Every callback is logged by name in calls.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,22 @@ public:
     void End(bool keep);
     // The done callback, then the tool's forms are destroyed.
     void Done();
+
+    // ---- the driver's by-name steps: each logs "what → answer" in returns ----
+    // A tool event at a world point of a named view ("Side", "Top", "Front", "Perspective"; an
+    // unknown name is Top) with the flags.
+    static LwToolEvent At(const char* view, const LwVec3& at, int flags = 0, double pixel = 0.01);
+    int Down(const char* view, const LwVec3& at, int flags = 0, double pixel = 0.01);
+    int Adjust(const char* view, const LwVec3& at, int i, int flags = 0, double pixel = 0.01);
+    // The panel's form (made by Panel() first when there is none yet): get, set, button press.
+    void* Get(std::uint32_t cid);
+    int Set(std::uint32_t cid, void* value);
+    bool Press(std::uint32_t cid);
+    // A command of the module (by server name or function) with the host's command record; the
+    // activation's answer (-1 for no such server). A command leaves no run active.
+    int Command(const char* serverName, int version = kLwCommandSequenceVersion);
+    int Command(LwActivateFunc activate, int version = kLwCommandSequenceVersion);
+    std::vector<std::string> returns;
 
     std::vector<std::string> calls;
     // Builds made, committed and rolled back.

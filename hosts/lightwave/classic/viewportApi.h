@@ -109,3 +109,17 @@ int isSnapHREGION(st_HREGION* regions, int n, LwToolEvent* ev);
 // boundary) answered by get_active_surface_name while the host still reports the surface it
 // reported when this was set. Null or "" clears it.
 void set_active_surface_name(const char* name);
+
+// ---- the frame's surface, texture-map and layer queries ----
+// The number of surfaces of the current object ("Surface Functions 3" over the state query's
+// object), at least 1.
+int get_surfcount(void*);
+// The name of the current object's surface index; "Default" past the end (or without one).
+const char* get_surfname(void*, int index);
+// A module-wide int holding the index of the first surface of the current object whose name
+// equals name over at most 1024 characters; 0 when none matches.
+int* get_surfindex(const char* name);
+// The name of Modeler's current texture map, null without one.
+const char* get_active_UVmap_name();
+// True when the foreground layer list names exactly one layer (a text without a blank).
+bool isPrimaryLyrOnlySelcted();

@@ -43,11 +43,14 @@ TEST_F(LwModuleTest, EveryServerAcceptsOnlyItsClassVersion)
         const LwServerRecord& s = ServerDesc[i];
         for (int version = 3; version <= 6; ++version) {
             SetGlobalFunc(&Sentinel);
-            // A tool fills the host's tool record it is handed; done frees what it made.
-            LwMeshEditTool local{};
-            const bool tool = ExpectedVersion(s.className) == kLwMeshEditToolVersion;
-            const int answer = s.activate(version, &LwHost::Global, tool ? &local : nullptr, nullptr);
-            if (local.tool && local.tool->done) local.tool->done(local.instance);
+            // A tool fills the host's tool record it is handed and done frees what it made; a
+            // command gets the host's command record (a request it is shown is cancelled).
+            LwMeshEditTool tool{};
+            void* local = nullptr;
+            if (ExpectedVersion(s.className) == kLwMeshEditToolVersion) local = &tool;
+            else if (std::strcmp(s.className, "CommandSequence") == 0) local = host.Command();
+            const int answer = s.activate(version, &LwHost::Global, local, nullptr);
+            if (tool.tool && tool.tool->done) tool.tool->done(tool.instance);
             const bool accepted = version == ExpectedVersion(s.className);
             EXPECT_EQ(answer, accepted ? 0 : 1) << s.name << " version " << version;
             const GlobalFunc stored = accepted && !NeverStores(s.name) ? &LwHost::Global : &Sentinel;

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "hosts/lightwave/tests/ChunkTextEncoder.h"
+#include "hosts/lightwave/tests/FrameIITestTool.h"
 #include "standins/lightwave/LwToolHost.h"
 #include "testing/host/FuzzSeeds.h"
 
@@ -212,4 +215,49 @@ TEST_F(FuzzCorpus, PolygonTagsHostileRows)
     Write(kTarget, "hostile_decreasing_knots",
           seed(4, ChunkText().Ints({1, 4}).Text(), ChunkText().Int(3).Doubles({0, 0, 0, 1, 0, 1, 1, 1}).Text(), ones));
     Write(kTarget, "hostile_net_overflow", seed(1, ChunkText().Ints({0, 65536, 65536}).Text(), knots, ones));
+}
+
+// ClassicFormFuzz's form: the form's index, then 10-byte steps (action, control, eight value
+// bytes); each conformance table's set cases become sets, then a press of every button and a build.
+TEST_F(FuzzCorpus, ClassicFormsFromTheirTables)
+{
+    const auto step = [](std::uint8_t action, std::uint8_t control, const void* value, std::size_t n) {
+        SeedBytes out(10, 0);
+        out[0] = action;
+        out[1] = control;
+        if (value && n) std::memcpy(out.data() + 2, value, n);
+        return out;
+    };
+    const XPanelTable* tables[] = {&FrameIIFormTable()};
+    for (std::size_t f = 0; f < std::size(tables); ++f) {
+        const XPanelTable& t = *tables[f];
+        SeedBytes seed{static_cast<unsigned char>(f)};
+        SeedBytes specials{static_cast<unsigned char>(f | 0x80)};
+        for (const XPanelSet& s : t.sets) {
+            std::uint8_t control = 0xFF;
+            for (std::size_t k = 0; k < t.rows.size(); ++k)
+                if (t.rows[k].id == s.id) control = std::uint8_t(k);
+            const std::int32_t i = std::isfinite(s.value[0]) ? std::int32_t(s.value[0]) : 0;
+            const SeedBytes one = s.kind == XPanelSet::Int ? step(0, control, &i, sizeof i)
+                                                           : step(0, control, &s.value[0], sizeof(double));
+            seed.insert(seed.end(), one.begin(), one.end());
+            // The same control with each special value.
+            for (std::uint8_t v = 1; v < 8; ++v) {
+                const SeedBytes special = step(std::uint8_t(v << 2), control, &i, sizeof i);
+                specials.insert(specials.end(), special.begin(), special.end());
+            }
+        }
+        for (std::size_t k = 0; k < t.rows.size(); ++k)
+            if (std::string(t.rows[k].ctrlClass) == "vButton") {
+                const SeedBytes press = step(1, std::uint8_t(k), nullptr, 0);
+                seed.insert(seed.end(), press.begin(), press.end());
+            }
+        const SeedBytes build = step(2, 0, nullptr, 0);
+        seed.insert(seed.end(), build.begin(), build.end());
+        const std::string name = std::string(t.form);
+        std::string file;
+        for (char c : name) file += c == ' ' ? '_' : c;
+        WriteWithDamage("ClassicFormFuzz", file, seed, 1);
+        Write("ClassicFormFuzz", file + "_specials", specials);
+    }
 }

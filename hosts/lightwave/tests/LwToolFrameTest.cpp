@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,15 @@
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwScene.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
+#include "hosts/lightwave/classic/viewportApi.h"
 #include "hosts/lightwave/startup.h"
+#include "hosts/lightwave/tests/FrameIITestTool.h"
 #include "hosts/lightwave/tests/FrameTestTool.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
+#include "testing/lightwave/XPanelConformance.h"
 
 // The sanitizer runtime's allocation hooks (absent from a build without it).
 extern "C" __attribute__((weak)) int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
@@ -563,4 +567,354 @@ TEST_F(LwToolFrameTest, BuildTransactionsOfARun)
         run.Done();
     }
     EXPECT_EQ(LwHost::ObjText(m_host.polygons), kept);
+}
+
+// ---- the second record shape (out, in) on the same frame, through the tool-run driver ----
+
+namespace {
+st_FrameIITestData* RecordII(LwToolRun& run) { return static_cast<st_FrameIITestData*>(run.Tool().instance); }
+}  // namespace
+
+TEST_F(LwToolFrameTest, FrameIIVersionTable)
+{
+    const bool counting = InstallCounter();
+    struct Case {
+        const char* what;
+        int (*activate)(int, LwGlobalFunc, void*, void*);
+        bool command;
+        int version;
+        bool withdrawMessages;
+        int answer;
+    } cases[] = {
+        {"tool version 3", &Activate_q_FrameIITest, false, 3, false, 1},
+        {"tool version 4", &Activate_q_FrameIITest, false, 4, false, 0},
+        {"command version 4", &Activate_q_FrameIITestCmd, true, 4, false, 1},
+        {"command version 3", &Activate_q_FrameIITestCmd, true, 3, false, 0},
+        {"command without Info Messages 2", &Activate_q_FrameIITestCmd, true, 3, true, 2},
+        {"form command version 4", &Activate_q_FrameIIFormCmd, true, 4, false, 1},
+        {"form command without Info Messages 2", &Activate_q_FrameIIFormCmd, true, 3, true, 2},
+    };
+    for (const Case& c : cases) {
+        m_host.OfferAll();
+        if (c.withdrawMessages) m_host.Withdraw(kLwMessageFuncsName);
+        LwToolRun run(m_host);
+        // The driver's own logs are not the activation's.
+        run.calls.reserve(8);
+        run.returns.reserve(8);
+        g_allocations = 0;
+        g_counting = c.answer == 1;
+        const int answer = c.command ? run.Command(c.activate, c.version) : run.Activate(c.activate, c.version);
+        g_counting = false;
+        EXPECT_EQ(answer, c.answer) << c.what;
+        EXPECT_EQ(run.returns.back(), std::string(c.command ? "command " : "activate ") + std::to_string(c.answer))
+            << c.what;
+        if (c.answer == 1 && counting) {
+            EXPECT_EQ(g_allocations, 0) << c.what;
+        }
+        if (c.command || c.answer == 1) {
+            EXPECT_FALSE(run.IsActive()) << c.what;
+            EXPECT_EQ(run.Tool().instance, nullptr) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(run.IsActive()) << c.what;
+        EXPECT_EQ(run.Tool().test(run.Tool().instance), 1) << c.what;
+        EXPECT_EQ(run.Tool().tool->start, nullptr);
+    }
+}
+
+TEST_F(LwToolFrameTest, FrameIICallbackTable)
+{
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_FrameIITest, 4), 0);
+    st_FrameIITestData* d = RecordII(run);
+    void* inst = d;
+    LwToolFuncs& f = Funcs(run);
+    LwToolEvent top = LwToolRun::At("Top", {1, 0, 2});
+
+    EXPECT_EQ(f.down(inst, &top), 1);
+    EXPECT_EQ(d->test, 1);
+    LwToolEvent alt = LwToolRun::At("Top", {1, 0, 2}, kLwToolFlagAltButton);
+    EXPECT_EQ(f.down(inst, &alt), 1);
+    EXPECT_EQ(d->test, 4);
+    for (int i : {0, 2, 7}) {
+        d->test = 0;
+        d->dirty = 0;
+        EXPECT_EQ(f.adjust(inst, &top, i), i);
+        EXPECT_EQ(d->test, 1);
+        EXPECT_EQ(d->dirty, 3);
+    }
+    // Events 0 to 2: one reset each, test 1, dirty 3; 3 changes nothing.
+    for (int code : {0, 1, 2, 3}) {
+        d->test = 0;
+        d->dirty = 0;
+        const int resets = FrameIIState().resets;
+        f.event(inst, code);
+        const bool acts = code != 3;
+        EXPECT_EQ(FrameIIState().resets, resets + (acts ? 1 : 0)) << code;
+        EXPECT_EQ(d->test, acts ? 1 : 0) << code;
+        EXPECT_EQ(d->dirty, acts ? 3 : 0) << code;
+    }
+    // Dirty answers 3 for any dirty value but 0, and 0 after a draw.
+    for (int dirty : {1, 3}) {
+        d->dirty = dirty;
+        EXPECT_EQ(run.Dirty(), 3) << dirty;
+    }
+    LwRecWireDraw draw;
+    run.Draw(draw);
+    EXPECT_EQ(run.Dirty(), 0);
+    // Build: no error, test 0.
+    d->test = 1;
+    EXPECT_EQ(run.Build(), nullptr);
+    EXPECT_EQ(d->test, 0);
+    // Help drains the queue into the error, warning and information log in queue order.
+    m_host.ClearLogs();
+    char first[] = "first", second[] = "second";
+    msg.AddMessageToQueue(0, first);
+    msg.AddMessageToQueue(2, second);
+    EXPECT_EQ(run.Help(), nullptr);
+    ASSERT_EQ(m_host.Messages().size(), 2u);
+    EXPECT_EQ(m_host.Messages()[0].text, "first");
+    EXPECT_EQ(m_host.Messages()[0].kind, LwHost::Info);
+    EXPECT_EQ(m_host.Messages()[1].text, "second");
+    EXPECT_EQ(m_host.Messages()[1].kind, LwHost::Error);
+    EXPECT_EQ(run.Help(), nullptr);
+    EXPECT_EQ(m_host.Messages().size(), 2u) << "drained";
+    EXPECT_EQ(run.returns.back(), "help null");
+}
+
+TEST_F(LwToolFrameTest, FrameIIEndSavesBothFilesAndDoneFreesInReverseOrder)
+{
+    OptionFiles files;
+    const std::string folder = m_home.Joined("Library/Preferences/Ostrafen/LightWave/ver5.5/");
+    EXPECT_EQ(files.record, folder + "options.cfg");
+    EXPECT_EQ(files.tree, folder + "options.cfgg");
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_FrameIITest, 4), 0);
+    st_FrameIITestData* d = RecordII(run);
+    ASSERT_NE(run.Panel(), nullptr);
+    run.Down("Top", {1, 0, 1});
+    run.Adjust("Top", {2, 0, 1}, 0);
+    ASSERT_EQ(SaveOptions(options, g_opt), 1);
+    const std::string record = FileBytes(files.record), tree = FileBytes(files.tree);
+    files.Remove();
+    run.End(false);
+    EXPECT_TRUE(files.Exist()) << "both files written at end";
+    EXPECT_EQ(FileBytes(files.record), record);
+    EXPECT_EQ(FileBytes(files.tree), tree);
+    EXPECT_EQ(d->test, 1);
+    EXPECT_EQ(FileBytes(files.record).size(), sizeof(OPTIONS));
+
+    // The record stays usable: a new down builds and writes again.
+    const int builds = FrameIIState().builds;
+    const std::size_t points = m_host.polygons.LivePoints().size();
+    run.Down("Top", {3, 0, 1});
+    EXPECT_EQ(FrameIIState().builds, builds + 1);
+    EXPECT_EQ(m_host.polygons.LivePoints().size(), points + 1);
+    run.End(true);
+    FrameTestOrder().clear();
+    run.Done();
+    const std::vector<std::string> order = {"tool", "snap", "gobj", "in", "out"};
+    EXPECT_EQ(FrameTestOrder(), order);
+    EXPECT_EQ(lw_scene->m_snap.Obj(), nullptr);
+}
+
+TEST_F(LwToolFrameTest, FrameIITwoActivationsShareTheSecondEngine)
+{
+    auto first = std::make_unique<LwToolRun>(m_host);
+    ASSERT_EQ(first->Activate(&Activate_q_FrameIITest, 4), 0);
+    LwToolRun second(m_host);
+    ASSERT_EQ(second.Activate(&Activate_q_FrameIITest, 4), 0);
+    EXPECT_EQ(lw_scene->m_snap.Obj(), RecordII(second)->snap);
+    first->End(false);
+    first->Done();
+    first.reset();
+    EXPECT_EQ(lw_scene->m_snap.Obj(), RecordII(second)->snap);
+    // The second engine works on: a down snaps through it and builds.
+    second.Down("Top", {1, 0, 1});
+    EXPECT_EQ(RecordII(second)->test, 0);
+    second.End(false);
+    second.Done();
+}
+
+TEST_F(LwToolFrameTest, FrameIISnapReadFollowsTheBackgroundSwitch)
+{
+    LwMeshBuilder b(m_host.polygons);
+    b.OnLayer(1).Point({0, 0, 0});
+    b.OnLayer(2).Point({5, 0, 0});
+    b.SelectAllPoints();
+    m_host.layerListScripted = true;
+    m_host.layerListText = "1 2";
+    for (int background : {1, 0}) {
+        LwToolRun run(m_host);
+        ASSERT_EQ(run.Activate(&Activate_q_FrameIITest, 4), 0);
+        // After the activation, which loads the options.
+        options->snapOptions.snapBackgroundLayers = background;
+        st_FrameIITestData* d = RecordII(run);
+        ASSERT_EQ(run.Build(), nullptr);
+        EXPECT_EQ(d->in->PntCount(), background ? 2 : 1) << background;
+        EXPECT_EQ(d->out->PntCount(), 1) << "never the background layer";
+        run.End(false);
+        run.Done();
+    }
+    EXPECT_EQ(reinterpret_cast<const char*>(&options->snapOptions) - reinterpret_cast<const char*>(options.Obj()), 592);
+}
+
+TEST_F(LwToolFrameTest, FrameIIReadTakesThePolygonType)
+{
+    LwMeshBuilder b(m_host.polygons);
+    LwPolygonHandle face = b.PolygonAt(LwMeshBuilder::kFace, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}});
+    LwPolygonHandle curve = b.PolygonAt(kLwTypeWCUR, {{3, 0, 0}, {4, 0, 0}});
+    b.SelectPolygon(face);
+    b.SelectPolygon(curve);
+    for (auto [type, polygons] : {std::pair{std::uint32_t(0), 2}, {std::uint32_t(LwMeshBuilder::kFace), 1}}) {
+        LwElements out, in;
+        GObj gobj(out);
+        CSnap snap(in, options->snapOptions);
+        LwMeshEditOp* op = m_host.BeginEdit();
+        ASSERT_TRUE(LwFrame::Reread(out, in, gobj, snap, op, type, true, false));
+        EXPECT_EQ(out.PolCount(), polygons) << type;
+        m_host.EndEdit();
+    }
+}
+
+TEST_F(LwToolFrameTest, FrameIIToleranceOfTheSceneEventsView)
+{
+    EXPECT_EQ(LwFrame::PickTolerance(), 1.5873015873015873e-6);
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_FrameIITest, 4), 0);
+    run.Down("Top", {0, 0, 0}, 0, 0.01);
+    EXPECT_DOUBLE_EQ(LwFrame::PickTolerance(), 1e-4);
+}
+
+TEST_F(LwToolFrameTest, FrameIIFormConformsToItsTable)
+{
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_FrameIITest, 4), 0);
+    st_FrameIITestData* d = RecordII(run);
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    OptionFiles files;
+    ASSERT_EQ(SaveOptions(options, g_opt), 1);
+    const XPanelTable& table = FrameIIFormTable();
+    const std::vector<std::string> diffs =
+        XPanelConformance(*form, table, {files.record, files.tree}, &d->test, &d->dirty);
+    EXPECT_TRUE(diffs.empty()) << (diffs.empty() ? "" : diffs.front());
+    EXPECT_EQ(form->StringList(kFrameIIMode).size(), 3u);
+    // A table that does not fit is told.
+    XPanelTable wrong = table;
+    wrong.rows[1].label = "Height";
+    wrong.sets = {{kFrameIIMode, XPanelSet::Int, {1}, 2, {2}, false}};
+    EXPECT_EQ(XPanelConformance(*form, wrong, {files.record, files.tree}).size(), 3u);
+    // The button reaches the record.
+    const int presses = FrameIIState().presses;
+    EXPECT_TRUE(run.Press(kFrameIIReset));
+    EXPECT_EQ(FrameIIState().presses, presses + 1);
+}
+
+TEST_F(LwToolFrameTest, FrameIICommandRun)
+{
+    LwMeshBuilder b(m_host.polygons);
+    b.Point({0, 0, 0});
+    b.SelectAllPoints();
+    const std::string mesh = LwHost::ObjText(m_host.polygons);
+    LwToolRun run(m_host);
+    m_host.layerListScripted = true;
+    m_host.layerListText = "1";
+    EXPECT_EQ(run.Command(&Activate_q_FrameIITestCmd), 0);
+    EXPECT_EQ(m_host.editModes, std::vector<int>{kLwEditSelUser});
+    ASSERT_EQ(m_host.dones.size(), 1u);
+    EXPECT_EQ(m_host.dones[0].error, kLwEditOk);
+    EXPECT_EQ(m_host.dones[0].selFlags, 0);
+    EXPECT_EQ(localm, m_host.Command());
+
+    m_host.layerListText = "1 2";
+    m_host.ClearLogs();
+    EXPECT_EQ(run.Command(&Activate_q_FrameIITestCmd), 0);
+    ASSERT_EQ(m_host.Messages().size(), 1u);
+    EXPECT_EQ(m_host.Messages()[0].kind, LwHost::Error);
+    EXPECT_EQ(m_host.Messages()[0].text, "Select only one foreground layer!");
+    EXPECT_EQ(m_host.editModes.size(), 1u) << "no edit begun";
+    EXPECT_EQ(m_host.dones.size(), 1u);
+    EXPECT_EQ(LwHost::ObjText(m_host.polygons), mesh);
+
+    // The command record's evaluate logs each text.
+    LwModCommand* cmd = m_host.Command();
+    EXPECT_EQ(cmd->evaluate(cmd->data, "SETALAYER \"2\""), 0);
+    EXPECT_EQ(m_host.commands, std::vector<std::string>{"SETALAYER \"2\""});
+    EXPECT_EQ(m_host.polygons.primaryLayer, 2);
+}
+
+TEST_F(LwToolFrameTest, FrameIIModalForm)
+{
+    LwToolRun run(m_host);
+    FrameIIFormState() = FrameIIFormRun{};
+    m_host.modalAnswers.push_back({{{kFrameIICount, {9, 0, 0}}}, 1});
+    EXPECT_EQ(run.Command(&Activate_q_FrameIIFormCmd), 0);
+    const FrameIIFormRun& r = FrameIIFormState();
+    ASSERT_EQ(r.notes.size(), 1u) << "one set, one notification";
+    EXPECT_EQ(r.notes[0].cid, kFrameIICount);
+    EXPECT_NE(r.notes[0].event & kLwXpEventValue, 0);
+    EXPECT_EQ(r.changes, 1);
+    EXPECT_EQ(r.posted, 1);
+    EXPECT_EQ(r.count, 9);
+    ASSERT_EQ(m_host.modalPosts.size(), 1u);
+    EXPECT_EQ(m_host.modalPosts[0].title, "Frame II Test");
+    EXPECT_EQ(m_host.modalPosts[0].notifications, 1);
+    EXPECT_EQ(m_host.panelsCreated, m_host.panelsDestroyed);
+
+    // A cancel: the answer 0, the value not read.
+    FrameIIFormState() = FrameIIFormRun{};
+    m_host.modalAnswers.push_back({{}, 0});
+    EXPECT_EQ(run.Command(&Activate_q_FrameIIFormCmd), 0);
+    EXPECT_EQ(FrameIIFormState().posted, 0);
+    EXPECT_EQ(FrameIIFormState().count, 0);
+    EXPECT_TRUE(FrameIIFormState().notes.empty());
+}
+
+TEST_F(LwToolFrameTest, FrameIIModelerQueries)
+{
+    SetGlobalFunc(&LwHost::Global);
+    // No surfaces: one, named "Default".
+    EXPECT_EQ(get_surfcount(nullptr), 1);
+    EXPECT_STREQ(get_surfname(nullptr, 0), "Default");
+    EXPECT_EQ(*get_surfindex("Default"), 0);
+    for (const char* name : {"Brick", "Glass", "Wood", "Steel"}) m_host.polygons.Surface(name);
+    EXPECT_EQ(get_surfcount(nullptr), 4);
+    EXPECT_STREQ(get_surfname(nullptr, 2), "Wood");
+    EXPECT_STREQ(get_surfname(nullptr, 4), "Default");
+    EXPECT_STREQ(get_surfname(nullptr, -1), "Default");
+    EXPECT_EQ(*get_surfindex("Steel"), 3);
+    EXPECT_EQ(*get_surfindex("Glass"), 1) << "searched afresh";
+    EXPECT_EQ(*get_surfindex("Tin"), 0);
+    EXPECT_EQ(get_surfindex("Steel"), get_surfindex("Wood")) << "one module-wide int";
+    // Names compared over at most 1024 characters.
+    const std::string longName(1100, 'a');
+    m_host.polygons.Surface(longName.substr(0, 1024) + "b");
+    EXPECT_EQ(*get_surfindex(longName.c_str()), 4);
+
+    EXPECT_EQ(get_active_UVmap_name(), nullptr);
+    m_host.currentTextureMap = "TXUV map";
+    EXPECT_STREQ(get_active_UVmap_name(), "TXUV map");
+
+    m_host.layerListScripted = true;
+    for (auto [text, one] : {std::pair{"1", true}, {"1 2", false}, {"3", true}, {"", false}}) {
+        m_host.layerListText = text;
+        EXPECT_EQ(isPrimaryLyrOnlySelcted(), one) << text;
+    }
+    m_host.Withdraw(kLwStateQueryName);
+    EXPECT_FALSE(isPrimaryLyrOnlySelcted());
+    EXPECT_EQ(get_surfcount(nullptr), 5) << "the current object without the state query";
+}
+
+TEST_F(LwToolFrameTest, NoClassicSourceDefinesATagList)
+{
+    const std::filesystem::path classic = std::filesystem::path(KALDO_LW_SOURCE_DIR) / "classic";
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(classic)) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        const std::string text = FileBytes(entry.path().string());
+        EXPECT_EQ(text.find("LwTagInfo srvtag_"), std::string::npos) << entry.path();
+    }
+    EXPECT_GT(files, 0);
 }

@@ -1,5 +1,5 @@
 // lwhost: the headless Modeler's command line (load, descriptor, server names, start, stop; with
-// --run a tool's scripted run between them).
+// --run a tool's scripted run, with --command a command's activation, between them).
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -30,6 +30,18 @@ void RunTool(LwHost& host, const char* server)
     run.Done();
     std::printf("builds %d, commits %d, rollbacks %d\n", run.builds, run.commits, run.rollbacks);
 }
+
+// Activates the command with the host's command record; its answer, the Modeler commands it
+// evaluated and the done of each edit it made.
+void RunCommand(LwHost& host, const char* server)
+{
+    LwToolRun run(host);
+    const int answer = run.Command(server);
+    std::printf("command %s: %d\n", server, answer);
+    for (const std::string& c : host.commands) std::printf("evaluate: %s\n", c.c_str());
+    for (const LwHost::DoneCall& d : host.dones) std::printf("done: error %d, flags %d\n", d.error, d.selFlags);
+    for (const LwHost::Message& m : host.Messages()) std::printf("message %d: %s\n", int(m.kind), m.text.c_str());
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -40,6 +52,7 @@ int main(int argc, char** argv)
     bool listing = false;
     const char* server = nullptr;
     const char* script = nullptr;
+    const char* command = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) {
             setHome = true;
@@ -53,13 +66,16 @@ int main(int argc, char** argv)
             server = argv[++i];
         } else if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
             script = argv[++i];
+        } else if (std::strcmp(argv[i], "--command") == 0 && i + 1 < argc) {
+            command = argv[++i];
         } else {
             module = argv[i];
         }
     }
     if (!module) {
         std::fprintf(stderr,
-                     "usage: lwhost [--home DIR | --no-home] [--listing] [--run SERVER] [--script FILE] MODULE\n");
+                     "usage: lwhost [--home DIR | --no-home] [--listing] [--run SERVER] [--command SERVER] [--script "
+                     "FILE] MODULE\n");
         return 2;
     }
     if (setHome) LwHost::SetHome(home);
@@ -81,6 +97,7 @@ int main(int argc, char** argv)
     void* value = host.Startup();
     std::printf("Startup: %lld\n", static_cast<long long>(reinterpret_cast<std::intptr_t>(value)));
     if (server) RunTool(host, server);
+    if (command) RunCommand(host, command);
     int rc = 0;
     if (script) {
         std::ifstream in(script, std::ios::binary);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -242,8 +243,87 @@ TEST(LwHost, StateQueryAndSurfaceServices)
     // The surfaces without a colour of their own share one storage.
     EXPECT_EQ(surfaces->getFlt(surfaces->byName("Plain", nullptr), "BaseColor"),
               surfaces->getFlt(surfaces->byName("Default", nullptr), "BaseColor"));
+    // The surface list in creation order, the layer count, the texture map.
+    std::vector<std::string> names;
+    for (void* s = surfaces->first("Thing"); s; s = surfaces->next(s)) names.push_back(surfaces->name(s));
+    EXPECT_EQ(names, (std::vector<std::string>{"Red", "Plain", "Default"}));
+    EXPECT_EQ(surfaces->first("Other"), nullptr);
+    EXPECT_EQ(state->layerCount(), 3);
+    EXPECT_EQ(state->vmap(kLwVMapQueryTexture), nullptr);
+    host.currentTextureMap = "UV";
+    EXPECT_STREQ(state->vmap(kLwVMapQueryTexture), "UV");
+    EXPECT_EQ(state->vmap(0), nullptr);
     host.Withdraw(kLwStateQueryName);
     EXPECT_EQ(LwHost::Global(kLwStateQueryName, 0), nullptr);
+}
+
+TEST(LwHost, TheCommandRecordLogsTextsModesAndDones)
+{
+    LwHost host;
+    host.MakeCurrent();
+    LwMeshBuilder b(host.polygons);
+    b.Point({0, 0, 0});
+    LwModCommand* cmd = host.Command();
+    host.polygons.objectName = "Old";
+    EXPECT_EQ(cmd->evaluate(cmd->data, "NEW"), 0);
+    EXPECT_TRUE(host.polygons.LivePoints().empty()) << "a new empty object";
+    EXPECT_EQ(host.polygons.objectName, "");
+    // The layer commands: one quoted argument, nothing after it.
+    struct Case {
+        const char* text;
+        int answer;
+        int primary;
+        std::vector<int> foreground;
+    } cases[] = {
+        {"SETALAYER \"3\"", 0, 3, {3}},         {"SETALAYER \"1 2 3 \"", 0, 1, {1, 2, 3}},
+        {"SETALAYER \"\"", 0, 1, {1, 2, 3}},    {"SETALAYER 3", 1, 1, {1, 2, 3}},
+        {"SETALAYER \"2\" x", 1, 1, {1, 2, 3}}, {"SETALAYER \"0\"", 1, 1, {1, 2, 3}},
+        {"SETALAYER \"2x\"", 1, 1, {1, 2, 3}},  {"SETALAYER \"99999999999\"", 1, 1, {1, 2, 3}},
+        {"SETALAYER \"2", 1, 1, {1, 2, 3}},     {"NEW x", 1, 1, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cmd->evaluate(cmd->data, c.text), c.answer) << c.text;
+        EXPECT_EQ(host.polygons.primaryLayer, c.primary) << c.text;
+        EXPECT_EQ(host.polygons.foreground, c.foreground) << c.text;
+    }
+    EXPECT_EQ(host.commandLog.size(), 7u) << "each refusal logged";
+    EXPECT_EQ(host.polygons.layerCount, 3);
+    EXPECT_EQ(cmd->evaluate(cmd->data, "SETLAYERNAME \"Walls A\""), 0);
+    EXPECT_EQ(host.polygons.layerNames[1], "Walls A");
+    EXPECT_EQ(cmd->evaluate(cmd->data, "SETLAYERNAME \"a\"b\""), 1);
+    EXPECT_EQ(host.polygons.layerNames[1], "Walls A");
+    EXPECT_NE(LwHost::SidecarText(host.polygons).find("{\"number\": 1, \"name\": \"Walls A\"}"), std::string::npos);
+    host.evaluateAnswer = 1;
+    EXPECT_EQ(cmd->evaluate(cmd->data, "SAVE"), 1);
+    EXPECT_EQ(host.commands.size(), std::size(cases) + 4);
+    EXPECT_EQ(host.commands[1], "SETALAYER \"3\"") << "verbatim";
+    for (int mode : {kLwEditSelUser, kLwEditSelDirect, kLwEditSelGlobal}) {
+        LwMeshEditOp* op = cmd->editBegin(0, 0, mode);
+        ASSERT_NE(op, nullptr);
+        double xyz[3] = {1, 2, 3};
+        EXPECT_NE(op->addPoint(op->state, xyz), nullptr);
+        op->done(op->state, mode == kLwEditSelGlobal ? kLwEditFailed : kLwEditOk, mode);
+        EXPECT_EQ(op->state, nullptr);
+    }
+    EXPECT_EQ(host.editModes, (std::vector<int>{kLwEditSelUser, kLwEditSelDirect, kLwEditSelGlobal}));
+    ASSERT_GE(host.dones.size(), 3u);
+    EXPECT_EQ(host.dones[1].selFlags, kLwEditSelDirect);
+    EXPECT_EQ(host.dones[2].error, kLwEditFailed);
+    EXPECT_EQ(host.polygons.LivePoints().size(), 2u) << "the failed edit rolled back";
+    // Evaluated inside an open edit: allowed and logged; a refused edit-begin answers null.
+    LwMeshEditOp* open = cmd->editBegin(0, 0, kLwEditSelUser);
+    const std::size_t logged = host.commandLog.size();
+    EXPECT_EQ(cmd->evaluate(cmd->data, "SETALAYER \"2\""), 0);
+    EXPECT_EQ(host.commandLog.size(), logged + 1);
+    open->done(open->state, kLwEditOk, 0);
+    host.refuseEditBegin = true;
+    EXPECT_EQ(cmd->editBegin(0, 0, kLwEditSelUser), nullptr);
+    host.refuseEditBegin = false;
+    // The host's own commit is not a module's done.
+    const std::size_t dones = host.dones.size();
+    host.BeginEdit();
+    host.EndEdit();
+    EXPECT_EQ(host.dones.size(), dones);
 }
 
 namespace {

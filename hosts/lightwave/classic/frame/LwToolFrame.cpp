@@ -3,6 +3,7 @@
 
 #include "core/curves/CGroups.h"
 #include "core/curves/Curs.h"
+#include "hosts/lightwave/classic/viewportApi.h"
 #include "hosts/lightwave/servmain.h"
 
 LwModCommand* localm = nullptr;
@@ -120,19 +121,34 @@ double PickTolerance()
 
 bool Reread(LwElements& elements, LwElements& snapElements, GObj& gobj, CSnap& snap, LwMeshEditOp* op, bool curveTool)
 {
+    return Reread(elements, snapElements, gobj, snap, op, 0, true, curveTool);
+}
+
+bool Reread(LwElements& out, LwElements& in, GObj& gobj, CSnap& snap, LwMeshEditOp* op, std::uint32_t polygonType,
+            bool uv, bool curs)
+{
     // A kept table may be a finished edit's: both sets take this build's first.
-    elements.Bind(op);
-    snapElements.Bind(op);
-    if (!snapElements.CheckDirty()) return false;
+    out.Bind(op);
+    in.Bind(op);
+    if (!in.CheckDirty()) return false;
     const OPTIONS* o = options.Obj();
     const bool background = o && o->snapOptions.snapBackgroundLayers != 0;
     snap.FreeSnapObj();
     gobj.ResetGeom();
-    snapElements.AddLwMesh(LwElements::kReadAll, 0, background ? kLwLayerAll : kLwLayerPrimary, op);
-    elements.AddLwMesh(LwElements::kReadSelected, 0, kLwLayerPrimary, op);
+    in.AddLwMesh(LwElements::kReadAll, 0, background ? kLwLayerAll : kLwLayerPrimary, op);
+    out.AddLwMesh(LwElements::kReadSelected, polygonType, kLwLayerPrimary, op);
     snap.AllocObjectTopo(false);
-    gobj.AllocVolumesUV(true, curveTool);
+    gobj.AllocVolumesUV(uv, curs);
     return true;
+}
+
+void RunEnd(GObj* gobj, LwElements* in, int& test, int& run)
+{
+    if (gobj) gobj->ResetGeom();
+    if (in) in->Reset(true);
+    SaveOptions(options, g_opt);
+    test = kLwTestUpdate;
+    run = 0;
 }
 
 void RegroupCurves(GObj& gobj, Curs& curs)
@@ -190,6 +206,51 @@ int Accepted(BTool* tool, int& test, int& dirty)
     test = kLwTestUpdate;
     dirty = 1;
     return 2;
+}
+
+int BeginCommand(int version, LwGlobalFunc global, void* local, const LwMessageFuncs*& messages)
+{
+    messages = nullptr;
+    if (!Accept(version, kLwCommandSequenceVersion, global)) return 1;
+    localm = static_cast<LwModCommand*>(local);
+    messages = static_cast<const LwMessageFuncs*>(globalm(kLwMessageFuncsName, 0));
+    if (!localm || !messages || !messages->error) {
+        messages = nullptr;
+        return 2;
+    }
+    return 0;
+}
+
+bool OneForegroundLayer(const LwMessageFuncs* messages)
+{
+    if (isPrimaryLyrOnlySelcted()) return true;
+    if (messages && messages->error) messages->error(LWMakeString("Select only one foreground layer!"), nullptr);
+    return false;
+}
+
+LwMeshEditOp* BeginCommandEdit(LwElements& elements, int selMode)
+{
+    if (!localm || !localm->editBegin) return nullptr;
+    LwMeshEditOp* op = localm->editBegin(0, 0, selMode);
+    if (op) elements.Bind(op);
+    return op;
+}
+
+void EndCommandEdit(LwMeshEditOp* op, int selFlags)
+{
+    if (op && op->done) op->done(op->state, kLwEditOk, selFlags);
+}
+
+LwXPanel* CreateCommandForm(const LwXPanelControl* ctl, const LwXPanelDataDesc* cdata, const LwXPanelHint* hints,
+                            LwXPanelFuncs*& funcs)
+{
+    funcs = static_cast<LwXPanelFuncs*>(globalm(kLwXPanelName, 0));
+    if (!funcs || !funcs->create) return nullptr;
+    LwXPanel* panel = funcs->create(kLwXPanelForm, ctl);
+    if (!panel) return nullptr;
+    if (funcs->describe) funcs->describe(panel, cdata, nullptr, nullptr);
+    if (hints && funcs->hint) funcs->hint(panel, 0, hints);
+    return panel;
 }
 
 }  // namespace LwFrame

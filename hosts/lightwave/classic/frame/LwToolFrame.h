@@ -1,12 +1,15 @@
 // The classic tool frame: what every classic tool's activation, callbacks, build and form share,
 // as helpers each tool's file calls. A tool's record is an aggregate made all zero with
-// NewRecord and deleted by its done; the frame's members (elements, snapElements, gobj, snap,
-// tool, test, dirty) are named alike in every record, so the helpers over them are templates.
+// NewRecord and deleted by its done; the frame's members (elements and snapElements, or out and
+// in, then gobj, snap, tool, test, dirty) are named alike in every record of a shape, so the
+// helpers over them are templates (or take the members by reference). Tools without a framework
+// tool keep run, test and dirty ints; commands have no record.
 //
-// Order and ownership: the activation creates elements, snapElements, gobj (on elements), snap
-// (on snapElements and the options' snap block, installed as the scene's engine), then the
-// tool's own members; done deletes the tool's own members first, then releases the scene's
-// engine handle when it names this snap, and deletes snap, gobj, snapElements, elements.
+// Order and ownership: the activation creates the selection set (elements or out), the snap set
+// (snapElements or in), gobj (on the selection set), snap (on the snap set and the options' snap
+// block, installed as the scene's engine), then the tool's own members; done deletes the tool's
+// own members first, then releases the scene's engine handle when it names this snap, and
+// deletes snap, gobj and the two sets in reverse creation order.
 //
 // The callbacks of a tool have internal linkage in its file (an unnamed namespace); only the
 // activation and a form builder another file installs are external.
@@ -30,12 +33,12 @@
 #include "hosts/lightwave/LwViewport.h"
 #include "hosts/lightwave/Messages.h"
 #include "hosts/lightwave/startup.h"
+#include "standins/lightwave/LwCommand.h"
 #include "standins/lightwave/LwModule.h"
 #include "standins/lightwave/LwServices.h"
 #include "standins/lightwave/LwTool.h"
 
 // The command-sequence local of the commands that issue Modeler commands (not owned).
-struct LwModCommand;
 extern LwModCommand* localm;
 
 namespace LwFrame {
@@ -58,38 +61,79 @@ void InstallSnap(CSnap* snap);
 // Releases the scene's engine handle when it names snap.
 void ReleaseSnap(CSnap* snap);
 
-// The frame's members in their order, each of its member's pointee type; false when memory runs
-// short (what was made stays for done to delete).
+// The two record shapes name their element sets apart (elements and snapElements, or out and
+// in); every helper over a record reaches them through these.
 template <class D>
-bool CreateSets(D& d)
+auto& OutSet(D& d)
+{
+    if constexpr (requires { d.out; }) return d.out;
+    else return d.elements;
+}
+template <class D>
+auto& InSet(D& d)
+{
+    if constexpr (requires { d.in; }) return d.in;
+    else return d.snapElements;
+}
+
+// The frame's members in their order (out, in, gobj over out, snap over in and the options' snap
+// block, installed as the scene's engine), each of its member's pointee type; false when memory
+// runs short (what was made stays for done to delete).
+template <class E, class F, class G, class S>
+bool CreateSets(E*& out, F*& in, G*& gobj, S*& snap)
 {
     OPTIONS* o = options.Obj();
     if (!o) return false;
-    d.elements = new (std::nothrow) std::remove_pointer_t<decltype(d.elements)>();
-    if (!d.elements) return false;
-    d.snapElements = new (std::nothrow) std::remove_pointer_t<decltype(d.snapElements)>();
-    if (!d.snapElements) return false;
-    d.gobj = new (std::nothrow) std::remove_pointer_t<decltype(d.gobj)>(*d.elements);
-    if (!d.gobj) return false;
-    d.snap = new (std::nothrow) std::remove_pointer_t<decltype(d.snap)>(*d.snapElements, o->snapOptions);
-    if (!d.snap) return false;
-    InstallSnap(d.snap);
+    out = new (std::nothrow) E();
+    if (!out) return false;
+    in = new (std::nothrow) F();
+    if (!in) return false;
+    gobj = new (std::nothrow) G(*out);
+    if (!gobj) return false;
+    snap = new (std::nothrow) S(*in, o->snapOptions);
+    if (!snap) return false;
+    InstallSnap(snap);
     return true;
+}
+template <class D>
+bool CreateSets(D& d)
+{
+    return CreateSets(OutSet(d), InSet(d), d.gobj, d.snap);
 }
 
 // The frame's members in reverse creation order, the scene's engine handle first.
+template <class E, class F, class G, class S>
+void DeleteSets(E*& out, F*& in, G*& gobj, S*& snap)
+{
+    ReleaseSnap(snap);
+    delete snap;
+    snap = nullptr;
+    delete gobj;
+    gobj = nullptr;
+    delete in;
+    in = nullptr;
+    delete out;
+    out = nullptr;
+}
 template <class D>
 void DeleteSets(D& d)
 {
-    ReleaseSnap(d.snap);
-    delete d.snap;
-    d.snap = nullptr;
-    delete d.gobj;
-    d.gobj = nullptr;
-    delete d.snapElements;
-    d.snapElements = nullptr;
-    delete d.elements;
-    d.elements = nullptr;
+    DeleteSets(OutSet(d), InSet(d), d.gobj, d.snap);
+}
+
+// Done of a standard record: tool, then the sets in reverse creation order (the scene's engine
+// handle released before snap), then the record; d is null afterwards.
+template <class D>
+void DeleteRecord(D*& d)
+{
+    if (!d) return;
+    if constexpr (requires { d->tool; }) {
+        delete d->tool;
+        d->tool = nullptr;
+    }
+    DeleteSets(*d);
+    delete d;
+    d = nullptr;
 }
 
 // The slots of the host's tool in its order: the record as the instance, start null; move and
@@ -121,17 +165,37 @@ int Adjust(LwToolEvent* event, int i, BTool* tool, int& test, int& dirty);
 void Event(int code, BTool* tool, int& test, int& dirty);
 
 // End: the geometry, the engine and both sets reset, the tool reset, the options saved; test 1.
+// The host's keep is not looked at (it commits or rolls back itself); the record stays usable.
+template <class G, class S, class E, class F, class T>
+void End(G* gobj, S* snap, F* in, E* out, T* tool, int& test)
+{
+    if (gobj) gobj->ResetGeom();
+    if (snap) snap->FreeSnapObj();
+    if (in) in->Reset(true);
+    if (out) out->Reset(true);
+    if (tool) tool->Reset();
+    SaveOptions(options, g_opt);
+    test = kLwTestUpdate;
+}
 template <class D>
 void End(D& d)
 {
-    if (d.gobj) d.gobj->ResetGeom();
-    if (d.snap) d.snap->FreeSnapObj();
-    if (d.snapElements) d.snapElements->Reset(true);
-    if (d.elements) d.elements->Reset(true);
-    if (d.tool) d.tool->Reset();
-    SaveOptions(options, g_opt);
-    d.test = kLwTestUpdate;
+    BTool* tool = nullptr;
+    if constexpr (requires { d.tool; }) tool = d.tool;
+    End(d.gobj, d.snap, InSet(d), OutSet(d), tool, d.test);
 }
+
+// ---- tools without a framework tool (a run flag, a test and a dirty int) ----
+// A press: test and run 1; 1.
+inline int RunDown(int& test, int& run)
+{
+    test = kLwTestUpdate;
+    run = 1;
+    return 1;
+}
+// End of such a tool: the sets reset, the options saved, test 1 and run 0.
+void RunEnd(GObj* gobj, LwElements* in, int& test, int& run);
+inline int Test(const int& test) { return test; }
 
 // ---- build ----
 // 0.01 of the scene event's viewport's pixel size; 1.5873015873015873e-6 without a viewport.
@@ -142,6 +206,10 @@ double PickTolerance();
 // every layer with SNAP_BG), the selection set the selected elements of the primary layer, the
 // engine builds its topology and gobj its volumes (curves with curveTool). The answer.
 bool Reread(LwElements& elements, LwElements& snapElements, GObj& gobj, CSnap& snap, LwMeshEditOp* op, bool curveTool);
+// The same with the selection's polygon type (0 every type, or a type code such as FACE) and
+// both volume flags: (true, false) for the solid tools, (true, true) for the curve tools.
+bool Reread(LwElements& out, LwElements& in, GObj& gobj, CSnap& snap, LwMeshEditOp* op, std::uint32_t polygonType,
+            bool uv, bool curs);
 // Curve tools: gobj's curves grouped on the axis they lie in (pick tolerance), every group's
 // curves (its open chain, or its outline and inner loops) appended to curs after it is emptied.
 void RegroupCurves(GObj& gobj, Curs& curs);
@@ -209,5 +277,27 @@ inline bool FoldChoice(int v, int count, int& out)
 // The common tail of an accepted form edit: the options saved, the tool refreshed, test 1,
 // dirty 1; 2 (redraw the form).
 int Accepted(BTool* tool, int& test, int& dirty);
+
+// ---- one-shot commands ----
+// The activation's steps of a command: 1 for a version other than 3 (nothing else done); then
+// globalm, the options loaded, the local kept in localm; 2 without the local record or without
+// "Info Messages 2" (messages then null); else 0 with the message functions.
+int BeginCommand(int version, LwGlobalFunc global, void* local, const LwMessageFuncs*& messages);
+// Whether the foreground holds one layer; otherwise "Select only one foreground layer!" through
+// the error function, and false.
+bool OneForegroundLayer(const LwMessageFuncs* messages);
+// The command's edit: edit-begin with no point or polygon buffers and the selection mode, then
+// elements bound to it (nothing read); null when the host refuses the edit.
+LwMeshEditOp* BeginCommandEdit(LwElements& elements, int selMode = kLwEditSelUser);
+// The edit's done with no error and the selection flags.
+void EndCommandEdit(LwMeshEditOp* op, int selFlags = 0);
+
+// Command forms (type 2): no get and set callbacks, values through the panel's value functions
+// (formGet, formSet), posted modally, a change notification (kLwXpNotify) that acts only on an
+// event code with kLwXpEventValue set, a title (kLwXpTitle).
+// The form of ctl described with cdata (no get or set), the hints applied; null when the host
+// refuses it or has no "LWXPanel" (funcs null then).
+LwXPanel* CreateCommandForm(const LwXPanelControl* ctl, const LwXPanelDataDesc* cdata, const LwXPanelHint* hints,
+                            LwXPanelFuncs*& funcs);
 
 }  // namespace LwFrame

@@ -175,7 +175,11 @@ def main():
     plain("layer_names.dxf", plain_drawing([(n, 7) for n in names], line))
 
     # Layer colours, the off layer as the negative colour (ezdxf writes 7 for a layer colour 0).
-    plain("colours.dxf", plain_drawing([("c1", 1), ("c7", 7), ("cm5", -5), ("c0", 0), ("c30", 30), ("c140", 140)], ""))
+    colours = [("c1", 1), ("c7", 7), ("cm5", -5), ("c0", 0), ("c30", 30), ("c140", 140)]
+    plain("colours.dxf", plain_drawing(colours, ""))
+    # One line on each colour layer: the import gives each its layer's sketch colour.
+    plain("colour_lines.dxf", plain_drawing(colours, "".join(
+        pairs(0, "LINE", 8, name, 10, 0, 20, k, 30, 0, 11, 1, 21, k, 31, 0) for k, (name, _) in enumerate(colours))))
 
     # Entities only, no header and no tables (R12 allows it).
     plain("entities_only_r12.dxf",
