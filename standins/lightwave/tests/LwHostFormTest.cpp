@@ -223,85 +223,82 @@ TEST(LwHostForm, DrawnControlsPopUpsAndValuesTheModuleSets)
     g_drawn->destroy(panel);
     EXPECT_FALSE(form->Draw(0x8001, 1, 1));
     EXPECT_FALSE(form->Click(0x8001, 1, 1, 1));
+}
 
-    namespace {
-    struct Notified {
-        std::uint32_t cid, vid;
-        int event;
-    };
-    std::vector<Notified> g_notes;
-    int Notify(LwXPanel*, std::uint32_t cid, std::uint32_t vid, int event)
-    {
-        g_notes.push_back({cid, vid, event});
-        return 0;
-    }
-    template <class P>
-    LwXPanelHint Word(P* p)
-    {
-        return static_cast<LwXPanelHint>(reinterpret_cast<std::uintptr_t>(p));
-    }
-    }  // namespace
+namespace {
+struct Notified {
+    std::uint32_t cid, vid;
+    int event;
+};
+std::vector<Notified> g_notes;
+int Notify(LwXPanel*, std::uint32_t cid, std::uint32_t vid, int event)
+{
+    g_notes.push_back({cid, vid, event});
+    return 0;
+}
+template <class P>
+LwXPanelHint Word(P* p)
+{
+    return static_cast<LwXPanelHint>(reinterpret_cast<std::uintptr_t>(p));
+}
+}  // namespace
 
-    TEST(LwHostForm, HintsOnAbsentControlsAreSkipped)
-    {
-        LwHost host;
-        LwXPanelFuncs* xp = static_cast<LwXPanelFuncs*>(LwHost::Global(kLwXPanelName, 0));
-        LwXPanel* panel = xp->create(kLwXPanelView, kControls);
-        ASSERT_NE(panel, nullptr);
-        static const char* const texts[] = {"a", nullptr};
-        const LwXPanelHint hints[] = {kLwXpStringList, 0x8100, Word(texts), 0, kLwXpDivider, 0x8100, 0x8000, 0,
-                                      kLwXpDivider,    0x8101, 0,           0};
-        xp->hint(panel, 0, hints);
-        LwHostForm* form = host.FormOf(panel);
-        ASSERT_EQ(form->hints.size(), 1u);
-        EXPECT_EQ(form->hints[0].tag, kLwXpDivider);
-        EXPECT_EQ(form->hints[0].words, (std::vector<LwXPanelHint>{0x8000, 0}));
-        EXPECT_EQ(host.formLog.size(), 2u);
-    }
+TEST(LwHostForm, HintsOnAbsentControlsAreSkipped)
+{
+    LwHost host;
+    LwXPanelFuncs* xp = static_cast<LwXPanelFuncs*>(LwHost::Global(kLwXPanelName, 0));
+    LwXPanel* panel = xp->create(kLwXPanelView, kControls);
+    ASSERT_NE(panel, nullptr);
+    static const char* const texts[] = {"a", nullptr};
+    const LwXPanelHint hints[] = {kLwXpStringList, 0x8100, Word(texts), 0, kLwXpDivider, 0x8100, 0x8000, 0,
+                                  kLwXpDivider,    0x8101, 0,           0};
+    xp->hint(panel, 0, hints);
+    LwHostForm* form = host.FormOf(panel);
+    ASSERT_EQ(form->hints.size(), 1u);
+    EXPECT_EQ(form->hints[0].tag, kLwXpDivider);
+    EXPECT_EQ(form->hints[0].words, (std::vector<LwXPanelHint>{0x8000, 0}));
+    EXPECT_EQ(host.formLog.size(), 2u);
+}
 
-    TEST(LwHostForm, CommandFormsKeepValuesByIdAndPostModally)
-    {
-        LwHost host;
-        LwXPanelFuncs* xp = static_cast<LwXPanelFuncs*>(LwHost::Global(kLwXPanelName, 0));
-        const LwXPanelControl controls[] = {{0x8000, "Count", "integer"},
-                                            {0x8001, "Colour", "color"},
-                                            {0x8002, "Ratio", "percent"},
-                                            {0, nullptr, nullptr}};
-        const LwXPanelDataDesc data[] = {{0x8000, "Count", "integer"},
-                                         {0x8001, "Colour", "color"},
-                                         {0x8002, "Ratio", "percent"},
-                                         {0, nullptr, nullptr}};
-        LwXPanel* panel = xp->create(kLwXPanelForm, controls);
-        ASSERT_NE(panel, nullptr);
-        xp->describe(panel, data, nullptr, nullptr);
-        static const char title[] = "Random";
-        const LwXPanelHint hints[] = {kLwXpNotify, Word(&Notify), kLwXpTitle, 0, Word(title), 0, 0};
-        xp->hint(panel, 0, hints);
-        const int count = 4;
-        const double colour[3] = {0.1, 0.2, 0.3}, ratio = 0.5;
-        xp->formSet(panel, 0x8000, &count);
-        xp->formSet(panel, 0x8001, colour);
-        xp->formSet(panel, 0x8002, &ratio);
-        EXPECT_EQ(*static_cast<int*>(xp->formGet(panel, 0x8000)), 4);
-        EXPECT_EQ(static_cast<double*>(xp->formGet(panel, 0x8001))[2], 0.3);
-        EXPECT_EQ(*static_cast<double*>(xp->formGet(panel, 0x8002)), 0.5);
-        EXPECT_TRUE(g_notes.empty()) << "the module's own sets notify nothing";
+TEST(LwHostForm, CommandFormsKeepValuesByIdAndPostModally)
+{
+    LwHost host;
+    LwXPanelFuncs* xp = static_cast<LwXPanelFuncs*>(LwHost::Global(kLwXPanelName, 0));
+    const LwXPanelControl controls[] = {
+        {0x8000, "Count", "integer"}, {0x8001, "Colour", "color"}, {0x8002, "Ratio", "percent"}, {0, nullptr, nullptr}};
+    const LwXPanelDataDesc data[] = {
+        {0x8000, "Count", "integer"}, {0x8001, "Colour", "color"}, {0x8002, "Ratio", "percent"}, {0, nullptr, nullptr}};
+    LwXPanel* panel = xp->create(kLwXPanelForm, controls);
+    ASSERT_NE(panel, nullptr);
+    xp->describe(panel, data, nullptr, nullptr);
+    static const char title[] = "Random";
+    const LwXPanelHint hints[] = {kLwXpNotify, Word(&Notify), kLwXpTitle, 0, Word(title), 0, 0};
+    xp->hint(panel, 0, hints);
+    const int count = 4;
+    const double colour[3] = {0.1, 0.2, 0.3}, ratio = 0.5;
+    xp->formSet(panel, 0x8000, &count);
+    xp->formSet(panel, 0x8001, colour);
+    xp->formSet(panel, 0x8002, &ratio);
+    EXPECT_EQ(*static_cast<int*>(xp->formGet(panel, 0x8000)), 4);
+    EXPECT_EQ(static_cast<double*>(xp->formGet(panel, 0x8001))[2], 0.3);
+    EXPECT_EQ(*static_cast<double*>(xp->formGet(panel, 0x8002)), 0.5);
+    EXPECT_TRUE(g_notes.empty()) << "the module's own sets notify nothing";
 
-        g_notes.clear();
-        host.modalAnswers.push_back({{{0x8000, {7, 0, 0}}, {0x8001, {1, 0.5, 0}}}, 1});
-        host.modalAnswers.push_back({{}, 0});
-        EXPECT_EQ(xp->post(panel), 1);
-        ASSERT_EQ(g_notes.size(), 2u);
-        EXPECT_EQ(g_notes[1].cid, 0x8001u);
-        EXPECT_EQ(g_notes[1].vid, 0x8001u);
-        EXPECT_EQ(g_notes[1].event & kLwXpEventValue, kLwXpEventValue);
-        EXPECT_EQ(*static_cast<int*>(xp->formGet(panel, 0x8000)), 7);
-        EXPECT_EQ(static_cast<double*>(xp->formGet(panel, 0x8001))[1], 0.5);
-        EXPECT_EQ(xp->post(panel), 0) << "cancelled";
-        EXPECT_EQ(xp->post(panel), 0) << "an empty queue cancels";
-        ASSERT_EQ(host.modalPosts.size(), 2u);
-        EXPECT_EQ(host.modalPosts[0].title, "Random");
-        EXPECT_EQ(host.modalPosts[0].notifications, 2);
-        xp->destroy(panel);
-        EXPECT_EQ(host.panelsCreated, host.panelsDestroyed);
-    }
+    g_notes.clear();
+    host.modalAnswers.push_back({{{0x8000, {7, 0, 0}}, {0x8001, {1, 0.5, 0}}}, 1});
+    host.modalAnswers.push_back({{}, 0});
+    EXPECT_EQ(xp->post(panel), 1);
+    ASSERT_EQ(g_notes.size(), 2u);
+    EXPECT_EQ(g_notes[1].cid, 0x8001u);
+    EXPECT_EQ(g_notes[1].vid, 0x8001u);
+    EXPECT_EQ(g_notes[1].event & kLwXpEventValue, kLwXpEventValue);
+    EXPECT_EQ(*static_cast<int*>(xp->formGet(panel, 0x8000)), 7);
+    EXPECT_EQ(static_cast<double*>(xp->formGet(panel, 0x8001))[1], 0.5);
+    EXPECT_EQ(xp->post(panel), 0) << "cancelled";
+    EXPECT_EQ(xp->post(panel), 0) << "an empty queue cancels";
+    ASSERT_EQ(host.modalPosts.size(), 2u);
+    EXPECT_EQ(host.modalPosts[0].title, "Random");
+    EXPECT_EQ(host.modalPosts[0].notifications, 2);
+    xp->destroy(panel);
+    EXPECT_EQ(host.panelsCreated, host.panelsDestroyed);
+}
