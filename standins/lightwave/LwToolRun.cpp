@@ -159,6 +159,8 @@ const char* LwToolRun::Build()
     if (!m_active || !m_tool.build) return nullptr;
     calls.push_back("build");
     ++builds;
+    // A build replaces the one still open, as an update does.
+    Rollback();
     LwMeshEditOp* op = m_host.BeginEdit();
     const char* error = m_tool.build(m_tool.instance, op);
     m_open = true;

@@ -47,7 +47,8 @@ public:
     void Event(int code);
     // Asks test and applies the rule for its answer; the answer.
     int Step();
-    // The build callback with a fresh edit of the current mesh; its error text.
+    // The build callback with a fresh edit of the current mesh (an uncommitted build is rolled
+    // back first); its error text.
     const char* Build();
     // The end callback; keep commits, otherwise the uncommitted build is rolled back.
     void End(bool keep);
