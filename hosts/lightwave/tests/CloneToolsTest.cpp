@@ -9,6 +9,7 @@
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/Messages.h"
 #include "hosts/lightwave/classic/CloneToPoint.h"
+#include "hosts/lightwave/classic/frame/LwToolFrame.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -84,20 +85,118 @@ protected:
     LwHost m_host;
 };
 
-TEST_F(CloneToolsTest, PointExplore)
+// Each piece closed, outward and of 1 m3; their centres in creation order.
+std::vector<V3> CheckCubes(const LwHost& host)
+{
+    std::vector<V3> centres;
+    for (const auto& piece : Pieces(host)) {
+        const MeshReport r = CheckMesh(FacesOf(piece));
+        EXPECT_TRUE(r.Closed()) << r.Text();
+        EXPECT_TRUE(r.Outward()) << r.Text();
+        EXPECT_NEAR(r.volume, 1.0, 1e-9) << r.Text();
+        centres.push_back(Centroid(piece));
+    }
+    return centres;
+}
+
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) { EXPECT_LE((a - b).Length(), tol) << a.x << " " << a.y << " " << a.z; }
+
+TEST_F(CloneToolsTest, PointBuildsNothingUntilPlacedThenOneCopyAtThePick)
+{
+    SelectedCube();
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_CloneToPoint), 0);
+    EXPECT_EQ(run.Tool().tool->panel, nullptr) << "the form is not connected yet";
+    st_CloneToPointData* d = Point(run);
+    EXPECT_EQ(d->test, 1);
+    EXPECT_EQ(run.Build(), nullptr);
+    EXPECT_EQ(d->test, 0);
+    EXPECT_EQ(Pieces(m_host).size(), 1u) << "not phased: nothing written";
+    run.Down(LwEventBuilder::Top({3, 0, 0}, 0.01));
+    run.End(true);
+    run.Done();
+    const std::vector<V3> c = CheckCubes(m_host);
+    ASSERT_EQ(c.size(), 2u);
+    ExpectNear(c[0], V3(0.5, 0.5, 0.5));
+    // The source's pivot (the middle of its bottom) lands on the picked point.
+    ExpectNear(c[1], V3(3, 0.5, 0));
+}
+
+TEST_F(CloneToolsTest, PointTwoPlacementsAndTheSourceKeptOverASelectionChange)
 {
     SelectedCube();
     LwToolRun run(m_host);
     ASSERT_EQ(run.Activate(&Activate_CloneToPoint), 0);
     run.Down(LwEventBuilder::Top({3, 0, 0}, 0.01));
-    run.Up(LwEventBuilder::Top({3, 0, 0}, 0.01));
+    // The alternate button keeps the copy built so far and builds the next one.
+    LwToolEvent alt = LwEventBuilder::Top({6, 0, 0}, 0.01);
+    alt.flags = kLwToolFlagAltButton;
+    EXPECT_EQ(run.Down(alt), 1);
+    EXPECT_EQ(run.commits, 1) << "the first copy is kept";
+    run.End(true);
+    // Another selection while the tool stays active: the copies are still of the cube.
+    {
+        LwMeshBuilder b(m_host.polygons);
+        for (LwCorePolygon* p : m_host.polygons.Live()) b.SelectPolygon(p, false);
+        for (LwPolygonHandle f : b.Box({0, 0, 10}, {2, 2, 12})) b.SelectPolygon(f);
+    }
+    run.Down(LwEventBuilder::Top({9, 0, 0}, 0.01));
     run.End(true);
     run.Done();
-    const auto pieces = Pieces(m_host);
-    for (const auto& p : pieces) {
-        const V3 c = Centroid(p);
-        std::printf("piece %zu faces centre %g %g %g\n", p.size(), c.x, c.y, c.z);
+    std::vector<V3> centres;
+    for (const auto& piece : Pieces(m_host)) {
+        const MeshReport r = CheckMesh(FacesOf(piece));
+        EXPECT_TRUE(r.Closed() && r.Outward()) << r.Text();
+        if (std::fabs(r.volume - 8.0) < 1e-9) continue;  // the other selection
+        EXPECT_NEAR(r.volume, 1.0, 1e-9) << r.Text();
+        centres.push_back(Centroid(piece));
     }
-    for (auto& s : run.calls) std::printf("%s ", s.c_str());
-    std::printf("\n");
+    ASSERT_EQ(centres.size(), 4u);
+    ExpectNear(centres[1], V3(3, 0.5, 0));
+    // The second down continues the kept placement's tool: the copy goes to the pick's column.
+    EXPECT_NEAR(centres[2].x, 6, 1e-9);
+    EXPECT_NEAR(centres[2].z, 0, 1e-9);
+    ExpectNear(centres[3], V3(9, 0.5, 0));
+}
+
+TEST_F(CloneToolsTest, PointSourceDeletedBuildsNothingAndWarns)
+{
+    LwMeshBuilder b(m_host.polygons);
+    const std::vector<LwPolygonHandle> cube = b.Box({0, 0, 0}, {1, 1, 1});
+    for (LwPolygonHandle f : cube) b.SelectPolygon(f);
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_CloneToPoint), 0);
+    run.Down(LwEventBuilder::Top({3, 0, 0}, 0.01));
+    run.End(true);
+    ASSERT_EQ(Pieces(m_host).size(), 2u);
+    for (LwPolygonHandle f : cube) m_host.polygons.RemovePolygon(f);
+    while (msg.GetMessage()) {}
+    run.Down(LwEventBuilder::Top({6, 0, 0}, 0.01));
+    EXPECT_EQ(Point(run)->test, 0);
+    run.End(true);
+    EXPECT_EQ(Pieces(m_host).size(), 1u) << "only the first copy";
+    EXPECT_EQ(msg.GetMessageType(), Messages::kWarning);
+    msg.DrawMessages();
+    ASSERT_FALSE(m_host.Messages().empty());
+    EXPECT_EQ(m_host.Messages().back().text, "Clone source changed: select it again");
+    run.Done();
+}
+
+TEST_F(CloneToolsTest, PointUpFillsAnUpEvent)
+{
+    SelectedCube();
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_CloneToPoint), 0);
+    st_CloneToPointData* d = Point(run);
+    d->test = 0;
+    d->dirty = 0;
+    LwToolEvent up = LwEventBuilder::Top({3, 0, 0}, 0.01);
+    ASSERT_NE(run.Tool().tool->up, nullptr);
+    run.Tool().tool->up(run.Tool().instance, &up);
+    EXPECT_EQ(d->test, 1);
+    EXPECT_EQ(d->dirty, 3);
+    ASSERT_NE(LwFrame::SceneEvent(), nullptr);
+    EXPECT_EQ(LwFrame::SceneEvent()->type, MOUSE_UP);
+    run.End(false);
+    run.Done();
 }
