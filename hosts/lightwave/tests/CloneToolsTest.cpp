@@ -99,7 +99,10 @@ std::vector<V3> CheckCubes(const LwHost& host)
     return centres;
 }
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) { EXPECT_LE((a - b).Length(), tol) << a.x << " " << a.y << " " << a.z; }
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-9)
+{
+    EXPECT_LE((a - b).Length(), tol) << a.x << " " << a.y << " " << a.z;
+}
 
 TEST_F(CloneToolsTest, PointBuildsNothingUntilPlacedThenOneCopyAtThePick)
 {
