@@ -19,6 +19,9 @@ namespace CloneHost {
 // The warning of a build whose source left the mesh.
 inline constexpr const char* kSourceGone = "Clone source changed: select it again";
 
+// The clone refreshes the builds made, in order: a count the tests read.
+inline int buildRefreshes = 0;
+
 // The clone's tool as a framework tool (null without one).
 inline BTool* ToolOf(CloneObj* clone) { return clone ? dynamic_cast<BTool*>(clone->ToolM()) : nullptr; }
 
@@ -110,9 +113,13 @@ const char* Build(D* d, LwMeshEditOp* op, bool refreshFirst)
     BTool* tool = ToolOf(d->clone);
     if (tool && tool->IsPhased()) {
         if (Wrap* wrap = lw_wrap.Obj()) d->elements->BuildBegin(*wrap);
-        if (refreshFirst) d->clone->Refresh();
+        if (refreshFirst) {
+            d->clone->Refresh();
+            ++buildRefreshes;
+        }
         d->clone->ResetGeom();
         d->clone->Refresh();
+        ++buildRefreshes;
         d->clone->AllocClone(d->snap, LwFrame::PickTolerance());
         CSys<double> cs;
         if (d->clone->CalcObjCSys(cs)) {

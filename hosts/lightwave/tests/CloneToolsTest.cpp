@@ -5,11 +5,18 @@
 #include <cmath>
 #include <vector>
 
+#include "core/edit/AngleTool.h"
+#include "core/edit/ToolTags.h"
 #include "core/objects/PipeObjOpt.h"
+#include "core/options/OptionCells.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/Messages.h"
+#include "hosts/lightwave/classic/ClassicLibrary.h"
+#include "hosts/lightwave/classic/CloneHost.h"
 #include "hosts/lightwave/classic/CloneToPoint.h"
+#include "hosts/lightwave/classic/CloneToRadial.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
+#include "hosts/lightwave/tests/InstanceLibrary.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -18,6 +25,7 @@
 
 namespace {
 using V3 = Vec3<double>;
+constexpr double kPi = 3.14159265358979323846;
 
 // The faces of the mesh grouped into pieces by shared points, each piece's loops.
 std::vector<std::vector<std::vector<V3>>> Pieces(const LwHost& host)
@@ -200,6 +208,87 @@ TEST_F(CloneToolsTest, PointUpFillsAnUpEvent)
     EXPECT_EQ(d->dirty, 3);
     ASSERT_NE(LwFrame::SceneEvent(), nullptr);
     EXPECT_EQ(LwFrame::SceneEvent()->type, MOUSE_UP);
+    run.End(false);
+    run.Done();
+}
+
+TEST_F(CloneToolsTest, RadialCountFourOverAFullTurnRefreshingOnce)
+{
+    SelectedCube();
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_CloneToRadial), 0);
+    st_CloneToRadialData* d = static_cast<st_CloneToRadialData*>(run.Tool().instance);
+    ASSERT_NE(run.Tool().tool->up, nullptr);
+    // The centre, then the radius.
+    run.Down(LwEventBuilder::Top({5, 0, 0}, 0.01));
+    run.Down(LwEventBuilder::Top({8, 0, 0}, 0.01));
+    AngleTool* t = d->clone->ToolP();
+    ASSERT_TRUE(t->IsPhased());
+    SetTagDblAt(*t, AngleTool::kAngle, 2 * kPi, true);
+    *d->clone->RailP()->TagValueAt(CloneRailOpt::kCount)->IntDirt() = 4;
+    d->test = kLwTestUpdate;
+    CloneHost::buildRefreshes = 0;
+    const int builds = run.builds;
+    run.Step();
+    EXPECT_EQ(run.builds, builds + 1);
+    EXPECT_EQ(CloneHost::buildRefreshes, 1) << "reset, then one refresh";
+    run.End(true);
+    run.Done();
+    const std::vector<V3> c = CheckCubes(m_host);
+    ASSERT_EQ(c.size(), 5u);
+    for (int k = 1; k <= 4; ++k) {
+        const V3 r = c[size_t(k)] - V3(5, 0.5, 0);
+        EXPECT_NEAR(r.Length(), 3, 1e-9) << k;
+        const V3 next = c[size_t(k % 4 + 1)] - V3(5, 0.5, 0);
+        EXPECT_NEAR(r.Dot(next), 0, 1e-9) << "a quarter turn to the next, " << k;
+        EXPECT_NEAR(r.x * next.z - r.z * next.x, c[2].z < 0 ? -9 : 9, 1e-9) << "one way round, " << k;
+    }
+}
+
+TEST_F(CloneToolsTest, PointBuildRefreshesBeforeAndAfterTheReset)
+{
+    SelectedCube();
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_CloneToPoint), 0);
+    CloneHost::buildRefreshes = 0;
+    run.Down(LwEventBuilder::Top({3, 0, 0}, 0.01));
+    EXPECT_EQ(CloneHost::buildRefreshes, 2);
+    run.End(false);
+    run.Done();
+}
+
+TEST_F(CloneToolsTest, LibraryBlocksAndTheWrappedShapeIndex)
+{
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_CloneToPoint), 0);
+    st_CloneToPointData* d = Point(run);
+    BShapeLibrary* lib = d->clone->LibraryP();
+    ASSERT_NE(lib, nullptr);
+    OPTIONS* o = options.Obj();
+    ASSERT_EQ(lib->m_records.m_count, 4);
+    EXPECT_EQ(lib->m_records.m_array[0], &o->cloneLibrary1D);
+    EXPECT_EQ(lib->m_records.m_array[1], &o->cloneLibrary2D);
+    EXPECT_EQ(lib->m_records.m_array[2], &o->cloneLibrary3D);
+    EXPECT_EQ(lib->m_records.m_array[3], &o->cloneLibrary0);
+    EXPECT_EQ(lib->m_current, &o->cloneLibrary0) << "Src.Type 0: the block without folder";
+    EXPECT_EQ(lib->m_root, ClassicLibraryRoot());
+
+    // Three shapes in a 3D folder; a current index of 7 draws shape 1 and stores it.
+    InstanceLibrary shapes(m_home.Dir());
+    for (const char* name : {"a.s3d", "b.s3d", "c.s3d"})
+        ASSERT_TRUE(shapes.AddShape("F", name, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
+    ClassicLibraryRoot();
+    lib->ChangeLibIndex_LOCK(2, true);
+    ASSERT_EQ(lib->PresetCount(), 3);
+    lib->SetCurPreset(7);
+    LwRecWireDraw draw;
+    draw.access.axis = kLwAxisTop;
+    draw.access.pxScale = 0.01;
+    run.Draw(draw);
+    EXPECT_EQ(lib->CurPreset(), 1);
+    lib->SetCurPreset(-7);
+    run.Draw(draw);
+    EXPECT_EQ(lib->CurPreset(), 2) << "((-7 % 3) + 3) % 3";
     run.End(false);
     run.Done();
 }
