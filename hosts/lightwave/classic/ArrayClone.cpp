@@ -199,9 +199,7 @@ int Activate_ArrayClone(int version, LwGlobalFunc global, void* local, void*)
         return 1;
     }
     if (Tag* sizeZ = d->tool->TagValueAt(ArrayTool::kSizeZ)) d->tool->SetDepth(*sizeZ);
-    if (Tag* butt = d->tool->TagValueAt(CsTool::kDepthButt)) {
-        if (int* v = butt->IntDirt()) *v = 0;
-    }
+    CloneHost::SetSwitch(*d->tool, CsTool::kDepthButt, false);
     d->tool->IniHandlesButtons(*cx, *cy, *cz);
     d->test = kLwTestUpdate;
     return 0;

@@ -7,6 +7,7 @@
 
 #include <new>
 
+#include "core/cell/values/ValueCells.h"
 #include "core/library/host/CloneObj.h"
 #include "core/scene/Scene.h"
 #include "core/tools/BTool.h"
@@ -21,6 +22,16 @@ inline constexpr const char* kSourceGone = "Clone source changed: select it agai
 
 // The clone refreshes the builds made, in order: a count the tests read.
 inline int buildRefreshes = 0;
+
+// A switch cell of the tool marked dirty and set (nothing without a switch there).
+inline void SetSwitch(HCell& cell, int position, bool on)
+{
+    Tag* t = cell.TagValueAt(position);
+    BoolCell* b = t ? dynamic_cast<BoolCell*>(t->Value()) : nullptr;
+    if (!b) return;
+    t->Dirty();
+    b->ValueM() = on;
+}
 
 // The clone's tool as a framework tool (null without one).
 inline BTool* ToolOf(CloneObj* clone) { return clone ? dynamic_cast<BTool*>(clone->ToolM()) : nullptr; }
