@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# CTest lw_clone_e2e: lwhost runs the clone scripts on the module; each saved object's pieces
-# are checked (clone_e2e_check.py) and the run must end without a leak report.
+# CTest lw_clone_e2e: lwhost runs the clone and jitter scripts on the module; each saved object's
+# pieces are checked (clone_e2e_check.py) and every run must end without a leak report.
 #   run_clone_e2e.sh LWHOST MODULE WORK_DIR  (absolute paths: the run happens in WORK_DIR)
 set -u
 LWHOST="$1"
@@ -34,4 +34,12 @@ grep -q '^altdown top 6 0 0: 1, commits 1' clone_point.txt || fail "the alternat
 run clone_point_gone
 grep -q '^message 2: Clone source changed: select it again' clone_point_gone.txt || fail "no warning"
 "$PY" "$HERE/clone_e2e_check.py" clone_point_gone.obj 1 3,0.5,0 || fail "clone_point_gone.obj"
+# Uniform jitter: the cube moved by (1, 2, 3) of the Top view's gizmo frame (X, Z, Y).
+run jitter_uniform
+"$PY" "$HERE/clone_e2e_check.py" jitter_uniform.obj 1 1.5,3.5,2.5 || fail "jitter_uniform.obj"
+run jitter_random
+mv jitter_random.obj first.obj
+run jitter_random
+cmp first.obj jitter_random.obj || fail "the same seed gave another mesh"
+cmp -s jitter_random.obj jitter_uniform.obj && fail "the random jitter moved nothing"
 echo "lw_clone_e2e: passed"
