@@ -238,6 +238,8 @@ TEST_F(JitterToolTest, FormTable)
     EXPECT_EQ(xpanfJitter, nullptr);
     o->jitterScaleMax = 5;
     BtnClearJitterFunc(nullptr, kJitterClearAll);
+    const size_t logged = m_host->formLog.size();
     EXPECT_FALSE(form->Press(kJitterClearAll));
+    EXPECT_GT(m_host->formLog.size(), logged) << "the host logs the press on the destroyed form";
     EXPECT_EQ(o->jitterScaleMax, 5.0);
 }
