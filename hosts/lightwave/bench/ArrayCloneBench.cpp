@@ -1,6 +1,6 @@
 // The array clone's build: a selected box of 12 triangles copied 999 (counts 9, 9, 9) and 9,999
 // times (9, 9, 99) by BuildArray in an lwhost tool run, against the reference, a plain loop
-// writing the same moved points and triangles through the same table. Both meshes are compared
+// writing the same moved points and triangles (their sources as templates) through the same table. Both meshes are compared
 // point for point and face by face before the timing; each timed edit is rolled back outside the
 // timing. The summary gives the times, BuildArray over the plain loop and the growth from 999 to
 // 9,999 copies.
@@ -90,9 +90,12 @@ struct Session {
     bool ok = false;
 };
 
-// The plain loop: each copy's eight moved points, then its twelve triangles, in BuildArray's order.
+// The plain loop: each copy's eight moved points, then its twelve triangles with their sources as
+// templates (surface and tags as the copies carry them), in BuildArray's order.
 void PlainOnce(LwHost& host, const CSys<double>& cs, int cz)
 {
+    std::vector<LwPolID> sources;
+    for (int t = 0; t < 12; ++t) sources.push_back(host.polygons.Live()[std::size_t(t)]);
     LwMeshEditOp* op = host.BeginEdit();
     for (int i = 0; i <= 9; ++i)
         for (int j = 0; j <= 9; ++j)
@@ -104,9 +107,10 @@ void PlainOnce(LwHost& host, const CSys<double>& cs, int cz)
                     double xyz[3] = {kCorners[c][0] + move.x, kCorners[c][1] + move.y, kCorners[c][2] + move.z};
                     ids[c] = op->addPoint(op->state, xyz);
                 }
-                for (const auto& t : kTriangles) {
-                    const LwPntID face[3] = {ids[t[0]], ids[t[1]], ids[t[2]]};
-                    op->addFace(op->state, nullptr, 3, face);
+                for (std::size_t t = 0; t < kTriangles.size(); ++t) {
+                    const auto& c = kTriangles[t];
+                    const LwPntID face[3] = {ids[c[0]], ids[c[1]], ids[c[2]]};
+                    op->addPoly(op->state, LwMeshBuilder::kFace, sources[t], nullptr, 3, face);
                 }
             }
 }

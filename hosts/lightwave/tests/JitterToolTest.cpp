@@ -217,7 +217,7 @@ TEST_F(JitterToolTest, FormTable)
 
     // Clear All: ranges 0, scales 1, test 1, the options files untouched.
     const std::string cfg = m_home / "Library/Preferences/Ostrafen/LightWave/ver5.5/options.cfg";
-    std::remove(cfg.c_str());
+    EXPECT_EQ(std::remove(cfg.c_str()), 0) << "Set saved the options";
     d->test = 0;
     EXPECT_TRUE(form->Press(kJitterClearAll));
     EXPECT_EQ(d->test, 1);
