@@ -121,13 +121,16 @@ bool Elements::ArrayClone(const CSys<double>& cs, const Vec3<double>& spacing, c
         if (counts.y > 0) d.y /= counts.y;
         if (counts.z > 0) d.z /= counts.z;
     }
+    if (counts.x < 0 || counts.y < 0 || counts.z < 0 || (counts.x == 0 && counts.y == 0 && counts.z == 0)) return true;
+    // One reference copy for all: each copy's points are the input's moved by its offset.
+    Refs refs(*this, inPnts, elemPnts);
+    if (!refs.IsValid() || refs.m_pnts.m_count != inPnts.m_count) return false;
     for (int i = 0; i <= counts.x; ++i)
         for (int j = 0; j <= counts.y; ++j)
             for (int k = 0; k <= counts.z; ++k) {
                 if (i == 0 && j == 0 && k == 0) continue;
-                Refs refs(*this, inPnts, elemPnts);
-                if (!refs.IsValid()) return false;
-                refs.Move(cs.I * (i * d.x) + cs.J * (j * d.y) + cs.K * (k * d.z));
+                const Vec3<double> offset = cs.I * (i * d.x) + cs.J * (j * d.y) + cs.K * (k * d.z);
+                for (int p = 0; p < inPnts.m_count; ++p) refs.m_pnts.m_array[p] = inPnts.m_array[p] + offset;
                 if (!refs.Write()) return false;
             }
     return true;

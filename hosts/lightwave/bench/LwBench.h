@@ -39,5 +39,6 @@ void PrintReadSummary(const BestTimeReporter& reporter);
 void PrintWriteSummary(const BestTimeReporter& reporter);
 void PrintPlatesSummary(const BestTimeReporter& reporter);
 void PrintHRegionSummary(const BestTimeReporter& reporter);
+void PrintArrayCloneSummary(const BestTimeReporter& reporter);
 // False when a result failed its check.
 bool PrintDxfSummary(const BestTimeReporter& reporter);

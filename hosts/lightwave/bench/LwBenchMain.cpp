@@ -9,5 +9,6 @@ int main(int argc, char** argv)
     PrintWriteSummary(reporter);
     PrintPlatesSummary(reporter);
     PrintHRegionSummary(reporter);
+    PrintArrayCloneSummary(reporter);
     return PrintDxfSummary(reporter) ? 0 : 1;
 }

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "standins/lightwave/LwHostForm.h"
+#include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
 
 namespace {
@@ -77,6 +79,27 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
             if (!run->IsActive()) return fail("the tool did not start");
             continue;
         }
+        if (verb == "cube") {
+            double p[3] = {0, 0, 0}, size = 1;
+            if (!(row >> p[0] >> p[1] >> p[2] >> size)) return fail("cube needs a corner and a size");
+            LwMeshBuilder b(host.polygons);
+            for (LwPolygonHandle f : b.Box({p[0], p[1], p[2]}, {p[0] + size, p[1] + size, p[2] + size}))
+                b.SelectPolygon(f);
+            std::printf("cube %g %g %g %g\n", p[0], p[1], p[2], size);
+            continue;
+        }
+        if (verb == "deselect" || verb == "delete-selected") {
+            LwMeshBuilder b(host.polygons);
+            std::vector<LwCorePolygon*> selected;
+            for (LwCorePolygon* pol : host.polygons.Live())
+                if (pol->flags & kLwFlagSelected) selected.push_back(pol);
+            for (LwCorePolygon* pol : selected) {
+                if (verb == "deselect") b.SelectPolygon(pol, false);
+                else host.polygons.RemovePolygon(pol);
+            }
+            std::printf("%s: %zu polygons\n", verb.c_str(), selected.size());
+            continue;
+        }
         if (verb == "save") {
             std::string path, why;
             if (!(row >> path)) return fail("save needs a file");
@@ -119,15 +142,23 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
             }
             run->Step();
             std::printf("set 0x%x: %d\n", id, answer);
-        } else if (verb == "down") {
+        } else if (verb == "down" || verb == "altdown" || verb == "up") {
             std::string view;
             int axis = 0;
             double p[3] = {0, 0, 0}, pixel = 0.01;
             if (!(row >> view) || !ViewAxis(view, axis) || !(row >> p[0] >> p[1] >> p[2]))
                 return fail("down needs a view and a point");
             row >> pixel;
-            const int answer = run->Down(LwEventBuilder::Ortho(axis, {p[0], p[1], p[2]}, pixel));
-            std::printf("down %s %g %g %g: %d\n", view.c_str(), p[0], p[1], p[2], answer);
+            LwToolEvent event = LwEventBuilder::Ortho(axis, {p[0], p[1], p[2]}, pixel);
+            if (verb == "up") {
+                run->Up(event);
+                std::printf("up %s %g %g %g\n", view.c_str(), p[0], p[1], p[2]);
+                continue;
+            }
+            if (verb == "altdown") event.flags |= kLwToolFlagAltButton;
+            const int answer = run->Down(event);
+            std::printf("%s %s %g %g %g: %d, commits %d\n", verb.c_str(), view.c_str(), p[0], p[1], p[2], answer,
+                        run->commits);
         } else if (verb == "step") {
             std::printf("test %d\n", run->Step());
         } else if (verb == "build") {
@@ -153,6 +184,12 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
             run->End(verb == "accept" || keep == "keep");
             std::printf("%s: builds %d, commits %d, rollbacks %d\n", verb.c_str(), run->builds, run->commits,
                         run->rollbacks);
+        } else if (verb == "help") {
+            const std::size_t before = host.Messages().size();
+            run->Help();
+            for (std::size_t k = before; k < host.Messages().size(); ++k)
+                std::printf("message %d: %s\n", int(host.Messages()[k].kind), host.Messages()[k].text.c_str());
+            std::printf("help: %zu messages\n", host.Messages().size() - before);
         } else if (verb == "done") {
             run->Done();
             run.reset();

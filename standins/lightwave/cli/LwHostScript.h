@@ -4,6 +4,10 @@
 //   set ID int V | set ID float V | set ID vec X Y Z    a form value (ID in hex or decimal)
 //   press ID                   a form button
 //   down VIEW X Y Z [PIXEL]    a mouse-down at a world point of side, top, front (pixel 0.01)
+//   altdown VIEW X Y Z [PIXEL] the same with the alternate button; up VIEW X Y Z [PIXEL] an up
+//   cube X Y Z SIZE            a cube of faces from that corner, selected (no tool needed)
+//   deselect | delete-selected the selected polygons deselected, respectively removed
+//   help                       the help callback; the host messages it showed, one a line
 //   step                       the host asks test and applies its answer
 //   build                      the build callback on a fresh edit
 //   draw VIEW PIXEL FILE       the draw callback into a recording wire draw, written as text

@@ -1,0 +1,179 @@
+// The Modeler host of a clone object, shared by the clone-to-point and clone-to-radial tools:
+// no framework tool of its own, the mouse goes to the clone's Choice::Mouse, handles and resets
+// to the clone's tool, the build to CloneObj::AllocClone. Each tool's file instantiates these
+// over its record (members snapElements, snap, elements, gobj, clone, test, dirty) inside its
+// own unnamed namespace.
+#pragma once
+
+#include <new>
+
+#include "core/cell/values/ValueCells.h"
+#include "core/library/host/CloneObj.h"
+#include "core/scene/Scene.h"
+#include "core/tools/BTool.h"
+#include "hosts/lightwave/LwScene.h"
+#include "hosts/lightwave/LwShapeLibrary.h"
+#include "hosts/lightwave/classic/frame/LwToolFrame.h"
+
+namespace CloneHost {
+
+// The warning of a build whose source left the mesh.
+inline constexpr const char* kSourceGone = "Clone source changed: select it again";
+
+// The clone refreshes the builds made, in order: a count the tests read.
+inline int buildRefreshes = 0;
+
+// A switch cell of the tool marked dirty and set (nothing without a switch there).
+inline void SetSwitch(HCell& cell, int position, bool on)
+{
+    Tag* t = cell.TagValueAt(position);
+    BoolCell* b = t ? dynamic_cast<BoolCell*>(t->Value()) : nullptr;
+    if (!b) return;
+    t->Dirty();
+    b->ValueM() = on;
+}
+
+// The clone's tool as a framework tool (null without one).
+inline BTool* ToolOf(CloneObj* clone) { return clone ? dynamic_cast<BTool*>(clone->ToolM()) : nullptr; }
+
+// The four library blocks registered 1D, 2D, 3D and the block without folder (indexes 0 to 3),
+// the root taken, and the current block: the library type while the source is the library, else
+// the block without folder.
+void IniLibrary(CloneObj& clone, Elements& elements);
+
+// Whether every host id of a read source is still in the mesh (true when nothing was read).
+bool SourceLive(const LwElements& elements, LwMeshEditOp* op);
+
+// The current shape index wrapped into the folder's shapes and stored back; the elements'
+// materials written while that shape is valid.
+void WrapShapeAndMaterials(CloneObj& clone, Elements& elements);
+
+// The up callback's body: a private viewport, the scene event from the up as a down, type up,
+// the clone's mouse; test 1, dirty 3.
+void Up(LwToolEvent* event, CloneObj* clone, int& test, int& dirty);
+
+template <class D>
+void Done(D* d)
+{
+    if (!d) return;
+    delete d->clone;
+    d->clone = nullptr;
+    LwFrame::DeleteSets(*d);
+    delete d;
+}
+
+template <class D>
+void Draw(D* d, LwWireDrawAccess* access)
+{
+    if (!d) return;
+    if (access && d->clone) {
+        LwViewport viewport;
+        viewport.RefreshDraw(access, d->snap);
+        WrapShapeAndMaterials(*d->clone, *d->elements);
+        if (LwScene* scene = lw_scene.Obj()) d->clone->Draw(viewport, *scene);
+    }
+    d->dirty = 0;
+}
+
+template <class D>
+int Adjust(D* d, LwToolEvent* event, int i)
+{
+    if (!d) return i;
+    LwEvent* ev = LwFrame::SceneEvent();
+    if (event && ev && d->clone) {
+        ev->Adjust(event);
+        d->clone->Mouse(*lw_scene.Obj());
+    }
+    d->test = kLwTestUpdate;
+    d->dirty = kLwDirtyWireframe | kLwDirtyHelp;
+    return i;
+}
+
+template <class D>
+int Down(D* d, LwToolEvent* event, LwViewport& viewport)
+{
+    if (!d) return 0;
+    const int answer = LwFrame::Down(event, viewport, nullptr, d->test);
+    if (event && LwFrame::SceneEvent() && d->clone) d->clone->Mouse(*lw_scene.Obj());
+    return answer;
+}
+
+// The build: both sets bound to op, the scene read again on a change (the source only while
+// empty), nothing written once the source left the mesh; with the clone's tool phased the
+// copies made and written. refreshFirst: the clone refreshed before its reset too.
+template <class D>
+const char* Build(D* d, LwMeshEditOp* op, bool refreshFirst)
+{
+    if (!d || !d->elements || !d->clone) return nullptr;
+    d->elements->Bind(op);
+    d->snapElements->Bind(op);
+    if (!SourceLive(*d->elements, op)) {
+        msg.AddMessageToQueue(Messages::kWarning, LWMakeString(kSourceGone));
+        d->test = kLwTestNothing;
+        return nullptr;
+    }
+    if (d->snapElements->CheckDirty()) {
+        const OPTIONS* o = options.Obj();
+        const bool background = o && o->snapOptions.snapBackgroundLayers != 0;
+        d->snap->FreeSnapObj();
+        d->snapElements->AddLwMesh(LwElements::kReadAll, 0, background ? kLwLayerAll : kLwLayerPrimary, op);
+        d->snap->AllocObjectTopo(false);
+        if (d->elements->inPnts.m_count == 0 && !d->elements->InPolID(0))
+            d->elements->AddLwMesh(LwElements::kReadSelected, 0, kLwLayerPrimary, op);
+    }
+    BTool* tool = ToolOf(d->clone);
+    if (tool && tool->IsPhased()) {
+        if (Wrap* wrap = lw_wrap.Obj()) d->elements->BuildBegin(*wrap);
+        if (refreshFirst) {
+            d->clone->Refresh();
+            ++buildRefreshes;
+        }
+        d->clone->ResetGeom();
+        d->clone->Refresh();
+        ++buildRefreshes;
+        d->clone->AllocClone(d->snap, LwFrame::PickTolerance());
+        CSys<double> cs;
+        if (d->clone->CalcObjCSys(cs)) {
+            d->clone->m_curs.TransfPointsCsToWorld(cs);
+            d->clone->m_polys.TransfRightCStoPlatfCS(cs);
+            d->clone->m_refs.TransfCStoWORLD(cs);
+        }
+        d->clone->Write();
+    }
+    d->test = kLwTestNothing;
+    return nullptr;
+}
+
+template <class D>
+void End(D* d)
+{
+    if (!d) return;
+    if (d->snap) d->snap->FreeSnapObj();
+    if (d->snapElements) d->snapElements->Reset(true);
+    if (BTool* tool = ToolOf(d->clone)) tool->Reset();
+    SaveOptions(options, g_opt);
+    d->test = kLwTestUpdate;
+}
+
+// The activation's part after the frame's common steps: the sets, the clone made by make (on
+// elements and a new library), initialised, its library set up, its cells focused; false when
+// memory ran short (done deletes what was made).
+template <class D, class Make>
+bool Activate(D& d, Make make)
+{
+    if (!LwFrame::CreateSets(d)) return false;
+    CShapeLibrary* library = new (std::nothrow) CShapeLibrary();
+    if (!library) return false;
+    d.clone = make(*d.elements, library);
+    if (!d.clone) {
+        delete library;
+        return false;
+    }
+    d.clone->IniObj();
+    IniLibrary(*d.clone, *d.elements);
+    d.clone->FocusOptTags();
+    d.test = kLwTestUpdate;
+    return true;
+}
+
+}  // namespace CloneHost

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# CTest lw_clone_e2e: lwhost runs the clone and jitter scripts on the module; each saved object's
+# pieces are checked (clone_e2e_check.py) and every run must end without a leak report.
+#   run_clone_e2e.sh LWHOST MODULE WORK_DIR  (absolute paths: the run happens in WORK_DIR)
+set -u
+LWHOST="$1"
+MODULE="$2"
+WORK="$3"
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+PY=/usr/bin/python3
+[ -x "$PY" ] || PY="$(command -v python3)"
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+rm -rf "$WORK"
+mkdir -p "$WORK/home"
+cd "$WORK" || fail "no work folder"
+run() {
+  local rc=0
+  "$LWHOST" --home "$WORK/home" --script "$HERE/$1.lws" "$MODULE" >"$1.txt" 2>&1 || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    cat "$1.txt"
+    fail "lwhost exits $rc on $1 (a leak report exits non-zero too)"
+  fi
+  grep -v '^MENU_KALDO5_' "$1.txt"
+}
+run clone_point
+grep -q '^build: ok' clone_point.txt || fail "the first build"
+grep -q '^altdown top 6 0 0: 1, commits 1' clone_point.txt || fail "the alternate button kept no copy"
+# The second down of the kept placement's tool turns its copy: its bounds' centre stands at 1.
+"$PY" "$HERE/clone_e2e_check.py" clone_point.obj 1 0.5,0.5,0.5 3,0.5,0 6,1,0 9,0.5,0 || fail "clone_point.obj"
+"$PY" "$HERE/clone_e2e_check.py" clone_point.obj 8 1,1,11 || fail "clone_point.obj: the other selection"
+run clone_point_gone
+grep -q '^message 2: Clone source changed: select it again' clone_point_gone.txt || fail "no warning"
+"$PY" "$HERE/clone_e2e_check.py" clone_point_gone.obj 1 3,0.5,0 || fail "clone_point_gone.obj"
+# Uniform jitter: the cube moved by (1, 2, 3) of the Top view's gizmo frame (X, Z, Y).
+run jitter_uniform
+"$PY" "$HERE/clone_e2e_check.py" jitter_uniform.obj 1 1.5,3.5,2.5 || fail "jitter_uniform.obj"
+run jitter_random
+mv jitter_random.obj first.obj
+run jitter_random
+cmp first.obj jitter_random.obj || fail "the same seed gave another mesh"
+cmp -s jitter_random.obj jitter_uniform.obj && fail "the random jitter moved nothing"
+echo "lw_clone_e2e: passed"
