@@ -1,14 +1,15 @@
 // The LightWave build's panel descriptions of the spiral stair, the n-gon roof, the window, the
-// options utility, the extended roof, the element, the arc section and the rectangle UV mapping: one panel object per
-// class on LwNumPanel, its rows laid out by one function over ObjPanel&, made on the first
-// <Class>_GetNumPanel call (never at load, so the class tables exist) and released by Shutdown
-// before the tables are emptied.
+// options utility, the extended roof, the element, the arc section and the rectangle UV mapping:
+// one panel object per class on LwNumPanel, its rows laid out by one function over ObjPanel&,
+// made on the first <Class>_GetNumPanel call (never at load, so the class tables exist) and
+// released by Shutdown before the tables are emptied.
 #pragma once
 
 #include "core/scene/Choice.h"
 #include "hosts/lightwave/LwNumPanel.h"
 
-// The rows of each panel, in order.
+// The rows of each panel, in order. The arc section's are its own (its ring radius is never
+// negative); the others are the core's rows.
 void AddLwSpiralStairObjRows(ObjPanel& panel);
 void AddLwNGonRoofObjRows(ObjPanel& panel);
 void AddLwWinDoorObjRows(ObjPanel& panel);
