@@ -1,18 +1,12 @@
 // The activations whose tools, commands and polygon types are not in this build yet: each checks
-// the version, needs the module-wide objects, stores the global function (but for the support
-// command) and does nothing more. A server's line goes when its own activation comes.
+// the version, needs the module-wide objects, stores the global function and does nothing more.
+// A server's line goes when its own activation comes.
 #include "hosts/lightwave/servmain.h"
 
 #define KALDO_LW_PENDING(name, expected)                                    \
     int name(int version, LwGlobalFunc global, void*, void*)                \
     {                                                                       \
         return LwAcceptActivation(version, expected, global, true) ? 0 : 1; \
-    }
-// The support command never stores the global function.
-#define KALDO_LW_PENDING_UNSTORED(name, expected)                            \
-    int name(int version, LwGlobalFunc global, void*, void*)                 \
-    {                                                                        \
-        return LwAcceptActivation(version, expected, global, false) ? 0 : 1; \
     }
 
 // clang-format off
@@ -106,7 +100,6 @@ KALDO_LW_PENDING(Activate_q_FixPolygons, kLwCommandSequenceVersion)
 KALDO_LW_PENDING(Activate_q_AnalyzeTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_CapHoleTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_KALDOOptions, kLwCommandSequenceVersion)
-KALDO_LW_PENDING_UNSTORED(Activate_q_KALDOSupport, kLwCommandSequenceVersion)
 KALDO_LW_PENDING(Activate_q_SNAP, kLwCommandSequenceVersion)
 KALDO_LW_PENDING(Activate_q_DXFexport, kLwCommandSequenceVersion)
 KALDO_LW_PENDING(Activate_q_DistanceTool, kLwMeshEditToolVersion)
