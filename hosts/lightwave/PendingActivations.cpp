@@ -17,7 +17,6 @@
 
 // clang-format off
 KALDO_LW_PENDING(Activate_q_PointTool, kLwMeshEditToolVersion)
-KALDO_LW_PENDING(Activate_q_ArcTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_CircleTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_PolygonTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_BoxTool, kLwMeshEditToolVersion)
