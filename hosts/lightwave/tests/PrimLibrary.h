@@ -48,7 +48,7 @@ public:
     static Outline L() { return {{0, 0, 0}, {1, 0, 0}, {1, 0.5, 0}, {0.5, 0.5, 0}, {0.5, 1, 0}, {0, 1, 0}}; }
     static Outline Triangle() { return {{0, 0, 0}, {1, 0, 0}, {0.5, 1, 0}}; }
 
-    // The unit cube of six outward quads, written as ShapeLib3D/folder/name.s3d.
+    // The unit cube of six quads, written as ShapeLib3D/folder/name.s3d.
     bool AddCube(const std::string& folder, const std::string& name)
     {
         const std::string dir = m_root + "/ShapeLib3D/" + folder;
@@ -58,7 +58,8 @@ public:
         int v[8];
         for (int k = 0; k < 8; ++k)
             v[k] = shape.m_mesh.pnts.AddPoint(Vec3<double>(k & 1, (k >> 1) & 1, (k >> 2) & 1), 8);
-        const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        // The host's winding: clockwise seen from outside.
+        const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
         for (const auto& f : faces) {
             DynamicArray<int> chain;
             for (int k : f) chain.Add(v[k], 4);
