@@ -119,15 +119,19 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
             }
             run->Step();
             std::printf("set 0x%x: %d\n", id, answer);
-        } else if (verb == "down") {
+        } else if (verb == "down" || verb == "drag" || verb == "up") {
             std::string view;
             int axis = 0;
             double p[3] = {0, 0, 0}, pixel = 0.01;
             if (!(row >> view) || !ViewAxis(view, axis) || !(row >> p[0] >> p[1] >> p[2]))
-                return fail("down needs a view and a point");
+                return fail(verb + " needs a view and a point");
             row >> pixel;
-            const int answer = run->Down(LwEventBuilder::Ortho(axis, {p[0], p[1], p[2]}, pixel));
-            std::printf("down %s %g %g %g: %d\n", view.c_str(), p[0], p[1], p[2], answer);
+            const LwToolEvent event = LwEventBuilder::Ortho(axis, {p[0], p[1], p[2]}, pixel);
+            int answer = 0;
+            if (verb == "down") answer = run->Down(event);
+            else if (verb == "drag") answer = run->Adjust(event, 0);
+            else run->Up(event);
+            std::printf("%s %s %g %g %g: %d\n", verb.c_str(), view.c_str(), p[0], p[1], p[2], answer);
         } else if (verb == "step") {
             std::printf("test %d\n", run->Step());
         } else if (verb == "build") {

@@ -4,6 +4,7 @@
 //   set ID int V | set ID float V | set ID vec X Y Z    a form value (ID in hex or decimal)
 //   press ID                   a form button
 //   down VIEW X Y Z [PIXEL]    a mouse-down at a world point of side, top, front (pixel 0.01)
+//   drag VIEW X Y Z [PIXEL]    the drag (adjust of handle 0) to a world point; up: the mouse-up
 //   step                       the host asks test and applies its answer
 //   build                      the build callback on a fresh edit
 //   draw VIEW PIXEL FILE       the draw callback into a recording wire draw, written as text
