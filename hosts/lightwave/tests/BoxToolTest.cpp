@@ -12,6 +12,8 @@
 #include "core/options/Opt.h"
 #include "core/tools/UcsBut.h"
 #include "hosts/lightwave/LwCodes.h"
+#include "hosts/lightwave/LwGObj.h"
+#include "hosts/lightwave/LwScene.h"
 #include "hosts/lightwave/classic/BoxTool.h"
 #include "hosts/lightwave/classic/LineTool.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
@@ -276,4 +278,17 @@ TEST_F(BoxToolTest, SubOverHalfASelectedBoxLeavesTheOtherHalf)
     EXPECT_TRUE(r.Outward()) << r.Text();
     EXPECT_NEAR(r.volume, 1, 1e-9) << r.Text();
     EXPECT_NEAR(f.hi.x, 1, 1e-9) << "the consumed half is gone";
+}
+
+// The draw's temporary wrap: a name set is not kept, and a wrap whose object is gone is invalid.
+TEST_F(BoxToolTest, AWrapKeepsNoNameAndIsInvalidOnceItsObjectIsGone)
+{
+    LwScene& scene = *lw_scene.Obj();
+    auto obj = std::make_unique<LwGObj>();
+    LwWrap wrap(scene, *obj);
+    wrap.SetName(DynamicString<char>("Box"));
+    EXPECT_EQ(wrap.Name().Count(), 0);
+    EXPECT_TRUE(wrap.IsValid());
+    obj.reset();
+    EXPECT_FALSE(wrap.IsValid());
 }
