@@ -245,3 +245,25 @@ TEST_F(RectangleToolTest, CurvesIntOverASelectedOutlineLeavesTheCutPoints)
     }
     EXPECT_TRUE(inside);
 }
+
+TEST_F(RectangleToolTest, TheDrawShowsTheDimensionsWhenAsked)
+{
+    LwToolRun run(m_host);
+    Activate(run, 0);
+    run.Drag(kLwAxisTop, {0, 0, 0}, {{2, 0, 1}});
+    auto texts = [&](int show) {
+        SetInt(RectTag(RectObjOpt::kShowDim), show);
+        LwRecWireDraw draw;
+        draw.access.axis = kLwAxisTop;
+        draw.access.pxScale = 0.01;
+        run.Draw(draw);
+        int n = 0;
+        for (const LwRecWireDraw::Call& k : draw.calls)
+            if (k.primitive == LwRecWireDraw::Text) ++n;
+        return n;
+    };
+    const int without = texts(0);
+    EXPECT_GT(texts(1), without) << "the width and height";
+    run.End(false);
+    run.Done();
+}
