@@ -11,11 +11,8 @@
 
 // clang-format off
 KALDO_LW_PENDING(Activate_q_PointTool, kLwMeshEditToolVersion)
-KALDO_LW_PENDING(Activate_q_RectangleTool, kLwMeshEditToolVersion)
-KALDO_LW_PENDING(Activate_q_ArcTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_CircleTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_PolygonTool, kLwMeshEditToolVersion)
-KALDO_LW_PENDING(Activate_q_BoxTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_ArcSectionTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_CylinderTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_SphereTool, kLwMeshEditToolVersion)

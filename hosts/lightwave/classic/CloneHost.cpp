@@ -2,7 +2,7 @@
 #include "hosts/lightwave/classic/CloneHost.h"
 
 #include "core/objects/PipeObjOpt.h"
-#include "hosts/lightwave/classic/ClassicLibrary.h"
+#include "hosts/lightwave/classic/frame/ClassicLibraryRoot.h"
 
 namespace CloneHost {
 
@@ -13,7 +13,7 @@ void IniLibrary(CloneObj& clone, Elements& elements)
     if (!library || !o) return;
     {
         SSlave<Cell> none;
-        library->IniElemRootPathNotify(&elements, ClassicLibraryRoot(), none);
+        library->IniElemRootPathNotify(&elements, RefreshClassicLibraryRoot(), none);
     }
     library->m_records.Add(&o->cloneLibrary1D, 16);
     library->m_records.Add(&o->cloneLibrary2D, 16);

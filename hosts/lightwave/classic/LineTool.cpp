@@ -38,6 +38,21 @@ Tag* PrimOptTag(int position)
 
 int LineOptInt(Tag* tag, int fallback) { return tag ? tag->Int() : fallback; }
 
+double OptFreezeErr()
+{
+    const Tag* t = OptItemTag(Opt::kFreezeErr);
+    const DblCell* c = t ? dynamic_cast<const DblCell*>(t->Value()) : nullptr;
+    return c ? c->Value() : 0.05;
+}
+
+void EmptyCurs(Curs& c)
+{
+    c.curs.Reset();
+    c.pnts.pos.m_count = 0;
+    c.pnts.elemI.m_count = 0;
+    c.pnts.remap.m_count = 0;
+}
+
 void DrawPrimCur_boolean_helpers(const VectorArray<Vec3<double>, double>& cuts, const Curs& built, Viewport& viewport,
                                  LwWireDrawAccess* access)
 {
@@ -182,15 +197,6 @@ int TestLine(void* inst)
     return d ? d->test : 0;
 }
 
-// builtCurs emptied as a read empties it (its curves are not the host's).
-void EmptyBuilt(Curs& c)
-{
-    c.curs.Reset();
-    c.pnts.pos.m_count = 0;
-    c.pnts.elemI.m_count = 0;
-    c.pnts.remap.m_count = 0;
-}
-
 CSys<double> WorkPlane(const NetTool& tool)
 {
     const Ucs* ucs = tool.WorkUcsC();
@@ -203,13 +209,6 @@ bool UcsOff()
     const SnapOpt* s = opt ? dynamic_cast<const SnapOpt*>(opt->Item(Opt::kSnapData)) : nullptr;
     const Tag* t = s ? s->TagValueAt(SnapOpt::kMode) : nullptr;
     return !t || t->Int() == 0;
-}
-
-double FreezeErr()
-{
-    const Tag* t = OptItemTag(Opt::kFreezeErr);
-    const DblCell* c = t ? dynamic_cast<const DblCell*>(t->Value()) : nullptr;
-    return c ? c->Value() : 0.05;
 }
 
 const char* BuildLine(void* inst, LwMeshEditOp* op)
@@ -228,7 +227,7 @@ const char* BuildLine(void* inst, LwMeshEditOp* op)
     }
     d->tool->Refresh();
     if (Wrap* wrap = lw_wrap.Obj()) d->elements->BuildBegin(*wrap);
-    EmptyBuilt(*d->builtCurs);
+    EmptyCurs(*d->builtCurs);
     // The cut points are the last build's only.
     line_cuts.m_count = 0;
 
@@ -249,7 +248,7 @@ const char* BuildLine(void* inst, LwMeshEditOp* op)
         if (boolean == AutoBool_cur::kOff) {
             d->elements->WriteCurs(built.curs, built.pnts, "Nurbs Curve", nullptr);
         } else if (geometry == AutoBool_cur::kCurves) {
-            d->gobj->AddCurs(*d->curs, built, e_RTBOOL((boolean + 5) % 5), plane, FreezeErr(), tol, &line_cuts);
+            d->gobj->AddCurs(*d->curs, built, e_RTBOOL((boolean + 5) % 5), plane, OptFreezeErr(), tol, &line_cuts);
         } else if (built.curs.Count() > 0 && built.curs[0]) {
             _PrimObj prim(*d->elements);
             prim.m_flat = true;
@@ -260,7 +259,7 @@ const char* BuildLine(void* inst, LwMeshEditOp* op)
             if (area && area->IsPolVal()) polygonFlag = true;
             else if (d->tool->ModeValue() != 0) polygonFlag = false;
             else polygonFlag = UcsOff();
-            prim.Draw(true, e_RTBOOL(boolean), FreezeErr(), 0, d->gobj, plane, polygonFlag, tol, nullptr);
+            prim.Draw(true, e_RTBOOL(boolean), OptFreezeErr(), 0, d->gobj, plane, polygonFlag, tol, nullptr);
         }
     }
     d->test = kLwTestNothing;

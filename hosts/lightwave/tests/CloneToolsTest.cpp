@@ -11,10 +11,10 @@
 #include "core/options/OptionCells.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/Messages.h"
-#include "hosts/lightwave/classic/ClassicLibrary.h"
 #include "hosts/lightwave/classic/CloneHost.h"
 #include "hosts/lightwave/classic/CloneToPoint.h"
 #include "hosts/lightwave/classic/CloneToRadial.h"
+#include "hosts/lightwave/classic/frame/ClassicLibraryRoot.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
 #include "hosts/lightwave/tests/InstanceLibrary.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
@@ -277,7 +277,7 @@ TEST_F(CloneToolsTest, LibraryBlocksAndTheWrappedShapeIndex)
     InstanceLibrary shapes(m_home.Dir());
     for (const char* name : {"a.s3d", "b.s3d", "c.s3d"})
         ASSERT_TRUE(shapes.AddShape("F", name, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
-    ClassicLibraryRoot();
+    RefreshClassicLibraryRoot();
     lib->ChangeLibIndex_LOCK(2, true);
     ASSERT_EQ(lib->PresetCount(), 3);
     lib->SetCurPreset(7);

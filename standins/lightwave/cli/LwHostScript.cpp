@@ -142,12 +142,12 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
             }
             run->Step();
             std::printf("set 0x%x: %d\n", id, answer);
-        } else if (verb == "down" || verb == "altdown" || verb == "up") {
+        } else if (verb == "down" || verb == "altdown" || verb == "drag" || verb == "up") {
             std::string view;
             int axis = 0;
             double p[3] = {0, 0, 0}, pixel = 0.01;
             if (!(row >> view) || !ViewAxis(view, axis) || !(row >> p[0] >> p[1] >> p[2]))
-                return fail("down needs a view and a point");
+                return fail(verb + " needs a view and a point");
             row >> pixel;
             LwToolEvent event = LwEventBuilder::Ortho(axis, {p[0], p[1], p[2]}, pixel);
             if (verb == "up") {
@@ -156,7 +156,7 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
                 continue;
             }
             if (verb == "altdown") event.flags |= kLwToolFlagAltButton;
-            const int answer = run->Down(event);
+            const int answer = verb == "drag" ? run->Adjust(event, 0) : run->Down(event);
             std::printf("%s %s %g %g %g: %d, commits %d\n", verb.c_str(), view.c_str(), p[0], p[1], p[2], answer,
                         run->commits);
         } else if (verb == "step") {

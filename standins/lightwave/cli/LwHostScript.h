@@ -8,6 +8,7 @@
 //   cube X Y Z SIZE            a cube of faces from that corner, selected (no tool needed)
 //   deselect | delete-selected the selected polygons deselected, respectively removed
 //   help                       the help callback; the host messages it showed, one a line
+//   drag VIEW X Y Z [PIXEL]    the drag (adjust of handle 0) to a world point
 //   step                       the host asks test and applies its answer
 //   build                      the build callback on a fresh edit
 //   draw VIEW PIXEL FILE       the draw callback into a recording wire draw, written as text

@@ -1,0 +1,269 @@
+// The Rectangle tool in the headless Modeler: the plain rectangle and its colour, presets fitted
+// into the drag and their index wrap, what builds nothing, the polygons boolean's freeze error,
+// and a curves intersection over a selected outline.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/curves/Cur.h"
+#include "core/gx/viewport/BMaterial.h"
+#include "core/options/Opt.h"
+#include "hosts/lightwave/LwCodes.h"
+#include "hosts/lightwave/classic/LineTool.h"
+#include "hosts/lightwave/classic/RectangleTool.h"
+#include "hosts/lightwave/tests/LwModuleFixture.h"
+#include "hosts/lightwave/tests/PrimLibrary.h"
+#include "standins/lightwave/LwHost.h"
+#include "standins/lightwave/LwMeshBuilder.h"
+#include "standins/lightwave/LwToolRun.h"
+
+namespace {
+using V3 = Vec3<double>;
+
+void SetInt(Tag* t, int v)
+{
+    ASSERT_NE(t, nullptr);
+    int* cell = t->IntDirt();
+    ASSERT_NE(cell, nullptr);
+    *cell = v;
+}
+
+Tag* RectTag(int position)
+{
+    Opt* opt = g_opt.Obj();
+    RectObjOpt* r = opt ? dynamic_cast<RectObjOpt*>(opt->Item(Opt::kRect)) : nullptr;
+    return r ? r->TagValueAt(position) : nullptr;
+}
+
+// The bounding box of a curve set's points.
+void Box(const Curs& c, V3& lo, V3& hi)
+{
+    lo = V3(1e300, 1e300, 1e300);
+    hi = V3(-1e300, -1e300, -1e300);
+    for (int k = 0; k < c.pnts.pos.m_count; ++k) {
+        const V3& p = c.pnts.pos.m_array[k];
+        lo = V3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi = V3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+    }
+}
+}  // namespace
+
+class RectangleToolTest : public LwModuleTest {
+protected:
+    void SetUp() override
+    {
+        LwModuleTest::SetUp();
+        m_host.MakeCurrent();
+        m_lib = std::make_unique<PrimLibrary>(m_home.Dir());
+        ASSERT_TRUE(m_lib->Add2D("test", "a_square", PrimLibrary::Square()));
+        ASSERT_TRUE(m_lib->Add2D("test", "b_ell", PrimLibrary::L()));
+        ASSERT_TRUE(m_lib->Add2D("test", "c_triangle", PrimLibrary::Triangle()));
+    }
+    st_RectangleData* Record(LwToolRun& run) { return static_cast<st_RectangleData*>(run.Tool().instance); }
+    // Corner mode, no fixed size, rectangle prim, boolean off; then the case's prim.
+    void Activate(LwToolRun& run, int prim, int boolean = 0, int geometry = 0)
+    {
+        ASSERT_EQ(run.Activate(&Activate_q_RectangleTool), 0);
+        SetInt(RectTag(RectObjOpt::kMode), 1);
+        SetInt(OptItemTag(Opt::kFix), 0);
+        SetInt(RectTag(RectObjOpt::kPrim), prim);
+        SetInt(PrimOptTag(PrimOpt::kCurBoolean), boolean);
+        SetInt(PrimOptTag(PrimOpt::kCurPolBoolean), geometry);
+        if (prim != 0) Record(run)->library->ChangeLibIndex_LOCK(prim, true);
+    }
+    std::vector<const LwCorePolygon*> OfType(std::uint32_t type) const
+    {
+        std::vector<const LwCorePolygon*> out;
+        for (const LwCorePolygon* p : m_host.polygons.Live())
+            if (p->type == type) out.push_back(p);
+        return out;
+    }
+
+    LwHost m_host;
+    std::unique_ptr<PrimLibrary> m_lib;
+};
+
+TEST_F(RectangleToolTest, TheRectangleIsOneClosedCurveOverItsCornersInTheSketchColour)
+{
+    LwToolRun run(m_host);
+    Activate(run, 0);
+    SetInt(OptItemTag(Opt::kSketchColor), 9);
+    run.Drag(kLwAxisTop, {0, 0, 0}, {{2, 0, 1}});
+    st_RectangleData* d = Record(run);
+    ASSERT_EQ(d->builtCurs->curs.Count(), 1);
+    EXPECT_TRUE(d->builtCurs->curs[0]->IsClosed());
+    for (const V3& c : {V3(0, 0, 0), V3(2, 0, 0), V3(2, 0, 1), V3(0, 0, 1)}) {
+        bool found = false;
+        for (int k = 0; k < d->builtCurs->pnts.pos.m_count; ++k)
+            if ((d->builtCurs->pnts.pos.m_array[k] - c).Length() < 1e-9) found = true;
+        EXPECT_TRUE(found) << c.x << " " << c.z;
+    }
+    run.End(true);
+    run.Done();
+    const auto curves = OfType(kLwTypeCUR2);
+    ASSERT_EQ(curves.size(), 1u);
+    ASSERT_EQ(curves[0]->tags.count(kLwTagCOLR), 1u);
+    EXPECT_EQ(curves[0]->tags.at(kLwTagCOLR), sketchCOLOR[9]);
+}
+
+TEST_F(RectangleToolTest, APresetFillsTheDraggedRectangleAndItsIndexWraps)
+{
+    struct Case {
+        int index, wrapped;
+    } cases[] = {{7, 1}, {-1, 2}, {0, 0}};
+    std::set<int> counts;
+    for (const Case& c : cases) {
+        LwToolRun run(m_host);
+        Activate(run, 2);
+        st_RectangleData* d = Record(run);
+        ASSERT_EQ(d->library->PresetCount(), 3);
+        d->library->SetCurPreset(c.index);
+        run.Drag(kLwAxisTop, {1, 0, 1}, {{4, 0, 3}});
+        EXPECT_EQ(d->library->CurPreset(), c.wrapped) << c.index;
+        ASSERT_GE(d->builtCurs->curs.Count(), 1) << c.index;
+        // The built curves are the wrapped preset's (the three presets differ in point count).
+        const Curs* shape = d->library->CurShapeCurs();
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(d->builtCurs->pnts.pos.m_count, shape->pnts.pos.m_count) << c.index;
+        counts.insert(shape->pnts.pos.m_count);
+        V3 lo, hi;
+        Box(*d->builtCurs, lo, hi);
+        EXPECT_NEAR(lo.x, 1, 1e-9);
+        EXPECT_NEAR(lo.z, 1, 1e-9);
+        EXPECT_NEAR(hi.x, 4, 1e-9);
+        EXPECT_NEAR(hi.z, 3, 1e-9);
+        EXPECT_NEAR(lo.y, 0, 1e-9);
+        EXPECT_NEAR(hi.y, 0, 1e-9);
+        run.End(false);
+        run.Done();
+    }
+    EXPECT_EQ(counts.size(), 3u);
+}
+
+TEST_F(RectangleToolTest, NothingIsWrittenWithoutAPresetOrARectangle)
+{
+    // Library 1 (1D shapes) is empty.
+    {
+        LwToolRun run(m_host);
+        Activate(run, 1);
+        EXPECT_EQ(Record(run)->library->PresetCount(), 0);
+        run.Drag(kLwAxisTop, {0, 0, 0}, {{2, 0, 1}});
+        EXPECT_EQ(Record(run)->builtCurs->curs.Count(), 0);
+        run.End(true);
+        run.Done();
+    }
+    // A side under 1e-10.
+    {
+        LwToolRun run(m_host);
+        Activate(run, 0);
+        run.Drag(kLwAxisTop, {0, 0, 0}, {{2, 0, 1e-12}});
+        EXPECT_EQ(Record(run)->builtCurs->curs.Count(), 0);
+        run.End(true);
+        run.Done();
+    }
+    // A prim outside 0 to 2.
+    {
+        LwToolRun run(m_host);
+        Activate(run, 0);
+        SetInt(RectTag(RectObjOpt::kPrim), 5);
+        run.Drag(kLwAxisTop, {0, 0, 0}, {{2, 0, 1}});
+        run.End(true);
+        run.Done();
+    }
+    EXPECT_TRUE(OfType(kLwTypeCUR2).empty());
+}
+
+TEST_F(RectangleToolTest, PolygonsIntTakesFreezeError1ForTheRectangleAndTheOptionForAPreset)
+{
+    LwMeshBuilder b(m_host.polygons);
+    for (LwPolygonHandle f : b.Box({0, 0, 0}, {4, 1, 4})) b.SelectPolygon(f);
+    Tag* freeze = OptItemTag(Opt::kFreezeErr);
+    ASSERT_NE(freeze, nullptr);
+    for (int prim : {0, 2}) {
+        LwToolRun run(m_host);
+        Activate(run, prim, 3, 1);
+        DblCell* cell = dynamic_cast<DblCell*>(freeze->Value());
+        ASSERT_NE(cell, nullptr);
+        cell->ValueM() = 0.25;
+        rect_bool_freeze_err = -1;
+        run.Drag(kLwAxisTop, {1, 0, 1}, {{3, 0, 3}});
+        EXPECT_EQ(rect_bool_freeze_err, prim == 0 ? 1.0 : 0.25) << prim;
+        run.End(false);
+        run.Done();
+    }
+}
+
+TEST_F(RectangleToolTest, CurvesIntOverASelectedOutlineLeavesTheCutPoints)
+{
+    // A selected closed 2 x 2 outline drawn by the tool itself.
+    {
+        LwToolRun run(m_host);
+        Activate(run, 0);
+        run.Drag(kLwAxisTop, {0, 0, 0}, {{2, 0, 2}});
+        run.End(true);
+        run.Done();
+    }
+    LwMeshBuilder m(m_host.polygons);
+    for (LwCorePolygon* p : m_host.polygons.Live())
+        if (p->type == kLwTypeCUR2) m.SelectPolygon(p);
+    LwToolRun run(m_host);
+    Activate(run, 0, 3, 0);
+    run.Drag(kLwAxisTop, {1, 0, 1}, {{3, 0, 3}});
+    std::vector<V3> cuts;
+    for (int k = 0; k < rect_cuts.m_count; ++k) cuts.push_back(rect_cuts.m_array[k]);
+    ASSERT_EQ(cuts.size(), 2u);
+    for (const V3& want : {V3(2, 0, 1), V3(1, 0, 2)}) {
+        bool found = false;
+        for (const V3& c : cuts)
+            if ((c - want).Length() < 1e-9) found = true;
+        EXPECT_TRUE(found) << want.x << " " << want.z;
+    }
+    // The overlay draws them as points.
+    LwRecWireDraw draw;
+    run.Draw(draw);
+    int circles = 0;
+    for (const LwRecWireDraw::Call& k : draw.calls)
+        if (k.primitive == LwRecWireDraw::Circle) ++circles;
+    EXPECT_GE(circles, 2);
+    run.End(true);
+    run.Done();
+    // The rectangle's piece inside the outline, from (2, 1) round (1, 1) to (1, 2), is written.
+    bool inside = false;
+    for (const LwCorePolygon* p : OfType(kLwTypeCUR2)) {
+        bool within = true, corner = false;
+        for (LwPntID id : p->ids) {
+            const LwCorePoint* q = static_cast<const LwCorePoint*>(id);
+            if (q->xyz[0] < 1 - 1e-9 || q->xyz[0] > 2 + 1e-9 || q->xyz[2] < 1 - 1e-9 || q->xyz[2] > 2 + 1e-9)
+                within = false;
+            if (std::abs(q->xyz[0] - 1) < 1e-9 && std::abs(q->xyz[2] - 1) < 1e-9) corner = true;
+        }
+        if (within && corner) inside = true;
+    }
+    EXPECT_TRUE(inside);
+}
+
+TEST_F(RectangleToolTest, TheDrawShowsTheDimensionsWhenAsked)
+{
+    LwToolRun run(m_host);
+    Activate(run, 0);
+    run.Drag(kLwAxisTop, {0, 0, 0}, {{2, 0, 1}});
+    auto texts = [&](int show) {
+        SetInt(RectTag(RectObjOpt::kShowDim), show);
+        LwRecWireDraw draw;
+        draw.access.axis = kLwAxisTop;
+        draw.access.pxScale = 0.01;
+        run.Draw(draw);
+        int n = 0;
+        for (const LwRecWireDraw::Call& k : draw.calls)
+            if (k.primitive == LwRecWireDraw::Text) ++n;
+        return n;
+    };
+    const int without = texts(0);
+    EXPECT_GT(texts(1), without) << "the width and height";
+    run.End(false);
+    run.Done();
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# CTest lw_arc_box_e2e: lwhost runs the Arc and Box scripts on the module (a leak report fails the
+# run), and their saved objects are checked (arc_box_e2e_check.py).
+#   run_arc_box_e2e.sh LWHOST MODULE WORK_DIR  (absolute paths: the runs happen in WORK_DIR)
+set -u
+LWHOST="$1"
+MODULE="$2"
+WORK="$3"
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+PY=/usr/bin/python3
+[ -x "$PY" ] || PY="$(command -v python3)"
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+rm -rf "$WORK"
+mkdir -p "$WORK/home"
+cd "$WORK" || fail "no work folder"
+for s in arc_half box_drag; do
+  rc=0
+  "$LWHOST" --home "$WORK/home" --script "$HERE/$s.lws" "$MODULE" >"$s.txt" 2>&1 || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    cat "$s.txt"
+    fail "lwhost exits $rc on $s (a leak report exits non-zero too)"
+  fi
+  grep -v '^MENU_KALDO5_' "$s.txt"
+done
+"$PY" "$HERE/arc_box_e2e_check.py" arc_half.obj.json box_drag.obj.json || fail "the saved objects"
+echo "lw_arc_box_e2e: passed"
