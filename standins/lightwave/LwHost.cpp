@@ -413,8 +413,16 @@ int LwHost::PanelPost(LwXPanel* panel)
         const ModalAnswer a = h->modalAnswers.front();
         h->modalAnswers.pop_front();
         const int before = panel->form.notifications;
-        for (const ModalSet& set : a.sets) panel->form.UserSet(set.cid, set.v);
-        h->modalPosts.push_back(ModalPost{panel->form.Title(), a.answer, panel->form.notifications - before});
+        std::map<std::uint32_t, std::string> texts;
+        for (const LwHostForm::Control& c : panel->form.controls)
+            if (c.ctrlClass == "sInfo" || c.ctrlClass == "sFileName")
+                if (const char* t = static_cast<const char*>(panel->form.Value(c.id))) texts[c.id] = t;
+        for (const ModalSet& set : a.sets) {
+            if (set.press) panel->form.Press(set.cid);
+            else if (!panel->form.UserText(set.cid, set.text)) panel->form.UserSet(set.cid, set.v);
+        }
+        h->modalPosts.push_back(ModalPost{panel->form.Title(), a.answer, panel->form.notifications - before,
+                                          panel->form.controls, panel->form.hints, texts});
         return a.answer;
     }
     if (!h || !panel || h->textAnswers.empty()) return 0;

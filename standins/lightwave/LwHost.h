@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,6 +207,8 @@ public:
     struct ModalSet {
         std::uint32_t cid;
         double v[3];
+        std::string text{};  // typed into a text control
+        bool press = false;  // the control's button pressed instead
     };
     struct ModalAnswer {
         std::vector<ModalSet> sets;
@@ -215,7 +218,10 @@ public:
     struct ModalPost {
         std::string title;
         int answer;
-        int notifications;  // the change notifications its sets called
+        int notifications;                          // the change notifications its sets called
+        std::vector<LwHostForm::Control> controls;  // the form's controls and hints at the post
+        std::vector<LwHostForm::Hint> hints;
+        std::map<std::uint32_t, std::string> texts;  // the text controls' values before the sets
     };
     std::vector<ModalPost> modalPosts;
     // "LWM: State Query 3"'s current texture map (empty: none).

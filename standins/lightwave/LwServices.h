@@ -71,6 +71,7 @@ inline constexpr LwXPanelHint kLwXpValue = 0x3D00CB02;       // id, a value
 // 1 of the code marks a value change) and the title (0, text, 0).
 inline constexpr LwXPanelHint kLwXpNotify = 0x3D000F01;
 inline constexpr LwXPanelHint kLwXpTitle = 0x3D000B03;
+inline constexpr LwXPanelHint kLwXpFileReq = 0x3D019105;  // id, mode (2: a folder), title, 0, 0
 inline constexpr int kLwXpEventValue = 2;
 using LwXPanelNotifyFunc = int (*)(struct LwXPanel* panel, std::uint32_t cid, std::uint32_t vid, int event);
 using LwXPanelButtonFunc = void (*)(struct LwXPanel* panel, std::uint32_t cid);
