@@ -19,6 +19,7 @@
 #include "core/options/OptionsFile.h"
 #include "hosts/lightwave/classic/panelKALDOOptions.h"
 #include "hosts/lightwave/servmain.h"
+#include "hosts/lightwave/tests/FrameTestTool.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwToolRun.h"
@@ -223,12 +224,18 @@ TEST_F(OptionsForm, ButtonsDefaultsAboutAndHelp)
     g_opt.Obj()->SetPresetPath("/mine");
     ASSERT_EQ(SaveOptions(options, g_opt), 1);
     const std::string record = Bytes(m_record);
+    // A tool running meanwhile: its end writes the defaults.
+    LwToolRun tool(m_host);
+    ASSERT_EQ(tool.Activate(&Activate_q_FrameTest, 4), 0);
     ASSERT_EQ(Run({Press(0x8014)}, 0), 0);
     EXPECT_EQ(Texts(LwHost::Info),
               (std::vector<std::string>{"Default options loaded!", "Default (legacy) options loaded!"}));
     EXPECT_EQ(options.Obj()->snapOptions.snapThresholdPix, 10) << "the defaults in memory";
     EXPECT_STREQ(g_opt.Obj()->PresetPath(), "");
     EXPECT_EQ(Bytes(m_record), record) << "unsaved";
+    tool.End(false);
+    tool.Done();
+    EXPECT_EQ(IntAt(Bytes(m_record), 692), 10) << "the next tool end saves them";
 
     const Web::Launcher old = Web::SetLauncher(&CountLaunch);
     g_launches = 0;
