@@ -19,8 +19,10 @@
 #include "core/options/SnapOpt.h"
 #include "hosts/lightwave/classic/panelSnapOptions.h"
 #include "hosts/lightwave/servmain.h"
+#include "hosts/lightwave/tests/FrameTestTool.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
+#include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
 
 namespace {
@@ -421,4 +423,33 @@ TEST_F(SnapPanel, HostileOptionFileValuesStayInTheirControlsRanges)
         EXPECT_EQ(SnapBlock().snapProjectionMode, mode);
         ASSERT_EQ(Toggle(), 0);
     }
+}
+
+TEST_F(SnapPanel, TheRunningToolSnapsByThePanelAtOnce)
+{
+    LwMeshBuilder b(m_host.polygons);
+    // A face whose first edge runs from (0, 0, 0) to (1, 0, 0) in the Top view's plane.
+    b.PolygonAt(LwMeshBuilder::kFace, {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}});
+    LwToolRun tool(m_host);
+    ASSERT_EQ(tool.Activate(&Activate_q_FrameTest, 4), 0);
+    ASSERT_EQ(tool.Build(), nullptr);
+    st_FrameTestData* d = FrameTestRecord();
+    ASSERT_NE(d, nullptr);
+    ASSERT_GT(d->snapElements->PntCount(), 0);
+    // The point tool's handle follows the snap as it moves.
+    const auto handleX = [&] {
+        const Hnd* h = d->tool ? d->tool->m_pointHnd.Obj() : nullptr;
+        return h ? h->m_pos.x : -1.0;
+    };
+    tool.Down("Top", {0.98, 0, 0});
+    tool.Adjust("Top", {0.98, 0, 0}, 0);
+    EXPECT_NEAR(handleX(), 1.0, 1e-12) << "the end";
+
+    ASSERT_EQ(Toggle(), 0);
+    ASSERT_TRUE(Event(kEnd, 0));
+    tool.Down("Top", {0.98, 0, 0});
+    tool.Adjust("Top", {0.98, 0, 0}, 0);
+    EXPECT_NEAR(handleX(), 0.98, 1e-9) << "near, without a new activation";
+    tool.End(false);
+    tool.Done();
 }
