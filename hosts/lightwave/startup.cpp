@@ -18,6 +18,7 @@
 #include "hosts/lightwave/LwScene.h"
 #include "hosts/lightwave/LwShapeLibrary.h"
 #include "hosts/lightwave/PythPlatf.h"
+#include "hosts/lightwave/classic/panelSnapOptions.h"
 #include "hosts/lightwave/classic/viewportApi.h"
 #include "hosts/lightwave/servmain.h"
 
@@ -88,6 +89,8 @@ extern "C" void* Startup()
 
 extern "C" void Shutdown(void*)
 {
+    // An open snap panel goes first: no event may reach an unloaded module.
+    DestroySNAPpanel();
     if (LanguageTable* table = global_language_table.Obj()) table->SaveLangOptions();
     // The panels are cells: they go while the class tables still have their classes.
     ReleaseLwObjectPanels();

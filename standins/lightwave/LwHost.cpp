@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -412,8 +413,16 @@ int LwHost::PanelPost(LwXPanel* panel)
         const ModalAnswer a = h->modalAnswers.front();
         h->modalAnswers.pop_front();
         const int before = panel->form.notifications;
-        for (const ModalSet& set : a.sets) panel->form.UserSet(set.cid, set.v);
-        h->modalPosts.push_back(ModalPost{panel->form.Title(), a.answer, panel->form.notifications - before});
+        std::map<std::uint32_t, std::string> texts;
+        for (const LwHostForm::Control& c : panel->form.controls)
+            if (c.ctrlClass == "sInfo" || c.ctrlClass == "sFileName")
+                if (const char* t = static_cast<const char*>(panel->form.Value(c.id))) texts[c.id] = t;
+        for (const ModalSet& set : a.sets) {
+            if (set.press) panel->form.Press(set.cid);
+            else if (!panel->form.UserText(set.cid, set.text)) panel->form.UserSet(set.cid, set.v);
+        }
+        h->modalPosts.push_back(ModalPost{panel->form.Title(), a.answer, panel->form.notifications - before,
+                                          panel->form.controls, panel->form.hints, texts});
         return a.answer;
     }
     if (!h || !panel || h->textAnswers.empty()) return 0;
@@ -710,10 +719,6 @@ std::uint32_t LwHost::VMapType(int index)
 
 // ---- "LWPanelServices" ----
 
-struct LwPanel {
-    std::string title;
-};
-
 bool LwHost::HoldsClassic(LwPanel* panel, const char* call)
 {
     for (const auto& p : m_classicPanels)
@@ -727,7 +732,8 @@ LwPanel* LwHost::ClassicCreate(const char* title, void*)
     LwHost* h = g_current;
     if (!h) return nullptr;
     h->classicPanelLog.push_back("create \"" + Text(title) + "\"");
-    h->m_classicPanels.push_back(std::make_unique<LwPanel>(LwPanel{Text(title)}));
+    h->m_classicPanels.push_back(std::make_unique<LwPanel>());
+    h->m_classicPanels.back()->title = Text(title);
     return h->m_classicPanels.back().get();
 }
 
@@ -748,6 +754,8 @@ int LwHost::ClassicOpen(LwPanel* panel, int flags)
     LwHost* h = g_current;
     if (!h || !h->HoldsClassic(panel, "open")) return 0;
     h->classicPanelLog.push_back("open " + std::to_string(flags));
+    panel->flags = flags;
+    panel->open = true;
     return 1;
 }
 
@@ -756,4 +764,161 @@ void LwHost::ClassicClose(LwPanel* panel)
     LwHost* h = g_current;
     if (!h || !h->HoldsClassic(panel, "close")) return;
     h->classicPanelLog.push_back("close");
+    panel->open = false;
+}
+
+namespace {
+constexpr const char* kClassicClasses[] = {"ChoiceControl",     "BoolButtonControl", "CanvasControl", "FloatControl",
+                                           "MiniSliderControl", "AngleControl",      "ButtonControl"};
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+// The value a control takes as a host holds it: a switch 0 or 1, a choice outside its items none
+// (-1), a slider within its range.
+int HeldInt(const LwPanControl& c, int v)
+{
+    if (c.ctlClass == "BoolButtonControl") return v != 0 ? 1 : 0;
+    if (c.ctlClass == "ChoiceControl") return v >= 0 && v < static_cast<int>(c.items.size()) ? v : -1;
+    if (c.ctlClass == "MiniSliderControl") return v < c.min ? c.min : (v > c.max ? c.max : v);
+    return v;
+}
+// An angle within its range in degrees (not finite: the range's low end); floats as given.
+double HeldFloat(const LwPanControl& c, double v)
+{
+    if (c.ctlClass != "AngleControl") return v;
+    const double lo = c.min * kDegree, hi = c.max * kDegree;
+    if (!std::isfinite(v) || v < lo) return lo;
+    return v > hi ? hi : v;
+}
+}  // namespace
+
+LwPanControl* LwHost::ClassicAdd(LwPanel* panel, const char* ctlClass, const LwPanControlDesc* desc, const char* label)
+{
+    LwHost* h = g_current;
+    if (!h || !h->HoldsClassic(panel, "add")) return nullptr;
+    const std::string cls = Text(ctlClass);
+    bool known = false;
+    for (const char* k : kClassicClasses) known = known || cls == k;
+    if (!known) {
+        h->classicPanelLog.push_back("add of the class \"" + cls + "\" refused");
+        return nullptr;
+    }
+    auto c = std::make_unique<LwPanControl>();
+    c->ctlClass = cls;
+    c->label = Text(label);
+    if (desc) {
+        c->width = desc->width;
+        c->height = desc->height;
+        c->min = desc->min;
+        c->max = desc->max;
+        for (const char* const* it = desc->items; it && *it; ++it) c->items.emplace_back(*it);
+    }
+    // Rows of 21 pixels at x 4; a canvas of height 0 takes 4.
+    int y = 4;
+    if (!panel->controls.empty()) {
+        const LwPanControl& last = *panel->controls.back();
+        y = last.y + (last.ctlClass == "CanvasControl" && last.height == 0 ? 4 : 21);
+    }
+    c->x = 4;
+    c->y = y;
+    if (cls == "ChoiceControl") c->value = c->items.empty() ? -1 : 0;
+    if (cls == "MiniSliderControl") c->value = c->min;
+    if (cls == "AngleControl") c->real = c->min * kDegree;
+    panel->controls.push_back(std::move(c));
+    return panel->controls.back().get();
+}
+
+void LwHost::ClassicSetInt(LwPanControl* c, int v)
+{
+    if (c) c->value = HeldInt(*c, v);
+}
+int LwHost::ClassicGetInt(LwPanControl* c) { return c ? c->value : 0; }
+void LwHost::ClassicSetFloat(LwPanControl* c, double v)
+{
+    if (c) c->real = HeldFloat(*c, v);
+}
+double LwHost::ClassicGetFloat(LwPanControl* c) { return c ? c->real : 0.0; }
+void LwHost::ClassicGhost(LwPanControl* c, int ghosted)
+{
+    if (c) c->ghosted = ghosted != 0;
+}
+void LwHost::ClassicMove(LwPanControl* c, int x, int y)
+{
+    if (!c) return;
+    c->x = x;
+    c->y = y;
+}
+void LwHost::ClassicPosition(LwPanControl* c, int* x, int* y)
+{
+    if (x) *x = c ? c->x : 0;
+    if (y) *y = c ? c->y : 0;
+}
+void LwHost::ClassicSetEvent(LwPanControl* c, void (*event)(LwPanControl*, void*), void* data)
+{
+    if (!c) return;
+    c->event = event;
+    c->data = data;
+}
+void LwHost::ClassicSetUserClose(LwPanel* panel, void (*close)(LwPanel*, void*), void* data)
+{
+    LwHost* h = g_current;
+    if (!h || !h->HoldsClassic(panel, "user close")) return;
+    panel->userClose = close;
+    panel->closeData = data;
+}
+
+LwPanel* LwHost::ClassicPanel(int index) const
+{
+    if (m_classicPanels.empty()) return nullptr;
+    if (index < 0) return m_classicPanels.back().get();
+    return index < ClassicPanelCount() ? m_classicPanels[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+LwPanControl* LwHost::ClassicControl(LwPanel* panel, int index)
+{
+    if (!panel || index < 0 || index >= static_cast<int>(panel->controls.size())) return nullptr;
+    return panel->controls[static_cast<std::size_t>(index)].get();
+}
+
+LwPanControl* LwHost::ClassicControl(LwPanel* panel, const char* label, int nth)
+{
+    if (!panel || !label) return nullptr;
+    for (const auto& c : panel->controls)
+        if (c->label == label && nth-- == 0) return c.get();
+    return nullptr;
+}
+
+bool LwHost::ClassicEvent(LwPanel* panel, LwPanControl* control, int value)
+{
+    if (!HoldsClassic(panel, "event")) return false;
+    for (const auto& c : panel->controls)
+        if (c.get() == control) {
+            if (c->ghosted) return false;
+            if (c->ctlClass == "FloatControl" || c->ctlClass == "AngleControl") c->real = HeldFloat(*c, value);
+            else c->value = HeldInt(*c, value);
+            if (c->event) c->event(c.get(), c->data);
+            return true;
+        }
+    return false;
+}
+
+bool LwHost::ClassicEventFloat(LwPanel* panel, LwPanControl* control, double value)
+{
+    if (!HoldsClassic(panel, "event")) return false;
+    for (const auto& c : panel->controls)
+        if (c.get() == control) {
+            if (c->ghosted) return false;
+            c->real = HeldFloat(*c, value);
+            if (c->event) c->event(c.get(), c->data);
+            return true;
+        }
+    return false;
+}
+
+bool LwHost::ClassicUserClose(LwPanel* panel)
+{
+    if (!HoldsClassic(panel, "user close")) return false;
+    classicPanelLog.push_back("user close");
+    panel->open = false;
+    if (panel->userClose) panel->userClose(panel, panel->closeData);
+    return true;
 }

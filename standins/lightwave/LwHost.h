@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,28 @@
 #include "standins/lightwave/LwModule.h"
 #include "standins/lightwave/LwPolygonMesh.h"
 #include "standins/lightwave/LwServices.h"
+
+// A classic panel's control as the host keeps it.
+struct LwPanControl {
+    std::string ctlClass, label;
+    std::vector<std::string> items;
+    int width = 0, height = 0, min = 0, max = 0;
+    int x = 0, y = 0;
+    int value = 0;    // switches, choices (-1: no item shown), sliders
+    double real = 0;  // floats, angles (radians)
+    bool ghosted = false;
+    void (*event)(LwPanControl*, void*) = nullptr;
+    void* data = nullptr;
+};
+// A classic panel: its title, controls, flags of the last open and user-close callback.
+struct LwPanel {
+    std::string title;
+    std::vector<std::unique_ptr<LwPanControl>> controls;
+    int flags = 0;
+    bool open = false;
+    void (*userClose)(LwPanel*, void*) = nullptr;
+    void* closeData = nullptr;
+};
 
 class LwHost {
 public:
@@ -184,6 +207,8 @@ public:
     struct ModalSet {
         std::uint32_t cid;
         double v[3];
+        std::string text{};  // typed into a text control
+        bool press = false;  // the control's button pressed instead
     };
     struct ModalAnswer {
         std::vector<ModalSet> sets;
@@ -193,7 +218,10 @@ public:
     struct ModalPost {
         std::string title;
         int answer;
-        int notifications;  // the change notifications its sets called
+        int notifications;                          // the change notifications its sets called
+        std::vector<LwHostForm::Control> controls;  // the form's controls and hints at the post
+        std::vector<LwHostForm::Hint> hints;
+        std::map<std::uint32_t, std::string> texts;  // the text controls' values before the sets
     };
     std::vector<ModalPost> modalPosts;
     // "LWM: State Query 3"'s current texture map (empty: none).
@@ -216,6 +244,18 @@ public:
     // Every call in order: "create \"title\"", "open flags", "close", "destroy"; a call on a
     // panel the host does not hold is logged with " of an unknown panel".
     std::vector<std::string> classicPanelLog;
+    // The classic panels the host holds, in creation order (null when none).
+    LwPanel* ClassicPanel(int index = -1) const;
+    int ClassicPanelCount() const { return static_cast<int>(m_classicPanels.size()); }
+    // A panel's control by position, or the nth one (0 first) with this label; null when none.
+    static LwPanControl* ClassicControl(LwPanel* panel, int index);
+    static LwPanControl* ClassicControl(LwPanel* panel, const char* label, int nth = 0);
+    // A user's edit: the value typed (clamped as the control does), then its event callback;
+    // false for an unknown panel or control, or a ghosted one.
+    bool ClassicEvent(LwPanel* panel, LwPanControl* control, int value);
+    bool ClassicEventFloat(LwPanel* panel, LwPanControl* control, double value);
+    // The user's close of the window: the panel's user-close callback (the panel stays held).
+    bool ClassicUserClose(LwPanel* panel);
 
     // ---- the mesh ----
     // The current object's mesh: the edits read and write it, the polygon handlers draw it (drive
@@ -251,6 +291,17 @@ private:
     static int ClassicOpen(LwPanel* panel, int flags);
     static void ClassicClose(LwPanel* panel);
     bool HoldsClassic(LwPanel* panel, const char* call);
+    static LwPanControl* ClassicAdd(LwPanel* panel, const char* ctlClass, const LwPanControlDesc* desc,
+                                    const char* label);
+    static void ClassicSetInt(LwPanControl* control, int value);
+    static int ClassicGetInt(LwPanControl* control);
+    static void ClassicSetFloat(LwPanControl* control, double value);
+    static double ClassicGetFloat(LwPanControl* control);
+    static void ClassicGhost(LwPanControl* control, int ghosted);
+    static void ClassicMove(LwPanControl* control, int x, int y);
+    static void ClassicPosition(LwPanControl* control, int* x, int* y);
+    static void ClassicSetEvent(LwPanControl* control, void (*event)(LwPanControl*, void*), void* data);
+    static void ClassicSetUserClose(LwPanel* panel, void (*close)(LwPanel*, void*), void* data);
     static const char* LayerList(int selector, const char* objName);
     static int LayerCount();
     static const char* CurrentVMap(int index);
@@ -290,6 +341,8 @@ private:
     LwXPanelFuncs m_panelFuncs;
     std::vector<std::unique_ptr<LwXPanel>> m_views;
     LwXPDrawFuncs m_rasterFuncs{this, &RasterBox, &RasterBorder, &RasterLine, &RasterText};
-    LwPanelFuncs m_classicFuncs{&ClassicCreate, &ClassicDestroy, &ClassicOpen, &ClassicClose};
+    LwPanelFuncs m_classicFuncs{&ClassicCreate, &ClassicDestroy,  &ClassicOpen,     &ClassicClose,       &ClassicAdd,
+                                &ClassicSetInt, &ClassicGetInt,   &ClassicSetFloat, &ClassicGetFloat,    &ClassicGhost,
+                                &ClassicMove,   &ClassicPosition, &ClassicSetEvent, &ClassicSetUserClose};
     std::vector<std::unique_ptr<LwPanel>> m_classicPanels;
 };

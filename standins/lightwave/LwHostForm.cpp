@@ -6,11 +6,11 @@
 #include <cstring>
 
 namespace {
-const char* const kControlClasses[] = {"iChoice",   "iBoolean",   "iPopChoice", "integer", "distance",
-                                       "distance3", "angle",      "angle3",     "float",   "percent",
-                                       "vButton",   "dThumbnail", "string",     "color"};
-const char* const kDataTypes[] = {"integer", "float",  "distance", "distance3",  "percent", "angle",
-                                  "angle3",  "string", "vButton",  "dThumbnail", "color"};
+const char* const kControlClasses[] = {"iChoice", "iBoolean", "iPopChoice", "integer",  "distance", "distance3",
+                                       "angle",   "angle3",   "float",      "percent",  "vButton",  "dThumbnail",
+                                       "string",  "color",    "sInfo",      "sFileName"};
+const char* const kDataTypes[] = {"sInfo", "integer", "float",  "distance", "distance3",  "percent",
+                                  "angle", "angle3",  "string", "vButton",  "dThumbnail", "color"};
 
 template <std::size_t N>
 bool Listed(const char* const (&list)[N], const char* name)
@@ -25,13 +25,14 @@ bool IsKnownHint(LwXPanelHint tag)
 {
     if (tag == kLwXpDrawFunc || tag == kLwXpZoomFunc || tag == kLwXpDrawnStyle) return true;
     return tag == kLwXpStringList || tag == kLwXpDivider || tag == kLwXpButton || tag == kLwXpPopFuncs ||
-           tag == kLwXpValue || tag == kLwXpNotify || tag == kLwXpTitle;
+           tag == kLwXpValue || tag == kLwXpNotify || tag == kLwXpTitle || tag == kLwXpFileReq;
 }
 
 // Tags whose first word is a control id (the divider's words are a list of ids).
 bool NamesControl(LwXPanelHint tag)
 {
-    return tag == kLwXpStringList || tag == kLwXpButton || tag == kLwXpPopFuncs || tag == kLwXpValue;
+    return tag == kLwXpStringList || tag == kLwXpButton || tag == kLwXpPopFuncs || tag == kLwXpValue ||
+           tag == kLwXpFileReq;
 }
 
 bool ThreeDoubles(const std::string& type) { return type == "distance3" || type == "angle3" || type == "color"; }
@@ -261,6 +262,7 @@ void* LwHostForm::Value(std::uint32_t cid)
     if (!Alive("formGet")) return nullptr;
     const Control* c = Find(cid);
     if (!c || c->ctrlClass == "string") return nullptr;
+    if (IsText(*c)) return const_cast<char*>(m_texts[cid].c_str());
     Slot& v = m_values[cid];
     return c->dataType == "integer" || (c->dataType.empty() && c->ctrlClass[0] == 'i') ? static_cast<void*>(&v.i)
                                                                                        : static_cast<void*>(v.d);
@@ -341,6 +343,10 @@ bool LwHostForm::SetFormValue(std::uint32_t cid, const void* value)
     if (!Alive("formSet")) return false;
     const Control* c = Find(cid);
     if (!c || c->ctrlClass == "string" || !value) return false;
+    if (IsText(*c)) {
+        m_texts[cid] = static_cast<const char*>(value);
+        return true;
+    }
     Slot& v = m_values[cid];
     if (Value(cid) == &v.i) v.i = *static_cast<const int*>(value);
     else if (ThreeDoubles(c->dataType.empty() ? c->ctrlClass : c->dataType))
@@ -359,13 +365,27 @@ bool LwHostForm::UserSet(std::uint32_t cid, const double v[3])
     } else {
         SetFormValue(cid, v);
     }
+    Notify(cid);
+    return true;
+}
+
+bool LwHostForm::UserText(std::uint32_t cid, const std::string& text)
+{
+    const Control* c = Find(cid);
+    if (!c || !IsText(*c) || !Alive("formSet")) return false;
+    m_texts[cid] = text;
+    Notify(cid);
+    return true;
+}
+
+void LwHostForm::Notify(std::uint32_t cid)
+{
     for (const Hint& h : hints)
         if (h.tag == kLwXpNotify && h.words.size() == 1 && h.words[0]) {
             ++notifications;
             reinterpret_cast<LwXPanelNotifyFunc>(static_cast<std::uintptr_t>(h.words[0]))(m_panel, cid, cid,
                                                                                           kLwXpEventValue);
         }
-    return true;
 }
 
 std::string LwHostForm::Title() const

@@ -105,6 +105,8 @@ public:
     // The user types a value (v[0] for an int or one double): stored, then the change
     // notification with (control id, value id, kLwXpEventValue); false for an unknown id.
     bool UserSet(std::uint32_t cid, const double v[3]);
+    // The same for the text of an "sFileName" or "sInfo" control (whose value is its text).
+    bool UserText(std::uint32_t cid, const std::string& text);
     // The title hint's text, empty without one.
     std::string Title() const;
     // Change notifications called.
@@ -134,4 +136,7 @@ private:
         double d[3] = {0, 0, 0};
     };
     std::map<std::uint32_t, Slot> m_values;
+    std::map<std::uint32_t, std::string> m_texts;
+    static bool IsText(const Control& c) { return c.ctrlClass == "sFileName" || c.ctrlClass == "sInfo"; }
+    void Notify(std::uint32_t cid);
 };

@@ -71,6 +71,7 @@ inline constexpr LwXPanelHint kLwXpValue = 0x3D00CB02;       // id, a value
 // 1 of the code marks a value change) and the title (0, text, 0).
 inline constexpr LwXPanelHint kLwXpNotify = 0x3D000F01;
 inline constexpr LwXPanelHint kLwXpTitle = 0x3D000B03;
+inline constexpr LwXPanelHint kLwXpFileReq = 0x3D019105;  // id, mode (2: a folder), title, 0, 0
 inline constexpr int kLwXpEventValue = 2;
 using LwXPanelNotifyFunc = int (*)(struct LwXPanel* panel, std::uint32_t cid, std::uint32_t vid, int event);
 using LwXPanelButtonFunc = void (*)(struct LwXPanel* panel, std::uint32_t cid);
@@ -189,4 +190,29 @@ struct LwPanelFuncs {
     // Non-zero when the panel opened.
     int (*open)(LwPanel* panel, int flags);
     void (*close)(LwPanel* panel);
+    // Controls by class name ("ChoiceControl", "BoolButtonControl", "CanvasControl",
+    // "FloatControl", "MiniSliderControl", "AngleControl", "ButtonControl"), placed below the
+    // last one; null for another class or an unknown panel.
+    struct LwPanControl* (*addControl)(LwPanel* panel, const char* ctlClass, const struct LwPanControlDesc* desc,
+                                       const char* label);
+    void (*setInt)(struct LwPanControl* control, int value);
+    int (*getInt)(struct LwPanControl* control);
+    void (*setFloat)(struct LwPanControl* control, double value);
+    double (*getFloat)(struct LwPanControl* control);
+    // Ghosted (non-zero) or shown drawing.
+    void (*ghost)(struct LwPanControl* control, int ghosted);
+    void (*move)(struct LwPanControl* control, int x, int y);
+    // The control's position (either pointer may be null).
+    void (*position)(struct LwPanControl* control, int* x, int* y);
+    void (*setEvent)(struct LwPanControl* control, void (*event)(struct LwPanControl*, void*), void* data);
+    void (*setUserClose)(LwPanel* panel, void (*close)(LwPanel*, void*), void* data);
+};
+// A control's descriptor: width and height in pixels (0: the class's own), the null-terminated
+// items of a choice, the range of a slider (and of an angle, in degrees).
+struct LwPanControlDesc {
+    int width = 0;
+    int height = 0;
+    const char* const* items = nullptr;
+    int min = 0;
+    int max = 0;
 };

@@ -1,6 +1,7 @@
 // Fuzz target: the classic forms as a careless or hostile user drives them: sets of any control
 // id with any int, NaN, infinities and huge doubles, button presses and builds, over the forms of
-// the registry below (the frame's test form first; each classic form adds its line). Every
+// the registry below (the frame's test form first; each classic form adds its line; a command's
+// modal form runs as the user's typing and presses through one post). Every
 // stored choice stays within its list and nothing the forms do is undefined.
 //
 // Input: byte 0 picks the form (modulo the registry); then steps of 10 bytes: byte 0 the action
@@ -14,7 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "core/options/Options.h"
+#include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/startup.h"
 #include "hosts/lightwave/tests/FrameIITestTool.h"
 #include "standins/lightwave/LwHost.h"
@@ -26,13 +31,18 @@ void Check(bool condition)
     if (!condition) std::abort();
 }
 
-// The registered forms: a tool's activation whose panel slot makes the form.
+// The registered forms: a tool's activation whose panel slot makes the form, or a command whose
+// modal form takes the steps as the user's sets and presses (its control ids listed).
 struct FormEntry {
     const char* name;
     LwActivateFunc activate;
+    std::vector<std::uint32_t> commandIds;
 };
 const FormEntry kForms[] = {
-    {"frame II test", &Activate_q_FrameIITest},
+    {"frame II test", &Activate_q_FrameIITest, {}},
+    {"options",
+     &Activate_q_KALDOOptions,
+     {0x8000, 0x8001, 0x8002, 0x8007, 0x8009, 0x8010, 0x8011, 0x8012, 0x8013, 0x8014}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -45,6 +55,44 @@ void CheckChoices(LwHostForm& form)
         if (n > 0 && v) Check(*v >= 0 && *v < n);
     }
 }
+// A command form: each step a set (an int, a double or, for the path, a text of the value's
+// bytes, 300 characters for the value 4), a press, or nothing; confirmed unless bit 6 of byte 0
+// is set. Every stored value within its bounds afterwards.
+void RunCommandForm(LwHost& host, const FormEntry& entry, const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::size_t kStep = 10, kMaxSteps = 64;
+    LwHost::ModalAnswer answer{{}, (data[0] & 0x40) ? 0 : 1};
+    std::size_t steps = (size - 1) / kStep;
+    if (steps > kMaxSteps) steps = kMaxSteps;
+    const int count = int(entry.commandIds.size());
+    for (std::size_t s = 0; s < steps; ++s) {
+        const std::uint8_t* p = data + 1 + s * kStep;
+        const std::uint32_t id = p[1] == 0xFF ? 0x8FFE : entry.commandIds[p[1] % count];
+        const int kind = (p[0] >> 2) & 7;
+        if ((p[0] & 3) == 1) {
+            answer.sets.push_back({id, {0, 0, 0}, {}, true});
+        } else if ((p[0] & 3) == 0) {
+            std::int32_t i = 0;
+            std::memcpy(&i, p + 2, sizeof i);
+            if (kind == 6) i = std::numeric_limits<std::int32_t>::min();
+            if (kind == 7) i = std::numeric_limits<std::int32_t>::max();
+            std::string text(reinterpret_cast<const char*>(p + 2), 8);
+            text = text.substr(0, text.find('\0'));
+            if (kind == 4) text.assign(300, 'x');
+            answer.sets.push_back({id, {double(i), 0, 0}, text});
+        }
+    }
+    host.modalAnswers.push_back(answer);
+    {
+        LwToolRun run(host);
+        run.Command(entry.activate);
+    }
+    const OPTIONS* o = options.Obj();
+    Check(o != nullptr);
+    Check(o->snapOptions.snapThresholdPix >= 1 && o->snapOptions.snapThresholdPix <= 30);
+    Check(o->nurbsDivisions >= 1);
+    Check(std::strlen(o->LibraryFolder().Text() ? o->LibraryFolder().Text() : "") < 260);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -56,9 +104,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     LwHost host;
     host.MakeCurrent();
+    const FormEntry& entry = kForms[data[0] % kFormCount];
+    if (!entry.commandIds.empty()) {
+        RunCommandForm(host, entry, data, size);
+        return 0;
+    }
     {
         LwToolRun run(host);
-        if (run.Activate(kForms[data[0] % kFormCount].activate, kLwMeshEditToolVersion) != 0) return 0;
+        if (run.Activate(entry.activate, kLwMeshEditToolVersion) != 0) return 0;
         LwHostForm* form = run.Panel();
         Check(form != nullptr);
         CheckChoices(*form);

@@ -261,3 +261,28 @@ TEST_F(FuzzCorpus, ClassicFormsFromTheirTables)
         Write("ClassicFormFuzz", file + "_specials", specials);
     }
 }
+
+// ClassicFormFuzz's options form (index 1): the bounds' typed values, a path and one too long, the
+// buttons; confirmed, and the same cancelled (bit 6).
+TEST_F(FuzzCorpus, OptionsFormSeeds)
+{
+    const auto step = [](std::uint8_t action, std::uint8_t control, std::int32_t value) {
+        SeedBytes out(10, 0);
+        out[0] = action;
+        out[1] = control;
+        std::memcpy(out.data() + 2, &value, sizeof value);
+        return out;
+    };
+    // Positions in the form's id list: 3 path, 4 unit, 5 digits, 6 comment, 7 threshold,
+    // 8 divisions; 0, 1 and 9 the buttons.
+    const SeedBytes steps[] = {step(0, 4, -1),         step(0, 5, 12), step(0, 5, -3), step(0, 6, 2),
+                               step(0, 7, 0),          step(0, 7, 45), step(0, 8, 0),  step(0, 8, 5000),
+                               step(0, 3, 0x62696c2f), step(16, 3, 0), step(1, 9, 0),  step(1, 0, 0),
+                               step(1, 1, 0),          step(24, 7, 0), step(28, 8, 0)};
+    for (std::uint8_t head : {std::uint8_t(1), std::uint8_t(0x41)}) {
+        SeedBytes seed{head};
+        for (const SeedBytes& s : steps) seed.insert(seed.end(), s.begin(), s.end());
+        if (head == 1) WriteWithDamage("ClassicFormFuzz", "options", seed, 1);
+        else Write("ClassicFormFuzz", "options_cancelled", seed);
+    }
+}

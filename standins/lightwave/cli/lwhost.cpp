@@ -32,7 +32,7 @@ void RunTool(LwHost& host, const char* server)
 }
 
 // Activates the command with the host's command record; its answer, the Modeler commands it
-// evaluated and the done of each edit it made.
+// evaluated, the done of each edit it made and the classic panels' calls and open state.
 void RunCommand(LwHost& host, const char* server)
 {
     LwToolRun run(host);
@@ -41,6 +41,11 @@ void RunCommand(LwHost& host, const char* server)
     for (const std::string& c : host.commands) std::printf("evaluate: %s\n", c.c_str());
     for (const LwHost::DoneCall& d : host.dones) std::printf("done: error %d, flags %d\n", d.error, d.selFlags);
     for (const LwHost::Message& m : host.Messages()) std::printf("message %d: %s\n", int(m.kind), m.text.c_str());
+    // The classic panels: each call, then how many are open.
+    for (const std::string& c : host.classicPanelLog) std::printf("panel: %s\n", c.c_str());
+    int open = 0;
+    for (int k = 0; k < host.ClassicPanelCount(); ++k) open += host.ClassicPanel(k)->open ? 1 : 0;
+    std::printf("panels open: %d\n", open);
 }
 }  // namespace
 

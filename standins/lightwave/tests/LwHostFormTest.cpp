@@ -2,6 +2,7 @@
 // set with the refresh, button presses, and the calls into a destroyed form.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -301,4 +302,90 @@ TEST(LwHostForm, CommandFormsKeepValuesByIdAndPostModally)
     EXPECT_EQ(host.modalPosts[0].notifications, 2);
     xp->destroy(panel);
     EXPECT_EQ(host.panelsCreated, host.panelsDestroyed);
+}
+
+namespace {
+int g_events = 0;
+void CountEvent(LwPanControl*, void* data) { g_events += data ? *static_cast<int*>(data) : 1; }
+int g_closes = 0;
+void CountClose(LwPanel*, void*) { ++g_closes; }
+}  // namespace
+
+TEST(LwHostClassic, ControlsByClassPlacedClampedAndScripted)
+{
+    LwHost host;
+    const auto* pf = static_cast<const LwPanelFuncs*>(LwHost::Global(kLwPanelServicesName, 0));
+    ASSERT_NE(pf, nullptr);
+    LwPanel* p = pf->create("P", nullptr);
+    const char* items[] = {"a", "b", nullptr};
+    LwPanControlDesc choiceDesc;
+    choiceDesc.items = items;
+    LwPanControlDesc canvas;
+    canvas.width = 149;
+    LwPanControlDesc slider;
+    slider.min = 1;
+    slider.max = 100;
+    LwPanControlDesc angle;
+    angle.max = 360;
+    LwPanControl* choice = pf->addControl(p, "ChoiceControl", &choiceDesc, "C");
+    LwPanControl* sep = pf->addControl(p, "CanvasControl", &canvas, "");
+    LwPanControl* sw = pf->addControl(p, "BoolButtonControl", nullptr, "B");
+    LwPanControl* sl = pf->addControl(p, "MiniSliderControl", &slider, "S");
+    LwPanControl* an = pf->addControl(p, "AngleControl", &angle, "A");
+    EXPECT_EQ(pf->addControl(p, "PercentControl", nullptr, "X"), nullptr);
+    EXPECT_EQ(host.classicPanelLog.back(), "add of the class \"PercentControl\" refused");
+    ASSERT_TRUE(choice && sep && sw && sl && an);
+    // Rows of 21 at x 4; the zero-height canvas takes 4.
+    int x = 0, y = 0;
+    const int ys[] = {4, 25, 29, 50, 71};
+    LwPanControl* all[] = {choice, sep, sw, sl, an};
+    for (int k = 0; k < 5; ++k) {
+        pf->position(all[k], &x, &y);
+        EXPECT_EQ(x, 4);
+        EXPECT_EQ(y, ys[k]) << k;
+    }
+    pf->move(sw, 55, 7);
+    pf->position(sw, &x, &y);
+    EXPECT_EQ(x * 100 + y, 5507);
+
+    // Values as a host holds them.
+    const struct {
+        LwPanControl* c;
+        int in, out;
+    } ints[] = {{choice, 1, 1}, {choice, 2, -1}, {choice, -5, -1}, {sw, 7, 1},
+                {sl, 0, 1},     {sl, 500, 100},  {sl, 25, 25}};
+    for (const auto& t : ints) {
+        pf->setInt(t.c, t.in);
+        EXPECT_EQ(pf->getInt(t.c), t.out) << t.in;
+    }
+    const double pi = 3.14159265358979323846;
+    const double angles[][2] = {{-1, 0}, {10, 2 * pi}, {0.5, 0.5}, {std::nan(""), 0}};
+    for (const auto& a : angles) {
+        pf->setFloat(an, a[0]);
+        EXPECT_DOUBLE_EQ(pf->getFloat(an), a[1]) << a[0];
+    }
+
+    // Scripted edits call the control's event; a ghosted control takes none.
+    int two = 2;
+    pf->setEvent(sl, &CountEvent, &two);
+    g_events = 0;
+    EXPECT_TRUE(host.ClassicEvent(p, sl, 300));
+    EXPECT_EQ(pf->getInt(sl), 100);
+    EXPECT_EQ(g_events, 2);
+    pf->ghost(sl, 1);
+    EXPECT_FALSE(host.ClassicEvent(p, sl, 3));
+    EXPECT_EQ(g_events, 2);
+
+    // The user's close calls back and leaves the panel held.
+    pf->setUserClose(p, &CountClose, nullptr);
+    EXPECT_EQ(pf->open(p, 0xC0), 1);
+    EXPECT_TRUE(p->open);
+    g_closes = 0;
+    EXPECT_TRUE(host.ClassicUserClose(p));
+    EXPECT_EQ(g_closes, 1);
+    EXPECT_FALSE(p->open);
+    EXPECT_EQ(host.ClassicPanel(), p);
+    pf->destroy(p);
+    EXPECT_EQ(host.ClassicPanelCount(), 0);
+    EXPECT_FALSE(host.ClassicUserClose(p));
 }
