@@ -7,15 +7,8 @@ LWHOST="$1"
 MODULE="$2"
 WORK="$3"
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-PY=/usr/bin/python3
-[ -x "$PY" ] || PY="$(command -v python3)"
-fail() {
-  echo "FAILED: $*"
-  exit 1
-}
-rm -rf "$WORK"
-mkdir -p "$WORK/home"
-cd "$WORK" || fail "no work folder"
+# shellcheck source=e2e_common.sh
+. "$HERE/e2e_common.sh"
 run() {
   local rc=0
   "$LWHOST" --home "$WORK/home" --script "$HERE/$1.lws" "$MODULE" >"$1.txt" 2>&1 || rc=$?

@@ -11,16 +11,8 @@ WORK="$4"
 NAME="$5"
 CHECK="$6"
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-# Debian's python, which has ezdxf.
-PY=/usr/bin/python3
-[ -x "$PY" ] || PY="$(command -v python3)"
-fail() {
-  echo "FAILED: $*"
-  exit 1
-}
-rm -rf "$WORK"
-mkdir -p "$WORK/home"
-cd "$WORK" || fail "no work folder"
+# shellcheck source=e2e_common.sh
+. "$HERE/e2e_common.sh"
 rc=0
 "$LWHOST" --home "$WORK/home" --script "$HERE/$NAME.lws" "$MODULE" >run.txt 2>&1 || rc=$?
 if [ "$rc" -ne 0 ]; then
