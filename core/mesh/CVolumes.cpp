@@ -1593,7 +1593,18 @@ private:
         const Vec3<double>&P = m_pos.m_array[p], &Q = m_pos.m_array[q];
         const double dp = nrm.Dot(P - o), dq = nrm.Dot(Q - o);
         if (!((dp > m_tol && dq < -m_tol) || (dp < -m_tol && dq > m_tol))) return false;
-        const Vec3<double> x = P + (Q - P) * (dp / (dp - dq));
+        return InsideFace(P + (Q - P) * (dp / (dp - dq)), f);
+    }
+
+    // Whether x, a point on face f's plane, lies inside the face's outline (its chain, holes
+    // bridged in) farther than tol from every side of it.
+    bool InsideFace(const Vec3<double>& x, int f) const
+    {
+        const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
+        const Vec3<double>& area = m_area.m_array[f];
+        const double len = area.Length();
+        if (n < 3 || !(len > 1e-300)) return false;
+        const Vec3<double> nrm = area * (1.0 / len);
         // Even-odd in the plane of the two axes the normal leans least on (a bridge, run both
         // ways, crosses twice).
         const int drop = std::fabs(nrm.x) >= std::fabs(nrm.y) && std::fabs(nrm.x) >= std::fabs(nrm.z) ? 0
@@ -1615,15 +1626,57 @@ private:
         return inside;
     }
 
-    // Whether no two triangles of the faces through points of the cut lines pierce each other
-    // (Pierces, a side of either through the other), triangles with a welded corner in common
-    // passed over. Each face is triangulated as its welded chain, in a scratch mesh on host. Faces
+    // The points marked on cut lines, by x; false when memory ran short.
+    bool CutPointsByX(DynamicArray<int>& marks) const
+    {
+        for (int w = 0; w < m_cut.m_count; ++w) {
+            if (m_cut.m_array[w] == 0) continue;
+            const int n = marks.m_count;
+            marks.Add(w, 256);
+            if (marks.m_count != n + 1) return false;
+        }
+        std::sort(marks.m_array, marks.m_array + marks.m_count,
+                  [this](int a, int b) { return m_pos.m_array[a].x < m_pos.m_array[b].x; });
+        return true;
+    }
+
+    // Whether a point of a cut line (marks, by x) lies on face f, within tol of its plane and
+    // farther than tol inside its outline: a cut line crossed the face but the split left it whole.
+    bool HoldsCutPoint(const DynamicArray<int>& marks, int f) const
+    {
+        const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
+        const Vec3<double>& area = m_area.m_array[f];
+        const double len = area.Length();
+        if (n < 3 || marks.m_count == 0 || !(len > 1e-300)) return false;
+        Vec3<double> lo = m_pos.m_array[m_ids.m_array[a0]], hi = lo;
+        for (int k = 1; k < n; ++k) {
+            const Vec3<double>& p = m_pos.m_array[m_ids.m_array[a0 + k]];
+            lo = Vec3<double>(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+            hi = Vec3<double>(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+        }
+        const int* const first = std::lower_bound(marks.m_array, marks.m_array + marks.m_count, lo.x,
+                                                  [this](int w, double x) { return m_pos.m_array[w].x < x; });
+        const Vec3<double> nrm = area * (1.0 / len);
+        const Vec3<double>& o = m_pos.m_array[m_ids.m_array[a0]];
+        for (const int* m = first; m < marks.m_array + marks.m_count && m_pos.m_array[*m].x <= hi.x; ++m) {
+            const Vec3<double>& x = m_pos.m_array[*m];
+            if (x.y < lo.y || x.y > hi.y || x.z < lo.z || x.z > hi.z || !(std::fabs(nrm.Dot(x - o)) <= m_tol)) continue;
+            if (InsideFace(x, f)) return true;
+        }
+        return false;
+    }
+
+    // Whether no two triangles of the faces through points of the cut lines, or holding one
+    // inside (HoldsCutPoint), pierce each other (Pierces, a side of either through the other),
+    // triangles with a welded corner in common passed over. Each face is triangulated as its welded chain, in a scratch mesh on host. Faces
     // away from the cuts are the objects' and B's own. A face of more than kCrossCorners corners
     // (a wall face with its openings) is not triangulated, to keep the test linear: the sides of
     // the triangles near it that share no corner with it are tested against its plane and outline
     // (PiercesFace) instead.
     bool Uncrossed(Elements& host) const
     {
+        DynamicArray<int> marks;
+        if (!CutPointsByX(marks)) return false;
         DynamicArray<Tri> tris;
         struct Scratch {
             Polys* mesh = nullptr;  // made for the first face that is not convex
@@ -1636,7 +1689,7 @@ private:
             const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
             bool cut = false;
             for (int k = 0; k < n && !cut; ++k) cut = m_cut.m_array[m_ids.m_array[a0 + k]] != 0;
-            if (!cut) continue;
+            if (!cut && !HoldsCutPoint(marks, f)) continue;
             if (n > kCrossCorners) {
                 big.Add(f, 16);
                 if (big.m_count == 0 || big.m_array[big.m_count - 1] != f) return false;

@@ -5,11 +5,13 @@
 // refused and nothing else); the failures of each kind are counted and
 // must not exceed the range's baseline, and the first failing seeds of each kind are printed with
 // their scene (every failing seed when KALDO_LOOP_PRINT is set; KALDO_LOOP_SEEDS=n runs only the
-// first n seeds of each range); the refusals are printed by cause (the reason and, for a result that
-// would not be a closed solid, the check that refused it).
+// first n seeds of each range, from KALDO_LOOP_FROM where it lies in the range); the refusals are
+// printed by cause (the reason and, for a result that would not be a closed solid, the check that
+// refused it).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -35,9 +37,7 @@ constexpr int kRanges = 40;  // 10^5 seeds
 // seeds as measured; the repair of the boolean brings every one to 0. The result check refuses
 // what would not be a closed solid, so the failures left open or crossing are those it does not
 // see. Where the cells cannot tell whether solids meet in an edge (a turned last tool, a chain of
-// planes within tol), the result need only be closed. The crossing of seeds 30000 to 32499 is seed
-// 31985's: its last step, a union by a tool turned 1e-4 rad, runs on what its earlier steps give
-// now that they are decided (they were refused), and the result check does not see it.
+// planes within tol), the result need only be closed.
 constexpr Counts kBaseline[kRanges] = {
     {0, 0, 0, 0, 0, 86},  // seeds 0 to 2499
     {0, 0, 0, 0, 0, 65},  // seeds 2500 to 4999
@@ -51,7 +51,7 @@ constexpr Counts kBaseline[kRanges] = {
     {0, 0, 0, 0, 0, 75},  // seeds 22500 to 24999
     {0, 0, 0, 0, 0, 73},  // seeds 25000 to 27499
     {0, 0, 0, 0, 0, 65},  // seeds 27500 to 29999
-    {0, 0, 1, 0, 0, 74},  // seeds 30000 to 32499
+    {0, 0, 0, 0, 0, 75},  // seeds 30000 to 32499
     {0, 0, 0, 0, 1, 73},  // seeds 32500 to 34999
     {0, 0, 0, 0, 0, 64},  // seeds 35000 to 37499
     {0, 0, 0, 0, 0, 65},  // seeds 37500 to 39999
@@ -83,9 +83,15 @@ constexpr Counts kBaseline[kRanges] = {
 
 void RunRange(int range)
 {
-    const std::uint64_t first = std::uint64_t(range) * kRangeSize;
+    const std::uint64_t start = std::uint64_t(range) * kRangeSize;
+    const char* from = std::getenv("KALDO_LOOP_FROM");
+    const std::uint64_t first =
+        from ? std::min<std::uint64_t>(std::max<std::uint64_t>(std::strtoull(from, nullptr, 10), start),
+                                       start + kRangeSize)
+             : start;
     const char* seeds = std::getenv("KALDO_LOOP_SEEDS");
-    const std::uint64_t count = seeds ? std::strtoull(seeds, nullptr, 10) : kRangeSize;
+    const std::uint64_t count =
+        std::min<std::uint64_t>(seeds ? std::strtoull(seeds, nullptr, 10) : kRangeSize, start + kRangeSize - first);
     const bool printAll = std::getenv("KALDO_LOOP_PRINT") != nullptr;
     Counts fails{};
     int failing = 0, cases = 0;
@@ -221,6 +227,9 @@ constexpr OnceBroken kOnceBroken[] = {
     {5981, false,
      "a difference by a tool ending tol short of the wall's end, whose cut edge and sample gave sides that "
      "disagreed merged within tol: refused until merged within the rounding band"},
+    {31985, true,
+     "a union by a tool turned 1e-4 rad, its end face 8 tol into the wall past a hollow's end: the tool was cut "
+     "along the hollow's end face, which the split left whole, so the two crossed"},
 };
 
 TEST(CVolumesRandomLoop, SeedsOnceBroken)
