@@ -318,9 +318,9 @@ bool BeyondBox(const BBox<double, false>& bb, const Vec3<double>& p, double tol)
 
 // The parity of the distinct crossings of the segment from p beyond the far corner of tree's box
 // with the polygons the tree holds.
-bool RayParity(Container<Pol>& pols, const BBtree<Pol>& tree, const Vec3<double>& p, double tol)
+bool RayParity(Container<Pol>& pols, const BBtree<Pol>& tree, const Vec3<double>& p, double tol,
+               const Vec3<double>& far)
 {
-    const Vec3<double> far = tree.box.max + (tree.box.max - tree.box.min) * 2.0;
     const Vec3<double> d = far - p;
     // Kept between the queries of a thread.
     thread_local DynamicArray<int> cand;
@@ -349,6 +349,26 @@ bool RayParity(Container<Pol>& pols, const BBtree<Pol>& tree, const Vec3<double>
         if (PiercesPolygon(*pol, h, p, d, tol)) record(h);
     }
     return (hits.m_count & 1) != 0;
+}
+
+bool RayParity(Container<Pol>& pols, const BBtree<Pol>& tree, const Vec3<double>& p, double tol)
+{
+    return RayParity(pols, tree, p, tol, tree.box.max + (tree.box.max - tree.box.min) * 2.0);
+}
+
+// Where p lies against the closed mesh of pols (its tree): 1 inside, 0 outside by the parities of
+// segments to three points beyond the box in different directions, -1 when they disagree (a
+// segment passing an edge or a corner within the rounding).
+int RayParities(Container<Pol>& pols, const BBtree<Pol>& tree, const Vec3<double>& p, double tol)
+{
+    const Vec3<double>&lo = tree.box.min, &hi = tree.box.max;
+    const Vec3<double> e = hi - lo;
+    const Vec3<double> far[3] = {hi + e * 2.0, Vec3<double>(lo.x - 2.3 * e.x, hi.y + 1.7 * e.y, lo.z - 1.9 * e.z),
+                                 Vec3<double>(hi.x + 1.3 * e.x, lo.y - 2.9 * e.y, hi.z + 0.7 * e.z)};
+    const bool first = RayParity(pols, tree, p, tol, far[0]);
+    for (int k = 1; k < 3; ++k)
+        if (RayParity(pols, tree, p, tol, far[k]) != first) return -1;
+    return first ? 1 : 0;
 }
 
 // Where sample lies against the closed mesh other: 1 inside, 0 outside or undecided (decided, when
@@ -693,6 +713,23 @@ bool Hold(Container<HeldObject>& held, CutEdg& A)
 }
 
 // One boolean's state across the objects it cuts: its inputs and where its results go.
+bool NearlyParallelFaces(const CVolumes& v, const Polys& B, const CSys<double>* cs, double tol);
+
+// Whether a face of B lies nearly parallel to an object's (NearlyParallelFaces), asked once when
+// first needed.
+struct TurnedTest {
+    const CVolumes& v;
+    const Polys& B;
+    const CSys<double>* cs;
+    double tol;
+    int known = -1;
+    bool operator()()
+    {
+        if (known < 0) known = NearlyParallelFaces(v, B, cs, tol) ? 1 : 0;
+        return known != 0;
+    }
+};
+
 struct BoolRun {
     Polys& out;
     DynamicArray<int>* removeList;
@@ -700,6 +737,7 @@ struct BoolRun {
     e_RTBOOL mode;
     double tol;
     bool toolClosed = false;                // B is a closed solid (its result is checked)
+    TurnedTest* turned = nullptr;           // a face of B lies nearly parallel to an object's
     DynamicArray<int>* cutPolsB = nullptr;  // where given, gets B's polygons that a cut split
     // Where given (a union's B of several shells): B's shell per polygon, and per shell whether a
     // cut split a polygon of it.
@@ -852,6 +890,63 @@ void Reassemble(BoolRun& run, CutEdg& A, Polys& splitA, Polys& splitB, const Spl
 const char* const kNoSplit = "a face could not be split along its cuts";
 const char* const kSideInDoubt = "the new geometry's side of an object is in doubt";
 
+// Whether the centres of the triangles of piece k of split (its polygons listed in pieces, the
+// first kFarPols of them) that lie farther than kFarOff tol from every box of the polygons of the
+// closed mesh other (its tree otherTree), and whose rays agree (RayParities), all lie inside it
+// (in) or all outside.
+constexpr double kFarOff = 256;
+constexpr int kFarPols = 16;
+// Tools of more polygons than this (a curved one, every face nearly parallel to some other) are
+// not sampled so.
+constexpr int kFarTool = 64;
+bool FarSamplesAgree(Polys& split, const SplitPieces& pieces, int k, Polys& other, const BBtree<Pol>& otherTree,
+                     double tol, bool in)
+{
+    DynamicArray<Vec3<int>> tris;
+    DynamicArray<int> near;
+    const double off = kFarOff * tol;
+    const int p0 = pieces.polAt.m_array[k], p1 = std::min(pieces.polAt.m_array[k + 1], p0 + kFarPols);
+    for (int i = p0; i < p1; ++i) {
+        const int p = pieces.pols.m_array[i];
+        Pol* pol = p >= 0 && p < split.pols.Count() ? split.pols[p] : nullptr;
+        if (pol == nullptr || pol->chain.m_count < 3) continue;
+        tris.m_count = 0;
+        pol->CalcTriple(&tris, nullptr);
+        for (int t = 0; t < tris.m_count; ++t) {
+            const Vec3<double>* pos = pol->pnts->pos.m_array;
+            const Vec3<double> c = (pos[tris.m_array[t].x] + pos[tris.m_array[t].y] + pos[tris.m_array[t].z]) / 3.0;
+            if (BeyondBox(otherTree.box, c, off)) {
+                if (in) return false;
+                continue;
+            }
+            BBox<double, false> at;
+            at.Set2Pnt(c, c);
+            near.m_count = 0;
+            otherTree.CalculateOverlapedBBox(near, at, off);
+            if (near.m_count > 0) continue;
+            if (RayParity(other.pols, otherTree, c, tol) != in) {
+                const int side = RayParities(other.pols, otherTree, c, tol);
+                if (side >= 0 && (side == 1) != in) return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Whether each piece of splitX (pieces of X, cut against Y) that booleanAB puts inside or outside
+// Y lies there by its samples far off the surface of other (Y as it was cut, its tree otherTree).
+bool PiecesAgree(const SplitPieces& pieces, Container<DynamicArray<int>>& edges, Polys& splitX, Polys& splitY,
+                 const CutEdg& X, const CutEdg& Y, Polys& other, const BBtree<Pol>& otherTree, double tol)
+{
+    for (int k = 0; k < pieces.Count(); ++k) {
+        const int code = CutEdg::booleanAB(pieces, k, splitX, splitY, *edges[k], X, Y);
+        if ((code == CutEdg::BOOL_IN || code == CutEdg::BOOL_OUT) &&
+            !FarSamplesAgree(splitX, pieces, k, other, otherTree, tol, code == CutEdg::BOOL_IN))
+            return false;
+    }
+    return true;
+}
+
 // B against object A (its tree treeA) once they are cut: both split into pieces, each piece's fate
 // by the mode. Stops once an allocation failed: nothing is built on arrays left short. Gives why
 // it cannot go on, or nullptr: a face that could not be split (a hole it cannot take), or B left
@@ -901,6 +996,14 @@ const char* CombineWithObject(BoolRun& run, CutEdg& A, const BBtree<Pol>& treeA,
             if (decided && (code == CutEdg::BOOL_IN) != (in == 1)) return kSideInDoubt;
         }
     }
+
+    // Where a face of B (of few) lies nearly parallel to one of A's, every piece of B classified in or out
+    // at its cut edges, against samples of it far off A's surface, where the parity of a ray cannot
+    // be in doubt: cut lines that do not close there leave a piece on both sides, decided for all
+    // of it at one edge.
+    if (closed && piecesB.Count() > 1 && cutB.pols.Count() <= kFarTool && !watch.Failed() && run.turned != nullptr &&
+        (*run.turned)() && !watch.Failed() && !PiecesAgree(piecesB, edgesB, splitB, splitA, cutB, A, A, treeA, run.tol))
+        return watch.Failed() ? nullptr : kSideInDoubt;
 
     Polys keep(*A.elem);
     keep.uvMaps.Unify(A.uvMaps, 0);
@@ -980,11 +1083,19 @@ bool FaceNormals(const Polys& mesh, const BBox<double, false>* box, double tol, 
 // or that is too long to tell.
 bool NearlyParallelFaces(const CVolumes& v, const Polys& B, const CSys<double>* cs, double tol)
 {
-    const CutEdg cutB(B, false, cs);
+    // B in the objects' frame: a copy only when it is moved.
+    std::unique_ptr<CutEdg> moved;
+    if (cs != nullptr) {
+        moved.reset(new (std::nothrow) CutEdg(B, false, cs));
+        if (moved == nullptr) NoteAllocFailure();
+        if (moved == nullptr || moved->pnts.Count() != B.pnts.Count() || moved->pols.Count() != B.pols.Count())
+            return true;  // memory short
+    }
+    const Polys& tool = moved != nullptr ? static_cast<const Polys&>(*moved) : B;
     BBox<double, false> boxB;
-    cutB.CalcBox(boxB);
+    tool.CalcBox(boxB);
     std::vector<Vec3<double>> normalsB;
-    if (!boxB.IsValid() || !FaceNormals(cutB, nullptr, tol, normalsB)) return true;
+    if (!boxB.IsValid() || !FaceNormals(tool, nullptr, tol, normalsB)) return true;
     for (int j = 0; j < v.objs.Count() && j < v.trees.Count(); ++j) {
         if (v.objs[j] == nullptr || v.trees[j] == nullptr || !v.trees[j]->box.IsBoxOverlap(boxB, tol)) continue;
         std::vector<Vec3<double>> normalsA;
@@ -1593,7 +1704,18 @@ private:
         const Vec3<double>&P = m_pos.m_array[p], &Q = m_pos.m_array[q];
         const double dp = nrm.Dot(P - o), dq = nrm.Dot(Q - o);
         if (!((dp > m_tol && dq < -m_tol) || (dp < -m_tol && dq > m_tol))) return false;
-        const Vec3<double> x = P + (Q - P) * (dp / (dp - dq));
+        return InsideFace(P + (Q - P) * (dp / (dp - dq)), f);
+    }
+
+    // Whether x, a point on face f's plane, lies inside the face's outline (its chain, holes
+    // bridged in) farther than tol from every side of it.
+    bool InsideFace(const Vec3<double>& x, int f) const
+    {
+        const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
+        const Vec3<double>& area = m_area.m_array[f];
+        const double len = area.Length();
+        if (n < 3 || !(len > 1e-300)) return false;
+        const Vec3<double> nrm = area * (1.0 / len);
         // Even-odd in the plane of the two axes the normal leans least on (a bridge, run both
         // ways, crosses twice).
         const int drop = std::fabs(nrm.x) >= std::fabs(nrm.y) && std::fabs(nrm.x) >= std::fabs(nrm.z) ? 0
@@ -1615,15 +1737,57 @@ private:
         return inside;
     }
 
-    // Whether no two triangles of the faces through points of the cut lines pierce each other
-    // (Pierces, a side of either through the other), triangles with a welded corner in common
-    // passed over. Each face is triangulated as its welded chain, in a scratch mesh on host. Faces
+    // The points marked on cut lines, by x; false when memory ran short.
+    bool CutPointsByX(DynamicArray<int>& marks) const
+    {
+        for (int w = 0; w < m_cut.m_count; ++w) {
+            if (m_cut.m_array[w] == 0) continue;
+            const int n = marks.m_count;
+            marks.Add(w, 256);
+            if (marks.m_count != n + 1) return false;
+        }
+        std::sort(marks.m_array, marks.m_array + marks.m_count,
+                  [this](int a, int b) { return m_pos.m_array[a].x < m_pos.m_array[b].x; });
+        return true;
+    }
+
+    // Whether a point of a cut line (marks, by x) lies on face f, within tol of its plane and
+    // farther than tol inside its outline: a cut line crossed the face but the split left it whole.
+    bool HoldsCutPoint(const DynamicArray<int>& marks, int f) const
+    {
+        const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
+        const Vec3<double>& area = m_area.m_array[f];
+        const double len = area.Length();
+        if (n < 3 || marks.m_count == 0 || !(len > 1e-300)) return false;
+        Vec3<double> lo = m_pos.m_array[m_ids.m_array[a0]], hi = lo;
+        for (int k = 1; k < n; ++k) {
+            const Vec3<double>& p = m_pos.m_array[m_ids.m_array[a0 + k]];
+            lo = Vec3<double>(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+            hi = Vec3<double>(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+        }
+        const int* const first = std::lower_bound(marks.m_array, marks.m_array + marks.m_count, lo.x,
+                                                  [this](int w, double x) { return m_pos.m_array[w].x < x; });
+        const Vec3<double> nrm = area * (1.0 / len);
+        const Vec3<double>& o = m_pos.m_array[m_ids.m_array[a0]];
+        for (const int* m = first; m < marks.m_array + marks.m_count && m_pos.m_array[*m].x <= hi.x; ++m) {
+            const Vec3<double>& x = m_pos.m_array[*m];
+            if (x.y < lo.y || x.y > hi.y || x.z < lo.z || x.z > hi.z || !(std::fabs(nrm.Dot(x - o)) <= m_tol)) continue;
+            if (InsideFace(x, f)) return true;
+        }
+        return false;
+    }
+
+    // Whether no two triangles of the faces through points of the cut lines, or holding one
+    // inside (HoldsCutPoint), pierce each other (Pierces, a side of either through the other),
+    // triangles with a welded corner in common passed over. Each face is triangulated as its welded chain, in a scratch mesh on host. Faces
     // away from the cuts are the objects' and B's own. A face of more than kCrossCorners corners
     // (a wall face with its openings) is not triangulated, to keep the test linear: the sides of
     // the triangles near it that share no corner with it are tested against its plane and outline
     // (PiercesFace) instead.
     bool Uncrossed(Elements& host) const
     {
+        DynamicArray<int> marks;
+        if (!CutPointsByX(marks)) return false;
         DynamicArray<Tri> tris;
         struct Scratch {
             Polys* mesh = nullptr;  // made for the first face that is not convex
@@ -1636,7 +1800,7 @@ private:
             const int a0 = m_start.m_array[f], n = m_start.m_array[f + 1] - a0;
             bool cut = false;
             for (int k = 0; k < n && !cut; ++k) cut = m_cut.m_array[m_ids.m_array[a0 + k]] != 0;
-            if (!cut) continue;
+            if (!cut && !HoldsCutPoint(marks, f)) continue;
             if (n > kCrossCorners) {
                 big.Add(f, 16);
                 if (big.m_count == 0 || big.m_array[big.m_count - 1] != f) return false;
@@ -2211,7 +2375,8 @@ bool ResultHolds(const Polys& out, const DynamicArray<int>* removeList, int firs
 class RtBoolean {
 public:
     RtBoolean(CVolumes& v, Polys& out, DynamicArray<int>* removeList, const Polys& B, const CSys<double>* cs,
-              e_RTBOOL mode, double tol, Container<HeldObject>& held, Lap& lap, const AllocFailWatch& watch)
+              e_RTBOOL mode, double tol, TurnedTest& turned, Container<HeldObject>& held, Lap& lap,
+              const AllocFailWatch& watch)
         : m_v(v),
           m_out(out),
           m_removeList(removeList),
@@ -2222,7 +2387,7 @@ public:
           m_lap(lap),
           m_watch(watch),
           m_cutB(B, false, cs),
-          m_run{out, removeList, m_cutB, mode, tol},
+          m_run{out, removeList, m_cutB, mode, tol, false, &turned},
           m_combines(mode == RTBOOL_ADD || mode == RTBOOL_SUB || mode == RTBOOL_INT)
     {
         m_cutB.CalcBox(m_boxB);
@@ -2541,9 +2706,11 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
     // face's triangles as one polygon): fewer diagonals, fewer cut points within tol of each other.
     constexpr int kTries = int(sizeof kMergeTries / sizeof kMergeTries[0]);
     std::unique_ptr<Polys> merged;
+    TurnedTest turned{*this, B, cs, tol};
     for (int attempt = 0;; ++attempt) {
         const Polys& tool = attempt < kTries ? B : *merged;
-        RtBoolean run(*this, out, removeList, tool, cs, mode, tol * kMergeTries[attempt % kTries], held, lap, watch);
+        RtBoolean run(*this, out, removeList, tool, cs, mode, tol * kMergeTries[attempt % kTries], turned, held, lap,
+                      watch);
         run.FindShells();
         const char* why = run.MeetObjects();
         const char* check = nullptr;
@@ -2557,7 +2724,7 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
             return fail(kShortOfMemory);
         }
         if (why == nullptr) break;
-        if (attempt + 1 >= 2 * kTries || (attempt == 0 && NearlyParallelFaces(*this, B, cs, tol)))
+        if (attempt + 1 >= 2 * kTries || (attempt == 0 && turned()))
             return watch.Failed() ? fail(kShortOfMemory) : fail(why, check);
         for (int k = held.Count() - 1; k >= 0; --k)
             if (held[k] != nullptr) held[k]->Restore();

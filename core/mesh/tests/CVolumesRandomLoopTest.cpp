@@ -5,11 +5,13 @@
 // refused and nothing else); the failures of each kind are counted and
 // must not exceed the range's baseline, and the first failing seeds of each kind are printed with
 // their scene (every failing seed when KALDO_LOOP_PRINT is set; KALDO_LOOP_SEEDS=n runs only the
-// first n seeds of each range); the refusals are printed by cause (the reason and, for a result that
-// would not be a closed solid, the check that refused it).
+// first n seeds of each range, from KALDO_LOOP_FROM where it lies in the range); the refusals are
+// printed by cause (the reason and, for a result that would not be a closed solid, the check that
+// refused it).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -35,25 +37,23 @@ constexpr int kRanges = 40;  // 10^5 seeds
 // seeds as measured; the repair of the boolean brings every one to 0. The result check refuses
 // what would not be a closed solid, so the failures left open or crossing are those it does not
 // see. Where the cells cannot tell whether solids meet in an edge (a turned last tool, a chain of
-// planes within tol), the result need only be closed. The crossing of seeds 30000 to 32499 is seed
-// 31985's: its last step, a union by a tool turned 1e-4 rad, runs on what its earlier steps give
-// now that they are decided (they were refused), and the result check does not see it.
+// planes within tol), the result need only be closed.
 constexpr Counts kBaseline[kRanges] = {
     {0, 0, 0, 0, 0, 86},  // seeds 0 to 2499
     {0, 0, 0, 0, 0, 65},  // seeds 2500 to 4999
     {0, 0, 0, 0, 0, 91},  // seeds 5000 to 7499
-    {0, 0, 0, 0, 0, 63},  // seeds 7500 to 9999
+    {0, 0, 0, 0, 0, 64},  // seeds 7500 to 9999
     {0, 0, 0, 0, 1, 72},  // seeds 10000 to 12499
     {0, 0, 0, 0, 0, 68},  // seeds 12500 to 14999
-    {0, 0, 0, 0, 1, 84},  // seeds 15000 to 17499
+    {0, 0, 0, 0, 1, 85},  // seeds 15000 to 17499
     {0, 0, 0, 0, 0, 78},  // seeds 17500 to 19999
     {0, 0, 0, 0, 0, 64},  // seeds 20000 to 22499
     {0, 0, 0, 0, 0, 75},  // seeds 22500 to 24999
     {0, 0, 0, 0, 0, 73},  // seeds 25000 to 27499
     {0, 0, 0, 0, 0, 65},  // seeds 27500 to 29999
-    {0, 0, 1, 0, 0, 74},  // seeds 30000 to 32499
+    {0, 0, 0, 0, 0, 75},  // seeds 30000 to 32499
     {0, 0, 0, 0, 1, 73},  // seeds 32500 to 34999
-    {0, 0, 0, 0, 0, 64},  // seeds 35000 to 37499
+    {0, 0, 0, 0, 0, 65},  // seeds 35000 to 37499
     {0, 0, 0, 0, 0, 65},  // seeds 37500 to 39999
     {0, 0, 0, 0, 0, 63},  // seeds 40000 to 42499
     {0, 0, 0, 0, 0, 71},  // seeds 42500 to 44999
@@ -62,30 +62,36 @@ constexpr Counts kBaseline[kRanges] = {
     {0, 0, 0, 0, 0, 62},  // seeds 50000 to 52499
     {0, 0, 0, 0, 1, 67},  // seeds 52500 to 54999
     {0, 0, 0, 0, 1, 78},  // seeds 55000 to 57499
-    {0, 0, 0, 0, 1, 76},  // seeds 57500 to 59999
-    {0, 0, 0, 0, 0, 89},  // seeds 60000 to 62499
+    {0, 0, 0, 0, 0, 77},  // seeds 57500 to 59999
+    {0, 0, 0, 0, 0, 90},  // seeds 60000 to 62499
     {0, 0, 0, 0, 0, 65},  // seeds 62500 to 64999
     {0, 0, 0, 0, 0, 80},  // seeds 65000 to 67499
     {0, 0, 0, 0, 1, 76},  // seeds 67500 to 69999
     {0, 0, 0, 0, 0, 82},  // seeds 70000 to 72499
-    {0, 0, 0, 0, 1, 68},  // seeds 72500 to 74999
+    {0, 0, 0, 0, 1, 69},  // seeds 72500 to 74999
     {0, 0, 0, 0, 0, 65},  // seeds 75000 to 77499
     {0, 0, 0, 0, 0, 68},  // seeds 77500 to 79999
     {0, 0, 0, 0, 0, 79},  // seeds 80000 to 82499
-    {0, 0, 0, 0, 0, 63},  // seeds 82500 to 84999
+    {0, 0, 0, 0, 0, 64},  // seeds 82500 to 84999
     {0, 0, 0, 0, 0, 65},  // seeds 85000 to 87499
-    {0, 0, 0, 0, 0, 86},  // seeds 87500 to 89999
-    {0, 0, 0, 0, 1, 59},  // seeds 90000 to 92499
+    {0, 0, 0, 0, 0, 87},  // seeds 87500 to 89999
+    {0, 0, 0, 0, 0, 60},  // seeds 90000 to 92499
     {0, 0, 0, 0, 0, 79},  // seeds 92500 to 94999
-    {0, 0, 0, 0, 1, 68},  // seeds 95000 to 97499
+    {0, 0, 0, 0, 0, 70},  // seeds 95000 to 97499
     {0, 0, 0, 0, 0, 54},  // seeds 97500 to 99999
 };
 
 void RunRange(int range)
 {
-    const std::uint64_t first = std::uint64_t(range) * kRangeSize;
+    const std::uint64_t start = std::uint64_t(range) * kRangeSize;
+    const char* from = std::getenv("KALDO_LOOP_FROM");
+    const std::uint64_t first =
+        from ? std::min<std::uint64_t>(std::max<std::uint64_t>(std::strtoull(from, nullptr, 10), start),
+                                       start + kRangeSize)
+             : start;
     const char* seeds = std::getenv("KALDO_LOOP_SEEDS");
-    const std::uint64_t count = seeds ? std::strtoull(seeds, nullptr, 10) : kRangeSize;
+    const std::uint64_t count =
+        std::min<std::uint64_t>(seeds ? std::strtoull(seeds, nullptr, 10) : kRangeSize, start + kRangeSize - first);
     const bool printAll = std::getenv("KALDO_LOOP_PRINT") != nullptr;
     Counts fails{};
     int failing = 0, cases = 0;
@@ -221,6 +227,18 @@ constexpr OnceBroken kOnceBroken[] = {
     {5981, false,
      "a difference by a tool ending tol short of the wall's end, whose cut edge and sample gave sides that "
      "disagreed merged within tol: refused until merged within the rounding band"},
+    {31985, true,
+     "a union by a tool turned 1e-4 rad, its end face 8 tol into the wall past a hollow's end: the tool was cut "
+     "along the hollow's end face, which the split left whole, so the two crossed"},
+    {90313, true,
+     "a union by a box turned 1e-4 rad flush with the wall's end, past it by 5 tol behind: the cut along the "
+     "wall's back face did not close there, and the piece of the tool inside the wall took its back part along"},
+    {59138, true,
+     "a difference by a tool turned 1e-4 rad through the wall's end gave a closed result of the wrong volume: a "
+     "piece of the tool, classified at a cut edge, has samples far off the wall on the other side"},
+    {96205, true,
+     "a union by a tool turned 1e-5 rad along the wall's faces gave a closed result of the wrong volume: a piece "
+     "of the tool, classified at a cut edge, has samples far off the wall on the other side"},
 };
 
 TEST(CVolumesRandomLoop, SeedsOnceBroken)
