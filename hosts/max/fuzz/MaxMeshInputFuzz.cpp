@@ -33,8 +33,10 @@ struct Reader {
     float S8() { return float(static_cast<std::int8_t>(U8())); }
 };
 
-// Counts are capped so that a run stays short; the caps lie above the seeds' limits.
-constexpr unsigned kMaxCount = 2048;
+// Counts are taken modulo these caps so that a run stays short (the core's grouping of many faces
+// around one point grows with the square of their number).
+constexpr unsigned kMaxCount = 512;
+constexpr unsigned kMaxFaces = 256;
 
 Mtl* MakeMaterial(Reader& r)
 {
@@ -57,7 +59,7 @@ Mtl* MakeMaterial(Reader& r)
 void ReadMesh(Reader& r, Mesh& m)
 {
     const int nv = int(r.U16() % kMaxCount);
-    const int nf = int(r.U16() % kMaxCount);
+    const int nf = int(r.U16() % kMaxFaces);
     m.setNumVerts(nv);
     for (int i = 0; i < nv; ++i) m.setVert(i, r.S8(), r.S8(), r.S8());
     m.setNumFaces(nf);
