@@ -153,3 +153,36 @@ std::string MaxHost::Listing() const
     }
     return out;
 }
+
+std::string MaxHost::MeshObj(const Mesh& mesh)
+{
+    std::string out;
+    char line[160];
+    for (int i = 0; i < mesh.getNumVerts(); ++i) {
+        const Point3& p = mesh.getVert(i);
+        std::snprintf(line, sizeof line, "v %.9g %.9g %.9g\n", double(p.x), double(p.y), double(p.z));
+        out += line;
+    }
+    const Point3* tv = mesh.mapVerts(1);
+    const TVFace* tf = mesh.mapFaces(1);
+    const bool uv = tv && tf && mesh.getNumMapFaces(1) == mesh.getNumFaces();
+    for (int i = 0; uv && i < mesh.getNumMapVerts(1); ++i) {
+        std::snprintf(line, sizeof line, "vt %.9g %.9g\n", double(tv[i].x), double(tv[i].y));
+        out += line;
+    }
+    int current = -1;
+    for (int i = 0; i < mesh.getNumFaces(); ++i) {
+        const Face& f = mesh.face(i);
+        if (int(f.getMatID()) != current) {
+            current = f.getMatID();
+            std::snprintf(line, sizeof line, "usemtl m%d\n", current);
+            out += line;
+        }
+        if (uv)
+            std::snprintf(line, sizeof line, "f %lu/%lu %lu/%lu %lu/%lu\n", f.v[0] + 1, tf[i].t[0] + 1, f.v[1] + 1,
+                          tf[i].t[1] + 1, f.v[2] + 1, tf[i].t[2] + 1);
+        else std::snprintf(line, sizeof line, "f %lu %lu %lu\n", f.v[0] + 1, f.v[1] + 1, f.v[2] + 1);
+        out += line;
+    }
+    return out;
+}

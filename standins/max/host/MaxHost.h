@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "standins/max/MaxMesh.h"
 #include "standins/max/MaxSdk.h"
 
 class MaxHost {
@@ -43,6 +44,10 @@ public:
     // category and public (1 or 0), tab-separated; a command entry is "index\t-".
     std::string Listing() const;
     static std::string Utf8(const MCHAR* text);
+    // A node's mesh as OBJ text: "v" per vertex, "vt" per map vertex of channel 1 (when on), a
+    // "usemtl m<id>" where the material id changes, "f" per triangle (1-based, with the map face's
+    // indices when channel 1 is on).
+    static std::string MeshObj(const Mesh& mesh);
 
 private:
     std::string m_sandbox;
