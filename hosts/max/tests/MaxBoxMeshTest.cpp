@@ -68,7 +68,9 @@ TEST(MaxBoxMesh, BoxOfTwoByThreeByFourIsAClosedMeshOfTwelveTriangles)
     std::ofstream(obj) << MaxHost::MeshObj(mesh);
 
     const std::string info = RunCommand("assimp info '" + obj + "' 2>&1");
-    EXPECT_NE(info.find("Faces:             12"), std::string::npos) << info;
+    const std::size_t faces = info.find("\nFaces:");
+    ASSERT_NE(faces, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(faces + 7)), 12) << info;
 
     const std::string script = (dir / "check.py").string();
     std::ofstream(script)
