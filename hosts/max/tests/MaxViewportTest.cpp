@@ -5,7 +5,13 @@
 #include <cmath>
 #include <string>
 
+#include <lodepng.h>
+
+#include <cstdlib>
+#include <vector>
+
 #include "hosts/max/MaxViewport.h"
+#include "standins/max/host/MaxHost.h"
 
 namespace {
 
@@ -166,6 +172,35 @@ TEST(MaxEvent, KeysDownPointRayAndSnapping)
     v.viewType = VIEW_ISO_USER;
     v.construction.row[3] = Point3(0, 0, -5);
     EXPECT_EQ(e.SnapPlatfPnt(), V3(1, 2, -5));
+}
+
+// A draw list of the viewport's primitives, rasterised by the headless host, equals the committed
+// image pixel for pixel (KALDO_MAX_WRITE_PNG=path writes it anew).
+TEST(MaxViewport, RecordedDrawListEqualsTheCommittedImage)
+{
+    ViewExp v = ViewAlong(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(0, 0, 100));
+    v.perspective = true;
+    v.gw.width = 64;
+    v.gw.height = 32;
+    MaxViewport vp(&v);
+    vp.DRAW_LINE_PIX(Vec2<int>(2, 2), Vec2<int>(61, 29), BRUSH_RED);
+    vp.DRAW_LINE_PIX(Vec2<int>(2, 29), Vec2<int>(61, 2), BRUSH_WHITE);
+    vp.DRAW_PNT_PIX(Vec2<int>(10, 16), BRUSHSIZE_3, BRUSH_GREEN);
+    vp.DRAW_PNT_PIX(Vec2<int>(54, 16), BRUSHSIZE_0, e_Brush(42));
+    vp.DRAW_TEXT_PIX(Vec2<int>(32, 16), "ab", BRUSH_GREY, CAGE9_C);
+    const std::vector<unsigned char> rgb = MaxHost::Rasterise(v.gw);
+    ASSERT_EQ(rgb.size(), 64u * 32u * 3u);
+    if (const char* out = std::getenv("KALDO_MAX_WRITE_PNG")) {
+        ASSERT_TRUE(MaxHost::WritePng(v.gw, out));
+    }
+    unsigned char* image = nullptr;
+    unsigned w = 0, h = 0;
+    ASSERT_EQ(lodepng_decode24_file(&image, &w, &h, KALDO_MAX_TEST_DATA "/viewport_draw_list.png"), 0u);
+    const std::vector<unsigned char> committed(image, image + std::size_t(w) * h * 3);
+    std::free(image);
+    EXPECT_EQ(w, 64u);
+    EXPECT_EQ(h, 32u);
+    EXPECT_TRUE(committed == rgb);
 }
 
 }  // namespace

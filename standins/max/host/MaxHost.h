@@ -8,6 +8,9 @@
 
 #include "standins/max/MaxMesh.h"
 #include "standins/max/MaxSdk.h"
+#include "standins/max/MaxView.h"
+
+#include <vector>
 
 class MaxHost {
 public:
@@ -48,6 +51,12 @@ public:
     // "usemtl m<id>" where the material id changes, "f" per triangle (1-based, with the map face's
     // indices when channel 1 is on).
     static std::string MeshObj(const Mesh& mesh);
+    // A recording as RGB rows (width x height, 3 bytes a pixel, black ground): polylines and markers
+    // in window coordinates (world ones at the recorded transform's x and y), a marker as a square
+    // of its dot size, a text as the frame of its extent, each in its colour.
+    static std::vector<unsigned char> Rasterise(GraphicsWindow& gw);
+    // Rasterise written as PNG (LodePNG); false when it cannot be written.
+    static bool WritePng(GraphicsWindow& gw, const std::string& path);
 
 private:
     std::string m_sandbox;
