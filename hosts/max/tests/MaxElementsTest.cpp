@@ -306,6 +306,27 @@ TEST_F(MaxElementsTest, WritingMaterials)
     }
 }
 
+INode* g_hookNode = nullptr;
+INode* HookNode(Wrap&) { return g_hookNode; }
+
+// WriteMat reaches the node through the installed wrap-node look-up; without one nothing changes.
+TEST_F(MaxElementsTest, WriteMatAsksTheWrapForItsNode)
+{
+    StdMat* a = NamedStd(L"a", {1, 0, 0});
+    INode* source = maxsim::NewNode(nullptr, nullptr);
+    source->SetMtl(a);
+    MaxElements e;
+    ReadAndBuild(e, Triangles(1), source);
+    g_hookNode = maxsim::NewNode(nullptr, nullptr);
+    const MaxElements::WrapNode previous = MaxElements::SetWrapNode(nullptr);
+    e.WriteMat(AnyWrap());
+    EXPECT_EQ(g_hookNode->GetMtl(), nullptr);
+    MaxElements::SetWrapNode(&HookNode);
+    e.WriteMat(AnyWrap());
+    EXPECT_EQ(g_hookNode->GetMtl(), a);
+    EXPECT_EQ(MaxElements::SetWrapNode(previous), &HookNode);
+}
+
 TEST_F(MaxElementsTest, ShapeInstancesStayInTheElements)
 {
     MaxElements e;
