@@ -1,13 +1,10 @@
 // MaxGObj: the 3ds Max build's host object layer, the base of UcsObj, CloneObj, PickObj and
-// KaldoObj in this build: a GObj on given elements or on a MaxElements of its own. MaxElements is
-// a FaceQuadElem until the host's meshes are read. Header-only: the per-variant classes on it
-// live in modules below the adapter.
+// KaldoObj in this build: a GObj on given elements or on a MaxElements of its own. Header-only: the
+// per-variant classes on it live in modules below the adapter.
 #pragma once
 
-#include "core/mesh/FaceQuadElem.h"
 #include "core/scene/GObj.h"
-
-class MaxElements : public FaceQuadElem {};
+#include "hosts/max/MaxElements.h"
 
 // The elements, made before the GObj part and gone after it.
 struct MaxGObjElements {

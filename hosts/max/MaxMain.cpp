@@ -3,12 +3,15 @@
 
 #include <new>
 
+#include "core/curves/MaterialsCell.h"
 #include "core/foundation/Language.h"
 #include "core/foundation/SysIO.h"
 #include "core/gx/GxBackend.h"
+#include "core/options/OptionCells.h"
 #include "core/options/OptionsRecord.h"
 #include "hosts/max/MaxClassDesc.h"
 #include "hosts/max/MaxLanguage.h"
+#include "hosts/max/MaxMaterial.h"
 #include "hosts/max/MaxOptions.h"
 #include "hosts/max/MaxParameterTable.h"
 #include "hosts/max/MaxPluginDesc.h"
@@ -34,6 +37,8 @@ const s_GxBackend* s_previousBackend = nullptr;
 OptionsRecordHooks s_previousRecord;
 BShapeLibrary::Factory s_previousLibrary = nullptr;
 LabelLookupFn s_previousLookup = nullptr;
+UVUtilOpt::MaterialFactory s_previousUvMaterial = nullptr;
+MaterialsCell::MaterialFactory s_previousListMaterial = nullptr;
 
 }  // namespace
 
@@ -46,6 +51,8 @@ void MaxLoad()
     s_previousBackend = SetGxBackend(&GlGxBackend());
     s_previousRecord = InstallMaxOptions();
     s_previousLibrary = BShapeLibrary::SetFactory(&MaxShapeLibrary::Make);
+    s_previousUvMaterial = UVUtilOpt::SetMaterialFactory(&MaxMaterial::Create);
+    s_previousListMaterial = MaterialsCell::SetMaterialFactory(&MaxMaterial::Make);
     // Before the descriptors' texts are first asked for.
     s_previousLookup = SetLabelLookupHook(&MaxLabelLookup);
     MaxSyncLoad();
@@ -57,6 +64,8 @@ void MaxUnload()
     MaxSyncUnload();
     SetLabelLookupHook(s_previousLookup);
     max_language_table.ResetObj();
+    MaterialsCell::SetMaterialFactory(s_previousListMaterial);
+    UVUtilOpt::SetMaterialFactory(s_previousUvMaterial);
     BShapeLibrary::SetFactory(s_previousLibrary);
     SetOptionsRecordHooks(s_previousRecord);
     SetGxBackend(s_previousBackend);

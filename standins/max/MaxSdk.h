@@ -94,6 +94,9 @@ public:
 
 using TimeValue = int;
 
+class Mtl;
+class MtlBaseLib;
+
 // What a node refers to; the plug-in's objects derive from it.
 class MAXSIM_API Object : public MaxHeapOperators {
 public:
@@ -108,6 +111,9 @@ public:
     virtual INode* GetParentNode();
     virtual int IsRootNode();
     virtual Object* GetObjectRef();
+    // The node's material (not owned), null for none.
+    virtual Mtl* GetMtl();
+    virtual void SetMtl(Mtl* mtl);
 };
 
 // Called once by the scene loader when the file has loaded (the loader's records: ILoad).
@@ -153,6 +159,8 @@ public:
     virtual IScene* GetScene();
     // Redraws every viewport at once.
     virtual void RedrawViewsNow(TimeValue t, unsigned flags = REDRAW_INTERACTIVE);
+    // The scene's material library.
+    virtual MtlBaseLib* GetSceneMtls();
 };
 
 MAXSIM_API Interface* GetCOREInterface();

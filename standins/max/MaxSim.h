@@ -38,6 +38,15 @@ MAXSIM_API const FolderChooserCall& FolderChooser();
 MAXSIM_API int CenteredWindows();
 // What GetMAXHWnd answers (null by default).
 MAXSIM_API void SetMainWindow(HWND window);
+// The scene's material library (empty after Reset); host materials made so far and not deleted.
+MAXSIM_API MtlBaseLib* SceneMtls();
+MAXSIM_API int MaterialCount();
+// Deletes a host material: its weak holders drop it, the library and the nodes forget it.
+MAXSIM_API void DeleteMtl(Mtl* mtl);
+// The host's shut-down: every holder that asked for it drops its reference.
+MAXSIM_API void ShutDownRefs();
+// Deletes every host material and empties the library.
+MAXSIM_API void ResetMaterials();
 // The defaults, no handlers, an empty scene.
 MAXSIM_API void Reset();
 

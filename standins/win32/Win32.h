@@ -285,6 +285,10 @@ struct POINT {
     LONG x;
     LONG y;
 };
+struct SIZE {
+    LONG cx;
+    LONG cy;
+};
 struct RECT {
     LONG left;
     LONG top;

@@ -4,11 +4,14 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "standins/win32/Win32StandIn.h"
+
+#include <lodepng.h>
 
 namespace {
 
@@ -152,4 +155,119 @@ std::string MaxHost::Listing() const
                (d->IsPublic() ? "1" : "0") + "\n";
     }
     return out;
+}
+
+std::string MaxHost::MeshObj(const Mesh& mesh)
+{
+    std::string out;
+    char line[160];
+    for (int i = 0; i < mesh.getNumVerts(); ++i) {
+        const Point3& p = mesh.getVert(i);
+        std::snprintf(line, sizeof line, "v %.9g %.9g %.9g\n", double(p.x), double(p.y), double(p.z));
+        out += line;
+    }
+    const Point3* tv = mesh.mapVerts(1);
+    const TVFace* tf = mesh.mapFaces(1);
+    const bool uv = tv && tf && mesh.getNumMapFaces(1) == mesh.getNumFaces();
+    for (int i = 0; uv && i < mesh.getNumMapVerts(1); ++i) {
+        std::snprintf(line, sizeof line, "vt %.9g %.9g\n", double(tv[i].x), double(tv[i].y));
+        out += line;
+    }
+    int current = -1;
+    for (int i = 0; i < mesh.getNumFaces(); ++i) {
+        const Face& f = mesh.face(i);
+        if (int(f.getMatID()) != current) {
+            current = f.getMatID();
+            std::snprintf(line, sizeof line, "usemtl m%d\n", current);
+            out += line;
+        }
+        if (uv)
+            std::snprintf(line, sizeof line, "f %lu/%lu %lu/%lu %lu/%lu\n", f.v[0] + 1, tf[i].t[0] + 1, f.v[1] + 1,
+                          tf[i].t[1] + 1, f.v[2] + 1, tf[i].t[2] + 1);
+        else std::snprintf(line, sizeof line, "f %lu %lu %lu\n", f.v[0] + 1, f.v[1] + 1, f.v[2] + 1);
+        out += line;
+    }
+    return out;
+}
+
+namespace {
+
+struct Canvas {
+    int w, h;
+    std::vector<unsigned char> rgb;
+    unsigned char c[3];
+    void Set(int x, int y)
+    {
+        if (x < 0 || y < 0 || x >= w || y >= h) return;
+        unsigned char* p = &rgb[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3];
+        p[0] = c[0], p[1] = c[1], p[2] = c[2];
+    }
+    // Bresenham between two points (rounded).
+    void Line(double ax, double ay, double bx, double by)
+    {
+        int x0 = int(std::lround(ax)), y0 = int(std::lround(ay));
+        const int x1 = int(std::lround(bx)), y1 = int(std::lround(by));
+        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        int err = dx + dy;
+        for (int guard = 0; guard < 100000; ++guard) {
+            Set(x0, y0);
+            if (x0 == x1 && y0 == y1) break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) err += dy, x0 += sx;
+            if (e2 <= dx) err += dx, y0 += sy;
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<unsigned char> MaxHost::Rasterise(GraphicsWindow& gw)
+{
+    Canvas cv{gw.getWinSizeX(), gw.getWinSizeY(), {}, {0, 0, 0}};
+    if (cv.w <= 0 || cv.h <= 0) return {};
+    cv.rgb.assign(std::size_t(cv.w) * std::size_t(cv.h) * 3, 0);
+    for (const GraphicsWindow::Item& it : gw.items) {
+        for (int k = 0; k < 3; ++k) {
+            const float v = it.colour[k] < 0 ? 0 : it.colour[k] > 1 ? 1 : it.colour[k];
+            cv.c[k] = static_cast<unsigned char>(std::lround(v * 255));
+        }
+        std::vector<Point3> pts;
+        for (const Point3& p : it.points) pts.push_back(it.window ? p : gw.transform.PointTransform(p));
+        if (pts.empty()) continue;
+        switch (it.kind) {
+            case GraphicsWindow::Item::kPolyline:
+                for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+                    cv.Line(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y);
+                if (it.closed && pts.size() > 2) cv.Line(pts.back().x, pts.back().y, pts[0].x, pts[0].y);
+                break;
+            case GraphicsWindow::Item::kMarker: {
+                const int size = it.marker == 21 ? 2 : it.marker == 22 ? 3 : it.marker == 23 ? 4 : 1;
+                const int x = int(std::lround(pts[0].x)) - (size - 1) / 2,
+                          y = int(std::lround(pts[0].y)) - (size - 1) / 2;
+                for (int j = 0; j < size; ++j)
+                    for (int i = 0; i < size; ++i) cv.Set(x + i, y + j);
+                break;
+            }
+            case GraphicsWindow::Item::kText: {
+                SIZE size{0, 0};
+                gw.getTextExtents(it.text.c_str(), &size);
+                // The text's baseline is at its position; its frame spans the extent above it.
+                const double x0 = pts[0].x, y1 = pts[0].y, x1 = x0 + size.cx - 1, y0 = y1 - size.cy + 1;
+                cv.Line(x0, y0, x1, y0);
+                cv.Line(x1, y0, x1, y1);
+                cv.Line(x1, y1, x0, y1);
+                cv.Line(x0, y1, x0, y0);
+                break;
+            }
+        }
+    }
+    return cv.rgb;
+}
+
+bool MaxHost::WritePng(GraphicsWindow& gw, const std::string& path)
+{
+    const std::vector<unsigned char> rgb = Rasterise(gw);
+    if (rgb.empty()) return false;
+    return lodepng_encode24_file(path.c_str(), rgb.data(), unsigned(gw.getWinSizeX()), unsigned(gw.getWinSizeY())) == 0;
 }

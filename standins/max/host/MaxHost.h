@@ -6,7 +6,11 @@
 
 #include <string>
 
+#include "standins/max/MaxMesh.h"
 #include "standins/max/MaxSdk.h"
+#include "standins/max/MaxView.h"
+
+#include <vector>
 
 class MaxHost {
 public:
@@ -43,6 +47,16 @@ public:
     // category and public (1 or 0), tab-separated; a command entry is "index\t-".
     std::string Listing() const;
     static std::string Utf8(const MCHAR* text);
+    // A node's mesh as OBJ text: "v" per vertex, "vt" per map vertex of channel 1 (when on), a
+    // "usemtl m<id>" where the material id changes, "f" per triangle (1-based, with the map face's
+    // indices when channel 1 is on).
+    static std::string MeshObj(const Mesh& mesh);
+    // A recording as RGB rows (width x height, 3 bytes a pixel, black ground): polylines and markers
+    // in window coordinates (world ones at the recorded transform's x and y), a marker as a square
+    // of its dot size, a text as the frame of its extent, each in its colour.
+    static std::vector<unsigned char> Rasterise(GraphicsWindow& gw);
+    // Rasterise written as PNG (LodePNG); false when it cannot be written.
+    static bool WritePng(GraphicsWindow& gw, const std::string& path);
 
 private:
     std::string m_sandbox;

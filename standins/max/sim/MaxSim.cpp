@@ -1,6 +1,8 @@
 // maxsim: the shared host state and the key functions of the classes that cross the boundary.
 #include "standins/max/MaxSim.h"
 
+#include "standins/max/MaxMtl.h"
+
 #include <cstdlib>
 #include <cwchar>
 #include <mutex>
@@ -20,8 +22,16 @@ public:
     INode* GetParentNode() override { return m_parent; }
     int IsRootNode() override { return m_parent == nullptr; }
     Object* GetObjectRef() override { return m_object; }
+    Mtl* GetMtl() override { return m_mtl; }
+    // A node's material is one of the scene's materials.
+    void SetMtl(Mtl* mtl) override
+    {
+        m_mtl = mtl;
+        if (mtl) maxsim::SceneMtls()->Add(mtl);
+    }
     SimNode* m_parent;
     Object* m_object;
+    Mtl* m_mtl = nullptr;
 };
 
 struct State {
@@ -90,6 +100,8 @@ INode::~INode() = default;
 INode* INode::GetParentNode() { return nullptr; }
 int INode::IsRootNode() { return 0; }
 Object* INode::GetObjectRef() { return nullptr; }
+Mtl* INode::GetMtl() { return nullptr; }
+void INode::SetMtl(Mtl*) {}
 ITreeEnumProc::~ITreeEnumProc() = default;
 PostLoadCallback::~PostLoadCallback() = default;
 IScene::~IScene() = default;
@@ -157,6 +169,7 @@ IScene* Interface7::GetScene()
     return &scene;
 }
 void Interface7::RedrawViewsNow(TimeValue, unsigned flags) { TheState().redraws.push_back(flags); }
+MtlBaseLib* Interface7::GetSceneMtls() { return maxsim::SceneMtls(); }
 
 Interface* GetCOREInterface() { return &g_core; }
 Interface7* GetCOREInterface7() { return &g_core; }
@@ -293,8 +306,16 @@ void DeleteNode(INode* node)
 int RedrawCount() { return int(TheState().redraws.size()); }
 unsigned RedrawFlags(int i) { return i >= 0 && i < RedrawCount() ? TheState().redraws[std::size_t(i)] : 0u; }
 
+void ForgetMtlInNodes(Mtl* mtl)
+{
+    if (TheState().root.m_mtl == mtl) TheState().root.m_mtl = nullptr;
+    for (SimNode* n : TheState().nodes)
+        if (n->m_mtl == mtl) n->m_mtl = nullptr;
+}
+
 void Reset()
 {
+    ResetMaterials();
     for (SimNode* n : TheState().nodes) delete n;
     TheState().nodes.clear();
     TheState().redraws.clear();

@@ -1,0 +1,349 @@
+// MaxElements: host meshes and node materials read as input, the output written as the host mesh,
+// the node's material set from the used materials.
+#include <gtest/gtest.h>
+
+#include "hosts/max/MaxElements.h"
+#include "hosts/max/MaxMaterial.h"
+#include "hosts/max/tests/MaxMeshTestSupport.h"
+#include "standins/max/MaxSim.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace max_mesh_test;
+
+// The wrap is only handed on to the core's hook, never used: any address serves.
+alignas(16) unsigned char g_wrapStorage[64];
+Wrap& AnyWrap() { return *reinterpret_cast<Wrap*>(g_wrapStorage); }
+
+class MaxElementsTest : public ::testing::Test {
+protected:
+    void SetUp() override { maxsim::Reset(); }
+    void TearDown() override { maxsim::Reset(); }
+};
+
+std::string MapName(const MaxElements& e, int j) { return e.inMaps.MapAt(j) ? e.inMaps.MapAt(j)->Text() : "?"; }
+
+TEST_F(MaxElementsTest, ReadingCases)
+{
+    struct Case {
+        const char* name;
+        std::function<void(MaxElements&)> run;
+    };
+    const std::vector<Case> cases = {
+        {"id 7 under a multi-material of 3 takes sub-material 1",
+         [](MaxElements& e) {
+             StdMat* a = NamedStd(L"a", {1, 0, 0});
+             StdMat* b = NamedStd(L"b", {0, 1, 0});
+             StdMat* c = NamedStd(L"c", {0, 0, 1});
+             INode* node = maxsim::NewNode(nullptr, nullptr);
+             node->SetMtl(Multi(L"m", {a, b, c}));
+             Mesh m = Triangles(1);
+             m.face(0).setMatID(7);
+             e.AddMeshMax(node, m);
+             ASSERT_EQ(e.mats.Count(), 3);
+             ASSERT_EQ(e.inQuads.m_count, 1);
+             EXPECT_EQ(e.MatAt(e.inQuads[0].matI)->GetMtl(), b);
+             EXPECT_STREQ(e.mats[e.inQuads[0].matI]->NameP(), "b");
+             EXPECT_EQ(e.mats[1]->colour, Vec3<double>(0, 1, 0));
+             // Ids are unsigned 16-bit: 65535 under 4 subs is 3.
+             StdMat* d = NamedStd(L"d", {1, 1, 1});
+             node->SetMtl(Multi(L"m4", {a, b, c, d}));
+             m.face(0).setMatID(65535);
+             e.AddMeshMax(node, m);
+             EXPECT_EQ(e.MatAt(e.inQuads[1].matI)->GetMtl(), d);
+             EXPECT_EQ(e.mats.Count(), 4) << "a, b and c found again";
+         }},
+        {"channels 1 and 3 after 3 faces without UVs",
+         [](MaxElements& e) {
+             e.AddMeshMax(nullptr, Triangles(3));
+             Mesh m = Triangles(2);
+             AddChannel(m, 1);
+             AddChannel(m, 3);
+             e.AddMeshMax(nullptr, m);
+             ASSERT_EQ(e.inMaps.Count(), 2);
+             EXPECT_EQ(MapName(e, 0), "1");
+             EXPECT_EQ(MapName(e, 1), "3");
+             for (int j = 0; j < 2; ++j) {
+                 const QuadMap<double>& map = *e.inMaps.MapAt(j);
+                 ASSERT_EQ(map.uvQuads.m_count, 5);
+                 for (int i = 0; i < 3; ++i)
+                     for (int k = 0; k < 4; ++k) EXPECT_EQ(map.uvQuads[i].uv[k], Vec2<double>(0, 0));
+                 // Face 1 of the new mesh: map vertices 3, 4, 5; the fourth pair (0, 0).
+                 const UvQuad<double>& q = map.uvQuads[4];
+                 EXPECT_EQ(q.uv[0], Vec2<double>(float(0.3), j == 0 ? float(0.1) : float(0.3)));
+                 EXPECT_EQ(q.uv[2].x, double(float(0.5)));
+                 EXPECT_EQ(q.uv[3], Vec2<double>(0, 0));
+             }
+             EXPECT_EQ(e.inPnts.m_count, 15);
+             EXPECT_EQ(e.inQuads[3].pnt[0], 9) << "points offset by the earlier mesh";
+         }},
+        {"two meshes with one host material give one entry",
+         [](MaxElements& e) {
+             StdMat* a = NamedStd(L"wood", {0.5f, 0.25f, 0});
+             INode* n1 = maxsim::NewNode(nullptr, nullptr);
+             INode* n2 = maxsim::NewNode(nullptr, nullptr);
+             n1->SetMtl(a);
+             n2->SetMtl(a);
+             e.AddMeshMax(n1, Triangles(2));
+             e.AddMeshMax(n2, Triangles(1));
+             ASSERT_EQ(e.mats.Count(), 1);
+             EXPECT_STREQ(e.mats[0]->Text(), "wood");
+             EXPECT_EQ(e.mats[0]->colour, Vec3<double>(0.5, 0.25, 0));
+             for (int i = 0; i < 3; ++i) EXPECT_EQ(e.inQuads[i].matI, 0);
+         }},
+        {"edge flags from face bits 0 to 2",
+         [](MaxElements& e) {
+             Mesh m = Triangles(3);
+             m.face(0).flags = 0x5;  // edges 0-1 and 2-0
+             m.face(1).flags = 0x2;
+             m.face(2).flags = 0x0;
+             m.face(2).setSmGroup(0x80000001ul);
+             e.AddMeshMax(nullptr, m);
+             const unsigned char want[3][3] = {{1, 0, 1}, {0, 1, 0}, {0, 0, 0}};
+             for (int i = 0; i < 3; ++i) {
+                 EXPECT_EQ(e.inQuads[i].n, 3);
+                 for (int k = 0; k < 3; ++k) EXPECT_EQ(e.inQuads[i].edgVis[k], want[i][k]) << i << k;
+             }
+         }},
+        {"no node, a node without material: material 0",
+         [](MaxElements& e) {
+             e.AddMeshMax(nullptr, Triangles(1));
+             e.AddMeshMax(maxsim::NewNode(nullptr, nullptr), Triangles(1));
+             EXPECT_EQ(e.mats.Count(), 0);
+             EXPECT_EQ(e.inQuads[0].matI, 0);
+             EXPECT_EQ(e.inQuads[1].matI, 0);
+         }},
+        {"a mesh without faces or vertices adds nothing",
+         [](MaxElements& e) {
+             Mesh m = Triangles(2);
+             AddChannel(m, 1);
+             m.setNumFaces(0);
+             INode* node = maxsim::NewNode(nullptr, nullptr);
+             node->SetMtl(NamedStd(L"a", {1, 1, 1}));
+             e.AddMeshMax(node, m);
+             e.AddMeshMax(node, Mesh());
+             EXPECT_EQ(e.inPnts.m_count, 0);
+             EXPECT_EQ(e.inQuads.m_count, 0);
+             EXPECT_EQ(e.inMaps.Count(), 0);
+             EXPECT_EQ(e.mats.Count(), 0);
+         }},
+        {"a multi-material without subs, and an empty slot: material 0",
+         [](MaxElements& e) {
+             INode* node = maxsim::NewNode(nullptr, nullptr);
+             MultiMtl* empty = NewDefaultMultiMtl();
+             empty->SetNumSubMtls(0);
+             node->SetMtl(empty);
+             Mesh m = Triangles(2);
+             m.face(1).setMatID(5);
+             e.AddMeshMax(node, m);
+             EXPECT_EQ(e.inQuads[1].matI, 0);
+             StdMat* a = NamedStd(L"a", {1, 1, 1});
+             node->SetMtl(Multi(L"m", {a, nullptr}));
+             e.AddMeshMax(node, m);  // face 0 id 0 -> a, face 1 id 5 -> slot 1 (empty)
+             ASSERT_EQ(e.mats.Count(), 1);
+             EXPECT_EQ(e.inQuads[2].matI, 0);
+             EXPECT_EQ(e.inQuads[3].matI, 0);
+         }},
+        {"vertex and map indices out of range",
+         [](MaxElements& e) {
+             Mesh m = Triangles(3);
+             AddChannel(m, 1);
+             m.face(1).v[2] = 9;  // not below 9 vertices
+             m.mapFaces(1)[2].t[1] = 1000;
+             e.AddMeshMax(nullptr, m);
+             ASSERT_EQ(e.inQuads.m_count, 2) << "the face is skipped";
+             EXPECT_EQ(e.inQuads[1].pnt[0], 6);
+             const QuadMap<double>& map = *e.inMaps.MapAt(0);
+             ASSERT_EQ(map.uvQuads.m_count, 2) << "the map stays aligned";
+             EXPECT_EQ(map.uvQuads[1].uv[0].x, double(float(0.6)));
+             EXPECT_EQ(map.uvQuads[1].uv[1], Vec2<double>(0, 0));
+             EXPECT_EQ(map.uvQuads[1].uv[2].x, double(float(0.8)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        maxsim::Reset();
+        MaxElements e;
+        c.run(e);
+        for (int i = 0; i < e.inQuads.m_count; ++i)
+            for (int k = 0; k < e.inQuads[i].n; ++k) {
+                EXPECT_GE(e.inQuads[i].pnt[k], 0);
+                EXPECT_LT(e.inQuads[i].pnt[k], e.inPnts.m_count);
+            }
+        for (int j = 0; j < e.inMaps.Count(); ++j) EXPECT_EQ(e.inMaps.MapAt(j)->uvQuads.m_count, e.inQuads.m_count);
+    }
+}
+
+// Reads m, builds with every input face kept, and writes the output mesh.
+void ReadAndBuild(MaxElements& e, const Mesh& m, INode* node = nullptr)
+{
+    e.AddMeshMax(node, m);
+    e.BuildBegin(AnyWrap());
+    ASSERT_TRUE(e.BuildEnd());
+}
+
+TEST_F(MaxElementsTest, WritingMapsAndFaces)
+{
+    MaxElements e;
+    Mesh m = Triangles(2);
+    m.face(1).flags = 0x3;
+    AddChannel(m, 1);
+    ReadAndBuild(e, m);
+    const Mesh& out = e.mesh;
+    ASSERT_EQ(out.getNumVerts(), 6);
+    ASSERT_EQ(out.getNumFaces(), 2);
+    EXPECT_EQ(out.face(1).getEdgeVis(0), 1);
+    EXPECT_EQ(out.face(1).getEdgeVis(2), 0);
+    ASSERT_TRUE(out.mapSupport(1));
+    ASSERT_EQ(out.getNumMapFaces(1), 2);
+    ASSERT_EQ(out.getNumMapVerts(1), 6);
+    for (int j = 0; j < 2; ++j) {
+        const TVFace& f = out.mapFaces(1)[j];
+        EXPECT_EQ(f.t[0], 3ul * j);
+        EXPECT_EQ(f.t[1], 3ul * j + 1);
+        EXPECT_EQ(f.t[2], 3ul * j + 2);
+        const UvQuad<double>& uv = e.outMaps.MapAt(0)->uvQuads[j];
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(out.mapVerts(1)[3 * j + k], Point3(float(uv.uv[k].x), float(uv.uv[k].y), 0.f));
+    }
+
+    // Map names: "120" and "x" are not written; "2" on a one-map mesh makes 3 channels.
+    for (const char* name : {"120", "x", "2", "-1", "2x"}) {
+        SCOPED_TRACE(name);
+        MaxElements f;
+        f.AddMeshMax(nullptr, m);
+        static_cast<DynamicString<char>&>(*f.inMaps.MapAt(0)) = DynamicString<char>(name);
+        f.BuildBegin(AnyWrap());
+        ASSERT_EQ(f.mesh.getNumMaps(), 1);
+        ASSERT_TRUE(f.BuildEnd());
+        const bool two = std::string(name) == "2";
+        EXPECT_EQ(f.mesh.getNumMaps(), two ? 3 : 1);
+        EXPECT_EQ(f.mesh.mapSupport(2), two);
+        EXPECT_FALSE(f.mesh.mapSupport(1));
+        if (two) {
+            EXPECT_EQ(f.mesh.getNumMapFaces(2), 2);
+        }
+    }
+}
+
+TEST_F(MaxElementsTest, WritingMaterials)
+{
+    Mesh m = Triangles(3);
+    StdMat* a = NamedStd(L"a", {1, 0, 0});
+    StdMat* b = NamedStd(L"b", {0, 1, 0});
+    StdMat* c = NamedStd(L"c", {0, 0, 1});
+
+    {  // One used material: set on the node unless it has it already.
+        MaxElements e;
+        INode* node = maxsim::NewNode(nullptr, nullptr);
+        node->SetMtl(b);
+        ReadAndBuild(e, m, node);
+        e.WriteMatToNode(node);
+        EXPECT_EQ(node->GetMtl(), b);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(e.mesh.getFaceMtlIndex(i), 0);
+        INode* other = maxsim::NewNode(nullptr, nullptr);
+        e.WriteMatToNode(other);
+        EXPECT_EQ(other->GetMtl(), b);
+    }
+    {  // Three used materials: the library's multi-material whose subs match by position.
+        MultiMtl* wrongOrder = Multi(L"w", {b, a, c});
+        MultiMtl* match = Multi(L"r", {a, b, c});
+        maxsim::SceneMtls()->Add(wrongOrder);
+        maxsim::SceneMtls()->Add(match);
+        MaxElements e;
+        INode* node = maxsim::NewNode(nullptr, nullptr);
+        node->SetMtl(Multi(L"src", {a, b, c}));
+        Mesh m3 = Triangles(3);
+        m3.face(0).setMatID(2);
+        m3.face(2).setMatID(0);
+        ReadAndBuild(e, m3, node);
+        INode* target = maxsim::NewNode(nullptr, nullptr);
+        e.WriteMatToNode(target);
+        EXPECT_EQ(target->GetMtl(), match);
+        EXPECT_EQ(e.mesh.getFaceMtlIndex(0), 2);
+        EXPECT_EQ(e.mesh.getFaceMtlIndex(2), 0);
+    }
+    {  // No matching multi-material: a new one with three subs under their host names.
+        maxsim::ResetMaterials();
+        MaxElements e;
+        e.AddMeshMax(nullptr, m);
+        e.mats.Move(MaxMaterial::Make("red", {1, 0, 0}), 1);
+        e.mats.Move(MaxMaterial::Make("unused", {1, 1, 0}), 1);
+        e.mats.Move(MaxMaterial::Make("green", {0, 1, 0}), 1);
+        e.mats.Move(MaxMaterial::Make("blue", {0, 0, 1}), 1);
+        for (int i = 0; i < 3; ++i) e.inQuads[i].matI = i == 0 ? 0 : i + 1;
+        e.BuildBegin(AnyWrap());
+        ASSERT_TRUE(e.BuildEnd());
+        INode* node = maxsim::NewNode(nullptr, nullptr);
+        e.WriteMatToNode(node);
+        Mtl* multi = node->GetMtl();
+        ASSERT_TRUE(multi && multi->IsMultiMtl());
+        ASSERT_EQ(multi->NumSubMtls(), 3);
+        const wchar_t* names[] = {L"red", L"green", L"blue"};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_STREQ(multi->GetSubMtl(k)->GetName().data(), names[k]);
+            EXPECT_STREQ(static_cast<MultiMtl*>(multi)->GetSubMtlSlotName(k).data(), names[k]);
+            EXPECT_EQ(e.mesh.getFaceMtlIndex(k), k);
+        }
+        EXPECT_TRUE(multi->GetSubMtl(2)->GetDiffuse() == Color(0, 0, 1));
+        EXPECT_EQ(e.MatAt(1)->GetMtl(), nullptr) << "an unused material gets no host material";
+    }
+    {  // An empty material list changes nothing.
+        MaxElements e;
+        e.AddMeshMax(nullptr, m);
+        e.inQuads[2].matI = 2;
+        e.BuildBegin(AnyWrap());
+        ASSERT_TRUE(e.BuildEnd());
+        INode* node = maxsim::NewNode(nullptr, nullptr);
+        node->SetMtl(a);
+        e.WriteMatToNode(node);
+        EXPECT_EQ(node->GetMtl(), a);
+        EXPECT_EQ(e.mesh.getFaceMtlIndex(2), 2) << "ids as written";
+    }
+}
+
+INode* g_hookNode = nullptr;
+INode* HookNode(Wrap&) { return g_hookNode; }
+
+// WriteMat reaches the node through the installed wrap-node look-up; without one nothing changes.
+TEST_F(MaxElementsTest, WriteMatAsksTheWrapForItsNode)
+{
+    StdMat* a = NamedStd(L"a", {1, 0, 0});
+    INode* source = maxsim::NewNode(nullptr, nullptr);
+    source->SetMtl(a);
+    MaxElements e;
+    ReadAndBuild(e, Triangles(1), source);
+    g_hookNode = maxsim::NewNode(nullptr, nullptr);
+    const MaxElements::WrapNode previous = MaxElements::SetWrapNode(nullptr);
+    e.WriteMat(AnyWrap());
+    EXPECT_EQ(g_hookNode->GetMtl(), nullptr);
+    MaxElements::SetWrapNode(&HookNode);
+    e.WriteMat(AnyWrap());
+    EXPECT_EQ(g_hookNode->GetMtl(), a);
+    EXPECT_EQ(MaxElements::SetWrapNode(previous), &HookNode);
+}
+
+TEST_F(MaxElementsTest, ShapeInstancesStayInTheElements)
+{
+    MaxElements e;
+    e.BuildBegin(AnyWrap());
+    ShpInst inst;
+    e.WriteShpInst(inst);
+    e.WriteShpInst(inst);
+    EXPECT_EQ(e.shpInsts.Count(), 2);
+    ShpInst* copy = e.acquireShpInst(1);
+    ASSERT_NE(copy, nullptr);
+    delete copy;
+    EXPECT_EQ(e.acquireShpInst(2), nullptr);
+    EXPECT_FALSE(e.IsShpInst(0));
+    EXPECT_TRUE(e.IsFace(5));
+    EXPECT_TRUE(e.IsElemSel(3));
+    e.ResetOut();
+    EXPECT_EQ(e.shpInsts.Count(), 0);
+}
+
+}  // namespace

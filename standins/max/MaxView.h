@@ -1,0 +1,184 @@
+// A host view and its graphics window as the plug-in uses them: the view transform, perspective,
+// focal distance and view type, screen-to-view and screen-to-world mapping, the construction plane,
+// point and length snapping; the window records its transform, colours, polylines, markers and
+// texts (6 pixels per character by 12). Header-only: tests and the headless host set the view's
+// state directly.
+#pragma once
+
+#include "standins/max/MaxMesh.h"
+#include "standins/max/MaxSdk.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+struct IPoint2 {
+    int x = 0, y = 0;
+};
+
+// Four rows: the three axes, then the translation (row vectors: p' = p * M).
+class Matrix3 {
+public:
+    Point3 row[4] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
+    Point3 GetRow(int i) const { return row[i]; }
+    void SetRow(int i, const Point3& p) { row[i] = p; }
+    Point3 PointTransform(const Point3& p) const { return row[0] * p.x + row[1] * p.y + row[2] * p.z + row[3]; }
+    // The inverse of an affine matrix (the identity's for a singular one).
+    Matrix3 Inverse() const
+    {
+        const Point3 &a = row[0], &b = row[1], &c = row[2];
+        const double det = double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+                           double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+                           double(a.z) * (double(b.x) * c.y - double(b.y) * c.x);
+        Matrix3 m;
+        if (det == 0) return m;
+        const double k = 1 / det;
+        m.row[0] = Point3(float((double(b.y) * c.z - double(b.z) * c.y) * k),
+                          float((double(a.z) * c.y - double(a.y) * c.z) * k),
+                          float((double(a.y) * b.z - double(a.z) * b.y) * k));
+        m.row[1] = Point3(float((double(b.z) * c.x - double(b.x) * c.z) * k),
+                          float((double(a.x) * c.z - double(a.z) * c.x) * k),
+                          float((double(a.z) * b.x - double(a.x) * b.z) * k));
+        m.row[2] = Point3(float((double(b.x) * c.y - double(b.y) * c.x) * k),
+                          float((double(a.y) * c.x - double(a.x) * c.y) * k),
+                          float((double(a.x) * b.y - double(a.y) * b.x) * k));
+        const Point3 t = row[3];
+        m.row[3] = (m.row[0] * t.x + m.row[1] * t.y + m.row[2] * t.z) * -1.f;
+        return m;
+    }
+};
+
+inline constexpr int LINE_COLOR = 0;
+inline constexpr int TEXT_COLOR = 1;
+enum MarkerType { POINT_MRKR = 0, SM_DOT_MRKR = 21, DOT2_MRKR = 21, DOT3_MRKR = 22, DOT4_MRKR = 23 };
+
+// The recording graphics window.
+class GraphicsWindow {
+public:
+    struct Item {
+        enum Kind { kPolyline, kMarker, kText } kind;
+        std::vector<Point3> points;  // polyline points, or the marker's / text's position
+        bool closed = false;
+        int marker = 0;
+        std::wstring text;
+        float colour[3] = {0, 0, 0};
+        bool window = false;  // window coordinates (h-prefixed calls)
+    };
+    std::vector<Item> items;
+    float lineColour[3] = {0, 0, 0}, textColour[3] = {0, 0, 0};
+    Matrix3 transform;
+    int width = 640, height = 480;
+
+    virtual ~GraphicsWindow() = default;
+    virtual void setTransform(const Matrix3& m) { transform = m; }
+    virtual void setColor(int which, float r, float g, float b)
+    {
+        float* c = which == TEXT_COLOR ? textColour : lineColour;
+        c[0] = r;
+        c[1] = g;
+        c[2] = b;
+    }
+    virtual int getWinSizeX() { return width; }
+    virtual int getWinSizeY() { return height; }
+    // World coordinates, respectively window coordinates (h...).
+    virtual void polyline(int n, const Point3* p, bool closed)
+    {
+        Add(Item::kPolyline, n, p, closed, 0, nullptr, false);
+    }
+    virtual void hPolyline(int n, const Point3* p, bool closed)
+    {
+        Add(Item::kPolyline, n, p, closed, 0, nullptr, true);
+    }
+    virtual void marker(const Point3* p, MarkerType type) { Add(Item::kMarker, 1, p, false, type, nullptr, false); }
+    virtual void hMarker(const Point3* p, MarkerType type) { Add(Item::kMarker, 1, p, false, type, nullptr, true); }
+    virtual void hText(const Point3* p, const MCHAR* text) { Add(Item::kText, 1, p, false, 0, text, true); }
+    // The extent of a text: 6 pixels per character by 12.
+    virtual void getTextExtents(const MCHAR* text, SIZE* size)
+    {
+        size->cx = text ? LONG(6 * std::wstring(text).size()) : 0;
+        size->cy = 12;
+    }
+
+private:
+    void Add(Item::Kind kind, int n, const Point3* p, bool closed, int marker, const MCHAR* text, bool window)
+    {
+        Item it{kind, std::vector<Point3>(p, p + (n > 0 ? n : 0)), closed, marker, text ? text : L"", {}, window};
+        const float* c = kind == Item::kText ? textColour : lineColour;
+        for (int k = 0; k < 3; ++k) it.colour[k] = c[k];
+        items.push_back(it);
+    }
+};
+
+// View types.
+enum ViewType {
+    VIEW_LEFT = 0,
+    VIEW_RIGHT,
+    VIEW_TOP,
+    VIEW_BOTTOM,
+    VIEW_FRONT,
+    VIEW_BACK,
+    VIEW_ISO_USER,
+    VIEW_PERSP_USER
+};
+inline constexpr int SNAP_UNSEL_OBJS_ONLY = 2;
+
+// A host view: world to view transform, type, perspective, focal distance, a scale of world units
+// per pixel at depth 1 (perspective) or overall (orthographic), the construction plane; snapping
+// records what it was asked and answers the point on the plane.
+class ViewExp {
+public:
+    Matrix3 affine;  // world to view
+    int viewType = VIEW_TOP;
+    bool perspective = false;
+    float focal = 100;
+    float scale = 0.01f;
+    Matrix3 construction;
+    GraphicsWindow gw;
+    // Snapping: the last requests, and the snap of a length (the identity unless set).
+    mutable IPoint2 snapAsked;
+    mutable int snapFlags = -1;
+    mutable const Matrix3* snapPlane = nullptr;
+    mutable float lengthAsked = 0;
+    Point3 snapAnswer{0, 0, 0};
+
+    virtual ~ViewExp() = default;
+    virtual GraphicsWindow* getGW() { return &gw; }
+    virtual void GetAffineTM(Matrix3& m) { m = affine; }
+    virtual int IsPerspView() { return perspective ? 1 : 0; }
+    virtual float GetFocalDist() { return focal; }
+    virtual int GetViewType() { return viewType; }
+    // The screen point in view space at the given depth (the view looks along its -z).
+    virtual Point3 MapScreenToView(const IPoint2& sp, float depth)
+    {
+        const float k = perspective ? scale * depth : scale;
+        return Point3((float(sp.x) - float(gw.width) / 2) * k, (float(gw.height) / 2 - float(sp.y)) * k, -depth);
+    }
+    virtual void MapScreenToWorldRay(float sx, float sy, Ray& ray)
+    {
+        const Matrix3 inv = affine.Inverse();
+        const IPoint2 sp{int(sx), int(sy)};
+        if (perspective) {
+            ray.p = inv.GetRow(3);
+            const Point3 v = MapScreenToView(sp, 1);
+            ray.dir = inv.row[0] * v.x + inv.row[1] * v.y + inv.row[2] * v.z;
+        } else {
+            ray.p = inv.PointTransform(MapScreenToView(sp, 0));
+            ray.dir = inv.row[2] * -1.f;
+        }
+    }
+    virtual void GetConstructionTM(Matrix3& m) { m = construction; }
+    // The snapped point in the plane's coordinates.
+    virtual Point3 SnapPoint(const IPoint2& in, IPoint2& out, const Matrix3* plane, int flags)
+    {
+        snapAsked = in;
+        out = in;
+        snapPlane = plane;
+        snapFlags = flags;
+        return snapAnswer;
+    }
+    virtual float SnapLength(float len)
+    {
+        lengthAsked = len;
+        return len;
+    }
+};
