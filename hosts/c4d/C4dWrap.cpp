@@ -339,12 +339,10 @@ void C4dWrap::CopyC4dTags(BaseObject* target, BaseObject* source, int flags)
     BaseTag* at = target->GetTag(Tuvw);
     for (BaseTag* s = source->GetFirstTag(); s; s = s->GetNext()) {
         if (s->GetType() != Ttexture) continue;
-        const Int32 material = s->GetDataInstance()->GetInt32(TEXTURETAG_MATERIAL);
+        const BaseMaterial* material = s->GetMaterial();
         BaseTag* same = nullptr;
         for (BaseTag* t = target->GetFirstTag(); t && !same; t = t->GetNext())
-            if (t->GetType() == Ttexture && t->GetDataInstance()->GetInt32(TEXTURETAG_MATERIAL) == material &&
-                SameRestriction(t, s))
-                same = t;
+            if (t->GetType() == Ttexture && t->GetMaterial() == material && SameRestriction(t, s)) same = t;
         if (same) {
             same->GetDataInstance()->SetString(TEXTURETAG_RESTRICTION,
                                                s->GetDataInstance()->GetString(TEXTURETAG_RESTRICTION));
