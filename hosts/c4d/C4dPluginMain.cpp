@@ -11,6 +11,7 @@
 #include "hosts/c4d/C4Options.h"
 #include "hosts/c4d/C4dGxStaticControl.h"
 #include "hosts/c4d/C4dLanguage.h"
+#include "hosts/c4d/C4dMaterial.h"
 #include "hosts/c4d/C4dPluginClasses.h"
 #include "hosts/c4d/C4dPluginDesc.h"
 #include "hosts/c4d/C4dScene.h"
@@ -103,6 +104,7 @@ Bool PluginStart()
     InstallC4dLanguage();
     Opt::SetOpenToolbarHook(&OpenKaldoToolbar);
     InstallC4Options();
+    C4dMaterial::InstallFactories();
 
     CreateC4dPluginDescTable();
     PluginDesc::StartUp();
