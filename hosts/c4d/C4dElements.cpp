@@ -129,8 +129,9 @@ int C4dElements::AddMeshC4d_AddQuads_Step2(BaseDocument* doc, PolygonObject* mes
         BaseSelect sel;
         if (nb.Init(P, safe.data(), Q) && mesh->GetSelectedEdges(nb, EDGESELECTIONTYPE_HIDDEN, sel))
             for (Int32 id : sel.Items()) {
+                if (id < 0) continue;
                 const Int32 j = id / 4, s = id % 4;
-                if (j < 0 || j >= Q || !InRange(polys[j], P) || s >= SideCount(polys[j])) continue;
+                if (j >= Q || !InRange(polys[j], P) || s >= SideCount(polys[j])) continue;
                 Int32 u, v;
                 SidePoints(polys[j], s, u, v);
                 hidden.insert(EdgeKey(u, v));
