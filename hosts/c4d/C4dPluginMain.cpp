@@ -2,12 +2,14 @@
 #include "hosts/c4d/C4dPluginMain.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "core/cell/args/ParameterMap.h"
 #include "core/cell/model/Tag.h"
 #include "core/foundation/SysIO.h"
 #include "core/library/PluginDesc.h"
 #include "core/options/Opt.h"
+#include "core/scene/CleanupCmd.h"
 #include "hosts/c4d/C4Options.h"
 #include "hosts/c4d/C4dGxStaticControl.h"
 #include "hosts/c4d/C4dLanguage.h"
@@ -108,6 +110,7 @@ Bool PluginStart()
 
     CreateC4dPluginDescTable();
     PluginDesc::StartUp();
+    ScnCmd::SetExecuteHook(&C4dScene::ExecuteSceneCommand);
     RegisterMessagePlugin(kMessageObjId, String(""), 0, NewHostObj<MessageObj>());
     if (!C4dGxRegisterCustomGui()) return false;
     RegisterCommandPlugin(kOpenPalCommandId, String("#$1 Open palette"), 0, AutoBitmap(String("kaldo5_logo.png"), 1.0),
@@ -140,6 +143,14 @@ Bool PluginMessage(Int32 id, void*)
         default:
             return false;
     }
+}
+
+void ConvertCmd_PYTH()
+{
+    ConvertCmd* command = new (std::nothrow) ConvertCmd();
+    if (!command) return;
+    command->Execute(*C4dScene::ActiveSceneM());
+    delete command;
 }
 
 void PluginEnd()

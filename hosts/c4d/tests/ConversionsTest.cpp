@@ -1,0 +1,181 @@
+// Scene-wide conversions in the host: collapse and convert run through ScnCmd::Execute as
+// one host undo group (new objects, then reconnections, then deletions) that one DoUndo reverts.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/objects/host/KaldoObj.h"
+#include "core/objects/host/WallObj.h"
+#include "core/scene/CleanupCmd.h"
+#include "core/scene/GObj.h"
+#include "hosts/c4d/C4dElements.h"
+#include "hosts/c4d/C4dPluginClasses.h"
+#include "hosts/c4d/C4dPluginMain.h"
+#include "hosts/c4d/C4dScene.h"
+#include "hosts/c4d/C4dWrap.h"
+#include "standins/c4d/C4dHost.h"
+#include "standins/c4d/C4dModeling.h"
+#include "testing/host/TestSysIO.h"
+
+namespace {
+
+class C4dConversions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string m = KALDO_C4D_MODULE;
+        m_host.pluginPath = m.substr(0, m.rfind('/'));
+        ASSERT_TRUE(PluginStart());
+        doc = GetActiveDocument();
+        scene = C4dScene::FindSceneDefer(doc);
+    }
+    void TearDown() override
+    {
+        PluginEnd();
+        m_host.End();
+        EXPECT_EQ(BaseLink::LiveLinks(), 0);
+    }
+
+    BaseObject* Add(Int32 type, const char* name, BaseObject* parent = nullptr)
+    {
+        BaseObject* op = BaseObject::Alloc(type);
+        op->SetName(String(name));
+        BaseObject* last = nullptr;
+        for (BaseObject* c = parent ? parent->GetDown() : doc->GetFirstObject(); c; c = c->GetNext()) last = c;
+        doc->InsertObject(op, parent, last);
+        return op;
+    }
+
+    // Every object in tree order: "name@parent".
+    std::vector<std::string> Tree() const
+    {
+        std::vector<std::string> out;
+        std::vector<BaseObject*> stack;
+        for (BaseObject* op = doc->GetFirstObject(); op;) {
+            out.push_back(op->GetName().ToUtf8() + "@" + (op->GetUp() ? op->GetUp()->GetName().ToUtf8() : ""));
+            if (op->GetDown()) {
+                stack.push_back(op);
+                op = op->GetDown();
+                continue;
+            }
+            while (op && !op->GetNext())
+                op = stack.empty() ? nullptr : stack.back(), stack.empty() ? void() : stack.pop_back();
+            if (op) op = op->GetNext();
+        }
+        return out;
+    }
+
+    void Select(std::vector<BaseObject*> ops)
+    {
+        doc->SetActiveObject(nullptr, SELECTION_NEW);
+        for (BaseObject* op : ops) doc->SetActiveObject(op, SELECTION_ADD);
+    }
+
+    // The undo records from at: types in order.
+    std::vector<Int32> Records(std::size_t at) const
+    {
+        std::vector<Int32> out;
+        for (std::size_t i = at; i < doc->undoLog.size(); ++i) out.push_back(doc->undoLog[i].type);
+        return out;
+    }
+
+    TempHome m_home;
+    C4dHost m_host;
+    BaseDocument* doc = nullptr;
+    C4dScene* scene = nullptr;
+};
+
+// New objects (44) first, then reconnections (40), then deletions (45), all in one group.
+void ExpectOrdered(const std::vector<Int32>& r, const BaseDocument* doc, std::size_t at)
+{
+    ASSERT_FALSE(r.empty());
+    int phase = 0;
+    for (Int32 t : r) {
+        const int p = t == UNDOTYPE_NEW ? 0 : t == UNDOTYPE_CHANGE ? 1 : 2;
+        EXPECT_GE(p, phase) << "record " << t << " out of order";
+        phase = std::max(phase, p);
+    }
+    const Int32 group = doc->undoLog[at].group;
+    for (std::size_t i = at; i < doc->undoLog.size(); ++i) EXPECT_EQ(doc->undoLog[i].group, group);
+}
+
+}  // namespace
+
+TEST_F(C4dConversions, CollapseReplacesAHostCubeInItsPlaceAndUndoesAsOneStep)
+{
+    BaseObject* parent = Add(Onull, "parent");
+    Add(Onull, "before", parent);
+    BaseObject* cube = Add(Ocube, "cube", parent);
+    Add(Onull, "child", cube);
+    Add(Onull, "after", parent);
+    Matrix mg;
+    mg.off = Vector{1, 2, 3};
+    cube->SetMg(mg);
+    const std::vector<std::string> before = Tree();
+    const Int32 groups = doc->UndoGroupCount();
+    Select({cube});
+    const std::size_t at = doc->undoLog.size();
+    CollapseCmd command;
+    command.Execute(*scene);
+    EXPECT_EQ(doc->UndoGroupCount(), groups + 1);
+    ExpectOrdered(Records(at), doc, at);
+    // The replacement under the old parent (as its first child), the child under it, the cube gone.
+    EXPECT_EQ(Tree(),
+              (std::vector<std::string>{"parent@", "cube@parent", "child@cube", "before@parent", "after@parent"}));
+    BaseObject* made = parent->GetDown();
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, cube);
+    EXPECT_EQ(made->GetType(), 1037423) << "a product mesh object";
+    EXPECT_EQ(doc->GetActiveObject(), made);
+    EXPECT_EQ(made->GetMg().off.x, 1);
+    // Its mesh cells come from the cube's cache.
+    C4dObject* bridge = C4dWrap::BridgeOf(made);
+    ASSERT_NE(bridge, nullptr);
+    EXPECT_EQ(bridge->GObjM().m_polys.pols.Count(), 6);
+
+    ASSERT_TRUE(doc->DoUndo());
+    EXPECT_EQ(Tree(), before);
+    EXPECT_EQ(parent->GetDown()->GetNext()->GetType(), Ocube);
+    EXPECT_EQ(parent->GetDown()->GetNext()->GetMg().off.z, 3);
+}
+
+TEST_F(C4dConversions, ConvertCommandOfTheScriptRunsOnTheActiveScene)
+{
+    BaseObject* wallObj = nullptr;
+    ASSERT_TRUE(C4dScene::CMD_CreateGObj(DynamicString<char>("wall"), DynamicString<char>("BoxObj")));
+    for (BaseObject* op = doc->GetFirstObject(); op; op = op->GetNext())
+        if (op->GetName().ToUtf8() == "wall") wallObj = op;
+    ASSERT_NE(wallObj, nullptr);
+    Add(Onull, "kid", wallObj);
+    C4dObject* bridge = C4dWrap::BridgeOf(wallObj);
+    ASSERT_NE(bridge, nullptr);
+    GObj& wall = bridge->GObjM();
+    wall.DirtyRecur();
+    ASSERT_TRUE(wall.Build());
+    auto* out = dynamic_cast<C4dElements*>(&wall.m_elem);
+    ASSERT_NE(out, nullptr);
+    ASSERT_NE(out->Built(), nullptr);
+    Select({wallObj});
+    const std::size_t at = doc->undoLog.size();
+    ConvertCmd_PYTH();
+    ExpectOrdered(Records(at), doc, at);
+    BaseObject* made = doc->GetFirstObject();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetType(), Opolygon);
+    EXPECT_EQ(made->GetName().ToUtf8(), "wall");
+    ASSERT_NE(made->GetDown(), nullptr);
+    EXPECT_EQ(made->GetDown()->GetName().ToUtf8(), "kid");
+    EXPECT_EQ(made->GetNext(), nullptr) << "the wall is deleted";
+    auto* poly = static_cast<PolygonObject*>(made);
+    EXPECT_GT(poly->GetPolygonCount(), 0);
+    // The converted wall as OBJ for the shape checks of the demo.
+    if (const char* dir = std::getenv("KALDO_C4D_OBJ_DIR")) {
+        std::ofstream(std::string(dir) + "/wall.obj") << WritePolygonObjectObj(*poly);
+    }
+    ASSERT_TRUE(doc->DoUndo());
+    EXPECT_EQ(doc->GetFirstObject()->GetType(), 1037406);
+    EXPECT_EQ(doc->GetFirstObject()->GetDown()->GetName().ToUtf8(), "kid");
+}
