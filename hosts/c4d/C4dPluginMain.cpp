@@ -17,6 +17,7 @@
 #include "hosts/c4d/C4dPluginClasses.h"
 #include "hosts/c4d/C4dPluginDesc.h"
 #include "hosts/c4d/C4dScene.h"
+#include "hosts/c4d/C4dShapeLibrary.h"
 #include "hosts/c4d/C4dSysIO.h"
 
 namespace {
@@ -107,6 +108,7 @@ Bool PluginStart()
     Opt::SetOpenToolbarHook(&OpenKaldoToolbar);
     InstallC4Options();
     C4dMaterial::InstallFactories();
+    BShapeLibrary::SetFactory(&C4dShapeLibrary::Make);
 
     CreateC4dPluginDescTable();
     PluginDesc::StartUp();
