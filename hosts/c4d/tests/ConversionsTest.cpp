@@ -11,6 +11,7 @@
 #include "core/objects/host/WallObj.h"
 #include "core/scene/CleanupCmd.h"
 #include "core/scene/GObj.h"
+#include "core/tools/Util.h"
 #include "hosts/c4d/C4dElements.h"
 #include "hosts/c4d/C4dPluginClasses.h"
 #include "hosts/c4d/C4dPluginMain.h"
@@ -102,7 +103,57 @@ void ExpectOrdered(const std::vector<Int32>& r, const BaseDocument* doc, std::si
     for (std::size_t i = at; i < doc->undoLog.size(); ++i) EXPECT_EQ(doc->undoLog[i].group, group);
 }
 
+// A utility with one clone entry.
+class ClonesUtil : public Util {
+    KALDO_CELL_KEYS(ClonesUtil, Util)
+public:
+    void IniPanel() override {}
+    void AddEntry() { m_clones.Move(new Container<SSlave<Wrap>>(), 1); }
+    std::vector<Int64> CloneIds() const
+    {
+        std::vector<Int64> out;
+        const Container<SSlave<Wrap>>* list = ClonesC()[0];
+        for (int k = 0; list && k < list->Count(); ++k) {
+            auto* w = (*list)[k] ? dynamic_cast<C4dWrap*>((*list)[k]->Obj()) : nullptr;
+            out.push_back(w && w->HostObject() ? w->HostObject()->HostId() : -1);
+        }
+        return out;
+    }
+};
+
+int TopCount(const BaseDocument* doc)
+{
+    int n = 0;
+    for (BaseObject* op = doc->GetFirstObject(); op; op = op->GetNext()) ++n;
+    return n;
+}
+
 }  // namespace
+
+TEST_F(C4dConversions, RefreshWrapClonesRemakesTheClonesAsAWhole)
+{
+    BaseObject* src = Add(Onull, "src");
+    Add(Onull, "srcChild", src);
+    scene->SyncAll();
+    SSlave<Wrap> h = scene->FindPlatfWrap(src);
+    ASSERT_TRUE(h.Obj());
+    ClonesUtil u;
+    u.AddEntry();
+    EXPECT_EQ(u.RefreshWrapClones(*h.Obj(), 0, 2, *scene), 2);
+    EXPECT_EQ(TopCount(doc), 3);
+    const std::vector<Int64> two = u.CloneIds();
+    EXPECT_EQ(two.size(), 2u);
+    EXPECT_NE(two[0], -1);
+    EXPECT_EQ(u.RefreshWrapClones(*h.Obj(), 0, 2, *scene), 2);
+    EXPECT_EQ(u.CloneIds(), two) << "the same count changes nothing";
+    EXPECT_EQ(TopCount(doc), 3);
+    EXPECT_EQ(u.RefreshWrapClones(*h.Obj(), 0, 3, *scene), 3);
+    EXPECT_EQ(TopCount(doc), 4) << "the two old clones deleted, three new";
+    for (Int64 id : u.CloneIds()) EXPECT_TRUE(id != two[0] && id != two[1]);
+    EXPECT_EQ(doc->GetFirstObject()->GetDown()->GetName().ToUtf8(), "srcChild") << "copies with their children";
+    EXPECT_EQ(u.RefreshWrapClones(*h.Obj(), 0, -1, *scene), 0);
+    EXPECT_EQ(TopCount(doc), 1);
+}
 
 TEST_F(C4dConversions, CollapseReplacesAHostCubeInItsPlaceAndUndoesAsOneStep)
 {
