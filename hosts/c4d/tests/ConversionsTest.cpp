@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/BoolObjOpt.h"
+#include "core/objects/host/BoolObj.h"
 #include "core/objects/host/KaldoObj.h"
 #include "core/objects/host/WallObj.h"
 #include "core/scene/CleanupCmd.h"
@@ -89,16 +91,19 @@ protected:
     C4dScene* scene = nullptr;
 };
 
-// New objects (44) first, then reconnections (40), then deletions (45), all in one group.
-void ExpectOrdered(const std::vector<Int32>& r, const BaseDocument* doc, std::size_t at)
+// In each of the given number of passes new objects (44) first, then reconnections (40), then
+// deletions (45); all in one group.
+void ExpectOrdered(const std::vector<Int32>& r, const BaseDocument* doc, std::size_t at, int passes = 1)
 {
     ASSERT_FALSE(r.empty());
-    int phase = 0;
+    int phase = 0, pass = 1;
     for (Int32 t : r) {
         const int p = t == UNDOTYPE_NEW ? 0 : t == UNDOTYPE_CHANGE ? 1 : 2;
+        if (p < phase && phase == 2 && pass < passes) ++pass, phase = 0;
         EXPECT_GE(p, phase) << "record " << t << " out of order";
         phase = std::max(phase, p);
     }
+    EXPECT_EQ(pass, passes);
     const Int32 group = doc->undoLog[at].group;
     for (std::size_t i = at; i < doc->undoLog.size(); ++i) EXPECT_EQ(doc->undoLog[i].group, group);
 }
@@ -120,6 +125,22 @@ public:
         return out;
     }
 };
+
+constexpr Int32 kWallObjId = 1037411;
+constexpr Int32 kKaldoObjId = 1037423;
+
+// The wall becomes a modifier of its parent: its boolean mode 1.
+bool MakeModifier(BaseObject* op)
+{
+    C4dObject* bridge = C4dWrap::BridgeOf(op);
+    auto* b = bridge ? dynamic_cast<BoolObj*>(&bridge->GObjM()) : nullptr;
+    BoolObjOpt* opt = b ? b->BoolOptP() : nullptr;
+    Tag* mode = opt ? opt->TagValueAt(BoolObjOpt::kBoolMode) : nullptr;
+    int* v = mode ? mode->IntDirt() : nullptr;
+    if (!v) return false;
+    *v = 1;
+    return !b->IsBuild();
+}
 
 int TopCount(const BaseDocument* doc)
 {
@@ -153,6 +174,64 @@ TEST_F(C4dConversions, RefreshWrapClonesRemakesTheClonesAsAWhole)
     EXPECT_EQ(doc->GetFirstObject()->GetDown()->GetName().ToUtf8(), "srcChild") << "copies with their children";
     EXPECT_EQ(u.RefreshWrapClones(*h.Obj(), 0, -1, *scene), 0);
     EXPECT_EQ(TopCount(doc), 1);
+}
+
+TEST_F(C4dConversions, CleanupDeletesOnlyModifiersWithoutAParent)
+{
+    BaseObject* holder = Add(Onull, "holder");
+    BaseObject* inner = Add(kWallObjId, "inner", holder);
+    BaseObject* top = Add(kWallObjId, "top");
+    ASSERT_TRUE(MakeModifier(inner));
+    ASSERT_TRUE(MakeModifier(top));
+    Select({inner, top});
+    const std::size_t at = doc->undoLog.size();
+    CleanupCmd command;
+    command.Execute(*scene);
+    EXPECT_EQ(Tree(), (std::vector<std::string>{"holder@", "inner@holder"}));
+    EXPECT_EQ(Records(at), (std::vector<Int32>{UNDOTYPE_DELETE}));
+    ASSERT_TRUE(doc->DoUndo());
+    EXPECT_EQ(Tree(), (std::vector<std::string>{"holder@", "inner@holder", "top@"}));
+}
+
+TEST_F(C4dConversions, CollapsingAWallAndAHostCubeMakesTwoProductMeshObjects)
+{
+    BaseObject* wall = Add(kWallObjId, "wall");
+    BaseObject* holder = Add(Onull, "holder");
+    BaseObject* cube = Add(Ocube, "cube", holder);
+    Select({wall, cube});
+    const std::size_t at = doc->undoLog.size();
+    CollapseCmd command;
+    command.Execute(*scene);
+    // The parametric objects' pass, then the host meshes' pass.
+    ExpectOrdered(Records(at), doc, at, 2);
+    EXPECT_EQ(Tree(), (std::vector<std::string>{"wall@", "holder@", "cube@holder"}));
+    BaseObject* newWall = doc->GetFirstObject();
+    BaseObject* newCube = holder->GetDown();
+    EXPECT_NE(newWall, wall);
+    EXPECT_NE(newCube, cube);
+    EXPECT_EQ(newWall->GetType(), kKaldoObjId);
+    EXPECT_EQ(newCube->GetType(), kKaldoObjId);
+    AtomArray sel;
+    doc->GetSelection(sel);
+    ASSERT_EQ(sel.GetCount(), 1);
+    EXPECT_EQ(sel.GetIndex(0), newCube) << "the cube's replacement ends selected";
+    ASSERT_TRUE(doc->DoUndo());
+    EXPECT_EQ(doc->GetFirstObject()->GetType(), kWallObjId);
+    EXPECT_EQ(holder->GetDown()->GetType(), Ocube);
+}
+
+TEST_F(C4dConversions, CollapsingAProductMeshObjectKeepsItAndDeletesItsModifier)
+{
+    BaseObject* kaldo = Add(kKaldoObjId, "kaldo");
+    BaseObject* mod = Add(kWallObjId, "mod", kaldo);
+    ASSERT_TRUE(MakeModifier(mod));
+    Select({kaldo});
+    CollapseCmd command;
+    command.Execute(*scene);
+    EXPECT_EQ(Tree(), (std::vector<std::string>{"kaldo@"}));
+    EXPECT_EQ(doc->GetFirstObject(), kaldo) << "the same host object";
+    ASSERT_TRUE(doc->DoUndo());
+    EXPECT_EQ(Tree(), (std::vector<std::string>{"kaldo@", "mod@kaldo"}));
 }
 
 TEST_F(C4dConversions, CollapseReplacesAHostCubeInItsPlaceAndUndoesAsOneStep)
