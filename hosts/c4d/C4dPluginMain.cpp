@@ -11,6 +11,7 @@
 #include "core/options/Opt.h"
 #include "core/scene/CleanupCmd.h"
 #include "hosts/c4d/C4Options.h"
+#include "hosts/c4d/C4dElements.h"
 #include "hosts/c4d/C4dGxStaticControl.h"
 #include "hosts/c4d/C4dLanguage.h"
 #include "hosts/c4d/C4dMaterial.h"
@@ -19,6 +20,7 @@
 #include "hosts/c4d/C4dScene.h"
 #include "hosts/c4d/C4dShapeLibrary.h"
 #include "hosts/c4d/C4dSysIO.h"
+#include "hosts/c4d/C4dWrap.h"
 
 namespace {
 // The plug-in's resource set.
@@ -108,6 +110,10 @@ Bool PluginStart()
     Opt::SetOpenToolbarHook(&OpenKaldoToolbar);
     InstallC4Options();
     C4dMaterial::InstallFactories();
+    C4dElements::s_wrapDocument = [](Wrap& wrap) -> BaseDocument* {
+        auto* w = dynamic_cast<C4dWrap*>(&wrap);
+        return w ? w->DocC4() : nullptr;
+    };
     BShapeLibrary::SetFactory(&C4dShapeLibrary::Make);
 
     CreateC4dPluginDescTable();

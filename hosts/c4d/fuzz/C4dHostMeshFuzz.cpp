@@ -131,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         read.AddMeshC4d(doc, generator, mesh);  // a second mesh after the first
         CheckRead(read);
         built.CopyIn(read, true);
+        built.SetMaterialDocument(doc);
         built.BuildBegin(*w.Obj());
         built.BuildEnd();
         const char* why = "";
