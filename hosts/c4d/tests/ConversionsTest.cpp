@@ -19,39 +19,14 @@
 #include "hosts/c4d/C4dPluginMain.h"
 #include "hosts/c4d/C4dScene.h"
 #include "hosts/c4d/C4dWrap.h"
+#include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "standins/c4d/C4dHost.h"
 #include "standins/c4d/C4dModeling.h"
-#include "testing/host/TestSysIO.h"
 
 namespace {
 
-class C4dConversions : public ::testing::Test {
+class C4dConversions : public C4dPluginFixture {
 protected:
-    void SetUp() override
-    {
-        const std::string m = KALDO_C4D_MODULE;
-        m_host.pluginPath = m.substr(0, m.rfind('/'));
-        ASSERT_TRUE(PluginStart());
-        doc = GetActiveDocument();
-        scene = C4dScene::FindSceneDefer(doc);
-    }
-    void TearDown() override
-    {
-        PluginEnd();
-        m_host.End();
-        EXPECT_EQ(BaseLink::LiveLinks(), 0);
-    }
-
-    BaseObject* Add(Int32 type, const char* name, BaseObject* parent = nullptr)
-    {
-        BaseObject* op = BaseObject::Alloc(type);
-        op->SetName(String(name));
-        BaseObject* last = nullptr;
-        for (BaseObject* c = parent ? parent->GetDown() : doc->GetFirstObject(); c; c = c->GetNext()) last = c;
-        doc->InsertObject(op, parent, last);
-        return op;
-    }
-
     // Every object in tree order: "name@parent".
     std::vector<std::string> Tree() const
     {
@@ -84,11 +59,6 @@ protected:
         for (std::size_t i = at; i < doc->undoLog.size(); ++i) out.push_back(doc->undoLog[i].type);
         return out;
     }
-
-    TempHome m_home;
-    C4dHost m_host;
-    BaseDocument* doc = nullptr;
-    C4dScene* scene = nullptr;
 };
 
 // In each of the given number of passes new objects (44) first, then reconnections (40), then

@@ -12,31 +12,21 @@
 #include "hosts/c4d/C4dPluginMain.h"
 #include "hosts/c4d/C4dScene.h"
 #include "hosts/c4d/C4dWrap.h"
+#include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "standins/c4d/C4dHost.h"
 #include "testing/host/TestSysIO.h"
 
 namespace {
 
-class C4dHostMesh : public ::testing::Test {
+class C4dHostMesh : public C4dPluginFixture {
 protected:
     void SetUp() override
     {
-        const std::string m = KALDO_C4D_MODULE;
-        m_host.pluginPath = m.substr(0, m.rfind('/'));
-        ASSERT_TRUE(PluginStart());
-        doc = GetActiveDocument();
-        scene = C4dScene::FindSceneDefer(doc);
+        C4dPluginFixture::SetUp();
         anchor = BaseObject::Alloc(Onull);
         doc->InsertObject(anchor, nullptr, nullptr);
         wrap = static_cast<C4dWrap*>(scene->MoveWrap(new C4dWrap(*scene, doc, anchor), 16).Obj());
     }
-    void TearDown() override
-    {
-        PluginEnd();
-        m_host.End();
-        EXPECT_EQ(BaseLink::LiveLinks(), 0);
-    }
-
     BaseMaterial* AddMaterial(const char* name, Vector colour, bool withChannel = true)
     {
         Material* m = Material::Alloc(withChannel);
@@ -62,10 +52,6 @@ protected:
         return built.Built();
     }
 
-    TempHome m_home;
-    C4dHost m_host;
-    BaseDocument* doc = nullptr;
-    C4dScene* scene = nullptr;
     BaseObject* anchor = nullptr;
     C4dWrap* wrap = nullptr;
 };

@@ -14,19 +14,18 @@
 #include "core/options/Options.h"
 #include "hosts/c4d/C4dPluginMain.h"
 #include "hosts/c4d/C4dShapeLibrary.h"
+#include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "standins/c4d/C4dHost.h"
 #include "testing/host/TestSysIO.h"
 
 namespace {
 
 // Two records: type 0 (1D) without folders, type 1 (2D) with folders A (two files), B (one), C (none).
-class C4dShapeLibraryTest : public ::testing::Test {
+class C4dShapeLibraryTest : public C4dPluginFixture {
 protected:
     void SetUp() override
     {
-        const std::string m = KALDO_C4D_MODULE;
-        m_host.pluginPath = m.substr(0, m.rfind('/'));
-        ASSERT_TRUE(PluginStart());
+        C4dPluginFixture::SetUp();
         root = m_home.Dir() + "/Lib";
         for (const char* f : {"ShapeLib2D/A", "ShapeLib2D/B", "ShapeLib2D/C", "ShapeLib1D"})
             std::filesystem::create_directories(root + "/" + f);
@@ -45,8 +44,7 @@ protected:
     void TearDown() override
     {
         made.reset();
-        PluginEnd();
-        m_host.End();
+        C4dPluginFixture::TearDown();
     }
     Tag* TagAt(int position) { return lib->TagValueAt(position); }
     void Set(int position, int value) { *TagAt(position)->IntDirt() = value; }
@@ -65,8 +63,6 @@ protected:
         return i >= 0 && i < int(names.size()) ? names[std::size_t(i)] : std::string("-");
     }
 
-    TempHome m_home;
-    C4dHost m_host;
     std::string root;
     st_LIB_OPTIONS records[2];
     std::unique_ptr<C4dShapeLibrary> made;
