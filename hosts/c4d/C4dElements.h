@@ -361,6 +361,7 @@ inline bool C4dElements::BuildEnd()
         const CPolygon* polys = op->GetPolygonR();
         // Hidden edges, each by the first polygon that has it.
         std::unordered_map<std::uint64_t, Int32> owner;
+        owner.reserve(std::size_t(V) * 2 + 1);
         for (Int32 j = 0; j < V; ++j)
             for (int s = 0; s < SideCount(polys[j]); ++s) {
                 Int32 u, v;
