@@ -83,6 +83,41 @@ if [ "$C4D_RC" -ne 0 ] || [ "$C4D_SESSION" != "$C4D_WANT" ] || ! echo "$C4D_OUT"
   exit 1
 fi
 echo "c4dsession: W1 created as one undo step and undone, the unknown class made nothing, the box saved and loaded"
+echo "== a host cube collapsed into a product mesh object, rebuilt, converted and written as OBJ"
+C4D_HOME="$(mktemp -d)"
+C4D_RC=0
+C4D_OUT="$("$BUILD/hosts/c4d/cli/c4dsession" --home "$C4D_HOME" --plugins "$BUILD/hosts/c4d" \
+  cube C collapse build convert obj "$C4D_HOME/cube.obj")" || C4D_RC=$?
+echo "$C4D_OUT" | grep -E '^(cube|collapse|build|convert|obj|  object)'
+C4D_COUNTS="$(assimp info "$C4D_HOME/cube.obj" 2>/dev/null | grep -E '^(Vertices|Faces):' | tr -s ' ' | tr '\n' '|')"
+echo "assimp info: $C4D_COUNTS"
+# Every edge used twice, in opposite directions, and the enclosed volume of the unit cube.
+C4D_SHAPE="$(python3 - "$C4D_HOME/cube.obj" <<'PY'
+import sys
+from collections import Counter
+v, f = [], []
+for line in open(sys.argv[1]):
+    t = line.split()
+    if t and t[0] == 'v': v.append(tuple(map(float, t[1:4])))
+    elif t and t[0] == 'f': f.append([int(i) - 1 for i in t[1:]])
+edges = Counter((p[k], p[(k + 1) % len(p)]) for p in f for k in range(len(p)))
+closed = all(n == 1 and edges.get((b, a)) == 1 for (a, b), n in edges.items())
+vol = 0.0
+for p in f:
+    for k in range(1, len(p) - 1):
+        a, b, c = v[p[0]], v[p[k]], v[p[k + 1]]
+        vol += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) + a[2] * (b[0] * c[1] - b[1] * c[0])) / 6
+print("closed" if closed else "open", "%.12f" % abs(vol))
+PY
+)"
+rm -rf "$C4D_HOME"
+echo "shape check: $C4D_SHAPE"
+if [ "$C4D_RC" -ne 0 ] || [ "$C4D_COUNTS" != "Vertices: 8|Faces: 12|" ] || [ "${C4D_SHAPE%% *}" != "closed" ] ||
+   ! python3 -c "import sys; sys.exit(abs(float('${C4D_SHAPE##* }') - 1.0) > 1e-9)"; then
+  echo "c4dsession: the collapsed cube is not the closed unit cube (exit $C4D_RC, $C4D_COUNTS, $C4D_SHAPE)" >&2
+  exit 1
+fi
+echo "c4dsession: the cube collapsed and converted in two undo steps, a closed mesh of volume 1"
 echo "== loading the 3ds Max module into the headless 3ds Max"
 # A temporary home for the Win32 sandbox that holds the plug-in folder and the user's files.
 MAX_HOME="$(mktemp -d)"

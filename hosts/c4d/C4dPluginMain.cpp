@@ -2,19 +2,25 @@
 #include "hosts/c4d/C4dPluginMain.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "core/cell/args/ParameterMap.h"
 #include "core/cell/model/Tag.h"
 #include "core/foundation/SysIO.h"
 #include "core/library/PluginDesc.h"
 #include "core/options/Opt.h"
+#include "core/scene/CleanupCmd.h"
 #include "hosts/c4d/C4Options.h"
+#include "hosts/c4d/C4dElements.h"
 #include "hosts/c4d/C4dGxStaticControl.h"
 #include "hosts/c4d/C4dLanguage.h"
+#include "hosts/c4d/C4dMaterial.h"
 #include "hosts/c4d/C4dPluginClasses.h"
 #include "hosts/c4d/C4dPluginDesc.h"
 #include "hosts/c4d/C4dScene.h"
+#include "hosts/c4d/C4dShapeLibrary.h"
 #include "hosts/c4d/C4dSysIO.h"
+#include "hosts/c4d/C4dWrap.h"
 
 namespace {
 // The plug-in's resource set.
@@ -103,9 +109,16 @@ Bool PluginStart()
     InstallC4dLanguage();
     Opt::SetOpenToolbarHook(&OpenKaldoToolbar);
     InstallC4Options();
+    C4dMaterial::InstallFactories();
+    C4dElements::s_wrapDocument = [](Wrap& wrap) -> BaseDocument* {
+        auto* w = dynamic_cast<C4dWrap*>(&wrap);
+        return w ? w->DocC4() : nullptr;
+    };
+    BShapeLibrary::SetFactory(&C4dShapeLibrary::Make);
 
     CreateC4dPluginDescTable();
     PluginDesc::StartUp();
+    ScnCmd::SetExecuteHook(&C4dScene::ExecuteSceneCommand);
     RegisterMessagePlugin(kMessageObjId, String(""), 0, NewHostObj<MessageObj>());
     if (!C4dGxRegisterCustomGui()) return false;
     RegisterCommandPlugin(kOpenPalCommandId, String("#$1 Open palette"), 0, AutoBitmap(String("kaldo5_logo.png"), 1.0),
@@ -138,6 +151,14 @@ Bool PluginMessage(Int32 id, void*)
         default:
             return false;
     }
+}
+
+void ConvertCmd_PYTH()
+{
+    ConvertCmd* command = new (std::nothrow) ConvertCmd();
+    if (!command) return;
+    command->Execute(*C4dScene::ActiveSceneM());
+    delete command;
 }
 
 void PluginEnd()

@@ -66,3 +66,5 @@ void FreeKaldoPython();
 void OpenKaldoToolbar();
 // The palette file's name beside the plug-in.
 inline constexpr const char* kPaletteFile = "kaldo5_palette.l4d";
+// The scripting body of the convert command: ConvertCmd executed on the active document's scene.
+void ConvertCmd_PYTH();

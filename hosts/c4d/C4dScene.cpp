@@ -2,8 +2,12 @@
 // and deletion, the scene commands, and the validator.
 #include "hosts/c4d/C4dScene.h"
 
+#include "core/curves/MaterialsCell.h"
 #include "core/mesh/MeshCheck.h"
+#include "core/objects/host/KaldoObj.h"
 #include "core/scene/CleanupCmd.h"
+#include "hosts/c4d/C4dElements.h"
+#include "hosts/c4d/C4dMaterial.h"
 #include "hosts/c4d/C4dPluginClasses.h"
 #include "hosts/c4d/C4dPluginDesc.h"
 #include "hosts/c4d/C4dWrap.h"
@@ -146,6 +150,25 @@ SSlave<Wrap> C4dScene::CreateGObjNode(const char* name, unsigned long long key)
 }
 
 bool C4dScene::DeleteNode(SSlave<Wrap> w) { return C4dWrap::DeleteNode(w); }
+
+SSlave<Wrap> C4dScene::CreateKaldoObjNode(const char* name, int flags)
+{
+    return C4dWrap::CreateGObj(*this, name, KaldoObj::kShortKey, flags);
+}
+
+SSlave<Wrap> C4dScene::CreatePlatfMeshNode(const char* name, Elements& elem, int flags)
+{
+    return C4dWrap::CreateMeshObj(*this, elem, name, flags);
+}
+
+Elements* C4dScene::NewHostElements() const { return new (std::nothrow) C4dElements(); }
+
+void C4dScene::ScanMaterials(MaterialsCell& materials)
+{
+    BaseDocument* doc = Document();
+    for (BaseMaterial* m = doc ? doc->GetFirstMaterial() : nullptr; m; m = m->GetNext())
+        if (C4dMaterial* c = new (std::nothrow) C4dMaterial(m)) materials.m_cont.Move(c, 4);
+}
 
 // ---- validator ----
 bool C4dScene::Check(const C4dScene& scene, const char** why)

@@ -53,6 +53,13 @@ public:
     BUndo* UndoM() override { return &m_c4dUndo; }
     SSlave<Wrap> CreateGObjNode(const char* name, unsigned long long key) override;
     bool DeleteNode(SSlave<Wrap> w) override;
+    // A new product mesh object (CreateGObj with KaldoObj's key), a new polygon object of the
+    // built object of elem (C4dWrap::CreateMeshObj), new C4dElements.
+    SSlave<Wrap> CreateKaldoObjNode(const char* name, int flags) override;
+    SSlave<Wrap> CreatePlatfMeshNode(const char* name, Elements& elem, int flags) override;
+    Elements* NewHostElements() const override;
+    // One C4dMaterial per material of the document, in order.
+    void ScanMaterials(MaterialsCell& materials) override;
 
     // The host wrap of op (kinds 0 to 2); empty when there is none.
     SSlave<Wrap> FindPlatfWrap(const BaseObject* op) const;

@@ -6,6 +6,7 @@
 
 #include "core/scene/GObj.h"
 #include "core/scene/Scene.h"
+#include "hosts/c4d/C4dElements.h"
 #include "hosts/c4d/C4dLanguage.h"
 #include "hosts/c4d/C4dPluginClasses.h"
 #include "hosts/c4d/C4dPluginDesc.h"
@@ -284,6 +285,40 @@ SSlave<Wrap> C4dWrap::CreateGObj(C4dScene& scene, const char* name, unsigned lon
     return bridge->GObjM().m_wrap;
 }
 
+SSlave<Wrap> C4dWrap::CreateMeshObj(C4dScene& scene, const Elements& elements, const char* name, int growth)
+{
+    const auto* e = dynamic_cast<const C4dElements*>(&elements);
+    BaseDocument* doc = scene.Document();
+    if (!e || !e->Built() || !doc) return SSlave<Wrap>();
+    BaseObject* copy = e->Built()->GetClone(COPYFLAGS_NO_HIERARCHY);
+    if (!copy) return SSlave<Wrap>();
+    copy->SetName(String(name ? name : ""));
+    scene.C4dUndoM().ObjectWasCreatedPlatf(copy);
+    doc->InsertObject(copy, nullptr, nullptr);
+    copy->Message(MSG_MENUPREPARE);
+    return scene.MoveWrap(new C4dWrap(scene, doc, copy), growth);
+}
+
+bool C4dWrap::ImportPlatfMeshFromElemOut(Elements& out)
+{
+    if (!Wrap::ImportPlatfMeshFromElemOut(out) || !IsValid()) return false;
+    auto* e = dynamic_cast<C4dElements*>(&out);
+    BaseObject* op = HostObject();
+    if (!e || !e->Built() || !op || op->GetType() != Opolygon) return false;
+    CopyC4dMesh(static_cast<PolygonObject*>(op), e->Built());
+    CopyC4dTags(op, e->Built(), 15);
+    return true;
+}
+
+void C4dWrap::ExportPlatfMeshToElemIn(Elements& in)
+{
+    auto* e = dynamic_cast<C4dElements*>(&in);
+    BaseObject* op = IsValid() ? HostObject() : nullptr;
+    BaseObject* geometry = op ? ClonePolygonObject(op) : nullptr;
+    if (!e || !geometry || geometry->GetType() != Opolygon) return;
+    e->AddMeshC4d(DocC4(), op, static_cast<PolygonObject*>(geometry));
+}
+
 bool C4dWrap::DeleteNode(SSlave<Wrap> wrap)
 {
     if (!Wrap::DeleteNode(wrap)) return false;
@@ -339,12 +374,10 @@ void C4dWrap::CopyC4dTags(BaseObject* target, BaseObject* source, int flags)
     BaseTag* at = target->GetTag(Tuvw);
     for (BaseTag* s = source->GetFirstTag(); s; s = s->GetNext()) {
         if (s->GetType() != Ttexture) continue;
-        const Int32 material = s->GetDataInstance()->GetInt32(TEXTURETAG_MATERIAL);
+        const BaseMaterial* material = s->GetMaterial();
         BaseTag* same = nullptr;
         for (BaseTag* t = target->GetFirstTag(); t && !same; t = t->GetNext())
-            if (t->GetType() == Ttexture && t->GetDataInstance()->GetInt32(TEXTURETAG_MATERIAL) == material &&
-                SameRestriction(t, s))
-                same = t;
+            if (t->GetType() == Ttexture && t->GetMaterial() == material && SameRestriction(t, s)) same = t;
         if (same) {
             same->GetDataInstance()->SetString(TEXTURETAG_RESTRICTION,
                                                s->GetDataInstance()->GetString(TEXTURETAG_RESTRICTION));

@@ -36,6 +36,10 @@ public:
     // document, reported to the undo; the handle on its core object's wrap (empty for a key no
     // object plug-in has).
     static SSlave<Wrap> CreateGObj(C4dScene& scene, const char* name, unsigned long long key, int growth);
+    // A copy (without hierarchy) of the object elements built (a C4dElements), named name, at the
+    // top of the scene's document, reported to the undo; its new wrap (empty without a built
+    // object).
+    static SSlave<Wrap> CreateMeshObj(C4dScene& scene, const Elements& elements, const char* name, int growth);
     // After the core's notice (false when it refuses) the host object is freed; true.
     static bool DeleteNode(SSlave<Wrap> wrap);
     // target's points, polygons and edge selections become source's; the host's threads stop first.
@@ -66,6 +70,13 @@ public:
     bool AttachChild(Wrap* child) override;
     // To the top of the document; false for a top-level object.
     bool DetachFromParent() override;
+    // The built object of out (a C4dElements) becomes the host polygon object's mesh and tags
+    // (CopyC4dMesh, CopyC4dTags 15); false unless the base accepts out, the wrap is valid, out has
+    // a built object and the host object is a polygon object.
+    bool ImportPlatfMeshFromElemOut(Elements& out) override;
+    // The host object's polygon geometry appended to in (a C4dElements).
+    void ExportPlatfMeshToElemIn(Elements& in) override;
+    using Wrap::ExportPlatfMeshToElemIn;
     DynamicString<char> Name() const override;
     // The world system for a wrap whose object is gone.
     CSys<double> NodeCSys() const override;

@@ -97,6 +97,8 @@ BaseTag* BaseTag::GetClone(Int32) const
     t->m_data = m_data;
     t->m_bits = m_bits;
     t->m_select = m_select;
+    t->m_uvw = m_uvw;
+    t->m_material = m_material;
     return t;
 }
 
@@ -263,9 +265,97 @@ BaseObject* BaseObject::GetClone(Int32 flags) const
     return copy;
 }
 
+UVWStruct BaseTag::GetSlow(Int32 i) const { return i >= 0 && i < GetDataCount() ? m_uvw[std::size_t(i)] : UVWStruct{}; }
+
+void BaseTag::SetSlow(Int32 i, const UVWStruct& v)
+{
+    if (i >= 0 && i < GetDataCount()) m_uvw[std::size_t(i)] = v;
+}
+
+void BaseTag::SetMaterial(const BaseMaterial* mat) { m_material = mat ? mat->HostId() : 0; }
+
+BaseMaterial* BaseTag::GetMaterial() const
+{
+    C4DAtom* a = FindAtom(m_material);
+    return a && a->GetType() == Mbase ? static_cast<BaseMaterial*>(a) : nullptr;
+}
+
+BaseTag* UVWTag::Alloc(Int32 count)
+{
+    if (count < 0) return nullptr;
+    BaseTag* t = BaseTag::Alloc(Tuvw);
+    if (t) t->m_uvw.assign(std::size_t(count), UVWStruct{});
+    return t;
+}
+
+// ---- materials ----
+Material* Material::Alloc(bool withColor) { return new (std::nothrow) Material(withColor); }
+
+void BaseMaterial::Free(BaseMaterial*& mat)
+{
+    if (!mat) return;
+    if (BaseDocument* doc = mat->m_doc) {
+        auto& list = doc->m_materials;
+        list.erase(std::remove(list.begin(), list.end(), mat), list.end());
+    }
+    delete mat;
+    mat = nullptr;
+}
+
+BaseMaterial* BaseMaterial::GetNext() const
+{
+    if (!m_doc) return nullptr;
+    const auto& list = m_doc->m_materials;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() || it + 1 == list.end() ? nullptr : *(it + 1);
+}
+
+BaseMaterial* BaseMaterial::GetPred() const
+{
+    if (!m_doc) return nullptr;
+    const auto& list = m_doc->m_materials;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() || it == list.begin() ? nullptr : *(it - 1);
+}
+
+Bool BaseMaterial::GetParameter(Int32 id, Vector& out) const
+{
+    if (id != MATERIAL_COLOR_COLOR || !m_hasColor) return false;
+    out = m_color;
+    return true;
+}
+
+Bool BaseMaterial::SetParameter(Int32 id, const Vector& v, Int32 flags)
+{
+    lastSetFlags = flags;
+    if (id != MATERIAL_COLOR_COLOR || !m_hasColor) return false;
+    m_color = v;
+    return true;
+}
+
+void BaseDocument::InsertMaterial(BaseMaterial* mat, BaseMaterial* pred)
+{
+    if (!mat) return;
+    if (mat->m_doc) {
+        auto& old = mat->m_doc->m_materials;
+        old.erase(std::remove(old.begin(), old.end(), mat), old.end());
+    }
+    auto it = std::find(m_materials.begin(), m_materials.end(), pred);
+    m_materials.insert(pred && it != m_materials.end() ? it + 1 : m_materials.begin(), mat);
+    mat->m_doc = this;
+}
+
+BaseMaterial* BaseDocument::SearchMaterial(const String& name) const
+{
+    for (BaseMaterial* m : m_materials)
+        if (m->GetName() == name) return m;
+    return nullptr;
+}
+
 // ---- polygon objects ----
 PolygonObject* PolygonObject::Alloc(Int32 pcnt, Int32 vcnt)
 {
+    if (C4dHost* h = C4dHost::Current(); h && h->failPolygonAlloc) return nullptr;
     PolygonObject* op = new (std::nothrow) PolygonObject();
     if (op && !op->ResizeObject(pcnt, vcnt)) {
         delete op;
@@ -355,6 +445,8 @@ BaseList2D* BaseLink::GetLink(const BaseDocument* doc, Int32 instanceOf) const
             if (op->GetDocument() != doc) return nullptr;
         } else if (auto* tag = dynamic_cast<BaseTag*>(a)) {
             if (!tag->GetObject() || tag->GetObject()->GetDocument() != doc) return nullptr;
+        } else if (auto* mat = dynamic_cast<BaseMaterial*>(a)) {
+            if (mat->GetDocument() != doc) return nullptr;
         } else if (a != doc) {
             return nullptr;
         }
@@ -573,6 +665,10 @@ BaseDocument::BaseDocument() : BaseList2D(Tbasedocument), m_undo(new (std::nothr
 BaseDocument::~BaseDocument()
 {
     FreeObjects();
+    while (!m_materials.empty()) {
+        BaseMaterial* m = m_materials.back();
+        BaseMaterial::Free(m);
+    }
     delete m_undo;
     m_undo = nullptr;
 }

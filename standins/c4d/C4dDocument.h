@@ -23,10 +23,15 @@ inline constexpr Int32 Ocube = 5159;        // a generator whose cache (after 24
 inline constexpr Int32 Ocircle = 5181;      // a generator whose cache (after 245) is a spline
 inline constexpr Int32 Tuvw = 5671;         // UVW tag
 inline constexpr Int32 Tpolyselect = 5673;  // polygon-selection tag (by its name)
-inline constexpr Int32 Ttexture = 5616;     // texture tag: 1004 the material id, 1006 the restriction
+inline constexpr Int32 Ttexture = 5616;     // texture tag: its material link, 1004 the projection, 1006 the restriction
+inline constexpr Int32 Mbase = 5702;        // every material
 inline constexpr Int32 Tbasedocument = 110059;
-inline constexpr Int32 TEXTURETAG_MATERIAL = 1004;
+inline constexpr Int32 TEXTURETAG_PROJECTION = 1004;
+inline constexpr Int32 TEXTURETAG_PROJECTION_UVW = 6;
 inline constexpr Int32 TEXTURETAG_RESTRICTION = 1006;
+inline constexpr Int32 CHANNEL_COLOR = 0;
+inline constexpr Int32 MATERIAL_COLOR_COLOR = 2100;
+inline constexpr Int32 DESCFLAGS_SET_DONTCHECKMINMAX = 8;
 inline constexpr Int32 BIT_ACTIVE = 2;
 inline constexpr Int32 COPYFLAGS_NO_HIERARCHY = 4;
 inline constexpr Int32 MSG_UPDATE = 5;
@@ -53,6 +58,12 @@ struct Matrix {
 struct CPolygon {
     Int32 a = 0, b = 0, c = 0, d = 0;
 };
+// The UVWs of one polygon's corners.
+struct UVWStruct {
+    Vector a, b, c, d;
+};
+
+class BaseMaterial;
 
 // A set of indices.
 class C4D_API BaseSelect {
@@ -121,11 +132,21 @@ public:
     BaseTag* GetClone(Int32 flags) const;
     // A polygon-selection tag's polygons.
     BaseSelect* GetBaseSelect() { return &m_select; }
+    // A UVW tag's entries, one per polygon; out-of-range reads give zeros, writes are ignored.
+    Int32 GetDataCount() const { return Int32(m_uvw.size()); }
+    UVWStruct GetSlow(Int32 i) const;
+    void SetSlow(Int32 i, const UVWStruct& v);
+    // A texture tag's material: a link by host-side id (null once the material is freed).
+    void SetMaterial(const BaseMaterial* mat);
+    BaseMaterial* GetMaterial() const;
 
 private:
     using BaseList2D::BaseList2D;
     BaseObject* m_owner = nullptr;
     BaseSelect m_select;
+    std::vector<UVWStruct> m_uvw;
+    Int64 m_material = 0;
+    friend class UVWTag;
     friend class BaseObject;
     friend struct C4dUndoState;
 };
@@ -209,10 +230,18 @@ private:
     friend Bool SendModelingCommand(Int32, struct ModelingCommandData&);
 };
 
+// UVW tags.
+class C4D_API UVWTag {
+public:
+    // A UVW tag (5671) with count zero entries; null for a negative count.
+    static BaseTag* Alloc(Int32 count);
+};
+
 class Neighbor;
 
 class C4D_API PolygonObject : public BaseObject {
 public:
+    // Null for a negative count, or while the current host's failPolygonAlloc is set.
     static PolygonObject* Alloc(Int32 pcnt, Int32 vcnt);
     Int32 GetPointCount() const { return Int32(m_points.size()); }
     Int32 GetPolygonCount() const { return Int32(m_polys.size()); }
@@ -283,6 +312,43 @@ private:
     Int64 m_id = 0;
 };
 
+// A material (5702): a name, a colour channel with its colour (parameter 2100), its document.
+class C4D_API BaseMaterial : public BaseList2D {
+public:
+    // Takes the material from its document and frees it; null is ignored.
+    static void Free(BaseMaterial*& mat);
+    BaseMaterial* GetNext() const;
+    BaseMaterial* GetPred() const;
+    BaseDocument* GetDocument() const { return m_doc; }
+    // Only the colour channel (0) exists, and only in a material made with one.
+    Bool GetChannel(Int32 id) const { return id == CHANNEL_COLOR && m_hasColor; }
+    // 2100 of a material with a colour channel; false for anything else.
+    Bool GetParameter(Int32 id, Vector& out) const;
+    Bool SetParameter(Int32 id, const Vector& v, Int32 flags);
+    // The flags of the last SetParameter (tests).
+    Int32 lastSetFlags = -1;
+
+protected:
+    explicit BaseMaterial(bool hasColor) : BaseList2D(Mbase), m_hasColor(hasColor) {}
+    ~BaseMaterial() override = default;
+
+private:
+    bool m_hasColor;
+    Vector m_color{0.8, 0.8, 0.8};
+    BaseDocument* m_doc = nullptr;
+    friend class BaseDocument;
+};
+
+// The standard material.
+class C4D_API Material : public BaseMaterial {
+public:
+    // Without a colour channel when withColor is false (tests).
+    static Material* Alloc(bool withColor = true);
+
+private:
+    using BaseMaterial::BaseMaterial;
+};
+
 struct ModelingCommandData {
     BaseDocument* doc = nullptr;
     BaseObject* op = nullptr;
@@ -344,6 +410,14 @@ public:
     Int32 RedoGroupCount() const;
     Bool IsUndoOpen() const { return m_undoDepth > 0; }
 
+    // Materials: the document owns them, in order.
+    BaseMaterial* GetFirstMaterial() const { return m_materials.empty() ? nullptr : m_materials.front(); }
+    // After pred (null: first); the material leaves any document it was in.
+    void InsertMaterial(BaseMaterial* mat, BaseMaterial* pred = nullptr);
+    // The first material of that name, or null.
+    BaseMaterial* SearchMaterial(const String& name) const;
+    Int32 MaterialCount() const { return Int32(m_materials.size()); }
+
     ~BaseDocument() override;
 
 private:
@@ -354,7 +428,9 @@ private:
     Filename m_path;
     Int32 m_undoDepth = 0;
     C4dUndoState* m_undo = nullptr;
+    std::vector<BaseMaterial*> m_materials;
     friend class BaseObject;
+    friend class BaseMaterial;
     friend C4D_API Bool SaveDocument(BaseDocument*, const Filename&, Int32, Int32);
     friend C4D_API BaseDocument* LoadDocument(const Filename&, Int32, void*, String*);
 };

@@ -1,6 +1,6 @@
 // The stand-in's document container: "C4DS", version 1, the document's name, then its objects in
 // tree order (type, parent's index or -1, name, matrix, bits, editor mode, a polygon object's
-// points, polygons and three edge selections, the tags with their material id, restriction and
+// points, polygons and three edge selections, the tags with their projection, restriction and
 // polygon selection). Little-endian; texts as a 32-bit length and UTF-8 bytes. The reader checks
 // every count against the bytes left before it allocates.
 #include <cstring>
@@ -134,7 +134,7 @@ std::vector<unsigned char> WriteDocumentBytes(const BaseDocument* doc)
         for (BaseTag* t = op->GetFirstTag(); t; t = t->GetNext()) {
             w.I32(t->GetType());
             w.Text(t->GetName());
-            w.I32(t->GetDataInstance()->GetInt32(TEXTURETAG_MATERIAL));
+            w.I32(t->GetDataInstance()->GetInt32(TEXTURETAG_PROJECTION));
             w.Text(t->GetDataInstance()->GetString(TEXTURETAG_RESTRICTION));
             w.Select(*t->GetBaseSelect());
         }
@@ -193,7 +193,7 @@ BaseDocument* ReadDocumentBytes(const unsigned char* data, std::size_t size)
             op->InsertTag(t, lastTag);
             lastTag = t;
             t->SetName(r.Text());
-            t->GetDataInstance()->SetInt32(TEXTURETAG_MATERIAL, r.I32());
+            t->GetDataInstance()->SetInt32(TEXTURETAG_PROJECTION, r.I32());
             t->GetDataInstance()->SetString(TEXTURETAG_RESTRICTION, r.Text());
             r.Select(*t->GetBaseSelect());
         }

@@ -5,17 +5,26 @@
 //   undo, redo          the host's undo and redo of the active document
 //   selectall           every object of the active scene selected
 //   save FILE, load FILE, close
+//   cube NAME           a host cube (a generator) at the top of the active document
+//   collapse, convert, cleanup   the scene commands on the selected objects (one undo step each)
+//   build               every object of the plug-in rebuilt
+//   obj FILE            the first polygon object written as OBJ in host coordinates
 //   list                the active document's objects with their wraps
 // c4dsession [--home DIR] [--plugins DIR] STEP...; exit 1 when a step fails or is unknown.
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "core/objects/host/BoxObj.h"
+#include "core/scene/CleanupCmd.h"
+#include "core/scene/GObj.h"
+#include "hosts/c4d/C4dPluginClasses.h"
 #include "hosts/c4d/C4dPluginMain.h"
 #include "hosts/c4d/C4dScene.h"
 #include "hosts/c4d/C4dWrap.h"
 #include "standins/c4d/C4dHost.h"
+#include "standins/c4d/C4dModeling.h"
 
 namespace {
 void List()
@@ -32,6 +41,15 @@ void List()
         const auto* c = dynamic_cast<const C4dWrap*>(w);
         if (!c || !c->IsValid()) continue;
         std::printf("  object: %s type %d kind %d\n", c->Name().Text(), c->HostObject()->GetType(), c->m_kind);
+    }
+}
+
+// The objects of the tree below op, in tree order.
+void Walk(BaseObject* op, void (*visit)(BaseObject*, void*), void* data)
+{
+    for (; op; op = op->GetNext()) {
+        visit(op, data);
+        Walk(op->GetDown(), visit, data);
     }
 }
 
@@ -61,7 +79,7 @@ int main(int argc, char** argv)
     for (; i < argc; ++i) {
         const std::string step = argv[i];
         const bool two = step == "create";
-        const bool one = step == "save" || step == "load";
+        const bool one = step == "save" || step == "load" || step == "cube" || step == "obj";
         if ((two && i + 2 >= argc) || (one && i + 1 >= argc)) {
             std::fprintf(stderr, "c4dsession: %s needs its arguments\n", step.c_str());
             failed = 1;
@@ -85,13 +103,51 @@ int main(int argc, char** argv)
         } else if (step == "selectall") {
             C4dScene::CMD_SelectAll();
             std::printf("selectall\n");
-        } else if (one) {
+        } else if (step == "save" || step == "load") {
             const DynamicString<char> path(argv[++i]);
             ok = step == "save" ? C4dScene::CMD_SaveScene(path) : C4dScene::CMD_LoadScene(path);
             std::printf("%s %s: %s\n", step.c_str(), path.Text(), ok ? "done" : "failed");
         } else if (step == "close") {
             C4dScene::CMD_CloseScene();
             std::printf("close\n");
+        } else if (step == "cube") {
+            BaseDocument* doc = GetActiveDocument();
+            BaseObject* op = BaseObject::Alloc(Ocube);
+            op->SetName(String(argv[++i]));
+            doc->InsertObject(op, nullptr, nullptr);
+            doc->SetActiveObject(op, SELECTION_NEW);
+            std::printf("cube %s\n", argv[i]);
+        } else if (step == "collapse" || step == "convert" || step == "cleanup") {
+            ScnCmd* command = step == "collapse"  ? static_cast<ScnCmd*>(new CollapseCmd())
+                              : step == "convert" ? static_cast<ScnCmd*>(new ConvertCmd())
+                                                  : static_cast<ScnCmd*>(new CleanupCmd());
+            command->Execute(*C4dScene::ActiveSceneM());
+            delete command;
+            std::printf("%s\n", step.c_str());
+        } else if (step == "build") {
+            int built = 0;
+            Walk(
+                GetActiveDocument()->GetFirstObject(),
+                [](BaseObject* op, void* n) {
+                    if (C4dObject* b = C4dWrap::BridgeOf(op)) {
+                        b->GObjM().DirtyRecur();
+                        *static_cast<int*>(n) += b->GObjM().Build();
+                    }
+                },
+                &built);
+            std::printf("build: %d objects\n", built);
+        } else if (step == "obj") {
+            PolygonObject* found = nullptr;
+            Walk(
+                GetActiveDocument()->GetFirstObject(),
+                [](BaseObject* op, void* f) {
+                    auto** out = static_cast<PolygonObject**>(f);
+                    if (!*out && op->GetType() == Opolygon) *out = static_cast<PolygonObject*>(op);
+                },
+                &found);
+            const char* file = argv[++i];
+            ok = found && bool(std::ofstream(file) << WritePolygonObjectObj(*found));
+            std::printf("obj %s: %s\n", file, ok ? "written" : "no polygon object");
         } else if (step == "list") {
             std::printf("list\n");
         } else {

@@ -108,7 +108,12 @@ BaseTag* AddTag(BaseObject* op, Int32 type, const char* name, Int32 material = 0
 {
     BaseTag* t = BaseTag::Alloc(type);
     t->SetName(String(name));
-    t->GetDataInstance()->SetInt32(TEXTURETAG_MATERIAL, material);
+    // Materials by number, made once and kept for the whole run.
+    static Material* materials[8] = {};
+    if (material > 0 && material < 8) {
+        if (!materials[material]) materials[material] = Material::Alloc();
+        t->SetMaterial(materials[material]);
+    }
     t->GetDataInstance()->SetString(TEXTURETAG_RESTRICTION, String(restriction));
     BaseTag* last = op->GetFirstTag();
     while (last && last->GetNext()) last = last->GetNext();

@@ -145,7 +145,7 @@ TEST(C4dDocument, ContainerRoundTripAndRefusals)
     poly->EdgeSelection(EDGESELECTIONTYPE_HIDDEN).Select(2);
     Add(doc, Onull, "child", poly)->SetEditorMode(MODE_OFF);
     BaseTag* tag = BaseTag::Alloc(Ttexture);
-    tag->GetDataInstance()->SetInt32(TEXTURETAG_MATERIAL, 5);
+    tag->GetDataInstance()->SetInt32(TEXTURETAG_PROJECTION, 5);
     tag->GetDataInstance()->SetString(TEXTURETAG_RESTRICTION, String("sel"));
     poly->InsertTag(tag);
     const std::vector<unsigned char> bytes = WriteDocumentBytes(doc);
@@ -156,7 +156,7 @@ TEST(C4dDocument, ContainerRoundTripAndRefusals)
     EXPECT_EQ(p->GetName().ToUtf8(), "poly \xc3\xa9");
     EXPECT_EQ(p->GetPointR()[2].z, 3.0);
     EXPECT_EQ(p->GetDown()->GetEditorMode(), MODE_OFF);
-    EXPECT_EQ(p->GetFirstTag()->GetDataInstance()->GetInt32(TEXTURETAG_MATERIAL), 5);
+    EXPECT_EQ(p->GetFirstTag()->GetDataInstance()->GetInt32(TEXTURETAG_PROJECTION), 5);
     BaseDocument::Free(back);
     // Cut anywhere, or one byte more: no document.
     for (std::size_t n = 0; n < bytes.size(); ++n) EXPECT_EQ(ReadDocumentBytes(bytes.data(), n), nullptr) << n;

@@ -1,0 +1,132 @@
+// Reading a host polygon object with two UVW tags into C4dElements and building it back, against a
+// plain copy of the same point and polygon arrays, for grids of 10^4 and 10^5 quads. Every built
+// object passes CheckBuilt before it is timed; the summary gives the ratios to the copy and of the
+// two sizes (budget: 20x the copy, 11x from 10^4 to 10^5).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "hosts/c4d/C4dElements.h"
+#include "hosts/c4d/C4dScene.h"
+#include "hosts/c4d/C4dWrap.h"
+#include "standins/c4d/C4dHost.h"
+
+namespace {
+
+struct Fixture {
+    C4dHost host;
+    BaseDocument* doc = nullptr;
+    C4dScene* scene = nullptr;
+    C4dWrap* wrap = nullptr;
+    PolygonObject* mesh = nullptr;
+
+    explicit Fixture(int rows, int cols)
+    {
+        doc = GetActiveDocument();
+        scene = C4dScene::FindSceneDefer(doc);
+        BaseObject* anchor = BaseObject::Alloc(Onull);
+        doc->InsertObject(anchor, nullptr, nullptr);
+        wrap = static_cast<C4dWrap*>(scene->MoveWrap(new C4dWrap(*scene, doc, anchor), 16).Obj());
+        const int P = (rows + 1) * (cols + 1), Q = rows * cols;
+        mesh = PolygonObject::Alloc(P, Q);
+        for (int r = 0; r <= rows; ++r)
+            for (int c = 0; c <= cols; ++c)
+                mesh->GetPointW()[r * (cols + 1) + c] = Vector{double(c), double(r), 0.25 * ((r + c) & 1)};
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                const Int32 a = r * (cols + 1) + c;
+                mesh->GetPolygonW()[r * cols + c] = CPolygon{a, a + 1, a + cols + 2, a + cols + 1};
+            }
+        for (const char* name : {"first", "second"}) {
+            BaseTag* t = UVWTag::Alloc(Q);
+            t->SetName(String(name));
+            for (int j = 0; j < Q; ++j) t->SetSlow(j, UVWStruct{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+            mesh->InsertTag(t);
+        }
+    }
+    ~Fixture()
+    {
+        BaseObject* m = mesh;
+        BaseObject::Free(m);
+        C4dScene::DeleteScenes();
+        host.End();
+    }
+
+    // Read and build; the built object's polygon count (checked).
+    int ReadAndBuild() const
+    {
+        C4dElements e;
+        e.AddMeshC4d(doc, mesh, mesh);
+        e.BuildBegin(*wrap);
+        e.BuildEnd();
+        const char* why = "";
+        if (!e.Built() || !C4dElements::CheckBuilt(e, &why) ||
+            e.Built()->GetPolygonCount() != mesh->GetPolygonCount() || e.Built()->GetTag(Tuvw) == nullptr) {
+            std::fprintf(stderr, "built object refused: %s\n", why);
+            std::abort();
+        }
+        return e.Built()->GetPolygonCount();
+    }
+    // The reference: the same arrays copied.
+    std::size_t Copy() const
+    {
+        std::vector<Vector> p(std::size_t(mesh->GetPointCount()));
+        std::vector<CPolygon> q(std::size_t(mesh->GetPolygonCount()));
+        std::memcpy(p.data(), mesh->GetPointR(), sizeof(Vector) * p.size());
+        std::memcpy(q.data(), mesh->GetPolygonR(), sizeof(CPolygon) * q.size());
+        benchmark::DoNotOptimize(p.data());
+        benchmark::DoNotOptimize(q.data());
+        if (q.back().d != mesh->GetPolygonR()[q.size() - 1].d) std::abort();
+        return q.size();
+    }
+};
+
+const int kCols[2] = {100, 1000};
+
+void BM_ReadAndBuild(benchmark::State& state)
+{
+    Fixture f(100, kCols[state.range(0)]);
+    for (auto _ : state) benchmark::DoNotOptimize(f.ReadAndBuild());
+}
+void BM_PlainCopy(benchmark::State& state)
+{
+    Fixture f(100, kCols[state.range(0)]);
+    for (auto _ : state) benchmark::DoNotOptimize(f.Copy());
+}
+BENCHMARK(BM_ReadAndBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+template <class F>
+double Best(F&& f, int runs)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    double build[2], copy[2];
+    for (int s = 0; s < 2; ++s) {
+        Fixture f(100, kCols[s]);
+        build[s] = Best([&] { f.ReadAndBuild(); }, s ? 3 : 10);
+        copy[s] = Best([&] { f.Copy(); }, 20);
+    }
+    const double r4 = build[0] / copy[0], r5 = build[1] / copy[1], grow = build[1] / build[0];
+    std::printf("read+build / copy: 10^4 %.1fx, 10^5 %.1fx (budget 20x); 10^5 / 10^4: %.2fx (budget 11x)\n", r4, r5,
+                grow);
+    benchmark::Shutdown();
+    return r4 <= 20 && r5 <= 20 && grow <= 11 ? 0 : 1;
+}

@@ -1,0 +1,67 @@
+// The stand-in's modelling helper and the OBJ writer.
+#include "standins/c4d/C4dModeling.h"
+
+#include <cstdio>
+#include <new>
+
+#include "standins/c4d/C4dHost.h"
+
+Modeling* Modeling::Alloc() { return new (std::nothrow) Modeling(); }
+
+void Modeling::Free(Modeling*& m)
+{
+    delete m;
+    m = nullptr;
+}
+
+Bool Modeling::InitObject(BaseObject* op)
+{
+    m_op = op && op->GetType() == Opolygon ? static_cast<PolygonObject*>(op) : nullptr;
+    m_polys.clear();
+    return m_op != nullptr;
+}
+
+Bool Modeling::SetPoint(BaseObject* op, Int32 i, const Vector& p)
+{
+    if (!m_op || op != m_op || i < 0 || i >= m_op->GetPointCount()) return false;
+    m_op->GetPointW()[i] = p;
+    return true;
+}
+
+Int32 Modeling::CreateNgon(BaseObject* op, const Int32* corners, Int32 count, Int32)
+{
+    if (!m_op || op != m_op || !corners || (count != 3 && count != 4)) return -1;
+    for (Int32 k = 0; k < count; ++k)
+        if (corners[k] < 0 || corners[k] >= m_op->GetPointCount()) return -1;
+    CPolygon p{corners[0], corners[1], corners[2], count == 4 ? corners[3] : corners[2]};
+    m_polys.push_back(p);
+    return Int32(m_polys.size()) - 1;
+}
+
+Bool Modeling::Commit(BaseObject* op, Int32, BaseObject** result)
+{
+    if (result) *result = nullptr;
+    if (!m_op || (op && op != m_op)) return false;
+    if (C4dHost* h = C4dHost::Current(); h && h->failCommit) return false;
+    if (!m_op->ResizeObject(m_op->GetPointCount(), Int32(m_polys.size()))) return false;
+    for (std::size_t j = 0; j < m_polys.size(); ++j) m_op->GetPolygonW()[j] = m_polys[j];
+    return true;
+}
+
+std::string WritePolygonObjectObj(const PolygonObject& op)
+{
+    std::string out;
+    char line[128];
+    for (Int32 i = 0; i < op.GetPointCount(); ++i) {
+        const Vector& p = op.GetPointR()[i];
+        std::snprintf(line, sizeof line, "v %.17g %.17g %.17g\n", p.x, p.y, p.z);
+        out += line;
+    }
+    for (Int32 j = 0; j < op.GetPolygonCount(); ++j) {
+        const CPolygon& p = op.GetPolygonR()[j];
+        if (p.c == p.d) std::snprintf(line, sizeof line, "f %d %d %d\n", p.a + 1, p.b + 1, p.c + 1);
+        else std::snprintf(line, sizeof line, "f %d %d %d %d\n", p.a + 1, p.b + 1, p.c + 1, p.d + 1);
+        out += line;
+    }
+    return out;
+}
