@@ -3,37 +3,17 @@
 
 #include <new>
 
-#include "core/cell/values/ContCell.h"
+#include "core/library/LibraryTags.h"
 #include "core/library/OldLibFile.h"
 #include "core/options/Options.h"
 
 namespace {
 
-int Mod(int v, int n) { return ((v % n) + n) % n; }
-
-int IntOf(const Tag* tag) { return tag ? tag->Int() : 0; }
-
-void SetInt(Tag* tag, int value)
-{
-    if (int* p = tag ? tag->IntDirt() : nullptr) *p = value;
-}
+using namespace LibraryTags;
 
 void MarkDirty(Tag* tag)
 {
     if (tag) tag->Dirty();
-}
-
-StringContCell* ListOf(Tag* tag) { return tag ? dynamic_cast<StringContCell*>(tag->Value()) : nullptr; }
-
-template <class Entries>
-void Refill(Tag* tag, const Entries& entries)
-{
-    StringContCell* list = ListOf(tag);
-    if (!list) return;
-    list->m_cont.Reset();
-    for (int i = 0; i < entries.Count(); ++i)
-        if (auto* name = new (std::nothrow) DynamicString<char>(entries[i]->name)) list->m_cont.Move(name, 16);
-    tag->Dirty();
 }
 
 }  // namespace
@@ -100,8 +80,8 @@ void C4dShapeLibrary::Refresh()
         const StringContCell* fl = ListOf(fileNames);
         const bool inStep = dl && fl && dl->Count() == m_dirs.Count() && fl->Count() == m_files.Count();
         if (anyChanged || !inStep) {
-            Refill(dirNames, m_dirs);
-            Refill(fileNames, m_files);
+            FillNames(dirNames, m_dirs);
+            FillNames(fileNames, m_files);
         }
     }
     BShapeLibrary::Refresh();

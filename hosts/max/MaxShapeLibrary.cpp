@@ -3,38 +3,14 @@
 
 #include <new>
 
-#include "core/cell/values/ContCell.h"
 #include "core/foundation/Mutex.h"
 #include "core/foundation/SysIO.h"
+#include "core/library/LibraryTags.h"
 #include "core/library/OldLibFile.h"
 #include "core/options/Options.h"
 #include "hosts/max/MaxText.h"
 
-namespace {
-
-int Mod(int v, int n) { return ((v % n) + n) % n; }
-
-void SetInt(Tag* tag, int value)
-{
-    if (int* p = tag ? tag->IntDirt() : nullptr) *p = value;
-}
-
-int IntOf(const Tag* tag) { return tag ? tag->Int() : 0; }
-
-StringContCell* ListOf(Tag* tag) { return tag ? dynamic_cast<StringContCell*>(tag->Value()) : nullptr; }
-
-template <class Entries>
-void FillNames(Tag* tag, const Entries& entries)
-{
-    StringContCell* list = ListOf(tag);
-    if (!list) return;
-    list->m_cont.Reset();
-    for (int i = 0; i < entries.Count(); ++i)
-        if (auto* name = new (std::nothrow) DynamicString<char>(entries[i]->name)) list->m_cont.Move(name, 16);
-    tag->Dirty();
-}
-
-}  // namespace
+using namespace LibraryTags;
 
 BShapeLibrary* MaxShapeLibrary::Make() { return new (std::nothrow) MaxShapeLibrary(); }
 
