@@ -155,9 +155,16 @@ public:
         for (const auto& [a, b] : segments) {
             if (!go) break;
             ForCells(a, b, [&](int c) {
-                for (int h = m_head.m_array[c]; h >= 0 && go; h = m_pool.m_array[h].next) {
+                // An entry of an older stamp stays stale: it leaves the cell's list on the way.
+                for (int h = m_head.m_array[c], prev = -1; h >= 0 && go; h = m_pool.m_array[h].next) {
                     const Entry& en = m_pool.m_array[h];
-                    if (en.stamp != m_stamp.m_array[en.slope] || m_seen.m_array[en.slope] == m_query) continue;
+                    if (en.stamp != m_stamp.m_array[en.slope]) {
+                        if (prev < 0) m_head.m_array[c] = en.next;
+                        else m_pool.m_array[prev].next = en.next;
+                        continue;
+                    }
+                    prev = h;
+                    if (m_seen.m_array[en.slope] == m_query) continue;
                     m_seen.m_array[en.slope] = m_query;
                     go = visit(en.slope);
                 }
@@ -496,6 +503,23 @@ int SlopeSlot(const Container<RoofSlope>& slopes, const RoofSlope* s)
     return slopes.FindSL(HandleOf(const_cast<RoofSlope*>(s)));
 }
 
+// The point's slot in its container: its hint, or a search when the hint names another slot.
+int PntSlot(const Container<RoofPnt>& pnts, const RoofPnt* p)
+{
+    if (p == nullptr) return -1;
+    if (p->slot >= 0 && p->slot < pnts.Count() && pnts[p->slot] == p) return p->slot;
+    return pnts.FindSL(HandleOf(const_cast<RoofPnt*>(p)));
+}
+
+// Moves p into the container and notes its slot; false (p deleted) when the container refused it.
+bool MovePnt(Container<RoofPnt>& pnts, RoofPnt* p)
+{
+    const int at = pnts.Count();
+    if (!pnts.Move(p, 64)) return false;
+    p->slot = at;
+    return true;
+}
+
 bool NearPlan(const V2& a, const V2& b, double tol) { return (a - b).Length() < tol; }
 
 // The vertical line through p cuts the plane within tol of p in each coordinate; a plane the line
@@ -557,7 +581,7 @@ RoofSlope::RoofSlope(int idx, Container<RoofPnt>& pnts, RoofSurf& a, RoofSurf& b
         // leaves the slope without a start point.
         RoofPnt* corner = new (std::nothrow) RoofPnt(p, p2, (*e)[e->Count() - 1], *this);
         if (corner == nullptr) NoteAllocFailure();
-        else pnts.Move(corner, 64);
+        else MovePnt(pnts, corner);
     }
     ray.direction = PlanDir(cs, a.norm + b.norm);
     ListSlope(a.rightSlopes, this, -1, 2);
@@ -948,7 +972,7 @@ void DestroyPathFwdGuarded(const SSlave<RoofPnt>& p, bool destroyPoint, Containe
     if (!p) return;
     ShrinkContEmpty(p->slopes);
     if (destroyPoint) {
-        const int slot = pnts.FindSL(p);
+        const int slot = PntSlot(pnts, p.Obj());
         if (slot >= 0) SetNullInCont(pnts.m_array, pnts.m_count, slot);
     }
 }
@@ -1118,7 +1142,7 @@ bool RoofSlope::EliminateLeftRight(SSlave<RoofPnt>& pnt, SSlave<RoofSlope> sL, S
         }
         RoofPnt* np = new (std::nothrow) RoofPnt(P, P2, -1);
         if (np == nullptr) NoteAllocFailure();
-        if (np == nullptr || !pnts.Move(np, 64)) return false;
+        if (np == nullptr || !MovePnt(pnts, np)) return false;
         pnt = np;
         np->ConnectEndPntSlope(sL);
         np->ConnectEndPntSlopeAcw(sL, sR);
@@ -1473,8 +1497,9 @@ bool CheckRoofGraph(const Container<RoofSurf>& surfs, const Container<RoofSlope>
         else if ((seen[k] & 8) == 0) fault = "a slope is missing from its surfA's rightSlopes";
         else if (s->startPnt && (seen[k] & 1) == 0) fault = "a slope is missing from its start point's list";
         else if (s->endPnt && (seen[k] & 2) == 0) fault = "a slope is missing from its end point's list";
-        else if (s->startPnt && pnts.FindSL(s->startPnt) < 0) fault = "a start point is not in the point container";
-        else if (s->endPnt && pnts.FindSL(s->endPnt) < 0) fault = "an end point is not in the point container";
+        else if (s->startPnt && PntSlot(pnts, s->startPnt.Obj()) < 0)
+            fault = "a start point is not in the point container";
+        else if (s->endPnt && PntSlot(pnts, s->endPnt.Obj()) < 0) fault = "an end point is not in the point container";
     }
     delete[] seen;
     if (fault != nullptr && why != nullptr) *why = fault;
