@@ -173,6 +173,29 @@ public:
         return true;
     }
 
+    // Each cell's list runs through the pool to its end without a cycle, and every entry names a
+    // slope the grid stamped, under a stamp it gave that slope.
+    bool Check(const char** why) const
+    {
+        if (!m_ok) return true;  // given up: the users scan
+        for (int c = 0; c < m_head.m_count; ++c) {
+            int steps = 0;
+            for (int h = m_head.m_array[c]; h >= 0; h = m_pool.m_array[h].next) {
+                if (h >= m_pool.m_count || ++steps > m_pool.m_count) {
+                    *why = "a cell's list leaves the pool or runs in a cycle";
+                    return false;
+                }
+                const Entry& en = m_pool.m_array[h];
+                if (en.slope < 0 || en.slope >= m_stamp.m_count || en.stamp < 1 ||
+                    en.stamp > m_stamp.m_array[en.slope]) {
+                    *why = "a grid entry names a slope or stamp the grid never gave";
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
     // The slope that last blocked a pair of the slope at index, or -1: a hint only, asked again.
     int Blocker(int index) const { return index >= 0 && index < m_blocker.m_count ? m_blocker.m_array[index] - 1 : -1; }
     void SetBlocker(int index, int blocker)
@@ -255,6 +278,8 @@ private:
     DynamicArray<int> m_seen;     // per slope index, the last query that visited it
     DynamicArray<int> m_blocker;  // per slope index, 1 + the last blocker of a pair of it, or 0
 };
+
+[[maybe_unused]] bool CheckSlopeGrid(const SlopeGrid& g, const char** why) { return g.Check(why); }
 
 // The grid of the roof AllocRoofLoop is building on this thread; null elsewhere (the graph's
 // operations called on their own scan every slope).
@@ -1637,6 +1662,7 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
         KALDO_ASSERT_VALID(CheckRoofGraph, surfs, slopes, pnts);
         KALDO_ASSERT_VALID(CheckSlopeWatch, slopeWatch);
     }
+    KALDO_ASSERT_VALID(CheckSlopeGrid, grid);
     if (watch.Failed()) return outOfMemory();
     report.limitReached = maxIter <= 0 || report.eliminations == maxIter;
     for (int k = 0; k < slopes.Count(); ++k)
