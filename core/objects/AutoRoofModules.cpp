@@ -36,6 +36,10 @@ constexpr double kEventTolMax = 1e-6;
 // than two nearly parallel rays' crossing is rounded by, a hundredth of a cell of a large roof.
 constexpr double kGridSlack = 1e-4;
 
+// The growth step of an array of count elements: at least least, and as many as it holds, so that
+// an array of n elements is moved O(log n) times, not O(n).
+constexpr int GrowthStep(int count, int least) { return count > least ? count : least; }
+
 // Brent's check on a walk: Met(node) after each step is true once the walk is back at a node it
 // met before; a cycle is caught within two rounds of it.
 class WalkGuard {
@@ -99,7 +103,9 @@ SSlave<T> HandleOf(T* object)
 class SlopeGrid {
 public:
     static constexpr int kMaxCells = 2048;  // per axis
-    static constexpr double kCellsPerRoot = 4;
+    // Cells per axis per square root of the corners: the slopes of a roof are long (up to the
+    // outline's inradius), so finer cells make each query and each entry cross more of them.
+    static constexpr double kCellsPerRoot = 1;
     // The grid over the plan box [lo, hi] of an outline of n corners; false leaves it unused.
     bool Init(const V2& lo, const V2& hi, int n, double margin)
     {
@@ -135,7 +141,7 @@ public:
                 const int h = m_head.m_array[c];
                 if (h >= 0 && m_pool.m_array[h].slope == s.index && m_pool.m_array[h].stamp == stamp) return;
                 const int at = m_pool.m_count;
-                m_pool.Add(Entry{s.index, stamp, h}, 1024);
+                m_pool.Add(Entry{s.index, stamp, h}, GrowthStep(m_pool.m_count, 1024));
                 if (m_pool.m_count != at + 1) m_ok = false;
                 else m_head.m_array[c] = at;
             });
@@ -334,7 +340,7 @@ public:
             return;
         }
         const int at = m_deferred.m_count;
-        m_deferred.Add(k, 256);
+        m_deferred.Add(k, GrowthStep(m_deferred.m_count, 256));
         if (m_deferred.m_count != at + 1) m_ok = false;
     }
     // The search under way read the owner of watchers.
@@ -343,7 +349,7 @@ public:
         if (!m_ok || reader < 0) return;
         if (watchers.m_count > 0 && watchers.m_array[watchers.m_count - 1] == reader) return;
         const int at = watchers.m_count;
-        watchers.Add(reader, 4);
+        watchers.Add(reader, GrowthStep(watchers.m_count, 4));
         if (watchers.m_count != at + 1) m_ok = false;
     }
     // The owner of watchers changed.
@@ -391,7 +397,7 @@ private:
     void Push(int k)
     {
         const int at = m_heap.m_count;
-        m_heap.Add(k, 256);
+        m_heap.Add(k, GrowthStep(m_heap.m_count, 256));
         if (m_heap.m_count != at + 1) {
             m_ok = false;
             return;
@@ -455,7 +461,7 @@ void ForSlopesNear(std::initializer_list<std::pair<V2, V2>> segments, const Cont
         whole = !t_grid->Query(segments, [&](int k) {
             if (!keep(k)) return true;
             const int at = near.m_count;
-            near.Add(k, 64);
+            near.Add(k, GrowthStep(near.m_count, 64));
             whole = near.m_count != at + 1;
             return !whole;
         });
@@ -483,9 +489,9 @@ bool ListSlope(RoofSlopeList& list, RoofSlope* s, int at, int step)
         return false;
     }
     *h = s;
-    if (at < 0) return list.Move(h, step);
+    if (at < 0) return list.Move(h, GrowthStep(list.Count(), step));
     const int before = list.Count();
-    list.Include(h, at, step);
+    list.Include(h, at, GrowthStep(before, step));
     return list.Count() != before;
 }
 
@@ -540,7 +546,7 @@ int PntSlot(const Container<RoofPnt>& pnts, const RoofPnt* p)
 bool MovePnt(Container<RoofPnt>& pnts, RoofPnt* p)
 {
     const int at = pnts.Count();
-    if (!pnts.Move(p, 64)) return false;
+    if (!pnts.Move(p, GrowthStep(at, 64))) return false;
     p->slot = at;
     return true;
 }
@@ -1340,7 +1346,7 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
                     return false;
                 }
                 SSlave<RoofSurf> sa = a->surfA, sb = b->surfB;
-                if (!slopes.Move(ns, 64)) {
+                if (!slopes.Move(ns, GrowthStep(slopes.Count(), 64))) {
                     // The slope listed itself before the container refused it: drop those handles.
                     ShrinkContEmpty(pnt->slopes);
                     ShrinkContEmpty(sa->rightSlopes);
@@ -1465,7 +1471,7 @@ e_RoofExport RoofSurf::ExportSurface(Polys& polys, const Vec3<double>& up)
     if (!IsClosedChain(*loop)) return ROOF_EXPORT_UNCHAINED;
     loop->RefreshBox();
     fs->AlignSurf(up);
-    if (!polys.surfs.Move(fs.ExcludeObj(), 16)) return ROOF_EXPORT_FAILED;
+    if (!polys.surfs.Move(fs.ExcludeObj(), GrowthStep(polys.surfs.Count(), 16))) return ROOF_EXPORT_FAILED;
     return ROOF_EXPORT_ADDED;
 }
 
@@ -1610,7 +1616,7 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
     for (int j = 0; j < m; ++j) {
         RoofSlope* s = new (std::nothrow) RoofSlope(j, pnts, *surfs[j], *surfs[(j + 1) % m], cs);
         if (s == nullptr) NoteAllocFailure();
-        if (s == nullptr || !slopes.Move(s, 64) || !s->startPnt) return outOfMemory();
+        if (s == nullptr || !slopes.Move(s, m) || !s->startPnt) return outOfMemory();
     }
     if (watch.Failed() || !CheckRoofGraph(surfs, slopes, pnts, nullptr)) return outOfMemory();
 
@@ -1636,7 +1642,8 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
         const double la = a.Length(), lb = b.Length();
         const double turn = std::fabs(std::atan2(a.x * b.y - a.y * b.x, a.Dot(b)));
         rounding.Add(
-            la > 0 && lb > 0 && turn > 0 ? DBL_EPSILON * diag * (diag / std::fmin(la, lb)) / (turn * turn) : 1e300, 64);
+            la > 0 && lb > 0 && turn > 0 ? DBL_EPSILON * diag * (diag / std::fmin(la, lb)) / (turn * turn) : 1e300,
+            GrowthStep(rounding.m_count, 64));
     }
     std::sort(rounding.m_array, rounding.m_array + rounding.m_count);
     const double typical = rounding.m_count > 0 ? rounding.m_array[rounding.m_count / 2] : 0;
@@ -1672,7 +1679,7 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
         RoofPnt* p = pnts[k];
         if (p == nullptr || p->pntI != -1) continue;
         const int before = polys.pnts.pos.m_count;
-        const int at = polys.pnts.AddPoint(p->pos, -1, 64);
+        const int at = polys.pnts.AddPoint(p->pos, -1, GrowthStep(before, 64));
         if (polys.pnts.pos.m_count != before + 1 || polys.pnts.elemI.m_count != before + 1) return outOfMemory();
         p->pntI = at;
     }
