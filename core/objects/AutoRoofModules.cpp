@@ -103,6 +103,9 @@ SSlave<T> HandleOf(T* object)
 class SlopeGrid {
 public:
     static constexpr int kMaxCells = 2048;  // per axis
+    // A point that lists this many slopes holds the closed slopes that end there (the centre of a
+    // regular outline ends nearly every slope): a query that may leave them out skips them at once.
+    static constexpr int kHubSlopes = 64;
     // Cells per axis per square root of the corners: the slopes of a roof are long (up to the
     // outline's inradius), so finer cells make each query and each entry cross more of them.
     static constexpr double kCellsPerRoot = 1;
@@ -130,6 +133,11 @@ public:
         if (!m_ok || s.IsOpen() || s.index < 0) return;
         if (!Grow(m_stamp, s.index + 1) || !Grow(m_seen, s.index + 1)) return;
         const int stamp = ++m_stamp.m_array[s.index];
+        // A slope that ends at a point many slopes end at is listed with the point, not in cells.
+        if (s.endPnt->slopes.Count() >= kHubSlopes) {
+            EnterHub(s, stamp);
+            return;
+        }
         const V2 o = s.ray.origin, e = s.endPnt->pos2D;
         const V2 f = o + s.ray.direction * s.ray.ProjectPntToLineNorm(e);
         if (!Finite(o) || !Finite(e) || !Finite(f)) {
@@ -148,10 +156,12 @@ public:
     }
 
     // Calls visit(slope index) once for each slope entered under its current stamp whose fat
-    // segment meets one of the fat query segments a-b; false (nothing visited for sure) when the
-    // grid is not usable. visit answers false to stop.
+    // segment meets one of the fat query segments a-b, and for each closed slope listed with a
+    // point other than skipA and skipB (slopes that end at those two may be left out); false
+    // (nothing visited for sure) when the grid is not usable. visit answers false to stop.
     template <class Visit>
-    bool Query(std::initializer_list<std::pair<V2, V2>> segments, Visit visit)
+    bool Query(std::initializer_list<std::pair<V2, V2>> segments, const RoofPnt* skipA, const RoofPnt* skipB,
+               Visit visit)
     {
         if (!m_ok) return false;
         for (const auto& [a, b] : segments)
@@ -176,14 +186,33 @@ public:
                 }
             });
         }
+        for (int i = 0; go && i < m_hubs.Count(); ++i) {
+            const RoofPnt* hub = m_hubs[i] != nullptr ? m_hubs[i]->Obj() : nullptr;
+            if (hub == nullptr || hub == skipA || hub == skipB) continue;
+            for (int j = 0; go && j < hub->slopes.Count(); ++j) {
+                const RoofSlope* t = hub->slopes[j] != nullptr ? hub->slopes[j]->Obj() : nullptr;
+                if (t == nullptr || t->endPnt.Obj() != hub || t->index < 0 || t->index >= m_seen.m_count ||
+                    m_seen.m_array[t->index] == m_query)
+                    continue;
+                m_seen.m_array[t->index] = m_query;
+                go = visit(t->index);
+            }
+        }
         return true;
     }
 
-    // Each cell's list runs through the pool to its end without a cycle, and every entry names a
-    // slope the grid stamped, under a stamp it gave that slope.
+    // No point is listed twice among the hubs; each cell's list runs through the pool to its end
+    // without a cycle, and every entry names a slope the grid stamped, under a stamp it gave it.
     bool Check(const char** why) const
     {
         if (!m_ok) return true;  // given up: the users scan
+        for (int i = 0; i < m_hubs.Count(); ++i)
+            for (int j = 0; j < i; ++j)
+                if (m_hubs[i] != nullptr && m_hubs[j] != nullptr && m_hubs[i]->Obj() != nullptr &&
+                    m_hubs[i]->Obj() == m_hubs[j]->Obj()) {
+                    *why = "a point is listed twice among the hubs";
+                    return false;
+                }
         for (int c = 0; c < m_head.m_count; ++c) {
             int steps = 0;
             for (int h = m_head.m_array[c]; h >= 0; h = m_pool.m_array[h].next) {
@@ -215,6 +244,21 @@ private:
         int stamp;
         int next;
     };
+
+    // The point s ends at joins the hubs, once.
+    void EnterHub(const RoofSlope& s, int)
+    {
+        const RoofPnt* p = s.endPnt.Obj();
+        for (int i = 0; i < m_hubs.Count(); ++i)
+            if (m_hubs[i] != nullptr && m_hubs[i]->Obj() == p) return;
+        SSlave<RoofPnt>* h = new (std::nothrow) SSlave<RoofPnt>();
+        if (h == nullptr) {
+            m_ok = false;
+            return;
+        }
+        *h = const_cast<RoofPnt*>(p);
+        if (!m_hubs.Move(h, 8)) m_ok = false;
+    }
 
     static bool Finite(const V2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -280,9 +324,10 @@ private:
     int m_query = 0;
     DynamicArray<int> m_head;  // per cell, the newest entry or -1
     DynamicArray<Entry> m_pool;
-    DynamicArray<int> m_stamp;    // per slope index, the stamp of its live entries
-    DynamicArray<int> m_seen;     // per slope index, the last query that visited it
-    DynamicArray<int> m_blocker;  // per slope index, 1 + the last blocker of a pair of it, or 0
+    DynamicArray<int> m_stamp;          // per slope index, the stamp of its live entries
+    DynamicArray<int> m_seen;           // per slope index, the last query that visited it
+    DynamicArray<int> m_blocker;        // per slope index, 1 + the last blocker of a pair of it, or 0
+    Container<SSlave<RoofPnt>> m_hubs;  // points whose closed slopes are listed with them, not in cells
 };
 
 [[maybe_unused]] bool CheckSlopeGrid(const SlopeGrid& g, const char** why) { return g.Check(why); }
@@ -452,13 +497,13 @@ void NoteSlopeChanged(RoofSlope& s)
 // Slopes keep refuses are left out of the grid's answer (keep must refuse only slopes f would pass
 // over, then and after the calls before).
 template <class F, class Keep>
-void ForSlopesNear(std::initializer_list<std::pair<V2, V2>> segments, const Container<RoofSlope>& slopes, Keep keep,
-                   F f)
+void ForSlopesNear(std::initializer_list<std::pair<V2, V2>> segments, const RoofPnt* skip,
+                   const Container<RoofSlope>& slopes, Keep keep, F f)
 {
     DynamicArray<int> near;
     bool whole = t_grid == nullptr;
     if (!whole)
-        whole = !t_grid->Query(segments, [&](int k) {
+        whole = !t_grid->Query(segments, skip, nullptr, [&](int k) {
             if (!keep(k)) return true;
             const int at = near.m_count;
             near.Add(k, GrowthStep(near.m_count, 64));
@@ -474,10 +519,11 @@ void ForSlopesNear(std::initializer_list<std::pair<V2, V2>> segments, const Cont
 }
 
 template <class F>
-void ForSlopesNear(std::initializer_list<std::pair<V2, V2>> segments, const Container<RoofSlope>& slopes, F f)
+void ForSlopesNear(std::initializer_list<std::pair<V2, V2>> segments, const RoofPnt* skip,
+                   const Container<RoofSlope>& slopes, F f)
 {
     ForSlopesNear(
-        segments, slopes, [](int) { return true; }, f);
+        segments, skip, slopes, [](int) { return true; }, f);
 }
 
 // Appends (at < 0) or inserts a handle to s; false when the list could not grow.
@@ -1144,7 +1190,7 @@ bool RoofSlope::EliminateLeftRight(SSlave<RoofPnt>& pnt, SSlave<RoofSlope> sL, S
         }
     int blocker = -1;
     const bool indexed =
-        t_grid != nullptr && t_grid->Query({{sL->ray.origin, footL}, {sR->ray.origin, footR}}, [&](int k) {
+        t_grid != nullptr && t_grid->Query({{sL->ray.origin, footL}, {sR->ray.origin, footR}}, endL, endR, [&](int k) {
             if (!blocking(k)) return true;
             blocker = k;
             return false;
@@ -1302,7 +1348,7 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
             const RoofSlope* T = t < slopes.Count() ? slopes[t] : nullptr;
             return T != nullptr && !T->IsOpen() && T->endPnt.Obj() != atPnt && T->startPnt.Obj() != atPnt;
         };
-        ForSlopesNear({{at, at}}, slopes, inside, [&](int t) {
+        ForSlopesNear({{at, at}}, atPnt, slopes, inside, [&](int t) {
             RoofSlope* T = pnt && t < slopes.Count() ? slopes[t] : nullptr;
             if (T == nullptr || T->IsOpen() || !T->IsPntTouchingInside(pnt, tol)) return;
             RoofPnt::DestroyPathFwd(T->endPnt, true, slopes, pnts);
@@ -1322,7 +1368,7 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
                 const RoofPnt* lEnd = L->endPnt.Obj();
                 const V2 o = L->ray.origin, e = lEnd->pos2D;
                 const V2 f = o + L->ray.direction * L->ray.ProjectPntToLineNorm(e);
-                ForSlopesNear({{o, e}, {o, f}}, slopes, [&](int t) {
+                ForSlopesNear({{o, e}, {o, f}}, lEnd, slopes, [&](int t) {
                     RoofSlope* T = L && !L->IsOpen() && t < slopes.Count() ? slopes[t] : nullptr;
                     if (T == nullptr || T == L.Obj() || T->IsOpen() || T->endPnt.Obj() == lEnd) return;
                     const double len = L->ray.ProjectPntToLineNorm(L->endPnt->pos2D);
