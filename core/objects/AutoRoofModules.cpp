@@ -547,6 +547,24 @@ RoofSlope* SlopeAt(const RoofSlopeList& list, int i)
     return h != nullptr ? h->Obj() : nullptr;
 }
 
+// CalcPntSurfCw and CalcPntSurfAcw without a handle: the surface on the slope's clockwise
+// (anticlockwise) side at p, null when p is neither end.
+const RoofSurf* SurfCwAt(const RoofSlope* s, const RoofPnt* p)
+{
+    if (p == nullptr) return nullptr;
+    if (s->startPnt.Obj() == p) return s->surfB.Obj();
+    if (s->endPnt.Obj() == p) return s->surfA.Obj();
+    return nullptr;
+}
+
+const RoofSurf* SurfAcwAt(const RoofSlope* s, const RoofPnt* p)
+{
+    if (p == nullptr) return nullptr;
+    if (s->startPnt.Obj() == p) return s->surfA.Obj();
+    if (s->endPnt.Obj() == p) return s->surfB.Obj();
+    return nullptr;
+}
+
 int FindSlope(const RoofSlopeList& list, const RoofSlope* s)
 {
     if (s == nullptr) return -1;
@@ -797,13 +815,12 @@ bool RoofPnt::ConnectStartPntSlopefAcw(RoofSurf& acwSurf, RoofSurf& cwSurf, Roof
 {
     const int n = slopes.Count();
     if (n == 0) return false;
-    const SSlave<RoofPnt> self = HandleOf(this);
     int a = -1, c = -1;
     for (int i = 0; i < n; ++i) {
         const RoofSlope* q = SlopeAt(slopes, i);
         if (q == nullptr) continue;
-        if (q->CalcPntSurfAcw(self).Obj() == &acwSurf) a = i;
-        if (q->CalcPntSurfCw(self).Obj() == &cwSurf) c = i;
+        if (SurfAcwAt(q, this) == &acwSurf) a = i;
+        if (SurfCwAt(q, this) == &cwSurf) c = i;
     }
     if (a < 0 || c < 0 || c != (a + 1) % n) return false;
     if (!ListSlope(slopes, &s, c, 4)) return false;
@@ -821,9 +838,14 @@ void RoofPnt::RefreshParallel(double tol)
         const RoofSlope* si = SlopeAt(slopes, i);
         const RoofSlope* sj = SlopeAt(slopes, (i + 1) % n);
         if (si == nullptr || sj == nullptr || si->endPnt.Obj() != this || sj->endPnt.Obj() != this) continue;
+        const RoofSurf* ra = si->surfB.Obj();
+        const RoofSurf* rb = sj->surfA.Obj();
+        if (ra == nullptr || rb == nullptr || ra == rb) continue;
+        // The planes' offset first: it is cheap and rarely small, and the answer is the same.
+        if (!(std::fabs(ProjectionPntToLineNorm(rb->plane.origin, ra->plane.origin, ra->plane.direction)) < tol) ||
+            !BRay<double>::IsParallel(ra->plane, rb->plane, tol, 0.001))
+            continue;
         SSlave<RoofSurf> sa = si->surfB, sb = sj->surfA;
-        if (!sa || !sb || sa.Obj() == sb.Obj()) continue;
-        if (!BRay<double>::IsParallel(sa->plane, sb->plane, tol, 0.001)) continue;
         RoofConnect* link = new (std::nothrow) RoofConnect(sb, sa);
         if (link == nullptr) NoteAllocFailure();
         if (link == nullptr || !connects.Move(link, 4)) continue;
@@ -1028,8 +1050,9 @@ void DestroyPathFwdGuarded(const SSlave<RoofPnt>& p, bool destroyPoint, Containe
     // calls instead of going round.
     if (!p || --budget < 0) return;
     for (int i = 0; p && i < p->slopes.Count(); ++i) {
-        SSlave<RoofSlope> s = p->slopes[i] != nullptr ? *p->slopes[i] : SSlave<RoofSlope>();
-        if (!s || s->startPnt.Obj() != p.Obj()) continue;
+        const RoofSlope* raw = SlopeAt(p->slopes, i);
+        if (raw == nullptr || raw->startPnt.Obj() != p.Obj()) continue;
+        SSlave<RoofSlope> s = *p->slopes[i];
         SSlave<RoofPnt> e = s->endPnt;
         if (e) DestroyPathFwdGuarded(e, true, slopes, pnts, budget);
         if (!s) continue;  // gone with a cycle through e
