@@ -997,14 +997,23 @@ bool RoofSlope::IsPntTouchingInside(const SSlave<RoofPnt>& p, const Vec2<double>
     return 0 < t && t < ray.ProjectPntToLineNorm(end);
 }
 
-bool RoofSlope::IsRayIntersectingInside(double len, const SSlave<RoofSlope>& s, double tol) const
+namespace {
+
+// RoofSlope::IsRayIntersectingInside of the slope a and the closed slope o, without a handle.
+bool RaysCrossInside(const RoofSlope& a, double len, const RoofSlope* o, double tol)
 {
-    const RoofSlope* o = s.Obj();
     if (o == nullptr || o->IsOpen()) return false;
     double t1 = 0, t2 = 0;
-    if (!BRay2<double>::IntersectRayRay(t1, t2, ray, o->ray)) return false;
+    if (!BRay2<double>::IntersectRayRay(t1, t2, a.ray, o->ray)) return false;
     const double end = o->ray.ProjectPntToLineNorm(o->endPnt->pos2D);
     return tol < t1 && t1 < len - tol && tol < t2 && t2 < end - tol;
+}
+
+}  // namespace
+
+bool RoofSlope::IsRayIntersectingInside(double len, const SSlave<RoofSlope>& s, double tol) const
+{
+    return RaysCrossInside(*this, len, s.Obj(), tol);
 }
 
 bool RoofSlope::CalcIntersectPnt(Vec3<double>& P, Vec2<double>& P2, const SSlave<RoofSlope>& s1,
@@ -1184,10 +1193,9 @@ bool RoofSlope::EliminateLeftRight(SSlave<RoofPnt>& pnt, SSlave<RoofSlope> sL, S
         RoofSlope* s = k < slopes.Count() ? slopes[k] : nullptr;
         if (s == nullptr || s->IsOpen()) return false;
         if (s->endPnt.Obj() == endL || s->endPnt.Obj() == endR) return false;
-        const SSlave<RoofSlope> hs = HandleOf(s);
         const bool blocks = sL->IsPntTouchingInside(s->endPnt, P2, tol) ||
-                            sR->IsPntTouchingInside(s->endPnt, P2, tol) || sL->IsRayIntersectingInside(tL, hs, tol) ||
-                            sR->IsRayIntersectingInside(tR, hs, tol);
+                            sR->IsPntTouchingInside(s->endPnt, P2, tol) || RaysCrossInside(*sL.Obj(), tL, s, tol) ||
+                            RaysCrossInside(*sR.Obj(), tR, s, tol);
         if (!blocks) return false;
         if (!chainsKnown) {
             lastL = sL->FindLastSlopeFwd();
@@ -1395,7 +1403,7 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
                     RoofSlope* T = L && !L->IsOpen() && t < slopes.Count() ? slopes[t] : nullptr;
                     if (T == nullptr || T == L.Obj() || T->IsOpen() || T->endPnt.Obj() == lEnd) return;
                     const double len = L->ray.ProjectPntToLineNorm(L->endPnt->pos2D);
-                    if (L->IsPntTouchingInside(T->endPnt, tol) || L->IsRayIntersectingInside(len, HandleOf(T), tol))
+                    if (L->IsPntTouchingInside(T->endPnt, tol) || RaysCrossInside(*L.Obj(), len, T, tol))
                         RoofPnt::DestroyPathFwd(T->endPnt, true, slopes, pnts);
                 });
             } else {
