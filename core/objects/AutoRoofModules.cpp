@@ -815,12 +815,14 @@ bool RoofPnt::ConnectStartPntSlopefAcw(RoofSurf& acwSurf, RoofSurf& cwSurf, Roof
 {
     const int n = slopes.Count();
     if (n == 0) return false;
+    // The last slope with acwSurf on its anticlockwise side and the last with cwSurf on its
+    // clockwise side: from the end, until both are found.
     int a = -1, c = -1;
-    for (int i = 0; i < n; ++i) {
+    for (int i = n - 1; i >= 0 && (a < 0 || c < 0); --i) {
         const RoofSlope* q = SlopeAt(slopes, i);
         if (q == nullptr) continue;
-        if (SurfAcwAt(q, this) == &acwSurf) a = i;
-        if (SurfCwAt(q, this) == &cwSurf) c = i;
+        if (a < 0 && SurfAcwAt(q, this) == &acwSurf) a = i;
+        if (c < 0 && SurfCwAt(q, this) == &cwSurf) c = i;
     }
     if (a < 0 || c < 0 || c != (a + 1) % n) return false;
     if (!ListSlope(slopes, &s, c, 4)) return false;
