@@ -172,6 +172,7 @@ public:
     Vec3<double> pos;
     Vec2<double> pos2D;
     int pntI = -1;                       // mesh point index, -1 until the driver gives one
+    int slot = -1;                       // its place in the driver's point container: a hint, asked again
     RoofSlopeList slopes;                // in angular order
     Container<RoofConnect> connects;     // owned
     mutable DynamicArray<int> watchers;  // indices of open slopes whose last failed event search read this
