@@ -742,7 +742,11 @@ RoofSlope::~RoofSlope()
     NoteChanged(watchers);
     if (surfA) NoteChanged(surfA->watchers);
     if (surfB) NoteChanged(surfB->watchers);
-    if (startPnt) NoteChanged(startPnt->watchers);
+    if (startPnt) {
+        NoteChanged(startPnt->watchers);
+        // Its handle in the start point's list goes null with it.
+        --startPnt->fwdCount;
+    }
     if (endPnt) NoteChanged(endPnt->watchers);
     m_self.DetachObj();
 }
@@ -774,6 +778,7 @@ bool RoofPnt::ConnectStartPntSlope(SSlave<RoofSlope>& s)
 {
     if (!s || !ListSlope(slopes, s.Obj(), -1, 16)) return false;
     s->startPnt = this;
+    if (fwdCount++ == 0) fwdAt = slopes.Count() - 1;
     NoteSlopeChanged(*s.Obj());
     NoteChanged(watchers);
     return true;
@@ -793,6 +798,7 @@ bool RoofPnt::ConnectEndPntSlopeAcw(SSlave<RoofSlope>& ref, SSlave<RoofSlope>& s
 {
     const int i = FindSlope(slopes, ref.Obj());
     if (i < 0 || !s || !ListSlope(slopes, s.Obj(), i + 1, 16)) return false;
+    if (fwdAt >= i + 1) ++fwdAt;
     s->endPnt = this;
     NoteSlopeEnd(*s.Obj());
     NoteSlopeChanged(*s.Obj());
@@ -804,6 +810,7 @@ bool RoofPnt::ConnectEndPntSlopeCw(SSlave<RoofSlope>& ref, SSlave<RoofSlope>& s)
 {
     const int i = FindSlope(slopes, ref.Obj());
     if (i < 0 || !s || !ListSlope(slopes, s.Obj(), i, 16)) return false;
+    if (fwdAt >= i) ++fwdAt;
     s->endPnt = this;
     NoteSlopeEnd(*s.Obj());
     NoteSlopeChanged(*s.Obj());
@@ -827,6 +834,8 @@ bool RoofPnt::ConnectStartPntSlopefAcw(RoofSurf& acwSurf, RoofSurf& cwSurf, Roof
     if (a < 0 || c < 0 || c != (a + 1) % n) return false;
     if (!ListSlope(slopes, &s, c, 4)) return false;
     s.startPnt = this;
+    if (fwdAt >= c) ++fwdAt;
+    if (fwdCount++ == 0) fwdAt = c;
     NoteSlopeChanged(s);
     NoteChanged(watchers);
     return true;
@@ -874,21 +883,22 @@ SSlave<RoofSurf> RoofSlope::CalcPntSurfAcw(const SSlave<RoofPnt>& p) const
     return SSlave<RoofSurf>();
 }
 
-int RoofPnt::CalcFwdSlopeCount() const
-{
-    int n = 0;
-    for (int i = 0; i < slopes.Count(); ++i) {
-        const RoofSlope* s = SlopeAt(slopes, i);
-        if (s != nullptr && s->startPnt.Obj() == this) ++n;
-    }
-    return n;
-}
+int RoofPnt::CalcFwdSlopeCount() const { return fwdCount; }
 
 SSlave<RoofSlope> RoofPnt::FindSlopeFwd() const
 {
+    if (fwdCount == 0) return SSlave<RoofSlope>();
+    // The only one is where it was last seen unless the list moved.
+    if (fwdCount == 1 && fwdAt >= 0 && fwdAt < slopes.Count()) {
+        RoofSlope* s = SlopeAt(slopes, fwdAt);
+        if (s != nullptr && s->startPnt.Obj() == this) return HandleOf(s);
+    }
     for (int i = 0; i < slopes.Count(); ++i) {
         RoofSlope* s = SlopeAt(slopes, i);
-        if (s != nullptr && s->startPnt.Obj() == this) return HandleOf(s);
+        if (s != nullptr && s->startPnt.Obj() == this) {
+            fwdAt = i;
+            return HandleOf(s);
+        }
     }
     return SSlave<RoofSlope>();
 }
@@ -1060,7 +1070,7 @@ void DestroyPathFwdGuarded(const SSlave<RoofPnt>& p, bool destroyPoint, Containe
     // Each call stands for one point; a path that returns to a point being deleted runs out of
     // calls instead of going round.
     if (!p || --budget < 0) return;
-    for (int i = 0; p && i < p->slopes.Count(); ++i) {
+    for (int i = 0; p && p->fwdCount > 0 && i < p->slopes.Count(); ++i) {
         const RoofSlope* raw = SlopeAt(p->slopes, i);
         if (raw == nullptr || raw->startPnt.Obj() != p.Obj()) continue;
         SSlave<RoofSlope> s = *p->slopes[i];
@@ -1124,7 +1134,10 @@ bool RoofPnt::MergeTwoPntAcw(SSlave<RoofPnt> from, SSlave<RoofPnt> to, SSlave<Ro
     for (int i = 0; i < n; ++i) {
         RoofSlope* s = SlopeAt(A->slopes, i);
         if (s == nullptr) continue;
-        if (s->startPnt.Obj() == A) s->startPnt = B;
+        if (s->startPnt.Obj() == A) {
+            s->startPnt = B;
+            ++B->fwdCount;
+        }
         if (s->endPnt.Obj() == A) {
             s->endPnt = B;
             NoteSlopeEnd(*s);
@@ -1154,6 +1167,7 @@ bool RoofPnt::MergeTwoPntAcw(SSlave<RoofPnt> from, SSlave<RoofPnt> to, SSlave<Ro
     }
     const int count = B->slopes.Count();
     IncludeCont(B->slopes, A->slopes, count > 0 ? b % count : 0);
+    A->fwdCount = 0;
     KALDO_ASSERT(A->slopes.Count() == 0, "the room was reserved");
     return true;
 }
@@ -1591,8 +1605,15 @@ bool CheckRoofGraph(const Container<RoofSurf>& surfs, const Container<RoofSlope>
     int* seen = new (std::nothrow) int[n > 0 ? n : 1]();
     if (seen == nullptr) return true;  // nothing to walk with; the check is not the structure's fault
     const char* fault = nullptr;
-    for (int p = 0; p < pnts.Count() && fault == nullptr; ++p)
-        if (pnts[p] != nullptr) fault = CheckSlopeLists(pnts[p]->slopes, slopes, seen, 0, pnts[p], 0);
+    for (int p = 0; p < pnts.Count() && fault == nullptr; ++p) {
+        const RoofPnt* q = pnts[p];
+        if (q == nullptr) continue;
+        fault = CheckSlopeLists(q->slopes, slopes, seen, 0, q, 0);
+        int fwd = 0;
+        for (int i = 0; i < q->slopes.Count(); ++i)
+            if (const RoofSlope* s = SlopeAt(q->slopes, i)) fwd += s->startPnt.Obj() == q ? 1 : 0;
+        if (fault == nullptr && fwd != q->fwdCount) fault = "a point's count of slopes leaving it is wrong";
+    }
     for (int s = 0; s < surfs.Count() && fault == nullptr; ++s) {
         if (surfs[s] == nullptr) continue;
         fault = CheckSlopeLists(surfs[s]->leftSlopes, slopes, seen, 4, surfs[s], 1);

@@ -174,6 +174,8 @@ public:
     int pntI = -1;                       // mesh point index, -1 until the driver gives one
     int slot = -1;                       // its place in the driver's point container: a hint, asked again
     RoofSlopeList slopes;                // in angular order
+    int fwdCount = 0;                    // listed slopes that start here (CheckRoofGraph)
+    mutable int fwdAt = -1;              // where the one of them was last seen: a hint, asked again
     Container<RoofConnect> connects;     // owned
     mutable DynamicArray<int> watchers;  // indices of open slopes whose last failed event search read this
 

@@ -448,6 +448,7 @@ TEST(AutoRoofElimination, ASlopeWithoutAStartPointStaysOutOfTheSearch)
     SSlave<RoofPnt> p0 = g.slopes[0]->startPnt;
     g.slopes[0]->startPnt = SSlave<RoofPnt>();
     p0->slopes.Reset();
+    p0->fwdCount = 0;
     ASSERT_TRUE(g.Valid(nullptr));
     SSlave<RoofPnt> pnt;
     EXPECT_FALSE(RoofSlope::EliminateLeftRight(pnt, H(g.slopes[3]), H(g.slopes[0]), g.slopes, g.pnts, g.cs, g.tol));
