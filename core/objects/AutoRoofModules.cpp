@@ -565,12 +565,132 @@ const RoofSurf* SurfAcwAt(const RoofSlope* s, const RoofPnt* p)
     return nullptr;
 }
 
-int FindSlope(const RoofSlopeList& list, const RoofSlope* s)
+// The place of s in p's list, looked for outward from where it was last seen; -1 when p does not
+// list it. A slope is listed once at a point, so this is its first place as well.
+int FindSlopeAt(const RoofPnt* p, const RoofSlope* s)
 {
-    if (s == nullptr) return -1;
-    for (int i = 0; i < list.Count(); ++i)
-        if (SlopeAt(list, i) == s) return i;
+    if (p == nullptr || s == nullptr) return -1;
+    const RoofSlopeList& list = p->slopes;
+    const int n = list.Count();
+    if (n == 0) return -1;
+    int& hint = s->startPnt.Obj() == p ? s->atStart : s->atEnd;
+    const int h = hint < 0 ? 0 : (hint >= n ? n - 1 : hint);
+    for (int d = 0; h - d >= 0 || h + d < n; ++d) {
+        if (h - d >= 0 && SlopeAt(list, h - d) == s) return hint = h - d;
+        if (d > 0 && h + d < n && SlopeAt(list, h + d) == s) return hint = h + d;
+    }
     return -1;
+}
+
+// The place of the seed's slope in p's list, outward from the seed's; only addresses are compared,
+// so a seed whose slope is gone is merely not found (or names a newer slope: one seed too many).
+int FindSeed(const RoofPnt& p, RoofPnt::PairSeed& seed)
+{
+    const RoofSlopeList& list = p.slopes;
+    const int n = list.Count();
+    if (n == 0) return -1;
+    const int h = seed.at < 0 ? 0 : (seed.at >= n ? n - 1 : seed.at);
+    for (int d = 0; h - d >= 0 || h + d < n; ++d) {
+        if (h - d >= 0 && SlopeAt(list, h - d) == seed.slope) return seed.at = h - d;
+        if (d > 0 && h + d < n && SlopeAt(list, h + d) == seed.slope) return seed.at = h + d;
+    }
+    return -1;
+}
+
+// The entry at i of p's list begins a pair of interest when it and the next (cyclically) both end
+// at p and their surfaces between them are not one and the same.
+bool BeginsPair(const RoofPnt& p, int i)
+{
+    const int n = p.slopes.Count();
+    const RoofSlope* si = SlopeAt(p.slopes, i);
+    const RoofSlope* sj = SlopeAt(p.slopes, (i + 1) % n);
+    if (si == nullptr || sj == nullptr || si->endPnt.Obj() != &p || sj->endPnt.Obj() != &p) return false;
+    return si->surfB.Obj() == nullptr || si->surfB.Obj() != sj->surfA.Obj();
+}
+
+void AddSeed(const RoofPnt& p, const RoofSlope* s, int at)
+{
+    // A slope that does not end here begins no pair here, now or later.
+    if (p.pairsAll || s->endPnt.Obj() != &p) return;
+    const int before = p.pairSeeds.m_count;
+    p.pairSeeds.Add(RoofPnt::PairSeed{s, at}, GrowthStep(before, 4));
+    if (p.pairSeeds.m_count != before + 1) p.pairsAll = true;  // no room: every pair is asked
+}
+
+// The first slope before place i of p's list (cyclically, over deleted ones) gets a new neighbour.
+void SeedLeftOf(const RoofPnt& p, int i, const RoofSlope* skip)
+{
+    const int n = p.slopes.Count();
+    if (p.pairsAll || n == 0) return;
+    for (int k = 1; k <= n; ++k) {
+        const int j = (((i - k) % n) + n) % n;
+        const RoofSlope* s = SlopeAt(p.slopes, j);
+        if (s == nullptr || s == skip) continue;
+        AddSeed(p, s, j);
+        return;
+    }
+}
+
+// ShrinkContEmpty of p's list: nothing to do without holes, one hole taken out where it was made.
+void CompactPnt(RoofPnt& p)
+{
+    if (p.holes == 0) return;
+    RoofSlopeList& list = p.slopes;
+    const int at = p.holeAt;
+    if (p.holes == 1 && at >= 0 && at < list.Count() && list.m_array[at] != nullptr && list[at]->Obj() == nullptr) {
+        delete list.m_array[at];
+        for (int i = at + 1; i < list.m_count; ++i) list.m_array[i - 1] = list.m_array[i];
+        list.m_array[--list.m_count] = nullptr;
+    } else {
+        ShrinkContEmpty(list);
+    }
+    p.holes = 0;
+}
+
+// A slope was listed at i of p's list: it and the slope before it begin new pairs.
+void SeedListed(const RoofPnt& p, int i)
+{
+    SeedLeftOf(p, i, nullptr);
+    if (const RoofSlope* s = SlopeAt(p.slopes, i)) AddSeed(p, s, i);
+}
+
+// Calls f(i), in ascending i, for every i of p's list that begins a pair of interest, until f
+// answers false. The seeds stand for a scan of the whole list; seeds that no longer begin a pair
+// are dropped (only a new neighbour makes one begin a pair again, and that seeds it anew).
+template <class F>
+void ForOpenPairs(const RoofPnt& p, F f)
+{
+    const int n = p.slopes.Count();
+    if (n == 0) return;
+    if (p.pairsAll) {
+        p.pairSeeds.m_count = 0;
+        p.pairsAll = false;
+        for (int i = 0; i < n && !p.pairsAll; ++i)
+            if (BeginsPair(p, i)) AddSeed(p, SlopeAt(p.slopes, i), i);
+        if (p.pairsAll) {
+            for (int i = 0; i < n; ++i)
+                if (BeginsPair(p, i) && !f(i)) return;
+            return;
+        }
+    }
+    RoofPnt::PairSeed* seeds = p.pairSeeds.m_array;
+    int m = 0;
+    for (int k = 0; k < p.pairSeeds.m_count; ++k) {
+        RoofPnt::PairSeed seed = seeds[k];
+        const int at = FindSeed(p, seed);
+        // A seed before a deleted slope stays: the compaction makes it the next one's neighbour.
+        if (at < 0 || (!BeginsPair(p, at) && SlopeAt(p.slopes, (at + 1) % n) != nullptr)) continue;
+        // Sorted by place, one seed a place.
+        int j = m;
+        while (j > 0 && seeds[j - 1].at > at) --j;
+        if (j > 0 && seeds[j - 1].at == at) continue;
+        for (int t = m; t > j; --t) seeds[t] = seeds[t - 1];
+        seeds[j] = seed;
+        ++m;
+    }
+    p.pairSeeds.m_count = m;
+    for (int k = 0; k < m; ++k)
+        if (BeginsPair(p, seeds[k].at) && !f(seeds[k].at)) return;
 }
 
 RoofSurf* LeftSurfOf(const RoofSurf* s)
@@ -748,6 +868,22 @@ RoofSlope::~RoofSlope()
         --startPnt->fwdCount;
     }
     if (endPnt) NoteChanged(endPnt->watchers);
+    // At each end its handle goes null, and the slope before it gets a new neighbour once the list
+    // is compacted; it is no longer a seed.
+    bool seenOne = false;
+    for (RoofPnt* p : {startPnt.Obj(), endPnt.Obj()}) {
+        if (p == nullptr || (p == endPnt.Obj() && p == startPnt.Obj() && seenOne)) continue;
+        seenOne = true;
+        const int at = FindSlopeAt(p, this);
+        if (at < 0) continue;
+        ++p->holes;
+        p->holeAt = at;
+        SeedLeftOf(*p, at, this);
+        int m = 0;
+        for (int k = 0; k < p->pairSeeds.m_count; ++k)
+            if (p->pairSeeds.m_array[k].slope != this) p->pairSeeds.m_array[m++] = p->pairSeeds.m_array[k];
+        p->pairSeeds.m_count = m;
+    }
     m_self.DetachObj();
 }
 
@@ -778,7 +914,9 @@ bool RoofPnt::ConnectStartPntSlope(SSlave<RoofSlope>& s)
 {
     if (!s || !ListSlope(slopes, s.Obj(), -1, 16)) return false;
     s->startPnt = this;
+    s->atStart = slopes.Count() - 1;
     if (fwdCount++ == 0) fwdAt = slopes.Count() - 1;
+    SeedListed(*this, slopes.Count() - 1);
     NoteSlopeChanged(*s.Obj());
     NoteChanged(watchers);
     return true;
@@ -788,6 +926,8 @@ bool RoofPnt::ConnectEndPntSlope(SSlave<RoofSlope>& s)
 {
     if (!s || !ListSlope(slopes, s.Obj(), -1, 16)) return false;
     s->endPnt = this;
+    s->atEnd = slopes.Count() - 1;
+    SeedListed(*this, slopes.Count() - 1);
     NoteSlopeEnd(*s.Obj());
     NoteSlopeChanged(*s.Obj());
     NoteChanged(watchers);
@@ -796,10 +936,12 @@ bool RoofPnt::ConnectEndPntSlope(SSlave<RoofSlope>& s)
 
 bool RoofPnt::ConnectEndPntSlopeAcw(SSlave<RoofSlope>& ref, SSlave<RoofSlope>& s)
 {
-    const int i = FindSlope(slopes, ref.Obj());
+    const int i = FindSlopeAt(this, ref.Obj());
     if (i < 0 || !s || !ListSlope(slopes, s.Obj(), i + 1, 16)) return false;
     if (fwdAt >= i + 1) ++fwdAt;
     s->endPnt = this;
+    s->atEnd = i + 1;
+    SeedListed(*this, i + 1);
     NoteSlopeEnd(*s.Obj());
     NoteSlopeChanged(*s.Obj());
     NoteChanged(watchers);
@@ -808,10 +950,12 @@ bool RoofPnt::ConnectEndPntSlopeAcw(SSlave<RoofSlope>& ref, SSlave<RoofSlope>& s
 
 bool RoofPnt::ConnectEndPntSlopeCw(SSlave<RoofSlope>& ref, SSlave<RoofSlope>& s)
 {
-    const int i = FindSlope(slopes, ref.Obj());
+    const int i = FindSlopeAt(this, ref.Obj());
     if (i < 0 || !s || !ListSlope(slopes, s.Obj(), i, 16)) return false;
     if (fwdAt >= i) ++fwdAt;
     s->endPnt = this;
+    s->atEnd = i;
+    SeedListed(*this, i);
     NoteSlopeEnd(*s.Obj());
     NoteSlopeChanged(*s.Obj());
     NoteChanged(watchers);
@@ -825,17 +969,40 @@ bool RoofPnt::ConnectStartPntSlopefAcw(RoofSurf& acwSurf, RoofSurf& cwSurf, Roof
     // The last slope with acwSurf on its anticlockwise side and the last with cwSurf on its
     // clockwise side: from the end, until both are found.
     int a = -1, c = -1;
-    for (int i = n - 1; i >= 0 && (a < 0 || c < 0); --i) {
-        const RoofSlope* q = SlopeAt(slopes, i);
-        if (q == nullptr) continue;
-        if (a < 0 && SurfAcwAt(q, this) == &acwSurf) a = i;
-        if (c < 0 && SurfCwAt(q, this) == &cwSurf) c = i;
+    const int onSurfs = acwSurf.leftSlopes.Count() + acwSurf.rightSlopes.Count() + cwSurf.leftSlopes.Count() +
+                        cwSurf.rightSlopes.Count();
+    if (onSurfs < n) {
+        // The slopes with the surface on that side here are in the surface's lists.
+        const auto last = [&](const RoofSlopeList& list, bool startSide, int& best) {
+            for (int k = 0; k < list.Count(); ++k) {
+                const RoofSlope* q = SlopeAt(list, k);
+                if (q == nullptr) continue;
+                const bool here =
+                    startSide ? q->startPnt.Obj() == this : q->endPnt.Obj() == this && q->startPnt.Obj() != this;
+                if (!here) continue;
+                const int i = FindSlopeAt(this, q);
+                if (i > best) best = i;
+            }
+        };
+        last(acwSurf.rightSlopes, true, a);
+        last(acwSurf.leftSlopes, false, a);
+        last(cwSurf.leftSlopes, true, c);
+        last(cwSurf.rightSlopes, false, c);
+    } else {
+        for (int i = n - 1; i >= 0 && (a < 0 || c < 0); --i) {
+            const RoofSlope* q = SlopeAt(slopes, i);
+            if (q == nullptr) continue;
+            if (a < 0 && SurfAcwAt(q, this) == &acwSurf) a = i;
+            if (c < 0 && SurfCwAt(q, this) == &cwSurf) c = i;
+        }
     }
     if (a < 0 || c < 0 || c != (a + 1) % n) return false;
     if (!ListSlope(slopes, &s, c, 4)) return false;
     s.startPnt = this;
+    s.atStart = c;
     if (fwdAt >= c) ++fwdAt;
     if (fwdCount++ == 0) fwdAt = c;
+    SeedListed(*this, c);
     NoteSlopeChanged(s);
     NoteChanged(watchers);
     return true;
@@ -845,26 +1012,26 @@ void RoofPnt::RefreshParallel(double tol)
 {
     const int n = slopes.Count();
     if (n < 2) return;
-    for (int i = 0; i < n; ++i) {
+    ForOpenPairs(*this, [&](int i) {
         const RoofSlope* si = SlopeAt(slopes, i);
         const RoofSlope* sj = SlopeAt(slopes, (i + 1) % n);
-        if (si == nullptr || sj == nullptr || si->endPnt.Obj() != this || sj->endPnt.Obj() != this) continue;
         const RoofSurf* ra = si->surfB.Obj();
         const RoofSurf* rb = sj->surfA.Obj();
-        if (ra == nullptr || rb == nullptr || ra == rb) continue;
+        if (ra == nullptr || rb == nullptr) return true;
         // The planes' offset first: it is cheap and rarely small, and the answer is the same.
         if (!(std::fabs(ProjectionPntToLineNorm(rb->plane.origin, ra->plane.origin, ra->plane.direction)) < tol) ||
             !BRay<double>::IsParallel(ra->plane, rb->plane, tol, 0.001))
-            continue;
+            return true;
         SSlave<RoofSurf> sa = si->surfB, sb = sj->surfA;
         RoofConnect* link = new (std::nothrow) RoofConnect(sb, sa);
         if (link == nullptr) NoteAllocFailure();
-        if (link == nullptr || !connects.Move(link, 4)) continue;
+        if (link == nullptr || !connects.Move(link, 4)) return true;
         sa->leftConnect = link;
         sb->rightConnect = link;
         NoteChanged(sa->watchers);
         NoteChanged(sb->watchers);
-    }
+        return true;
+    });
 }
 
 // ---- queries ----------------------------------------------------------------------------------
@@ -933,16 +1100,17 @@ bool RoofSlope::IsInBranchFwd(const SSlave<RoofSlope>& s) const
 bool RoofPnt::CalcOpenEdges(SSlave<RoofSlope>& outA, SSlave<RoofSlope>& outB) const
 {
     const int n = slopes.Count();
-    for (int i = 0; i < n; ++i) {
+    bool found = false;
+    ForOpenPairs(*this, [&](int i) {
         RoofSlope* si = SlopeAt(slopes, i);
         RoofSlope* sj = SlopeAt(slopes, (i + 1) % n);
-        if (si == nullptr || sj == nullptr || si->endPnt.Obj() != this || sj->endPnt.Obj() != this) continue;
-        if (RoofSurf::RoofSurfIsEqual(sj->surfA, si->surfB)) continue;
+        if (RoofSurf::RoofSurfIsEqual(sj->surfA, si->surfB)) return true;
         outA = HandleOf(sj);
         outB = HandleOf(si);
-        return true;
-    }
-    return false;
+        found = true;
+        return false;
+    });
+    return found;
 }
 
 bool RoofSurf::RoofSurfIsEqual(const SSlave<RoofSurf>& a, const SSlave<RoofSurf>& b)
@@ -1080,7 +1248,7 @@ void DestroyPathFwdGuarded(const SSlave<RoofPnt>& p, bool destroyPoint, Containe
         SSlave<RoofSurf> a = s->surfA, b = s->surfB;
         const int slot = SlopeSlot(slopes, s.Obj());
         if (slot >= 0) SetNullInCont(slopes.m_array, slopes.m_count, slot);
-        if (e) ShrinkContEmpty(e->slopes);
+        if (e) CompactPnt(*e.Obj());
         if (a) {
             ShrinkContEmpty(a->leftSlopes);
             ShrinkContEmpty(a->rightSlopes);
@@ -1091,7 +1259,7 @@ void DestroyPathFwdGuarded(const SSlave<RoofPnt>& p, bool destroyPoint, Containe
         }
     }
     if (!p) return;
-    ShrinkContEmpty(p->slopes);
+    CompactPnt(*p.Obj());
     if (destroyPoint) {
         const int slot = PntSlot(pnts, p.Obj());
         if (slot >= 0) SetNullInCont(pnts.m_array, pnts.m_count, slot);
@@ -1168,6 +1336,11 @@ bool RoofPnt::MergeTwoPntAcw(SSlave<RoofPnt> from, SSlave<RoofPnt> to, SSlave<Ro
     const int count = B->slopes.Count();
     IncludeCont(B->slopes, A->slopes, count > 0 ? b % count : 0);
     A->fwdCount = 0;
+    A->pairsAll = true;
+    B->pairsAll = true;
+    B->holes += A->holes;
+    B->holeAt = -1;
+    A->holes = 0;
     KALDO_ASSERT(A->slopes.Count() == 0, "the room was reserved");
     return true;
 }
@@ -1441,7 +1614,7 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
                 SSlave<RoofSurf> sa = a->surfA, sb = b->surfB;
                 if (!slopes.Move(ns, GrowthStep(slopes.Count(), 64))) {
                     // The slope listed itself before the container refused it: drop those handles.
-                    ShrinkContEmpty(pnt->slopes);
+                    CompactPnt(*pnt.Obj());
                     ShrinkContEmpty(sa->rightSlopes);
                     ShrinkContEmpty(sb->leftSlopes);
                     return false;
@@ -1613,6 +1786,17 @@ bool CheckRoofGraph(const Container<RoofSurf>& surfs, const Container<RoofSlope>
         for (int i = 0; i < q->slopes.Count(); ++i)
             if (const RoofSlope* s = SlopeAt(q->slopes, i)) fwd += s->startPnt.Obj() == q ? 1 : 0;
         if (fault == nullptr && fwd != q->fwdCount) fault = "a point's count of slopes leaving it is wrong";
+        int holes = 0;
+        for (int i = 0; i < q->slopes.Count(); ++i) holes += SlopeAt(q->slopes, i) == nullptr ? 1 : 0;
+        if (fault == nullptr && holes != q->holes) fault = "a point's count of deleted slopes in its list is wrong";
+        // Every pair of consecutive incoming slopes on different surfaces begins at a seed.
+        for (int i = 0; fault == nullptr && !q->pairsAll && i < q->slopes.Count(); ++i) {
+            if (!BeginsPair(*q, i)) continue;
+            const RoofSlope* s = SlopeAt(q->slopes, i);
+            bool seeded = false;
+            for (int k = 0; k < q->pairSeeds.m_count && !seeded; ++k) seeded = q->pairSeeds.m_array[k].slope == s;
+            if (!seeded) fault = "a point's pair of incoming slopes on different surfaces is not seeded";
+        }
     }
     for (int s = 0; s < surfs.Count() && fault == nullptr; ++s) {
         if (surfs[s] == nullptr) continue;
