@@ -1376,15 +1376,21 @@ bool RoofSlope::EliminateLeftRight(SSlave<RoofPnt>& pnt, SSlave<RoofSlope> sL, S
     const RoofPnt* endR = sR->endPnt.Obj();
     SSlave<RoofSlope> lastL, lastR;
     bool chainsKnown = false;
+    const RoofPnt* touchPnt = nullptr;
+    bool touches = false;
     // Whether the closed slope at k blocks the pair; the answer does not depend on the order the
     // slopes are asked in.
     const auto blocking = [&](int k) {
         RoofSlope* s = k < slopes.Count() ? slopes[k] : nullptr;
         if (s == nullptr || s->IsOpen()) return false;
         if (s->endPnt.Obj() == endL || s->endPnt.Obj() == endR) return false;
-        const bool blocks = sL->IsPntTouchingInside(s->endPnt, P2, tol) ||
-                            sR->IsPntTouchingInside(s->endPnt, P2, tol) || RaysCrossInside(*sL.Obj(), tL, s, tol) ||
-                            RaysCrossInside(*sR.Obj(), tR, s, tol);
+        // Slopes asked one after another mostly share their end point (a hub's slopes): whether it
+        // touches either ray is asked once for them.
+        if (s->endPnt.Obj() != touchPnt) {
+            touchPnt = s->endPnt.Obj();
+            touches = sL->IsPntTouchingInside(s->endPnt, P2, tol) || sR->IsPntTouchingInside(s->endPnt, P2, tol);
+        }
+        const bool blocks = touches || RaysCrossInside(*sL.Obj(), tL, s, tol) || RaysCrossInside(*sR.Obj(), tR, s, tol);
         if (!blocks) return false;
         if (!chainsKnown) {
             lastL = sL->FindLastSlopeFwd();
