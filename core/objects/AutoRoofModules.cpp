@@ -36,6 +36,10 @@ constexpr double kEventTolMax = 1e-6;
 // than two nearly parallel rays' crossing is rounded by, a hundredth of a cell of a large roof.
 constexpr double kGridSlack = 1e-4;
 
+// The growth step of an array of count elements: at least least, and as many as it holds, so that
+// an array of n elements is moved O(log n) times, not O(n).
+constexpr int GrowthStep(int count, int least) { return count > least ? count : least; }
+
 // Brent's check on a walk: Met(node) after each step is true once the walk is back at a node it
 // met before; a cycle is caught within two rounds of it.
 class WalkGuard {
@@ -99,7 +103,12 @@ SSlave<T> HandleOf(T* object)
 class SlopeGrid {
 public:
     static constexpr int kMaxCells = 2048;  // per axis
-    static constexpr double kCellsPerRoot = 4;
+    // A point that lists this many slopes holds the closed slopes that end there (the centre of a
+    // regular outline ends nearly every slope): a query that may leave them out skips them at once.
+    static constexpr int kHubSlopes = 64;
+    // Cells per axis per square root of the corners: the slopes of a roof are long (up to the
+    // outline's inradius), so finer cells make each query and each entry cross more of them.
+    static constexpr double kCellsPerRoot = 1;
     // The grid over the plan box [lo, hi] of an outline of n corners; false leaves it unused.
     bool Init(const V2& lo, const V2& hi, int n, double margin)
     {
@@ -124,6 +133,11 @@ public:
         if (!m_ok || s.IsOpen() || s.index < 0) return;
         if (!Grow(m_stamp, s.index + 1) || !Grow(m_seen, s.index + 1)) return;
         const int stamp = ++m_stamp.m_array[s.index];
+        // A slope that ends at a point many slopes end at is listed with the point, not in cells.
+        if (s.endPnt->slopes.Count() >= kHubSlopes) {
+            EnterHub(s, stamp);
+            return;
+        }
         const V2 o = s.ray.origin, e = s.endPnt->pos2D;
         const V2 f = o + s.ray.direction * s.ray.ProjectPntToLineNorm(e);
         if (!Finite(o) || !Finite(e) || !Finite(f)) {
@@ -135,17 +149,19 @@ public:
                 const int h = m_head.m_array[c];
                 if (h >= 0 && m_pool.m_array[h].slope == s.index && m_pool.m_array[h].stamp == stamp) return;
                 const int at = m_pool.m_count;
-                m_pool.Add(Entry{s.index, stamp, h}, 1024);
+                m_pool.Add(Entry{s.index, stamp, h}, GrowthStep(m_pool.m_count, 1024));
                 if (m_pool.m_count != at + 1) m_ok = false;
                 else m_head.m_array[c] = at;
             });
     }
 
     // Calls visit(slope index) once for each slope entered under its current stamp whose fat
-    // segment meets one of the fat query segments a-b; false (nothing visited for sure) when the
-    // grid is not usable. visit answers false to stop.
+    // segment meets one of the fat query segments a-b, and for each closed slope listed with a
+    // point other than skipA and skipB (slopes that end at those two may be left out); false
+    // (nothing visited for sure) when the grid is not usable. visit answers false to stop.
     template <class Visit>
-    bool Query(std::initializer_list<std::pair<V2, V2>> segments, Visit visit)
+    bool Query(std::initializer_list<std::pair<V2, V2>> segments, const RoofPnt* skipA, const RoofPnt* skipB,
+               Visit visit)
     {
         if (!m_ok) return false;
         for (const auto& [a, b] : segments)
@@ -155,13 +171,62 @@ public:
         for (const auto& [a, b] : segments) {
             if (!go) break;
             ForCells(a, b, [&](int c) {
-                for (int h = m_head.m_array[c]; h >= 0 && go; h = m_pool.m_array[h].next) {
+                // An entry of an older stamp stays stale: it leaves the cell's list on the way.
+                for (int h = m_head.m_array[c], prev = -1; h >= 0 && go; h = m_pool.m_array[h].next) {
                     const Entry& en = m_pool.m_array[h];
-                    if (en.stamp != m_stamp.m_array[en.slope] || m_seen.m_array[en.slope] == m_query) continue;
+                    if (en.stamp != m_stamp.m_array[en.slope]) {
+                        if (prev < 0) m_head.m_array[c] = en.next;
+                        else m_pool.m_array[prev].next = en.next;
+                        continue;
+                    }
+                    prev = h;
+                    if (m_seen.m_array[en.slope] == m_query) continue;
                     m_seen.m_array[en.slope] = m_query;
                     go = visit(en.slope);
                 }
             });
+        }
+        for (int i = 0; go && i < m_hubs.Count(); ++i) {
+            const RoofPnt* hub = m_hubs[i] != nullptr ? m_hubs[i]->Obj() : nullptr;
+            if (hub == nullptr || hub == skipA || hub == skipB) continue;
+            for (int j = 0; go && j < hub->slopes.Count(); ++j) {
+                const RoofSlope* t = hub->slopes[j] != nullptr ? hub->slopes[j]->Obj() : nullptr;
+                if (t == nullptr || t->endPnt.Obj() != hub || t->index < 0 || t->index >= m_seen.m_count ||
+                    m_seen.m_array[t->index] == m_query)
+                    continue;
+                m_seen.m_array[t->index] = m_query;
+                go = visit(t->index);
+            }
+        }
+        return true;
+    }
+
+    // No point is listed twice among the hubs; each cell's list runs through the pool to its end
+    // without a cycle, and every entry names a slope the grid stamped, under a stamp it gave it.
+    bool Check(const char** why) const
+    {
+        if (!m_ok) return true;  // given up: the users scan
+        for (int i = 0; i < m_hubs.Count(); ++i)
+            for (int j = 0; j < i; ++j)
+                if (m_hubs[i] != nullptr && m_hubs[j] != nullptr && m_hubs[i]->Obj() != nullptr &&
+                    m_hubs[i]->Obj() == m_hubs[j]->Obj()) {
+                    *why = "a point is listed twice among the hubs";
+                    return false;
+                }
+        for (int c = 0; c < m_head.m_count; ++c) {
+            int steps = 0;
+            for (int h = m_head.m_array[c]; h >= 0; h = m_pool.m_array[h].next) {
+                if (h >= m_pool.m_count || ++steps > m_pool.m_count) {
+                    *why = "a cell's list leaves the pool or runs in a cycle";
+                    return false;
+                }
+                const Entry& en = m_pool.m_array[h];
+                if (en.slope < 0 || en.slope >= m_stamp.m_count || en.stamp < 1 ||
+                    en.stamp > m_stamp.m_array[en.slope]) {
+                    *why = "a grid entry names a slope or stamp the grid never gave";
+                    return false;
+                }
+            }
         }
         return true;
     }
@@ -179,6 +244,21 @@ private:
         int stamp;
         int next;
     };
+
+    // The point s ends at joins the hubs, once.
+    void EnterHub(const RoofSlope& s, int)
+    {
+        const RoofPnt* p = s.endPnt.Obj();
+        for (int i = 0; i < m_hubs.Count(); ++i)
+            if (m_hubs[i] != nullptr && m_hubs[i]->Obj() == p) return;
+        SSlave<RoofPnt>* h = new (std::nothrow) SSlave<RoofPnt>();
+        if (h == nullptr) {
+            m_ok = false;
+            return;
+        }
+        *h = const_cast<RoofPnt*>(p);
+        if (!m_hubs.Move(h, 8)) m_ok = false;
+    }
 
     static bool Finite(const V2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -244,10 +324,13 @@ private:
     int m_query = 0;
     DynamicArray<int> m_head;  // per cell, the newest entry or -1
     DynamicArray<Entry> m_pool;
-    DynamicArray<int> m_stamp;    // per slope index, the stamp of its live entries
-    DynamicArray<int> m_seen;     // per slope index, the last query that visited it
-    DynamicArray<int> m_blocker;  // per slope index, 1 + the last blocker of a pair of it, or 0
+    DynamicArray<int> m_stamp;          // per slope index, the stamp of its live entries
+    DynamicArray<int> m_seen;           // per slope index, the last query that visited it
+    DynamicArray<int> m_blocker;        // per slope index, 1 + the last blocker of a pair of it, or 0
+    Container<SSlave<RoofPnt>> m_hubs;  // points whose closed slopes are listed with them, not in cells
 };
+
+[[maybe_unused]] bool CheckSlopeGrid(const SlopeGrid& g, const char** why) { return g.Check(why); }
 
 // The grid of the roof AllocRoofLoop is building on this thread; null elsewhere (the graph's
 // operations called on their own scan every slope).
@@ -302,7 +385,7 @@ public:
             return;
         }
         const int at = m_deferred.m_count;
-        m_deferred.Add(k, 256);
+        m_deferred.Add(k, GrowthStep(m_deferred.m_count, 256));
         if (m_deferred.m_count != at + 1) m_ok = false;
     }
     // The search under way read the owner of watchers.
@@ -311,7 +394,7 @@ public:
         if (!m_ok || reader < 0) return;
         if (watchers.m_count > 0 && watchers.m_array[watchers.m_count - 1] == reader) return;
         const int at = watchers.m_count;
-        watchers.Add(reader, 4);
+        watchers.Add(reader, GrowthStep(watchers.m_count, 4));
         if (watchers.m_count != at + 1) m_ok = false;
     }
     // The owner of watchers changed.
@@ -359,7 +442,7 @@ private:
     void Push(int k)
     {
         const int at = m_heap.m_count;
-        m_heap.Add(k, 256);
+        m_heap.Add(k, GrowthStep(m_heap.m_count, 256));
         if (m_heap.m_count != at + 1) {
             m_ok = false;
             return;
@@ -414,16 +497,16 @@ void NoteSlopeChanged(RoofSlope& s)
 // Slopes keep refuses are left out of the grid's answer (keep must refuse only slopes f would pass
 // over, then and after the calls before).
 template <class F, class Keep>
-void ForSlopesNear(std::initializer_list<std::pair<V2, V2>> segments, const Container<RoofSlope>& slopes, Keep keep,
-                   F f)
+void ForSlopesNear(std::initializer_list<std::pair<V2, V2>> segments, const RoofPnt* skip,
+                   const Container<RoofSlope>& slopes, Keep keep, F f)
 {
     DynamicArray<int> near;
     bool whole = t_grid == nullptr;
     if (!whole)
-        whole = !t_grid->Query(segments, [&](int k) {
+        whole = !t_grid->Query(segments, skip, nullptr, [&](int k) {
             if (!keep(k)) return true;
             const int at = near.m_count;
-            near.Add(k, 64);
+            near.Add(k, GrowthStep(near.m_count, 64));
             whole = near.m_count != at + 1;
             return !whole;
         });
@@ -436,10 +519,11 @@ void ForSlopesNear(std::initializer_list<std::pair<V2, V2>> segments, const Cont
 }
 
 template <class F>
-void ForSlopesNear(std::initializer_list<std::pair<V2, V2>> segments, const Container<RoofSlope>& slopes, F f)
+void ForSlopesNear(std::initializer_list<std::pair<V2, V2>> segments, const RoofPnt* skip,
+                   const Container<RoofSlope>& slopes, F f)
 {
     ForSlopesNear(
-        segments, slopes, [](int) { return true; }, f);
+        segments, skip, slopes, [](int) { return true; }, f);
 }
 
 // Appends (at < 0) or inserts a handle to s; false when the list could not grow.
@@ -451,9 +535,9 @@ bool ListSlope(RoofSlopeList& list, RoofSlope* s, int at, int step)
         return false;
     }
     *h = s;
-    if (at < 0) return list.Move(h, step);
+    if (at < 0) return list.Move(h, GrowthStep(list.Count(), step));
     const int before = list.Count();
-    list.Include(h, at, step);
+    list.Include(h, at, GrowthStep(before, step));
     return list.Count() != before;
 }
 
@@ -463,12 +547,150 @@ RoofSlope* SlopeAt(const RoofSlopeList& list, int i)
     return h != nullptr ? h->Obj() : nullptr;
 }
 
-int FindSlope(const RoofSlopeList& list, const RoofSlope* s)
+// CalcPntSurfCw and CalcPntSurfAcw without a handle: the surface on the slope's clockwise
+// (anticlockwise) side at p, null when p is neither end.
+const RoofSurf* SurfCwAt(const RoofSlope* s, const RoofPnt* p)
 {
-    if (s == nullptr) return -1;
-    for (int i = 0; i < list.Count(); ++i)
-        if (SlopeAt(list, i) == s) return i;
+    if (p == nullptr) return nullptr;
+    if (s->startPnt.Obj() == p) return s->surfB.Obj();
+    if (s->endPnt.Obj() == p) return s->surfA.Obj();
+    return nullptr;
+}
+
+const RoofSurf* SurfAcwAt(const RoofSlope* s, const RoofPnt* p)
+{
+    if (p == nullptr) return nullptr;
+    if (s->startPnt.Obj() == p) return s->surfA.Obj();
+    if (s->endPnt.Obj() == p) return s->surfB.Obj();
+    return nullptr;
+}
+
+// The place of s in p's list, looked for outward from where it was last seen; -1 when p does not
+// list it. A slope is listed once at a point, so this is its first place as well.
+int FindSlopeAt(const RoofPnt* p, const RoofSlope* s)
+{
+    if (p == nullptr || s == nullptr) return -1;
+    const RoofSlopeList& list = p->slopes;
+    const int n = list.Count();
+    if (n == 0) return -1;
+    int& hint = s->startPnt.Obj() == p ? s->atStart : s->atEnd;
+    const int h = hint < 0 ? 0 : (hint >= n ? n - 1 : hint);
+    for (int d = 0; h - d >= 0 || h + d < n; ++d) {
+        if (h - d >= 0 && SlopeAt(list, h - d) == s) return hint = h - d;
+        if (d > 0 && h + d < n && SlopeAt(list, h + d) == s) return hint = h + d;
+    }
     return -1;
+}
+
+// The place of the seed's slope in p's list, outward from the seed's; only addresses are compared,
+// so a seed whose slope is gone is merely not found (or names a newer slope: one seed too many).
+int FindSeed(const RoofPnt& p, RoofPnt::PairSeed& seed)
+{
+    const RoofSlopeList& list = p.slopes;
+    const int n = list.Count();
+    if (n == 0) return -1;
+    const int h = seed.at < 0 ? 0 : (seed.at >= n ? n - 1 : seed.at);
+    for (int d = 0; h - d >= 0 || h + d < n; ++d) {
+        if (h - d >= 0 && SlopeAt(list, h - d) == seed.slope) return seed.at = h - d;
+        if (d > 0 && h + d < n && SlopeAt(list, h + d) == seed.slope) return seed.at = h + d;
+    }
+    return -1;
+}
+
+// The entry at i of p's list begins a pair of interest when it and the next (cyclically) both end
+// at p and their surfaces between them are not one and the same.
+bool BeginsPair(const RoofPnt& p, int i)
+{
+    const int n = p.slopes.Count();
+    const RoofSlope* si = SlopeAt(p.slopes, i);
+    const RoofSlope* sj = SlopeAt(p.slopes, (i + 1) % n);
+    if (si == nullptr || sj == nullptr || si->endPnt.Obj() != &p || sj->endPnt.Obj() != &p) return false;
+    return si->surfB.Obj() == nullptr || si->surfB.Obj() != sj->surfA.Obj();
+}
+
+void AddSeed(const RoofPnt& p, const RoofSlope* s, int at)
+{
+    // A slope that does not end here begins no pair here, now or later.
+    if (p.pairsAll || s->endPnt.Obj() != &p) return;
+    const int before = p.pairSeeds.m_count;
+    p.pairSeeds.Add(RoofPnt::PairSeed{s, at}, GrowthStep(before, 4));
+    if (p.pairSeeds.m_count != before + 1) p.pairsAll = true;  // no room: every pair is asked
+}
+
+// The first slope before place i of p's list (cyclically, over deleted ones) gets a new neighbour.
+void SeedLeftOf(const RoofPnt& p, int i, const RoofSlope* skip)
+{
+    const int n = p.slopes.Count();
+    if (p.pairsAll || n == 0) return;
+    for (int k = 1; k <= n; ++k) {
+        const int j = (((i - k) % n) + n) % n;
+        const RoofSlope* s = SlopeAt(p.slopes, j);
+        if (s == nullptr || s == skip) continue;
+        AddSeed(p, s, j);
+        return;
+    }
+}
+
+// ShrinkContEmpty of p's list: nothing to do without holes, one hole taken out where it was made.
+void CompactPnt(RoofPnt& p)
+{
+    if (p.holes == 0) return;
+    RoofSlopeList& list = p.slopes;
+    const int at = p.holeAt;
+    if (p.holes == 1 && at >= 0 && at < list.Count() && list.m_array[at] != nullptr && list[at]->Obj() == nullptr) {
+        delete list.m_array[at];
+        for (int i = at + 1; i < list.m_count; ++i) list.m_array[i - 1] = list.m_array[i];
+        list.m_array[--list.m_count] = nullptr;
+    } else {
+        ShrinkContEmpty(list);
+    }
+    p.holes = 0;
+}
+
+// A slope was listed at i of p's list: it and the slope before it begin new pairs.
+void SeedListed(const RoofPnt& p, int i)
+{
+    SeedLeftOf(p, i, nullptr);
+    if (const RoofSlope* s = SlopeAt(p.slopes, i)) AddSeed(p, s, i);
+}
+
+// Calls f(i), in ascending i, for every i of p's list that begins a pair of interest, until f
+// answers false. The seeds stand for a scan of the whole list; seeds that no longer begin a pair
+// are dropped (only a new neighbour makes one begin a pair again, and that seeds it anew).
+template <class F>
+void ForOpenPairs(const RoofPnt& p, F f)
+{
+    const int n = p.slopes.Count();
+    if (n == 0) return;
+    if (p.pairsAll) {
+        p.pairSeeds.m_count = 0;
+        p.pairsAll = false;
+        for (int i = 0; i < n && !p.pairsAll; ++i)
+            if (BeginsPair(p, i)) AddSeed(p, SlopeAt(p.slopes, i), i);
+        if (p.pairsAll) {
+            for (int i = 0; i < n; ++i)
+                if (BeginsPair(p, i) && !f(i)) return;
+            return;
+        }
+    }
+    RoofPnt::PairSeed* seeds = p.pairSeeds.m_array;
+    int m = 0;
+    for (int k = 0; k < p.pairSeeds.m_count; ++k) {
+        RoofPnt::PairSeed seed = seeds[k];
+        const int at = FindSeed(p, seed);
+        // A seed before a deleted slope stays: the compaction makes it the next one's neighbour.
+        if (at < 0 || (!BeginsPair(p, at) && SlopeAt(p.slopes, (at + 1) % n) != nullptr)) continue;
+        // Sorted by place, one seed a place.
+        int j = m;
+        while (j > 0 && seeds[j - 1].at > at) --j;
+        if (j > 0 && seeds[j - 1].at == at) continue;
+        for (int t = m; t > j; --t) seeds[t] = seeds[t - 1];
+        seeds[j] = seed;
+        ++m;
+    }
+    p.pairSeeds.m_count = m;
+    for (int k = 0; k < m; ++k)
+        if (BeginsPair(p, seeds[k].at) && !f(seeds[k].at)) return;
 }
 
 RoofSurf* LeftSurfOf(const RoofSurf* s)
@@ -494,6 +716,23 @@ int SlopeSlot(const Container<RoofSlope>& slopes, const RoofSlope* s)
 {
     if (s->index >= 0 && s->index < slopes.Count() && slopes[s->index] == s) return s->index;
     return slopes.FindSL(HandleOf(const_cast<RoofSlope*>(s)));
+}
+
+// The point's slot in its container: its hint, or a search when the hint names another slot.
+int PntSlot(const Container<RoofPnt>& pnts, const RoofPnt* p)
+{
+    if (p == nullptr) return -1;
+    if (p->slot >= 0 && p->slot < pnts.Count() && pnts[p->slot] == p) return p->slot;
+    return pnts.FindSL(HandleOf(const_cast<RoofPnt*>(p)));
+}
+
+// Moves p into the container and notes its slot; false (p deleted) when the container refused it.
+bool MovePnt(Container<RoofPnt>& pnts, RoofPnt* p)
+{
+    const int at = pnts.Count();
+    if (!pnts.Move(p, GrowthStep(at, 64))) return false;
+    p->slot = at;
+    return true;
 }
 
 bool NearPlan(const V2& a, const V2& b, double tol) { return (a - b).Length() < tol; }
@@ -557,7 +796,7 @@ RoofSlope::RoofSlope(int idx, Container<RoofPnt>& pnts, RoofSurf& a, RoofSurf& b
         // leaves the slope without a start point.
         RoofPnt* corner = new (std::nothrow) RoofPnt(p, p2, (*e)[e->Count() - 1], *this);
         if (corner == nullptr) NoteAllocFailure();
-        else pnts.Move(corner, 64);
+        else MovePnt(pnts, corner);
     }
     ray.direction = PlanDir(cs, a.norm + b.norm);
     ListSlope(a.rightSlopes, this, -1, 2);
@@ -623,8 +862,28 @@ RoofSlope::~RoofSlope()
     NoteChanged(watchers);
     if (surfA) NoteChanged(surfA->watchers);
     if (surfB) NoteChanged(surfB->watchers);
-    if (startPnt) NoteChanged(startPnt->watchers);
+    if (startPnt) {
+        NoteChanged(startPnt->watchers);
+        // Its handle in the start point's list goes null with it.
+        --startPnt->fwdCount;
+    }
     if (endPnt) NoteChanged(endPnt->watchers);
+    // At each end its handle goes null, and the slope before it gets a new neighbour once the list
+    // is compacted; it is no longer a seed.
+    bool seenOne = false;
+    for (RoofPnt* p : {startPnt.Obj(), endPnt.Obj()}) {
+        if (p == nullptr || (p == endPnt.Obj() && p == startPnt.Obj() && seenOne)) continue;
+        seenOne = true;
+        const int at = FindSlopeAt(p, this);
+        if (at < 0) continue;
+        ++p->holes;
+        p->holeAt = at;
+        SeedLeftOf(*p, at, this);
+        int m = 0;
+        for (int k = 0; k < p->pairSeeds.m_count; ++k)
+            if (p->pairSeeds.m_array[k].slope != this) p->pairSeeds.m_array[m++] = p->pairSeeds.m_array[k];
+        p->pairSeeds.m_count = m;
+    }
     m_self.DetachObj();
 }
 
@@ -655,6 +914,9 @@ bool RoofPnt::ConnectStartPntSlope(SSlave<RoofSlope>& s)
 {
     if (!s || !ListSlope(slopes, s.Obj(), -1, 16)) return false;
     s->startPnt = this;
+    s->atStart = slopes.Count() - 1;
+    if (fwdCount++ == 0) fwdAt = slopes.Count() - 1;
+    SeedListed(*this, slopes.Count() - 1);
     NoteSlopeChanged(*s.Obj());
     NoteChanged(watchers);
     return true;
@@ -664,6 +926,8 @@ bool RoofPnt::ConnectEndPntSlope(SSlave<RoofSlope>& s)
 {
     if (!s || !ListSlope(slopes, s.Obj(), -1, 16)) return false;
     s->endPnt = this;
+    s->atEnd = slopes.Count() - 1;
+    SeedListed(*this, slopes.Count() - 1);
     NoteSlopeEnd(*s.Obj());
     NoteSlopeChanged(*s.Obj());
     NoteChanged(watchers);
@@ -672,9 +936,12 @@ bool RoofPnt::ConnectEndPntSlope(SSlave<RoofSlope>& s)
 
 bool RoofPnt::ConnectEndPntSlopeAcw(SSlave<RoofSlope>& ref, SSlave<RoofSlope>& s)
 {
-    const int i = FindSlope(slopes, ref.Obj());
+    const int i = FindSlopeAt(this, ref.Obj());
     if (i < 0 || !s || !ListSlope(slopes, s.Obj(), i + 1, 16)) return false;
+    if (fwdAt >= i + 1) ++fwdAt;
     s->endPnt = this;
+    s->atEnd = i + 1;
+    SeedListed(*this, i + 1);
     NoteSlopeEnd(*s.Obj());
     NoteSlopeChanged(*s.Obj());
     NoteChanged(watchers);
@@ -683,9 +950,12 @@ bool RoofPnt::ConnectEndPntSlopeAcw(SSlave<RoofSlope>& ref, SSlave<RoofSlope>& s
 
 bool RoofPnt::ConnectEndPntSlopeCw(SSlave<RoofSlope>& ref, SSlave<RoofSlope>& s)
 {
-    const int i = FindSlope(slopes, ref.Obj());
+    const int i = FindSlopeAt(this, ref.Obj());
     if (i < 0 || !s || !ListSlope(slopes, s.Obj(), i, 16)) return false;
+    if (fwdAt >= i) ++fwdAt;
     s->endPnt = this;
+    s->atEnd = i;
+    SeedListed(*this, i);
     NoteSlopeEnd(*s.Obj());
     NoteSlopeChanged(*s.Obj());
     NoteChanged(watchers);
@@ -696,17 +966,43 @@ bool RoofPnt::ConnectStartPntSlopefAcw(RoofSurf& acwSurf, RoofSurf& cwSurf, Roof
 {
     const int n = slopes.Count();
     if (n == 0) return false;
-    const SSlave<RoofPnt> self = HandleOf(this);
+    // The last slope with acwSurf on its anticlockwise side and the last with cwSurf on its
+    // clockwise side: from the end, until both are found.
     int a = -1, c = -1;
-    for (int i = 0; i < n; ++i) {
-        const RoofSlope* q = SlopeAt(slopes, i);
-        if (q == nullptr) continue;
-        if (q->CalcPntSurfAcw(self).Obj() == &acwSurf) a = i;
-        if (q->CalcPntSurfCw(self).Obj() == &cwSurf) c = i;
+    const int onSurfs = acwSurf.leftSlopes.Count() + acwSurf.rightSlopes.Count() + cwSurf.leftSlopes.Count() +
+                        cwSurf.rightSlopes.Count();
+    if (onSurfs < n) {
+        // The slopes with the surface on that side here are in the surface's lists.
+        const auto last = [&](const RoofSlopeList& list, bool startSide, int& best) {
+            for (int k = 0; k < list.Count(); ++k) {
+                const RoofSlope* q = SlopeAt(list, k);
+                if (q == nullptr) continue;
+                const bool here =
+                    startSide ? q->startPnt.Obj() == this : q->endPnt.Obj() == this && q->startPnt.Obj() != this;
+                if (!here) continue;
+                const int i = FindSlopeAt(this, q);
+                if (i > best) best = i;
+            }
+        };
+        last(acwSurf.rightSlopes, true, a);
+        last(acwSurf.leftSlopes, false, a);
+        last(cwSurf.leftSlopes, true, c);
+        last(cwSurf.rightSlopes, false, c);
+    } else {
+        for (int i = n - 1; i >= 0 && (a < 0 || c < 0); --i) {
+            const RoofSlope* q = SlopeAt(slopes, i);
+            if (q == nullptr) continue;
+            if (a < 0 && SurfAcwAt(q, this) == &acwSurf) a = i;
+            if (c < 0 && SurfCwAt(q, this) == &cwSurf) c = i;
+        }
     }
     if (a < 0 || c < 0 || c != (a + 1) % n) return false;
     if (!ListSlope(slopes, &s, c, 4)) return false;
     s.startPnt = this;
+    s.atStart = c;
+    if (fwdAt >= c) ++fwdAt;
+    if (fwdCount++ == 0) fwdAt = c;
+    SeedListed(*this, c);
     NoteSlopeChanged(s);
     NoteChanged(watchers);
     return true;
@@ -716,21 +1012,26 @@ void RoofPnt::RefreshParallel(double tol)
 {
     const int n = slopes.Count();
     if (n < 2) return;
-    for (int i = 0; i < n; ++i) {
+    ForOpenPairs(*this, [&](int i) {
         const RoofSlope* si = SlopeAt(slopes, i);
         const RoofSlope* sj = SlopeAt(slopes, (i + 1) % n);
-        if (si == nullptr || sj == nullptr || si->endPnt.Obj() != this || sj->endPnt.Obj() != this) continue;
+        const RoofSurf* ra = si->surfB.Obj();
+        const RoofSurf* rb = sj->surfA.Obj();
+        if (ra == nullptr || rb == nullptr) return true;
+        // The planes' offset first: it is cheap and rarely small, and the answer is the same.
+        if (!(std::fabs(ProjectionPntToLineNorm(rb->plane.origin, ra->plane.origin, ra->plane.direction)) < tol) ||
+            !BRay<double>::IsParallel(ra->plane, rb->plane, tol, 0.001))
+            return true;
         SSlave<RoofSurf> sa = si->surfB, sb = sj->surfA;
-        if (!sa || !sb || sa.Obj() == sb.Obj()) continue;
-        if (!BRay<double>::IsParallel(sa->plane, sb->plane, tol, 0.001)) continue;
         RoofConnect* link = new (std::nothrow) RoofConnect(sb, sa);
         if (link == nullptr) NoteAllocFailure();
-        if (link == nullptr || !connects.Move(link, 4)) continue;
+        if (link == nullptr || !connects.Move(link, 4)) return true;
         sa->leftConnect = link;
         sb->rightConnect = link;
         NoteChanged(sa->watchers);
         NoteChanged(sb->watchers);
-    }
+        return true;
+    });
 }
 
 // ---- queries ----------------------------------------------------------------------------------
@@ -749,21 +1050,22 @@ SSlave<RoofSurf> RoofSlope::CalcPntSurfAcw(const SSlave<RoofPnt>& p) const
     return SSlave<RoofSurf>();
 }
 
-int RoofPnt::CalcFwdSlopeCount() const
-{
-    int n = 0;
-    for (int i = 0; i < slopes.Count(); ++i) {
-        const RoofSlope* s = SlopeAt(slopes, i);
-        if (s != nullptr && s->startPnt.Obj() == this) ++n;
-    }
-    return n;
-}
+int RoofPnt::CalcFwdSlopeCount() const { return fwdCount; }
 
 SSlave<RoofSlope> RoofPnt::FindSlopeFwd() const
 {
+    if (fwdCount == 0) return SSlave<RoofSlope>();
+    // The only one is where it was last seen unless the list moved.
+    if (fwdCount == 1 && fwdAt >= 0 && fwdAt < slopes.Count()) {
+        RoofSlope* s = SlopeAt(slopes, fwdAt);
+        if (s != nullptr && s->startPnt.Obj() == this) return HandleOf(s);
+    }
     for (int i = 0; i < slopes.Count(); ++i) {
         RoofSlope* s = SlopeAt(slopes, i);
-        if (s != nullptr && s->startPnt.Obj() == this) return HandleOf(s);
+        if (s != nullptr && s->startPnt.Obj() == this) {
+            fwdAt = i;
+            return HandleOf(s);
+        }
     }
     return SSlave<RoofSlope>();
 }
@@ -798,16 +1100,17 @@ bool RoofSlope::IsInBranchFwd(const SSlave<RoofSlope>& s) const
 bool RoofPnt::CalcOpenEdges(SSlave<RoofSlope>& outA, SSlave<RoofSlope>& outB) const
 {
     const int n = slopes.Count();
-    for (int i = 0; i < n; ++i) {
+    bool found = false;
+    ForOpenPairs(*this, [&](int i) {
         RoofSlope* si = SlopeAt(slopes, i);
         RoofSlope* sj = SlopeAt(slopes, (i + 1) % n);
-        if (si == nullptr || sj == nullptr || si->endPnt.Obj() != this || sj->endPnt.Obj() != this) continue;
-        if (RoofSurf::RoofSurfIsEqual(sj->surfA, si->surfB)) continue;
+        if (RoofSurf::RoofSurfIsEqual(sj->surfA, si->surfB)) return true;
         outA = HandleOf(sj);
         outB = HandleOf(si);
-        return true;
-    }
-    return false;
+        found = true;
+        return false;
+    });
+    return found;
 }
 
 bool RoofSurf::RoofSurfIsEqual(const SSlave<RoofSurf>& a, const SSlave<RoofSurf>& b)
@@ -874,14 +1177,23 @@ bool RoofSlope::IsPntTouchingInside(const SSlave<RoofPnt>& p, const Vec2<double>
     return 0 < t && t < ray.ProjectPntToLineNorm(end);
 }
 
-bool RoofSlope::IsRayIntersectingInside(double len, const SSlave<RoofSlope>& s, double tol) const
+namespace {
+
+// RoofSlope::IsRayIntersectingInside of the slope a and the closed slope o, without a handle.
+bool RaysCrossInside(const RoofSlope& a, double len, const RoofSlope* o, double tol)
 {
-    const RoofSlope* o = s.Obj();
     if (o == nullptr || o->IsOpen()) return false;
     double t1 = 0, t2 = 0;
-    if (!BRay2<double>::IntersectRayRay(t1, t2, ray, o->ray)) return false;
+    if (!BRay2<double>::IntersectRayRay(t1, t2, a.ray, o->ray)) return false;
     const double end = o->ray.ProjectPntToLineNorm(o->endPnt->pos2D);
     return tol < t1 && t1 < len - tol && tol < t2 && t2 < end - tol;
+}
+
+}  // namespace
+
+bool RoofSlope::IsRayIntersectingInside(double len, const SSlave<RoofSlope>& s, double tol) const
+{
+    return RaysCrossInside(*this, len, s.Obj(), tol);
 }
 
 bool RoofSlope::CalcIntersectPnt(Vec3<double>& P, Vec2<double>& P2, const SSlave<RoofSlope>& s1,
@@ -926,16 +1238,17 @@ void DestroyPathFwdGuarded(const SSlave<RoofPnt>& p, bool destroyPoint, Containe
     // Each call stands for one point; a path that returns to a point being deleted runs out of
     // calls instead of going round.
     if (!p || --budget < 0) return;
-    for (int i = 0; p && i < p->slopes.Count(); ++i) {
-        SSlave<RoofSlope> s = p->slopes[i] != nullptr ? *p->slopes[i] : SSlave<RoofSlope>();
-        if (!s || s->startPnt.Obj() != p.Obj()) continue;
+    for (int i = 0; p && p->fwdCount > 0 && i < p->slopes.Count(); ++i) {
+        const RoofSlope* raw = SlopeAt(p->slopes, i);
+        if (raw == nullptr || raw->startPnt.Obj() != p.Obj()) continue;
+        SSlave<RoofSlope> s = *p->slopes[i];
         SSlave<RoofPnt> e = s->endPnt;
         if (e) DestroyPathFwdGuarded(e, true, slopes, pnts, budget);
         if (!s) continue;  // gone with a cycle through e
         SSlave<RoofSurf> a = s->surfA, b = s->surfB;
         const int slot = SlopeSlot(slopes, s.Obj());
         if (slot >= 0) SetNullInCont(slopes.m_array, slopes.m_count, slot);
-        if (e) ShrinkContEmpty(e->slopes);
+        if (e) CompactPnt(*e.Obj());
         if (a) {
             ShrinkContEmpty(a->leftSlopes);
             ShrinkContEmpty(a->rightSlopes);
@@ -946,9 +1259,9 @@ void DestroyPathFwdGuarded(const SSlave<RoofPnt>& p, bool destroyPoint, Containe
         }
     }
     if (!p) return;
-    ShrinkContEmpty(p->slopes);
+    CompactPnt(*p.Obj());
     if (destroyPoint) {
-        const int slot = pnts.FindSL(p);
+        const int slot = PntSlot(pnts, p.Obj());
         if (slot >= 0) SetNullInCont(pnts.m_array, pnts.m_count, slot);
     }
 }
@@ -989,7 +1302,10 @@ bool RoofPnt::MergeTwoPntAcw(SSlave<RoofPnt> from, SSlave<RoofPnt> to, SSlave<Ro
     for (int i = 0; i < n; ++i) {
         RoofSlope* s = SlopeAt(A->slopes, i);
         if (s == nullptr) continue;
-        if (s->startPnt.Obj() == A) s->startPnt = B;
+        if (s->startPnt.Obj() == A) {
+            s->startPnt = B;
+            ++B->fwdCount;
+        }
         if (s->endPnt.Obj() == A) {
             s->endPnt = B;
             NoteSlopeEnd(*s);
@@ -1019,6 +1335,12 @@ bool RoofPnt::MergeTwoPntAcw(SSlave<RoofPnt> from, SSlave<RoofPnt> to, SSlave<Ro
     }
     const int count = B->slopes.Count();
     IncludeCont(B->slopes, A->slopes, count > 0 ? b % count : 0);
+    A->fwdCount = 0;
+    A->pairsAll = true;
+    B->pairsAll = true;
+    B->holes += A->holes;
+    B->holeAt = -1;
+    A->holes = 0;
     KALDO_ASSERT(A->slopes.Count() == 0, "the room was reserved");
     return true;
 }
@@ -1054,16 +1376,21 @@ bool RoofSlope::EliminateLeftRight(SSlave<RoofPnt>& pnt, SSlave<RoofSlope> sL, S
     const RoofPnt* endR = sR->endPnt.Obj();
     SSlave<RoofSlope> lastL, lastR;
     bool chainsKnown = false;
+    const RoofPnt* touchPnt = nullptr;
+    bool touches = false;
     // Whether the closed slope at k blocks the pair; the answer does not depend on the order the
     // slopes are asked in.
     const auto blocking = [&](int k) {
         RoofSlope* s = k < slopes.Count() ? slopes[k] : nullptr;
         if (s == nullptr || s->IsOpen()) return false;
         if (s->endPnt.Obj() == endL || s->endPnt.Obj() == endR) return false;
-        const SSlave<RoofSlope> hs = HandleOf(s);
-        const bool blocks = sL->IsPntTouchingInside(s->endPnt, P2, tol) ||
-                            sR->IsPntTouchingInside(s->endPnt, P2, tol) || sL->IsRayIntersectingInside(tL, hs, tol) ||
-                            sR->IsRayIntersectingInside(tR, hs, tol);
+        // Slopes asked one after another mostly share their end point (a hub's slopes): whether it
+        // touches either ray is asked once for them.
+        if (s->endPnt.Obj() != touchPnt) {
+            touchPnt = s->endPnt.Obj();
+            touches = sL->IsPntTouchingInside(s->endPnt, P2, tol) || sR->IsPntTouchingInside(s->endPnt, P2, tol);
+        }
+        const bool blocks = touches || RaysCrossInside(*sL.Obj(), tL, s, tol) || RaysCrossInside(*sR.Obj(), tR, s, tol);
         if (!blocks) return false;
         if (!chainsKnown) {
             lastL = sL->FindLastSlopeFwd();
@@ -1089,7 +1416,7 @@ bool RoofSlope::EliminateLeftRight(SSlave<RoofPnt>& pnt, SSlave<RoofSlope> sL, S
         }
     int blocker = -1;
     const bool indexed =
-        t_grid != nullptr && t_grid->Query({{sL->ray.origin, footL}, {sR->ray.origin, footR}}, [&](int k) {
+        t_grid != nullptr && t_grid->Query({{sL->ray.origin, footL}, {sR->ray.origin, footR}}, endL, endR, [&](int k) {
             if (!blocking(k)) return true;
             blocker = k;
             return false;
@@ -1118,7 +1445,7 @@ bool RoofSlope::EliminateLeftRight(SSlave<RoofPnt>& pnt, SSlave<RoofSlope> sL, S
         }
         RoofPnt* np = new (std::nothrow) RoofPnt(P, P2, -1);
         if (np == nullptr) NoteAllocFailure();
-        if (np == nullptr || !pnts.Move(np, 64)) return false;
+        if (np == nullptr || !MovePnt(pnts, np)) return false;
         pnt = np;
         np->ConnectEndPntSlope(sL);
         np->ConnectEndPntSlopeAcw(sL, sR);
@@ -1247,7 +1574,7 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
             const RoofSlope* T = t < slopes.Count() ? slopes[t] : nullptr;
             return T != nullptr && !T->IsOpen() && T->endPnt.Obj() != atPnt && T->startPnt.Obj() != atPnt;
         };
-        ForSlopesNear({{at, at}}, slopes, inside, [&](int t) {
+        ForSlopesNear({{at, at}}, atPnt, slopes, inside, [&](int t) {
             RoofSlope* T = pnt && t < slopes.Count() ? slopes[t] : nullptr;
             if (T == nullptr || T->IsOpen() || !T->IsPntTouchingInside(pnt, tol)) return;
             RoofPnt::DestroyPathFwd(T->endPnt, true, slopes, pnts);
@@ -1267,11 +1594,11 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
                 const RoofPnt* lEnd = L->endPnt.Obj();
                 const V2 o = L->ray.origin, e = lEnd->pos2D;
                 const V2 f = o + L->ray.direction * L->ray.ProjectPntToLineNorm(e);
-                ForSlopesNear({{o, e}, {o, f}}, slopes, [&](int t) {
+                ForSlopesNear({{o, e}, {o, f}}, lEnd, slopes, [&](int t) {
                     RoofSlope* T = L && !L->IsOpen() && t < slopes.Count() ? slopes[t] : nullptr;
                     if (T == nullptr || T == L.Obj() || T->IsOpen() || T->endPnt.Obj() == lEnd) return;
                     const double len = L->ray.ProjectPntToLineNorm(L->endPnt->pos2D);
-                    if (L->IsPntTouchingInside(T->endPnt, tol) || L->IsRayIntersectingInside(len, HandleOf(T), tol))
+                    if (L->IsPntTouchingInside(T->endPnt, tol) || RaysCrossInside(*L.Obj(), len, T, tol))
                         RoofPnt::DestroyPathFwd(T->endPnt, true, slopes, pnts);
                 });
             } else {
@@ -1291,9 +1618,9 @@ bool RoofSlope::Eliminate(Container<RoofSlope>& slopes, Container<RoofPnt>& pnts
                     return false;
                 }
                 SSlave<RoofSurf> sa = a->surfA, sb = b->surfB;
-                if (!slopes.Move(ns, 64)) {
+                if (!slopes.Move(ns, GrowthStep(slopes.Count(), 64))) {
                     // The slope listed itself before the container refused it: drop those handles.
-                    ShrinkContEmpty(pnt->slopes);
+                    CompactPnt(*pnt.Obj());
                     ShrinkContEmpty(sa->rightSlopes);
                     ShrinkContEmpty(sb->leftSlopes);
                     return false;
@@ -1416,7 +1743,7 @@ e_RoofExport RoofSurf::ExportSurface(Polys& polys, const Vec3<double>& up)
     if (!IsClosedChain(*loop)) return ROOF_EXPORT_UNCHAINED;
     loop->RefreshBox();
     fs->AlignSurf(up);
-    if (!polys.surfs.Move(fs.ExcludeObj(), 16)) return ROOF_EXPORT_FAILED;
+    if (!polys.surfs.Move(fs.ExcludeObj(), GrowthStep(polys.surfs.Count(), 16))) return ROOF_EXPORT_FAILED;
     return ROOF_EXPORT_ADDED;
 }
 
@@ -1457,8 +1784,26 @@ bool CheckRoofGraph(const Container<RoofSurf>& surfs, const Container<RoofSlope>
     int* seen = new (std::nothrow) int[n > 0 ? n : 1]();
     if (seen == nullptr) return true;  // nothing to walk with; the check is not the structure's fault
     const char* fault = nullptr;
-    for (int p = 0; p < pnts.Count() && fault == nullptr; ++p)
-        if (pnts[p] != nullptr) fault = CheckSlopeLists(pnts[p]->slopes, slopes, seen, 0, pnts[p], 0);
+    for (int p = 0; p < pnts.Count() && fault == nullptr; ++p) {
+        const RoofPnt* q = pnts[p];
+        if (q == nullptr) continue;
+        fault = CheckSlopeLists(q->slopes, slopes, seen, 0, q, 0);
+        int fwd = 0;
+        for (int i = 0; i < q->slopes.Count(); ++i)
+            if (const RoofSlope* s = SlopeAt(q->slopes, i)) fwd += s->startPnt.Obj() == q ? 1 : 0;
+        if (fault == nullptr && fwd != q->fwdCount) fault = "a point's count of slopes leaving it is wrong";
+        int holes = 0;
+        for (int i = 0; i < q->slopes.Count(); ++i) holes += SlopeAt(q->slopes, i) == nullptr ? 1 : 0;
+        if (fault == nullptr && holes != q->holes) fault = "a point's count of deleted slopes in its list is wrong";
+        // Every pair of consecutive incoming slopes on different surfaces begins at a seed.
+        for (int i = 0; fault == nullptr && !q->pairsAll && i < q->slopes.Count(); ++i) {
+            if (!BeginsPair(*q, i)) continue;
+            const RoofSlope* s = SlopeAt(q->slopes, i);
+            bool seeded = false;
+            for (int k = 0; k < q->pairSeeds.m_count && !seeded; ++k) seeded = q->pairSeeds.m_array[k].slope == s;
+            if (!seeded) fault = "a point's pair of incoming slopes on different surfaces is not seeded";
+        }
+    }
     for (int s = 0; s < surfs.Count() && fault == nullptr; ++s) {
         if (surfs[s] == nullptr) continue;
         fault = CheckSlopeLists(surfs[s]->leftSlopes, slopes, seen, 4, surfs[s], 1);
@@ -1473,8 +1818,9 @@ bool CheckRoofGraph(const Container<RoofSurf>& surfs, const Container<RoofSlope>
         else if ((seen[k] & 8) == 0) fault = "a slope is missing from its surfA's rightSlopes";
         else if (s->startPnt && (seen[k] & 1) == 0) fault = "a slope is missing from its start point's list";
         else if (s->endPnt && (seen[k] & 2) == 0) fault = "a slope is missing from its end point's list";
-        else if (s->startPnt && pnts.FindSL(s->startPnt) < 0) fault = "a start point is not in the point container";
-        else if (s->endPnt && pnts.FindSL(s->endPnt) < 0) fault = "an end point is not in the point container";
+        else if (s->startPnt && PntSlot(pnts, s->startPnt.Obj()) < 0)
+            fault = "a start point is not in the point container";
+        else if (s->endPnt && PntSlot(pnts, s->endPnt.Obj()) < 0) fault = "an end point is not in the point container";
     }
     delete[] seen;
     if (fault != nullptr && why != nullptr) *why = fault;
@@ -1560,7 +1906,7 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
     for (int j = 0; j < m; ++j) {
         RoofSlope* s = new (std::nothrow) RoofSlope(j, pnts, *surfs[j], *surfs[(j + 1) % m], cs);
         if (s == nullptr) NoteAllocFailure();
-        if (s == nullptr || !slopes.Move(s, 64) || !s->startPnt) return outOfMemory();
+        if (s == nullptr || !slopes.Move(s, m) || !s->startPnt) return outOfMemory();
     }
     if (watch.Failed() || !CheckRoofGraph(surfs, slopes, pnts, nullptr)) return outOfMemory();
 
@@ -1586,7 +1932,8 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
         const double la = a.Length(), lb = b.Length();
         const double turn = std::fabs(std::atan2(a.x * b.y - a.y * b.x, a.Dot(b)));
         rounding.Add(
-            la > 0 && lb > 0 && turn > 0 ? DBL_EPSILON * diag * (diag / std::fmin(la, lb)) / (turn * turn) : 1e300, 64);
+            la > 0 && lb > 0 && turn > 0 ? DBL_EPSILON * diag * (diag / std::fmin(la, lb)) / (turn * turn) : 1e300,
+            GrowthStep(rounding.m_count, 64));
     }
     std::sort(rounding.m_array, rounding.m_array + rounding.m_count);
     const double typical = rounding.m_count > 0 ? rounding.m_array[rounding.m_count / 2] : 0;
@@ -1612,6 +1959,7 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
         KALDO_ASSERT_VALID(CheckRoofGraph, surfs, slopes, pnts);
         KALDO_ASSERT_VALID(CheckSlopeWatch, slopeWatch);
     }
+    KALDO_ASSERT_VALID(CheckSlopeGrid, grid);
     if (watch.Failed()) return outOfMemory();
     report.limitReached = maxIter <= 0 || report.eliminations == maxIter;
     for (int k = 0; k < slopes.Count(); ++k)
@@ -1621,7 +1969,7 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
         RoofPnt* p = pnts[k];
         if (p == nullptr || p->pntI != -1) continue;
         const int before = polys.pnts.pos.m_count;
-        const int at = polys.pnts.AddPoint(p->pos, -1, 64);
+        const int at = polys.pnts.AddPoint(p->pos, -1, GrowthStep(before, 64));
         if (polys.pnts.pos.m_count != before + 1 || polys.pnts.elemI.m_count != before + 1) return outOfMemory();
         p->pntI = at;
     }

@@ -116,6 +116,8 @@ public:
     BRay2<double> ray;  // plan ray from the start point, unit direction (zero when degenerate)
     SSlave<RoofPnt> startPnt;
     SSlave<RoofPnt> endPnt;              // empty while the slope is open
+    mutable int atStart = -1;            // its place in the start point's list: a hint, asked again
+    mutable int atEnd = -1;              // its place in the end point's list: a hint, asked again
     mutable DynamicArray<int> watchers;  // indices of open slopes whose last failed event search read this
 
     // The corner slope between surfA's eave end and surfB's eave start; makes the corner point.
@@ -171,8 +173,21 @@ class RoofPnt : public SHandleObj {
 public:
     Vec3<double> pos;
     Vec2<double> pos2D;
-    int pntI = -1;                       // mesh point index, -1 until the driver gives one
-    RoofSlopeList slopes;                // in angular order
+    int pntI = -1;           // mesh point index, -1 until the driver gives one
+    int slot = -1;           // its place in the driver's point container: a hint, asked again
+    RoofSlopeList slopes;    // in angular order
+    int fwdCount = 0;        // listed slopes that start here (CheckRoofGraph)
+    mutable int fwdAt = -1;  // where the one of them was last seen: a hint, asked again
+    // Slopes that may begin a pair of consecutive incoming slopes on different surfaces, each with
+    // where it was last seen: every such pair's first slope is among them unless pairsAll.
+    struct PairSeed {
+        const RoofSlope* slope;
+        int at;
+    };
+    mutable DynamicArray<PairSeed> pairSeeds;
+    mutable bool pairsAll = true;
+    int holes = 0;                       // handles to deleted slopes in the list
+    int holeAt = -1;                     // where the last of them was made: a hint, asked again
     Container<RoofConnect> connects;     // owned
     mutable DynamicArray<int> watchers;  // indices of open slopes whose last failed event search read this
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -185,6 +186,13 @@ int main(int argc, char** argv)
         for (const Vec2<double>& p : JitteredStar(n, 0.05 / radius, 7 + uint64_t(n))) jittered.push_back(p * radius);
         AddInput("1 m regular " + std::to_string(n), regular);
         AddInput("1 m jittered " + std::to_string(n), jittered);
+    }
+    // KALDO_ROOF_INPUT names the one input of the table to check and time (a profile of one input).
+    if (const char* only = std::getenv("KALDO_ROOF_INPUT")) {
+        std::vector<Input> keep;
+        for (Input& in : Inputs())
+            if (in.name == only) keep.push_back(in);
+        Inputs() = keep;
     }
     for (const Input& in : Inputs()) {
         objects_bench::Timed(in.name + "/ours", g_checks, Ours, &in.outline)->Unit(benchmark::kMillisecond);

@@ -448,6 +448,7 @@ TEST(AutoRoofElimination, ASlopeWithoutAStartPointStaysOutOfTheSearch)
     SSlave<RoofPnt> p0 = g.slopes[0]->startPnt;
     g.slopes[0]->startPnt = SSlave<RoofPnt>();
     p0->slopes.Reset();
+    p0->fwdCount = 0;
     ASSERT_TRUE(g.Valid(nullptr));
     SSlave<RoofPnt> pnt;
     EXPECT_FALSE(RoofSlope::EliminateLeftRight(pnt, H(g.slopes[3]), H(g.slopes[0]), g.slopes, g.pnts, g.cs, g.tol));
@@ -457,6 +458,37 @@ TEST(AutoRoofElimination, ASlopeWithoutAStartPointStaysOutOfTheSearch)
     while (steps < 50 && g.Step()) ++steps;
     EXPECT_LT(steps, 50);
     EXPECT_TRUE(g.slopes[0]->IsOpen());
+}
+
+TEST(AutoRoofElimination, APointsCountsMatchItsListOrTheValidatorSaysWhich)
+{
+    Graph g(kSquare, true);
+    ASSERT_TRUE(g.Step());  // slopes 0 and 1 meet at the centre, a ridge leaves it
+    RoofPnt* centre = g.slopes[0]->endPnt.Obj();
+    ASSERT_NE(centre, nullptr);
+    EXPECT_EQ(centre->CalcFwdSlopeCount(), 1);
+    EXPECT_EQ(centre->FindSlopeFwd().Obj(), g.slopes[4]);
+    struct Case {
+        int fwd, holes;
+        const char* why;
+    };
+    for (const Case& c : {Case{0, 0, "a point's count of slopes leaving it is wrong"},
+                          Case{1, 1, "a point's count of deleted slopes in its list is wrong"}}) {
+        centre->fwdCount = c.fwd;
+        centre->holes = c.holes;
+        std::string why;
+        EXPECT_FALSE(g.Valid(&why));
+        EXPECT_EQ(why, c.why);
+    }
+    centre->fwdCount = 1;
+    centre->holes = 0;
+    EXPECT_TRUE(g.Valid(nullptr));
+    // Deleting the ridge leaves the centre with no slope leaving it and no hole once compacted.
+    RoofPnt::DestroyPathFwd(H(centre), false, g.slopes, g.pnts);
+    EXPECT_EQ(centre->CalcFwdSlopeCount(), 0);
+    EXPECT_FALSE(centre->FindSlopeFwd());
+    EXPECT_EQ(centre->holes, 0);
+    EXPECT_TRUE(g.Valid(nullptr));
 }
 
 TEST(AutoRoofElimination, DestroyPathFwdDeletesWhatLeavesAPointAndEndsOnACycle)
