@@ -10,6 +10,10 @@
     }
 
 // clang-format off
+#ifdef _WIN32
+// The Windows build has no DXF reader.
+KALDO_LW_PENDING(Activate_q_DXFimport, kLwCommandSequenceVersion)
+#endif
 KALDO_LW_PENDING(Activate_q_PointTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_CircleTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_PolygonTool, kLwMeshEditToolVersion)
