@@ -3,6 +3,11 @@
 // our import and through ezdxf, the locale, and the failure paths.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <dl_dxf.h>
 
 #include <cmath>
@@ -452,4 +457,35 @@ TEST_F(DxfExportCommand, FailuresLeaveTheOldFileAndSayOnce)
     EXPECT_EQ(DxfLastExportStats().triangles, 1);
     ASSERT_EQ(m_host.Messages().size(), 1u);
     EXPECT_EQ(m_host.Messages()[0].kind, LwHost::Warning);
+}
+
+TEST_F(DxfExportCommand, AWriteFailingAfter4096BytesKeepsThePreviousFile)
+{
+    Scene();
+    const std::string previous = "previous file\n";
+    {
+        std::ofstream(m_out, std::ios::binary) << previous;
+    }
+    const std::string record = Bytes(m_record);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Past 4096 bytes every write fails with EFBIG instead of killing the process.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const std::size_t dones = m_host.dones.size();
+        m_host.ClearLogs();
+        const int answer = Export(m_out);
+        const bool ok = answer == 0 && m_host.Messages().size() == 1 &&
+                        m_host.Messages()[0].text == "DXF export failed!" && m_host.dones.size() == dones + 1;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "one failure message and one done";
+    EXPECT_EQ(Bytes(m_out), previous);
+    EXPECT_FALSE(std::filesystem::exists(m_out + ".tmp"));
+    EXPECT_EQ(Bytes(m_record), record) << "the options are not saved";
 }
