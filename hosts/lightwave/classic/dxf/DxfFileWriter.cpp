@@ -19,7 +19,8 @@ std::string DxfExportStats::Text() const
 {
     return "faces " + std::to_string(facesRead) + ", 3DFACE " + std::to_string(triangles) + ", LINE " +
            std::to_string(lines) + ", SPLINE " + std::to_string(splines) + "; skipped: bad number " +
-           std::to_string(skipped[kBadNumber]) + ", short face " + std::to_string(skipped[kShortFace]);
+           std::to_string(skipped[kBadNumber]) + ", short face " + std::to_string(skipped[kShortFace]) +
+           ", short segment " + std::to_string(skipped[kShortSegment]);
 }
 
 void DxfExportStats::Log() const { LogTimePrintf(nullptr, "DXF export: %s", Text().c_str()); }
@@ -186,6 +187,10 @@ void WriteFaces(DL_Dxf& dxf, DL_WriterA& dw, Polys& polys, DxfExportStats& stats
 
 void WriteSegment(DL_Dxf& dxf, DL_WriterA& dw, const BaseSegment<double>& s, int colour, DxfExportStats& stats)
 {
+    if (s.Count() < 2) {
+        ++stats.skipped[DxfExportStats::kShortSegment];
+        return;
+    }
     if (s.IsLine()) {
         const Vec3<double> a = s.StartCP(), b = s.EndCP();
         if (!Good(a) || !Good(b)) {

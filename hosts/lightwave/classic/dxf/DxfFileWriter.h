@@ -14,7 +14,7 @@ class Polys;
 
 // What an export wrote and what it left out.
 struct DxfExportStats {
-    enum Skip : int { kBadNumber, kShortFace, kSkipCount };
+    enum Skip : int { kBadNumber, kShortFace, kShortSegment, kSkipCount };
     long long facesRead = 0;  // faces before triangulation
     long long triangles = 0;  // 3DFACE entities
     long long lines = 0;      // LINE entities
