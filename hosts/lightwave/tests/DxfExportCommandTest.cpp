@@ -17,8 +17,10 @@
 #include <iterator>
 #include <locale>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,7 @@
 #include "testing/host/CommaLocale.h"
 
 int Activate_q_DXFexport(int version, LwGlobalFunc global, void* local, void* serverData);
+int Activate_q_DXFimport(int version, LwGlobalFunc global, void* local, void* serverData);
 
 namespace {
 using V3 = Vec3<double>;
@@ -488,4 +491,36 @@ TEST_F(DxfExportCommand, AWriteFailingAfter4096BytesKeepsThePreviousFile)
     EXPECT_EQ(Bytes(m_out), previous);
     EXPECT_FALSE(std::filesystem::exists(m_out + ".tmp"));
     EXPECT_EQ(Bytes(m_record), record) << "the options are not saved";
+}
+
+TEST_F(DxfExportCommand, ImportedIntoANewObjectEveryCornerIsTheWrittenText)
+{
+    Scene();
+    ASSERT_EQ(Export(m_out), 0);
+    std::set<std::tuple<double, double, double>> written;
+    for (const auto& e : Entities(Groups(Bytes(m_out))))
+        if (e[0].second == "3DFACE")
+            for (int c = 0; c < 4; ++c)
+                written.emplace(ParseDouble(Value(e, 10 + c).c_str(), nullptr),
+                                ParseDouble(Value(e, 20 + c).c_str(), nullptr),
+                                ParseDouble(Value(e, 30 + c).c_str(), nullptr));
+
+    m_host.fileAnswers.push_back({true, m_out});
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Command(&Activate_q_DXFimport), 0);
+    EXPECT_EQ(m_host.commands.front(), "NEW");
+    int faces = 0, curves = 0;
+    for (const LwCorePolygon* p : m_host.polygons.Live()) {
+        EXPECT_EQ(p->layer, 1) << "all on layer 1: mainlayer is not declared";
+        if (p->type == kLwTypeCUR2) ++curves;
+        if (p->type != kLwTypeFACE) continue;
+        ++faces;
+        for (const void* id : p->ids) {
+            const auto* q = static_cast<const LwCorePoint*>(id);
+            EXPECT_TRUE(written.count({q->xyz[0], q->xyz[1], q->xyz[2]}))
+                << q->xyz[0] << " " << q->xyz[1] << " " << q->xyz[2];
+        }
+    }
+    EXPECT_EQ(faces, 30);
+    EXPECT_GE(curves, 1);
 }
