@@ -405,8 +405,34 @@ TEST_F(DxfExportCommand, EzdxfAuditsAndEvaluates)
     if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ezdxf";
     Scene();
     ASSERT_EQ(Export(m_out), 0);
+    // Eleven parameters per spline evaluated by our segments, for ezdxf to evaluate too.
+    {
+        std::ofstream points(m_out + ".points");
+        points.precision(17);
+        LwMeshEditOp* op = m_host.Command()->editBegin(0, 0, kLwEditSelGlobal);
+        LwElements e;
+        e.Bind(op);
+        e.AddLwMesh(LwElements::kReadAll, 0, kLwLayerAll, op);
+        GObj g(e);
+        g.AllocObjectTopo(false);
+        for (int c = 0; c < g.m_curs.curs.Count(); ++c)
+            for (int k = 0; k < g.m_curs.curs[c]->segs.Count(); ++k) {
+                const BaseSegment<double>& seg = *g.m_curs.curs[c]->segs[k];
+                if (seg.IsLine()) continue;
+                BKnot<double> knot;
+                seg.CalcKnot(knot);
+                for (int i = 0; i <= 10; ++i) {
+                    const double t = knot.StartT() + (knot.EndT() - knot.StartT()) * i / 10.0;
+                    V3 p;
+                    seg.CalcPnt(p, t);
+                    points << t << ' ' << p.x << ' ' << p.y << ' ' << p.z << (i == 10 ? "\n" : " ");
+                }
+            }
+        op->done(op->state, kLwEditOk, 0);
+        e.Bind(nullptr);
+    }
     const std::string script = std::string(KALDO_LW_SOURCE_DIR) + "/tests/outside/dxf_export_check.py";
-    const std::string cmd = "/usr/bin/python3 '" + script + "' '" + m_out + "'";
+    const std::string cmd = "/usr/bin/python3 '" + script + "' '" + m_out + "' '" + m_out + ".points'";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
 }
 

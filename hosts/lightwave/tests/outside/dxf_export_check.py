@@ -38,6 +38,20 @@ def main(path):
                 r = math.hypot(p.x, p.y)
                 if abs(r - 1.0) > 1e-12:
                     errors.append("quarter circle radius %r" % r)
+    # Our segments' points at eleven parameters each, one spline a line: "t x y z" repeated.
+    if len(sys.argv) > 2:
+        rows = [list(map(float, l.split())) for l in open(sys.argv[2]) if l.strip()]
+        splines = list(msp.query("SPLINE"))
+        if len(rows) != len(splines):
+            errors.append("%d point rows for %d splines" % (len(rows), len(splines)))
+        for s, row in zip(splines, rows):
+            tool = s.construction_tool()
+            for j in range(0, len(row), 4):
+                t, want = row[j], row[j + 1:j + 4]
+                got = tool.point(t)
+                if max(abs(a - b) for a, b in zip(got, want)) > 1e-9:
+                    errors.append("spline at %r: %r, ours %r" % (t, tuple(got), want))
+                    break
     # The faces and the line span the scene's box of straight geometry.
     box = bbox.extents(msp.query("3DFACE LINE"))
     want = ((0.0, 0.0, 0.0), (15.5, 5.0, 1.0))
