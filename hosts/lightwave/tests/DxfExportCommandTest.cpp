@@ -550,3 +550,47 @@ TEST_F(DxfExportCommand, ImportedIntoANewObjectEveryCornerIsTheWrittenText)
     EXPECT_EQ(faces, 30);
     EXPECT_GE(curves, 1);
 }
+
+TEST(DxfFileWriter, NumbersAsDxflibsWriterGivesThemInTheCLocaleAndNoLocaleGroups)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    const std::string ours = (dir / ("dxf_numbers_ours_" + std::to_string(::getpid()))).string();
+    const std::string theirs = ours + "_dxflib";
+    const double reals[] = {0.1, -0.0, 1e-20, 123456.5, 2.0, 1e12, -7.25, 1.0 / 3.0, 0.5e-16};
+    const int ints[] = {0, -1, 7, 1234567, -2147483647 - 1, 2147483647};
+    const auto write = [&](DL_WriterA& dw) {
+        for (double v : reals) dw.dxfReal(10, v);
+        for (int v : ints) dw.dxfInt(90, v);
+        for (int v : {0x12, 0x0, 0x7FFFFFFF, 0xABC}) dw.dxfHex(5, v);
+        dw.dxfString(1000, std::string("text"));
+    };
+    {
+        DL_WriterA dw(theirs.c_str(), DL_Codes::AC1015);
+        write(dw);
+        dw.close();
+    }
+    {
+        DxfFileWriter dw;
+        ASSERT_TRUE(dw.Open(ours.c_str()));
+        write(dw);
+        ASSERT_TRUE(dw.Commit());
+    }
+    EXPECT_EQ(Bytes(ours), Bytes(theirs));
+    const std::vector<std::string> texts = {"0.1", "-0.0", "0.0", "123456.5", "2.0", "1000000000000.0"};
+    for (std::size_t k = 0; k < texts.size(); ++k) EXPECT_EQ(DxfRealText(reals[k]), texts[k]);
+    EXPECT_EQ(Bytes(ours).substr(0, 8), " 10\n0.1\n");
+
+    // Under a grouping global locale dxflib's integers change; ours do not.
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new GermanPunct));
+    {
+        DxfFileWriter dw;
+        ASSERT_TRUE(dw.Open(ours.c_str()));
+        write(dw);
+        ASSERT_TRUE(dw.Commit());
+    }
+    std::locale::global(previous);
+    EXPECT_EQ(Bytes(ours), Bytes(theirs));
+    EXPECT_NE(Bytes(ours).find("\n1234567\n"), std::string::npos);
+    std::filesystem::remove(ours);
+    std::filesystem::remove(theirs);
+}
