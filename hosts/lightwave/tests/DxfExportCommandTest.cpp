@@ -297,6 +297,20 @@ TEST_F(DxfExportCommand, TablesBlocksAndEntitiesOfTheSelectedLayers)
     EXPECT_EQ(tables["LTYPE"], (std::pair<std::string, std::string>{"5", "25"}));
     EXPECT_EQ(tables["LAYER"], (std::pair<std::string, std::string>{"2", "3"}));
     EXPECT_EQ(tables["APPID"].first, "9");
+    // The APPID entry 0x12 "ACAD"; the five DIMSTYLE sizes 1.0 (41 arrow, 42 offset, 44 extension,
+    // 140 text, 147 gap).
+    bool acad = false;
+    std::map<int, std::string> dim;
+    for (std::size_t k = 0; k + 2 < g.size(); ++k) {
+        if (g[k] == GroupPair(0, "APPID") && g[k + 1] == GroupPair(5, "12")) {
+            for (std::size_t j = k + 1; j < g.size() && g[j].first != 0; ++j)
+                if (g[j] == GroupPair(2, "ACAD")) acad = true;
+        }
+        if (g[k] == GroupPair(0, "DIMSTYLE"))
+            for (std::size_t j = k + 1; j < g.size() && g[j].first != 0; ++j) dim[g[j].first] = g[j].second;
+    }
+    EXPECT_TRUE(acad);
+    for (int c : {41, 42, 44, 140, 147}) EXPECT_EQ(dim[c], "1.0") << c;
     ASSERT_EQ(ltypes.size(), 25u);
     EXPECT_EQ(ltypes[0], "BYBLOCK");
     EXPECT_EQ(ltypes[2], "CONTINUOUS");
