@@ -608,3 +608,23 @@ TEST(DxfFileWriter, NumbersAsDxflibsWriterGivesThemInTheCLocaleAndNoLocaleGroups
     std::filesystem::remove(ours);
     std::filesystem::remove(theirs);
 }
+
+TEST_F(DxfExportCommand, TheLayerTableDeclaresAtLeastOne)
+{
+    Cube(1);
+    const auto declared = [&]() {
+        const auto g = Groups(Bytes(m_out));
+        for (std::size_t k = 0; k + 3 < g.size(); ++k)
+            if (g[k] == GroupPair(0, "TABLE") && g[k + 1] == GroupPair(2, "LAYER"))
+                for (std::size_t j = k + 2; j < g.size() && g[j].first != 0; ++j)
+                    if (g[j].first == 70) return g[j].second;
+        return std::string();
+    };
+    m_host.polygons.layerCount = 0;
+    ASSERT_EQ(Export(m_out), 0);
+    EXPECT_EQ(declared(), "1");
+    m_host.polygons.layerCount = 1;
+    m_host.Withdraw(kLwStateQueryName);
+    ASSERT_EQ(Export(m_out), 0);
+    EXPECT_EQ(declared(), "1");
+}
