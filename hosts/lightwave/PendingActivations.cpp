@@ -11,8 +11,9 @@
 
 // clang-format off
 #ifdef _WIN32
-// The Windows build has no DXF reader.
+// The Windows build has no dxflib.
 KALDO_LW_PENDING(Activate_q_DXFimport, kLwCommandSequenceVersion)
+KALDO_LW_PENDING(Activate_q_DXFexport, kLwCommandSequenceVersion)
 #endif
 KALDO_LW_PENDING(Activate_q_PointTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_CircleTool, kLwMeshEditToolVersion)
@@ -100,7 +101,6 @@ KALDO_LW_PENDING(Activate_q_MakeConvex, kLwCommandSequenceVersion)
 KALDO_LW_PENDING(Activate_q_FixPolygons, kLwCommandSequenceVersion)
 KALDO_LW_PENDING(Activate_q_AnalyzeTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_CapHoleTool, kLwMeshEditToolVersion)
-KALDO_LW_PENDING(Activate_q_DXFexport, kLwCommandSequenceVersion)
 KALDO_LW_PENDING(Activate_q_DistanceTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_AngleTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_AreaTool, kLwMeshEditToolVersion)

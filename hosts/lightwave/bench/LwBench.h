@@ -42,3 +42,5 @@ void PrintHRegionSummary(const BestTimeReporter& reporter);
 void PrintArrayCloneSummary(const BestTimeReporter& reporter);
 // False when a result failed its check.
 bool PrintDxfSummary(const BestTimeReporter& reporter);
+// The DXF export against dxflib's own writer; false when a count check failed.
+bool PrintDxfExportSummary(const BestTimeReporter& reporter);

@@ -10,5 +10,6 @@ int main(int argc, char** argv)
     PrintPlatesSummary(reporter);
     PrintHRegionSummary(reporter);
     PrintArrayCloneSummary(reporter);
-    return PrintDxfSummary(reporter) ? 0 : 1;
+    const bool exportOk = PrintDxfExportSummary(reporter);
+    return PrintDxfSummary(reporter) && exportOk ? 0 : 1;
 }

@@ -100,6 +100,22 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
             std::printf("%s: %zu polygons\n", verb.c_str(), selected.size());
             continue;
         }
+        if (verb == "answer-file") {
+            std::string path;
+            if (!(row >> path)) return fail("answer-file needs a file");
+            host.fileAnswers.push_back({true, path});
+            std::printf("answer-file %s\n", path.c_str());
+            continue;
+        }
+        if (verb == "command") {
+            std::string server;
+            if (!(row >> server)) return fail("command needs a server name");
+            LwToolRun command(host);
+            std::printf("command %s: %d\n", server.c_str(), command.Command(server.c_str()));
+            for (const LwHost::Message& m : host.Messages())
+                std::printf("message %d: %s\n", int(m.kind), m.text.c_str());
+            continue;
+        }
         if (verb == "save") {
             std::string path, why;
             if (!(row >> path)) return fail("save needs a file");

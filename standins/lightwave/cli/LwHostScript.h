@@ -16,6 +16,8 @@
 //   accept                     the same as "end keep"
 //   done                       the done callback; the forms go
 //   save FILE                  the current object as OBJ and FILE.json
+//   answer-file FILE           the next file request answers FILE (chosen)
+//   command SERVER             a command's activation (version 3); its answer and messages
 // Each step prints one line; the first failing step stops the script.
 #pragma once
 

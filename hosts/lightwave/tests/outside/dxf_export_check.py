@@ -1,0 +1,67 @@
+#!/usr/bin/python3
+"""Judges a file of the DXF export command's test scene with ezdxf: the audit, the entity counts,
+the tables and blocks, each SPLINE's knots and weights, the quarter circle and the extents."""
+import math
+import sys
+
+import ezdxf
+from ezdxf import bbox
+
+
+def main(path):
+    doc = ezdxf.readfile(path)
+    auditor = doc.audit()
+    errors = []
+    if auditor.errors:
+        errors.append("audit errors: %r" % [e.message for e in auditor.errors])
+    codes = sorted({f.code for f in auditor.fixes})
+    if len(auditor.fixes) != 13 or codes != [202]:
+        errors.append("audit fixes: %d, codes %r" % (len(auditor.fixes), codes))
+    msp = doc.modelspace()
+    counts = {}
+    for e in msp:
+        counts[e.dxftype()] = counts.get(e.dxftype(), 0) + 1
+    if counts != {"3DFACE": 30, "LINE": 1, "SPLINE": 3}:
+        errors.append("counts %r" % counts)
+    names = [b.name for b in doc.blocks]
+    for want in ("*Model_Space", "*Paper_Space", "myblock1", "myblock2"):
+        if not any(n.lower() == want.lower() for n in names):
+            errors.append("block %s missing" % want)
+    if "0" not in doc.layers:
+        errors.append("layer 0 missing")
+    for s in msp.query("SPLINE"):
+        n = len(s.control_points)
+        if len(s.knots) != n + s.dxf.degree + 1 or len(s.weights) != n:
+            errors.append("spline knots %d weights %d points %d" % (len(s.knots), len(s.weights), n))
+        if s.dxf.degree == 2:
+            for p in s.construction_tool().approximate(10):
+                r = math.hypot(p.x, p.y)
+                if abs(r - 1.0) > 1e-12:
+                    errors.append("quarter circle radius %r" % r)
+    # Our segments' points at eleven parameters each, one spline a line: "t x y z" repeated.
+    if len(sys.argv) > 2:
+        rows = [list(map(float, l.split())) for l in open(sys.argv[2]) if l.strip()]
+        splines = list(msp.query("SPLINE"))
+        if len(rows) != len(splines):
+            errors.append("%d point rows for %d splines" % (len(rows), len(splines)))
+        for s, row in zip(splines, rows):
+            tool = s.construction_tool()
+            for j in range(0, len(row), 4):
+                t, want = row[j], row[j + 1:j + 4]
+                got = tool.point(t)
+                if max(abs(a - b) for a, b in zip(got, want)) > 1e-9:
+                    errors.append("spline at %r: %r, ours %r" % (t, tuple(got), want))
+                    break
+    # The faces and the line span the scene's box of straight geometry.
+    box = bbox.extents(msp.query("3DFACE LINE"))
+    want = ((0.0, 0.0, 0.0), (15.5, 5.0, 1.0))
+    got = (tuple(box.extmin), tuple(box.extmax))
+    if any(abs(a - b) > 1e-12 for p, q in zip(got, want) for a, b in zip(p, q)):
+        errors.append("extents %r, want %r" % (got, want))
+    for e in errors:
+        print(e)
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
