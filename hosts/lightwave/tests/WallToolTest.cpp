@@ -1,0 +1,180 @@
+// The Wall tool in the headless Modeler: a straight wall and a locked room clicked in the Top
+// view, checked as closed outward solids of the expected volume, their side surfaces, a drag of
+// the end point, a zero width, and the form's stored values.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/options/Opt.h"
+#include "hosts/lightwave/LwCodes.h"
+#include "hosts/lightwave/classic/WallTool.h"
+#include "hosts/lightwave/tests/LwModuleFixture.h"
+#include "standins/lightwave/LwHost.h"
+#include "standins/lightwave/LwMeshBuilder.h"
+#include "standins/lightwave/LwToolRun.h"
+#include "testing/scene/MeshChecks.h"
+
+namespace {
+using V3 = Vec3<double>;
+
+struct Faces {
+    std::vector<std::vector<V3>> loops;
+    std::vector<std::string> surfaces;
+    V3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
+    int points = 0;
+};
+}  // namespace
+
+class WallToolTest : public LwModuleTest {
+protected:
+    void SetUp() override
+    {
+        LwModuleTest::SetUp();
+        m_host.MakeCurrent();
+    }
+    st_WallPanData* Record(LwToolRun& run) { return static_cast<st_WallPanData*>(run.Tool().instance); }
+    int SetInt(LwToolRun& run, std::uint32_t id, int v) { return run.Set(id, &v); }
+    int SetDbl(LwToolRun& run, std::uint32_t id, double v) { return run.Set(id, &v); }
+    // Side surfaces on, centred, 3D, the width and height.
+    void Start(LwToolRun& run, double width, double height)
+    {
+        ASSERT_EQ(run.Activate(&Activate_q_WallTool), 0);
+        ASSERT_NE(run.Panel(), nullptr);
+        EXPECT_EQ(SetInt(run, kWallSideSurfaces, 1), 2);
+        EXPECT_EQ(SetInt(run, kWallSide, 2), 2);
+        EXPECT_EQ(SetDbl(run, kWallWidth, width), 2);
+        EXPECT_EQ(SetInt(run, kWallDepthType, 1), 2);
+        EXPECT_EQ(SetDbl(run, kWallHeight, height), 2);
+    }
+    Faces Mesh() const
+    {
+        Faces f;
+        std::vector<const LwCorePoint*> seen;
+        for (const LwCorePolygon* p : m_host.polygons.Live()) {
+            if (p->type != LwMeshBuilder::kFace) continue;
+            std::vector<V3> loop;
+            for (LwPntID id : p->ids) {
+                const LwCorePoint* q = static_cast<const LwCorePoint*>(id);
+                const V3 v(q->xyz[0], q->xyz[1], q->xyz[2]);
+                loop.push_back(v);
+                f.lo = V3(std::min(f.lo.x, v.x), std::min(f.lo.y, v.y), std::min(f.lo.z, v.z));
+                f.hi = V3(std::max(f.hi.x, v.x), std::max(f.hi.y, v.y), std::max(f.hi.z, v.z));
+                if (std::find(seen.begin(), seen.end(), q) == seen.end()) seen.push_back(q);
+            }
+            f.loops.push_back(loop);
+            f.surfaces.push_back(p->surface ? p->surface->name : std::string());
+        }
+        f.points = int(seen.size());
+        return f;
+    }
+
+    LwHost m_host;
+};
+
+TEST_F(WallToolTest, TwoClicksBuildAClosedOutwardCentredWallWithItsSideSurfaces)
+{
+    LwToolRun run(m_host);
+    Start(run, 0.2, 2.5);
+    run.Down("Top", {0, 0, 0});
+    run.Down("Top", {4, 0, 0});
+    run.Step();
+    Faces f = Mesh();
+    ASSERT_EQ(f.loops.size(), 6u);
+    EXPECT_EQ(f.points, 8);
+    EXPECT_NEAR(f.lo.x, 0, 1e-12);
+    EXPECT_NEAR(f.hi.x, 4, 1e-12);
+    // Walls drawn in the Top view rise along +Y.
+    EXPECT_NEAR(f.lo.y, 0, 1e-12);
+    EXPECT_NEAR(f.hi.y, 2.5, 1e-12);
+    EXPECT_NEAR(f.lo.z, -0.1, 1e-12);
+    EXPECT_NEAR(f.hi.z, 0.1, 1e-12);
+    MeshReport r = CheckMesh(FacesOf(f.loops));
+    EXPECT_TRUE(r.Solid()) << r.Text();
+    EXPECT_NEAR(r.volume, 2.0, 1e-12);
+    std::map<std::string, int> bySurface;
+    for (const std::string& s : f.surfaces) ++bySurface[s];
+    EXPECT_EQ(bySurface["Left Wall"], 1);
+    EXPECT_EQ(bySurface["Right Wall"], 1);
+    EXPECT_EQ(bySurface["Default"], 4);
+
+    // Dragging the end rebuilds in place of the last build.
+    run.Drag(kLwAxisTop, {4, 0, 0}, {{4, 0, 2}});
+    run.Step();
+    f = Mesh();
+    ASSERT_EQ(f.loops.size(), 6u);
+    EXPECT_EQ(f.points, 8);
+    r = CheckMesh(FacesOf(f.loops));
+    EXPECT_TRUE(r.Solid()) << r.Text();
+    EXPECT_NEAR(r.volume, 2.23606797749979, 1e-12);
+
+    // Width 0 builds nothing.
+    EXPECT_EQ(SetDbl(run, kWallWidth, 0.0), 2);
+    run.Step();
+    EXPECT_TRUE(Mesh().loops.empty());
+    run.End(false);
+    run.Done();
+}
+
+TEST_F(WallToolTest, ALockedRoomIsOneRingOfTheRightVolume)
+{
+    LwToolRun run(m_host);
+    Start(run, 0.3, 2.5);
+    EXPECT_EQ(SetInt(run, kWallAutoLock, 1), 2);
+    for (const V3& p : {V3(0, 0, 0), V3(6, 0, 0), V3(6, 0, 4), V3(0, 0, 4)}) run.Down("Top", {p.x, p.y, p.z});
+    // "Close" locks the chain: the build repeats its first point.
+    EXPECT_TRUE(run.Press(kWallClose));
+    run.Step();
+    ASSERT_NE(Record(run)->tool, nullptr);
+    EXPECT_EQ(Record(run)->tool->LockedValue(), 1);
+    const Faces f = Mesh();
+    const MeshReport r = CheckMesh(FacesOf(f.loops));
+    EXPECT_TRUE(r.Solid()) << r.Text();
+    EXPECT_EQ(r.genus, 1);
+    EXPECT_NEAR(r.volume, 15.0, 1e-9);
+    EXPECT_NEAR(f.lo.x, -0.15, 1e-12);
+    EXPECT_NEAR(f.lo.z, -0.15, 1e-12);
+    EXPECT_NEAR(f.hi.x, 6.15, 1e-12);
+    EXPECT_NEAR(f.hi.y, 2.5, 1e-12);
+    EXPECT_NEAR(f.hi.z, 4.15, 1e-12);
+    run.End(true);
+    run.Done();
+}
+
+TEST_F(WallToolTest, FormStoresItsValuesAsTheRowsSay)
+{
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_WallTool), 0);
+    ASSERT_NE(run.Panel(), nullptr);
+    auto intOf = [&](std::uint32_t id) {
+        const int* v = static_cast<const int*>(run.Get(id));
+        return v ? *v : -99;
+    };
+    auto dblOf = [&](std::uint32_t id) {
+        const double* v = static_cast<const double*>(run.Get(id));
+        return v ? *v : -99.0;
+    };
+    EXPECT_EQ(SetDbl(run, kWallWidth, -0.3), 2);
+    EXPECT_DOUBLE_EQ(dblOf(kWallWidth), 0.3);
+    EXPECT_EQ(SetInt(run, kWallDepthType, 0), 2);
+    EXPECT_EQ(run.Get(kWallHeight), nullptr);
+    EXPECT_EQ(SetInt(run, kWallSide, 4), 2);
+    EXPECT_EQ(intOf(kWallSide), 1);
+    EXPECT_EQ(SetInt(run, kWallSide, -1), 2);
+    EXPECT_EQ(intOf(kWallSide), 2);
+    EXPECT_EQ(SetInt(run, kWallBoolMode, -1), 2);
+    EXPECT_EQ(intOf(kWallBoolMode), 3);
+    // The UV rows show only under the rows they depend on.
+    EXPECT_EQ(SetInt(run, kWallUVActive, 0), 2);
+    EXPECT_EQ(run.Get(kWallUVRealWorld), nullptr);
+    EXPECT_EQ(run.Get(kWallUVSizeU), nullptr);
+    EXPECT_EQ(SetInt(run, kWallUVActive, 1), 2);
+    EXPECT_EQ(SetInt(run, kWallUVRealWorld, 1), 2);
+    double negative = -1.0;
+    EXPECT_EQ(run.Set(kWallUVSizeU, &negative), 2);
+    EXPECT_EQ(negative, 0.0);
+    EXPECT_EQ(dblOf(kWallUVSizeU), 0.0);
+    run.Done();
+}
