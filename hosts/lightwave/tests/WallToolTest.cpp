@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/BoolObjOpt.h"
 #include "core/options/Opt.h"
+#include "core/options/OptionsFile.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/classic/WallTool.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
+#include "testing/lightwave/XPanelConformance.h"
 #include "testing/scene/MeshChecks.h"
 
 namespace {
@@ -177,4 +180,113 @@ TEST_F(WallToolTest, FormStoresItsValuesAsTheRowsSay)
     EXPECT_EQ(negative, 0.0);
     EXPECT_EQ(dblOf(kWallUVSizeU), 0.0);
     run.Done();
+}
+
+TEST_F(WallToolTest, FormConformsToItsTable)
+{
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_WallTool), 0);
+    st_WallPanData* d = Record(run);
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(SaveOptions(options, g_opt), 1);
+    Path<char> record, tree;
+    ASSERT_TRUE(options_file::RecordPath(record, true));
+    ASSERT_TRUE(options_file::TreePath(tree));
+    using S = XPanelSet;
+    const XPanelTable table{
+        "wall",
+        {{kWallSketchColor, "Sketch Color", "iPopChoice", "integer"},
+         {kWallSurface, "Surface", "iPopChoice", "integer"},
+         {kWallSideSurfaces, "Side Surfaces", "iBoolean", "integer"},
+         {kWallBoolMode, "Polygon Boolean", "iChoice", "integer"},
+         {kWallSide, "Side", "iChoice", "integer"},
+         {kWallWidth, "Width", "distance", "distance"},
+         {kWallDepthType, "", "iChoice", "integer"},
+         {kWallHeight, "Height", "distance", "distance"},
+         {kWallLocked, "Locked", "iBoolean", "integer"},
+         {kWallAutoLock, "Auto Lock", "iBoolean", "integer"},
+         {kWallClose, "Close", "vButton", "vButton"},
+         {kWallDeleteLast, "Delete last", "vButton", "vButton"},
+         {kWallPointIndex, "Point Index", "integer", "integer"},
+         {kWallPosition, "Position", "distance3", "distance3"},
+         {kWallDistance, "Distance", "distance", "distance"},
+         {kWallAngle, "Angle", "angle", "angle"},
+         {kWallUVActive, "Make UV Map", "iBoolean", "integer"},
+         {kWallUVRealWorld, "Real-World Size", "iBoolean", "integer"},
+         {kWallUVSizeU, "U Size", "distance", "distance"},
+         {kWallUVSizeV, "V Size", "distance", "distance"},
+         {kWallShowId, "Show Point Index", "iBoolean", "integer"},
+         {kWallShowDist, "Show Distance", "iBoolean", "integer"},
+         {kWallShowAng, "Show Angle", "iBoolean", "integer"}},
+        {kLwXpPopFuncs, kLwXpButton, kLwXpButton, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList,
+         kLwXpDivider},
+        {kWallClose, kWallDeleteLast, kWallPosition},
+        {
+            {kWallWidth, S::Double, {-0.3}, 2, {0.3}, true, 1, 1},
+            {kWallSide, S::Int, {4}, 2, {1}, true, 1, 1},
+            {kWallSide, S::Int, {-1}, 2, {2}, true, 1, 1},
+            {kWallBoolMode, S::Int, {-1}, 2, {3}, true, 1, 1},
+            {kWallUVActive, S::Int, {0}, 2, {0}, true, 1, 1},
+            {kWallUVRealWorld, S::Int, {1}, 0, {}, false, 0, 0},
+            {kWallUVActive, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kWallUVRealWorld, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kWallUVSizeU, S::Double, {-1}, 2, {0.0}, true, 1, 1},
+            {kWallUVSizeV, S::Double, {1.5}, 2, {1.5}, true, 1, 1},
+            {kWallDepthType, S::Int, {0}, 2, {0}, true, 1, 1},
+            {kWallHeight, S::Double, {2.0}, 0, {}, false, 0, 0},
+        },
+    };
+    const std::vector<std::string> diffs =
+        XPanelConformance(*form, table, {record.Text(), tree.Text()}, &d->test, &d->dirty);
+    for (const std::string& diff : diffs) ADD_FAILURE() << diff;
+    // In 2D the height shows nothing; the UV sizes only under both UV rows.
+    EXPECT_EQ(run.Get(kWallHeight), nullptr);
+    run.Done();
+}
+
+TEST_F(WallToolTest, BooleanModesCombineTheWallWithTheSelectedBox)
+{
+    struct Case {
+        int mode;
+        double volume;
+    } cases[] = {{1, 9.6}, {2, 7.6}, {3, 0.4}, {0, 10.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        LwHost host;
+        host.MakeCurrent();
+        {
+            LwMeshBuilder b(host.polygons);
+            for (LwPolygonHandle f : b.Box({1, -1, -1}, {3, 1, 1})) b.SelectPolygon(f);
+        }
+        {
+            LwToolRun run(host);
+            Start(run, 0.2, 2.5);
+            EXPECT_EQ(SetInt(run, kWallBoolMode, c.mode), 2);
+            run.Down("Top", {0, 0, 0});
+            run.Down("Top", {4, 0, 0});
+            run.End(true);
+            run.Done();
+        }
+        std::vector<std::vector<V3>> loops;
+        for (const LwCorePolygon* p : host.polygons.Live()) {
+            if (p->type != LwMeshBuilder::kFace) continue;
+            std::vector<V3> loop;
+            for (LwPntID id : p->ids) {
+                const LwCorePoint* q = static_cast<const LwCorePoint*>(id);
+                loop.emplace_back(q->xyz[0], q->xyz[1], q->xyz[2]);
+            }
+            loops.push_back(loop);
+        }
+        const MeshReport r = CheckMesh(FacesOf(loops));
+        // Without the boolean the box and the wall stay two closed shells that pierce each other.
+        if (c.mode == 0) {
+            EXPECT_TRUE(r.Closed() && r.Outward()) << r.Text();
+            EXPECT_EQ(r.shells, 2);
+        } else {
+            EXPECT_TRUE(r.Solid()) << r.Text();
+        }
+        EXPECT_NEAR(r.volume, c.volume, 1e-9);
+        m_host.MakeCurrent();
+    }
 }
