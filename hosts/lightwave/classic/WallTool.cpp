@@ -45,6 +45,42 @@ double WallHeight(const NetTool& tool)
     return c ? c->Value() : 0.0;
 }
 
+// The side surfaces' own colours as they stand before a write of the wall's materials, put back
+// after it: only the build that creates a surface colours it, a colour the user gave stays.
+class KeptColours {
+public:
+    KeptColours()
+    {
+        Opt* opt = g_opt.Obj();
+        const WallObjOpt* w = opt ? dynamic_cast<const WallObjOpt*>(opt->Item(Opt::kWall)) : nullptr;
+        const auto* sf = static_cast<const LwSurfaceFuncs*>(globalm(kLwSurfaceFuncsName, 0));
+        if (!w || !sf || !sf->byName || !sf->getFlt) return;
+        const double* shared = sf->getFlt(nullptr, "BaseColor");
+        DynamicString<char> names[2];
+        w->CalcLeftSurf(names[0]);
+        w->CalcRightSurf(names[1]);
+        for (int k = 0; k < 2; ++k) {
+            void* surface = sf->byName(names[k].Text(), nullptr);
+            double* c = surface ? sf->getFlt(surface, "BaseColor") : nullptr;
+            if (!c || c == shared) continue;
+            m_kept[k] = c;
+            for (int i = 0; i < 3; ++i) m_colour[k][i] = c[i];
+        }
+    }
+    ~KeptColours()
+    {
+        for (int k = 0; k < 2; ++k)
+            if (m_kept[k])
+                for (int i = 0; i < 3; ++i) m_kept[k][i] = m_colour[k][i];
+    }
+    KeptColours(const KeptColours&) = delete;
+    KeptColours& operator=(const KeptColours&) = delete;
+
+private:
+    double* m_kept[2] = {nullptr, nullptr};
+    double m_colour[2][3] = {};
+};
+
 void DoneWall(void* inst)
 {
     st_WallPanData* d = static_cast<st_WallPanData*>(inst);
@@ -69,7 +105,10 @@ void DrawWall(void* inst, LwWireDrawAccess* access)
     }
     // The side surfaces exist while the user draws; existing ones keep their colour.
     if (d->tool && d->out && d->tool->IsPhased() && CustSurf())
-        if (Wrap* wrap = lw_wrap.Obj()) d->out->WriteMat(*wrap);
+        if (Wrap* wrap = lw_wrap.Obj()) {
+            KeptColours kept;
+            d->out->WriteMat(*wrap);
+        }
     d->dirty = 0;
 }
 
@@ -165,6 +204,7 @@ const char* BuildWall(void* inst, LwMeshEditOp* op)
                             get_active_UVmap_name(), o ? o->wallUV : noUV);
         const int mode = (LineOptInt(WallBoolModeTag(), 0) + 5) % 5;
         builder.Draw(true, e_RTBOOL(mode), 1.0, 1, d->gobj, plane, false, tol, nullptr);
+        KeptColours kept;
         d->out->WriteMat(*wrap);
     }
     d->test = kLwTestNothing;

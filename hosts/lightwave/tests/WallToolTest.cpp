@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
+#include "standins/lightwave/LwToolHost.h"
 #include "standins/lightwave/LwToolRun.h"
 #include "testing/lightwave/XPanelConformance.h"
 #include "testing/scene/MeshChecks.h"
@@ -289,4 +294,70 @@ TEST_F(WallToolTest, BooleanModesCombineTheWallWithTheSelectedBox)
         EXPECT_NEAR(r.volume, c.volume, 1e-9);
         m_host.MakeCurrent();
     }
+}
+
+TEST_F(WallToolTest, UVsOptionsFileAndExistingSurfaceColours)
+{
+    m_host.currentTextureMap = "Texture";
+    LwToolRun run(m_host);
+    Start(run, 0.2, 2.5);
+    for (std::uint32_t id : {kWallUVActive, kWallUVRealWorld}) EXPECT_EQ(SetInt(run, id, 1), 2);
+    for (std::uint32_t id : {kWallUVSizeU, kWallUVSizeV}) EXPECT_EQ(SetDbl(run, id, 1.0), 2);
+    EXPECT_TRUE(Mesh().loops.empty());
+    // The wall's UV block is stored at its place in the options record.
+    Path<char> record;
+    ASSERT_TRUE(options_file::RecordPath(record, true));
+    std::ifstream in(record.Text(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 2136u);
+    std::int32_t active = 0, realWorld = 0;
+    double u = 0, v = 0;
+    std::memcpy(&active, bytes.data() + 2096, 4);
+    std::memcpy(&realWorld, bytes.data() + 2100, 4);
+    std::memcpy(&u, bytes.data() + 2120, 8);
+    std::memcpy(&v, bytes.data() + 2128, 8);
+    EXPECT_EQ(active, 1);
+    EXPECT_EQ(realWorld, 1);
+    EXPECT_EQ(u, 1.0);
+    EXPECT_EQ(v, 1.0);
+
+    run.Down("Top", {0, 0, 0});
+    run.Down("Top", {4, 0, 0});
+    run.Step();
+    // A side surface recoloured by the user keeps its colour through the draws.
+    ASSERT_NE(m_host.polygons.FindSurface("Left Wall"), nullptr);
+    m_host.polygons.SetSurfaceColor("Left Wall", 0, 0, 1);
+    LwRecWireDraw draw;
+    run.Draw(draw);
+    const LwSurface* left = m_host.polygons.FindSurface("Left Wall");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->color[0], 0.0);
+    EXPECT_EQ(left->color[1], 0.0);
+    EXPECT_EQ(left->color[2], 1.0);
+    EXPECT_EQ(run.Dirty(), 0);
+    // The wall kept, the next wall's build leaves it too.
+    run.End(true);
+    run.Down("Top", {0, 0, 2});
+    run.Down("Top", {4, 0, 2});
+    run.Step();
+    left = m_host.polygons.FindSurface("Left Wall");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->color[0], 0.0);
+    EXPECT_EQ(left->color[2], 1.0);
+
+    const LwVertexMap* map = m_host.polygons.FindVertexMap(kLwMapTXUV, "Texture");
+    ASSERT_NE(map, nullptr);
+    // Every mapped face has a pair per corner.
+    EXPECT_GE(map->polyValues.size(), 16u);
+    std::map<const LwCorePolygon*, std::vector<std::vector<float>>> byFace;
+    for (const auto& [key, uv] : map->polyValues) {
+        ASSERT_EQ(uv.size(), 2u);
+        EXPECT_TRUE(std::isfinite(uv[0]) && std::isfinite(uv[1]));
+        byFace[key.second].push_back(uv);
+    }
+    EXPECT_GE(byFace.size(), 4u);
+    for (const auto& [face, uvs] : byFace)
+        EXPECT_TRUE(std::any_of(uvs.begin(), uvs.end(), [&](const std::vector<float>& x) { return x != uvs[0]; }));
+    run.End(true);
+    run.Done();
 }
