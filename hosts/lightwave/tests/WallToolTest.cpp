@@ -117,6 +117,24 @@ TEST_F(WallToolTest, TwoClicksBuildAClosedOutwardCentredWallWithItsSideSurfaces)
     r = CheckMesh(FacesOf(f.loops));
     EXPECT_TRUE(r.Solid()) << r.Text();
     EXPECT_NEAR(r.volume, 2.23606797749979, 1e-12);
+    // The last segment's distance, read and typed in the form.
+    const double* distance = static_cast<const double*>(run.Get(kWallDistance));
+    ASSERT_NE(distance, nullptr);
+    EXPECT_NEAR(*distance, 4.47213595499958, 1e-12);
+    EXPECT_EQ(SetDbl(run, kWallDistance, 5.0), 2);
+    run.Step();
+    f = Mesh();
+    EXPECT_NEAR(f.hi.x, 4.47213595499958 + 0.1 / std::sqrt(5.0), 1e-9);
+    r = CheckMesh(FacesOf(f.loops));
+    EXPECT_TRUE(r.Solid()) << r.Text();
+    EXPECT_NEAR(r.volume, 2.5, 1e-12);
+    const double* at = static_cast<const double*>(run.Get(kWallPosition));
+    ASSERT_NE(at, nullptr);
+    const double back[3] = {at[0], at[1], at[2]};
+    EXPECT_EQ(run.Set(kWallPosition, const_cast<double*>(back)), 2);
+    const double* again = static_cast<const double*>(run.Get(kWallPosition));
+    ASSERT_NE(again, nullptr);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(again[k], back[k], 1e-12);
 
     // Width 0 builds nothing.
     EXPECT_EQ(SetDbl(run, kWallWidth, 0.0), 2);
