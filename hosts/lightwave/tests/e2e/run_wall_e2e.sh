@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CTest lw_wall_road: lwhost runs the Wall tool's room script on the module; the saved object is a
 # closed outward ring of volume 15 (wall_e2e_check.py), the Top view's picture shows the walls,
-# and assimp reads the object with the sidecar's face count and the walls' box.
+# assimp reads the object with the sidecar's face count and the walls' box, and Blender finds
+# it manifold with the volume 15 (each reader only where installed).
 #   run_wall_e2e.sh LWHOST MODULE LW_WIRE_PNG WORK_DIR  (absolute paths: the run happens in WORK_DIR)
 set -u
 LWHOST="$1"
@@ -26,5 +27,11 @@ if command -v assimp >/dev/null; then
   grep -Eq "^Faces: +$faces\$" assimp.txt || fail "assimp's face count is not $faces"
   grep -q "Minimum point *(-0.150000 0.000000 -0.150000)" assimp.txt || fail "assimp's minimum point"
   grep -q "Maximum point *(6.150000 2.500000 4.150000)" assimp.txt || fail "assimp's maximum point"
+fi
+if command -v blender >/dev/null; then
+  HOME="$WORK/home" timeout 100 blender -b --factory-startup --python-exit-code 1 \
+    --python "$HERE/../outside/wall_check.py" -- "$WORK/wall_room.obj" 15.0 >blender.txt 2>&1 ||
+    { cat blender.txt; fail "Blender finds the room not closed or of another volume"; }
+  grep -E '^faces' blender.txt
 fi
 echo "wall_room: passed"
