@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/objects/BoolObjOpt.h"
@@ -140,6 +141,12 @@ TEST_F(WallToolTest, TwoClicksBuildAClosedOutwardCentredWallWithItsSideSurfaces)
     EXPECT_EQ(SetDbl(run, kWallWidth, 0.0), 2);
     run.Step();
     EXPECT_TRUE(Mesh().loops.empty());
+    // The width back, the host's drop takes the build back.
+    EXPECT_EQ(SetDbl(run, kWallWidth, 0.2), 2);
+    run.Step();
+    EXPECT_EQ(Mesh().loops.size(), 6u);
+    run.Event(1);
+    EXPECT_TRUE(Mesh().loops.empty());
     run.End(false);
     run.Done();
 }
@@ -165,6 +172,15 @@ TEST_F(WallToolTest, ALockedRoomIsOneRingOfTheRightVolume)
     EXPECT_NEAR(f.hi.x, 6.15, 1e-12);
     EXPECT_NEAR(f.hi.y, 2.5, 1e-12);
     EXPECT_NEAR(f.hi.z, 4.15, 1e-12);
+    // A corner dragged out and back.
+    for (const auto& [from, to, volume] :
+         {std::tuple{V3(6, 0, 4), V3(6, 0, 5), 15.812071897723664}, std::tuple{V3(6, 0, 5), V3(6, 0, 4), 15.0}}) {
+        run.Drag(kLwAxisTop, {from.x, from.y, from.z}, {{to.x, to.y, to.z}});
+        run.Step();
+        const MeshReport moved = CheckMesh(FacesOf(Mesh().loops));
+        EXPECT_TRUE(moved.Solid()) << moved.Text();
+        EXPECT_NEAR(moved.volume, volume, 1e-9);
+    }
     run.End(true);
     run.Done();
 }
