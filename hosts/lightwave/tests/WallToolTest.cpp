@@ -183,6 +183,26 @@ TEST_F(WallToolTest, ALockedRoomIsOneRingOfTheRightVolume)
     }
     run.End(true);
     run.Done();
+
+    // The door: a 1 x 2.1 wall subtracted across the wall on x = 3 of the selected room.
+    {
+        LwMeshBuilder b(m_host.polygons);
+        for (LwCorePolygon* p : m_host.polygons.Live()) b.SelectPolygon(p);
+    }
+    LwToolRun door(m_host);
+    ASSERT_EQ(door.Activate(&Activate_q_WallTool), 0);
+    ASSERT_NE(door.Panel(), nullptr);
+    EXPECT_EQ(SetInt(door, kWallBoolMode, 2), 2);
+    EXPECT_EQ(SetDbl(door, kWallWidth, 1.0), 2);
+    EXPECT_EQ(SetDbl(door, kWallHeight, 2.1), 2);
+    door.Down("Top", {3, 0, -0.5});
+    door.Down("Top", {3, 0, 0.5});
+    door.End(true);
+    door.Done();
+    const MeshReport withDoor = CheckMesh(FacesOf(Mesh().loops));
+    EXPECT_TRUE(withDoor.Solid()) << withDoor.Text();
+    EXPECT_EQ(withDoor.genus, 1);
+    EXPECT_NEAR(withDoor.volume, 14.37, 1e-9);
 }
 
 TEST_F(WallToolTest, FormStoresItsValuesAsTheRowsSay)
