@@ -35,6 +35,33 @@ struct Faces {
     V3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
     int points = 0;
 };
+
+// The faces the segment from (x, y, -1) to (x, y, 1) meets: the point of each face's plane on the
+// line, within the segment, inside the face seen along z.
+int FacesMet(const std::vector<std::vector<V3>>& loops, double x, double y)
+{
+    int met = 0;
+    for (const std::vector<V3>& loop : loops) {
+        V3 n(0, 0, 0);
+        for (std::size_t k = 0; k < loop.size(); ++k) {
+            const V3& a = loop[k];
+            const V3& b = loop[(k + 1) % loop.size()];
+            n = V3(n.x + (a.y - b.y) * (a.z + b.z), n.y + (a.z - b.z) * (a.x + b.x), n.z + (a.x - b.x) * (a.y + b.y));
+        }
+        if (std::fabs(n.z) < 1e-12) continue;
+        const V3& a = loop[0];
+        const double z = a.z - (n.x * (x - a.x) + n.y * (y - a.y)) / n.z;
+        if (z < -1 || z > 1) continue;
+        bool inside = false;
+        for (std::size_t k = 0, j = loop.size() - 1; k < loop.size(); j = k++) {
+            const V3& p = loop[k];
+            const V3& q = loop[j];
+            if ((p.y > y) != (q.y > y) && x < (q.x - p.x) * (y - p.y) / (q.y - p.y) + p.x) inside = !inside;
+        }
+        if (inside) ++met;
+    }
+    return met;
+}
 }  // namespace
 
 class WallToolTest : public LwModuleTest {
@@ -203,6 +230,11 @@ TEST_F(WallToolTest, ALockedRoomIsOneRingOfTheRightVolume)
     EXPECT_TRUE(withDoor.Solid()) << withDoor.Text();
     EXPECT_EQ(withDoor.genus, 1);
     EXPECT_NEAR(withDoor.volume, 14.37, 1e-9);
+    // Through the doorway nothing; through the wall beside it and through the lintel two faces.
+    const std::vector<std::vector<V3>> loops = Mesh().loops;
+    EXPECT_EQ(FacesMet(loops, 3, 1), 0);
+    EXPECT_EQ(FacesMet(loops, 1, 1), 2);
+    EXPECT_EQ(FacesMet(loops, 3, 2.3), 2);
 }
 
 TEST_F(WallToolTest, FormStoresItsValuesAsTheRowsSay)
