@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/options/Options.h"
+#include "hosts/lightwave/classic/WallTool.h"
 #include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/startup.h"
 #include "hosts/lightwave/tests/FrameIITestTool.h"
@@ -43,6 +44,7 @@ const FormEntry kForms[] = {
     {"options",
      &Activate_q_KALDOOptions,
      {0x8000, 0x8001, 0x8002, 0x8007, 0x8009, 0x8010, 0x8011, 0x8012, 0x8013, 0x8014}},
+    {"wall", &Activate_q_WallTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 

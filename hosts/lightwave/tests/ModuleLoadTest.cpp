@@ -13,6 +13,7 @@
 #include "core/foundation/Crc.h"
 #include "core/foundation/Language.h"
 #include "standins/lightwave/LwHost.h"
+#include "standins/lightwave/LwTool.h"
 #include "testing/host/TestSysIO.h"
 
 namespace {
@@ -134,14 +135,21 @@ TEST(ModuleLoad, LoadsListsStartsAndStops)
         EXPECT_STREQ(static_cast<const char* const*>(host.Symbol("pivotCorners"))[2], "Right-Top");
         EXPECT_EQ(static_cast<const char* const*>(host.Symbol("axisXYZ"))[3], nullptr);
 
+        // The wall tool needs the host's tool record; its done frees what the activation made.
+        auto activateWall = [&](int version) {
+            LwMeshEditTool tool{};
+            const int answer = host.Activate(13, version, &tool);
+            if (tool.tool && tool.tool->done) tool.tool->done(tool.instance);
+            return answer;
+        };
         void* value = host.Startup();
         EXPECT_EQ(value, reinterpret_cast<void*>(std::intptr_t(4)));
-        EXPECT_EQ(host.Activate(13, 4), 0);
-        EXPECT_EQ(host.Activate(13, 3), 1);
+        EXPECT_EQ(activateWall(4), 0);
+        EXPECT_EQ(activateWall(3), 1);
         host.Shutdown(value);
-        EXPECT_EQ(host.Activate(13, 4), 1);
+        EXPECT_EQ(activateWall(4), 1);
         value = host.Startup();
-        EXPECT_EQ(host.Activate(13, 4), 0);
+        EXPECT_EQ(activateWall(4), 0);
         host.Shutdown(value);
         host.Unload();
         EXPECT_FALSE(host.IsLoaded());

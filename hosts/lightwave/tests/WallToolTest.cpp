@@ -1,0 +1,449 @@
+// The Wall tool in the headless Modeler: a straight wall and a locked room clicked in the Top
+// view, checked as closed outward solids of the expected volume, their side surfaces, a drag of
+// the end point, a zero width, and the form's stored values.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/objects/BoolObjOpt.h"
+#include "core/options/Opt.h"
+#include "core/options/OptionsFile.h"
+#include "hosts/lightwave/LwCodes.h"
+#include "hosts/lightwave/classic/WallTool.h"
+#include "hosts/lightwave/tests/LwModuleFixture.h"
+#include "standins/lightwave/LwHost.h"
+#include "standins/lightwave/LwMeshBuilder.h"
+#include "standins/lightwave/LwToolHost.h"
+#include "standins/lightwave/LwToolRun.h"
+#include "testing/lightwave/XPanelConformance.h"
+#include "testing/scene/MeshChecks.h"
+
+namespace {
+using V3 = Vec3<double>;
+
+struct Faces {
+    std::vector<std::vector<V3>> loops;
+    std::vector<std::string> surfaces;
+    V3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
+    int points = 0;
+};
+
+// The faces the segment from (x, y, -1) to (x, y, 1) meets: the point of each face's plane on the
+// line, within the segment, inside the face seen along z.
+int FacesMet(const std::vector<std::vector<V3>>& loops, double x, double y)
+{
+    int met = 0;
+    for (const std::vector<V3>& loop : loops) {
+        V3 n(0, 0, 0);
+        for (std::size_t k = 0; k < loop.size(); ++k) {
+            const V3& a = loop[k];
+            const V3& b = loop[(k + 1) % loop.size()];
+            n = V3(n.x + (a.y - b.y) * (a.z + b.z), n.y + (a.z - b.z) * (a.x + b.x), n.z + (a.x - b.x) * (a.y + b.y));
+        }
+        if (std::fabs(n.z) < 1e-12) continue;
+        const V3& a = loop[0];
+        const double z = a.z - (n.x * (x - a.x) + n.y * (y - a.y)) / n.z;
+        if (z < -1 || z > 1) continue;
+        bool inside = false;
+        for (std::size_t k = 0, j = loop.size() - 1; k < loop.size(); j = k++) {
+            const V3& p = loop[k];
+            const V3& q = loop[j];
+            if ((p.y > y) != (q.y > y) && x < (q.x - p.x) * (y - p.y) / (q.y - p.y) + p.x) inside = !inside;
+        }
+        if (inside) ++met;
+    }
+    return met;
+}
+}  // namespace
+
+class WallToolTest : public LwModuleTest {
+protected:
+    void SetUp() override
+    {
+        LwModuleTest::SetUp();
+        m_host.MakeCurrent();
+    }
+    st_WallPanData* Record(LwToolRun& run) { return static_cast<st_WallPanData*>(run.Tool().instance); }
+    int SetInt(LwToolRun& run, std::uint32_t id, int v) { return run.Set(id, &v); }
+    int SetDbl(LwToolRun& run, std::uint32_t id, double v) { return run.Set(id, &v); }
+    // Side surfaces on, centred, 3D, the width and height.
+    void Start(LwToolRun& run, double width, double height)
+    {
+        ASSERT_EQ(run.Activate(&Activate_q_WallTool), 0);
+        ASSERT_NE(run.Panel(), nullptr);
+        EXPECT_EQ(SetInt(run, kWallSideSurfaces, 1), 2);
+        EXPECT_EQ(SetInt(run, kWallSide, 2), 2);
+        EXPECT_EQ(SetDbl(run, kWallWidth, width), 2);
+        EXPECT_EQ(SetInt(run, kWallDepthType, 1), 2);
+        EXPECT_EQ(SetDbl(run, kWallHeight, height), 2);
+    }
+    Faces Mesh() const
+    {
+        Faces f;
+        std::vector<const LwCorePoint*> seen;
+        for (const LwCorePolygon* p : m_host.polygons.Live()) {
+            if (p->type != LwMeshBuilder::kFace) continue;
+            std::vector<V3> loop;
+            for (LwPntID id : p->ids) {
+                const LwCorePoint* q = static_cast<const LwCorePoint*>(id);
+                const V3 v(q->xyz[0], q->xyz[1], q->xyz[2]);
+                loop.push_back(v);
+                f.lo = V3(std::min(f.lo.x, v.x), std::min(f.lo.y, v.y), std::min(f.lo.z, v.z));
+                f.hi = V3(std::max(f.hi.x, v.x), std::max(f.hi.y, v.y), std::max(f.hi.z, v.z));
+                if (std::find(seen.begin(), seen.end(), q) == seen.end()) seen.push_back(q);
+            }
+            f.loops.push_back(loop);
+            f.surfaces.push_back(p->surface ? p->surface->name : std::string());
+        }
+        f.points = int(seen.size());
+        return f;
+    }
+
+    LwHost m_host;
+};
+
+TEST_F(WallToolTest, TwoClicksBuildAClosedOutwardCentredWallWithItsSideSurfaces)
+{
+    LwToolRun run(m_host);
+    Start(run, 0.2, 2.5);
+    run.Down("Top", {0, 0, 0});
+    run.Down("Top", {4, 0, 0});
+    run.Step();
+    Faces f = Mesh();
+    ASSERT_EQ(f.loops.size(), 6u);
+    EXPECT_EQ(f.points, 8);
+    EXPECT_NEAR(f.lo.x, 0, 1e-12);
+    EXPECT_NEAR(f.hi.x, 4, 1e-12);
+    // Walls drawn in the Top view rise along +Y.
+    EXPECT_NEAR(f.lo.y, 0, 1e-12);
+    EXPECT_NEAR(f.hi.y, 2.5, 1e-12);
+    EXPECT_NEAR(f.lo.z, -0.1, 1e-12);
+    EXPECT_NEAR(f.hi.z, 0.1, 1e-12);
+    MeshReport r = CheckMesh(FacesOf(f.loops));
+    EXPECT_TRUE(r.Solid()) << r.Text();
+    EXPECT_NEAR(r.volume, 2.0, 1e-12);
+    std::map<std::string, int> bySurface;
+    for (const std::string& s : f.surfaces) ++bySurface[s];
+    EXPECT_EQ(bySurface["Left Wall"], 1);
+    EXPECT_EQ(bySurface["Right Wall"], 1);
+    EXPECT_EQ(bySurface["Default"], 4);
+
+    // Dragging the end rebuilds in place of the last build.
+    run.Drag(kLwAxisTop, {4, 0, 0}, {{4, 0, 2}});
+    run.Step();
+    f = Mesh();
+    ASSERT_EQ(f.loops.size(), 6u);
+    EXPECT_EQ(f.points, 8);
+    r = CheckMesh(FacesOf(f.loops));
+    EXPECT_TRUE(r.Solid()) << r.Text();
+    EXPECT_NEAR(r.volume, 2.23606797749979, 1e-12);
+    // The last segment's distance, read and typed in the form.
+    const double* distance = static_cast<const double*>(run.Get(kWallDistance));
+    ASSERT_NE(distance, nullptr);
+    EXPECT_NEAR(*distance, 4.47213595499958, 1e-12);
+    EXPECT_EQ(SetDbl(run, kWallDistance, 5.0), 2);
+    run.Step();
+    f = Mesh();
+    EXPECT_NEAR(f.hi.x, 4.47213595499958 + 0.1 / std::sqrt(5.0), 1e-9);
+    r = CheckMesh(FacesOf(f.loops));
+    EXPECT_TRUE(r.Solid()) << r.Text();
+    EXPECT_NEAR(r.volume, 2.5, 1e-12);
+    const double* at = static_cast<const double*>(run.Get(kWallPosition));
+    ASSERT_NE(at, nullptr);
+    const double back[3] = {at[0], at[1], at[2]};
+    EXPECT_EQ(run.Set(kWallPosition, const_cast<double*>(back)), 2);
+    const double* again = static_cast<const double*>(run.Get(kWallPosition));
+    ASSERT_NE(again, nullptr);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(again[k], back[k], 1e-12);
+
+    // Width 0 builds nothing.
+    EXPECT_EQ(SetDbl(run, kWallWidth, 0.0), 2);
+    run.Step();
+    EXPECT_TRUE(Mesh().loops.empty());
+    // The width back, the host's drop takes the build back.
+    EXPECT_EQ(SetDbl(run, kWallWidth, 0.2), 2);
+    run.Step();
+    EXPECT_EQ(Mesh().loops.size(), 6u);
+    run.Event(1);
+    EXPECT_TRUE(Mesh().loops.empty());
+    run.End(false);
+    run.Done();
+}
+
+TEST_F(WallToolTest, ALockedRoomIsOneRingOfTheRightVolume)
+{
+    LwToolRun run(m_host);
+    Start(run, 0.3, 2.5);
+    EXPECT_EQ(SetInt(run, kWallAutoLock, 1), 2);
+    for (const V3& p : {V3(0, 0, 0), V3(6, 0, 0), V3(6, 0, 4), V3(0, 0, 4)}) run.Down("Top", {p.x, p.y, p.z});
+    // "Close" locks the chain: the build repeats its first point.
+    EXPECT_TRUE(run.Press(kWallClose));
+    run.Step();
+    ASSERT_NE(Record(run)->tool, nullptr);
+    EXPECT_EQ(Record(run)->tool->LockedValue(), 1);
+    const Faces f = Mesh();
+    const MeshReport r = CheckMesh(FacesOf(f.loops));
+    EXPECT_TRUE(r.Solid()) << r.Text();
+    EXPECT_EQ(r.genus, 1);
+    EXPECT_NEAR(r.volume, 15.0, 1e-9);
+    EXPECT_NEAR(f.lo.x, -0.15, 1e-12);
+    EXPECT_NEAR(f.lo.z, -0.15, 1e-12);
+    EXPECT_NEAR(f.hi.x, 6.15, 1e-12);
+    EXPECT_NEAR(f.hi.y, 2.5, 1e-12);
+    EXPECT_NEAR(f.hi.z, 4.15, 1e-12);
+    // A corner dragged out and back.
+    for (const auto& [from, to, volume] :
+         {std::tuple{V3(6, 0, 4), V3(6, 0, 5), 15.812071897723664}, std::tuple{V3(6, 0, 5), V3(6, 0, 4), 15.0}}) {
+        run.Drag(kLwAxisTop, {from.x, from.y, from.z}, {{to.x, to.y, to.z}});
+        run.Step();
+        const MeshReport moved = CheckMesh(FacesOf(Mesh().loops));
+        EXPECT_TRUE(moved.Solid()) << moved.Text();
+        EXPECT_NEAR(moved.volume, volume, 1e-9);
+    }
+    run.End(true);
+    run.Done();
+
+    // The door: a 1 x 2.1 wall subtracted across the wall on x = 3 of the selected room.
+    {
+        LwMeshBuilder b(m_host.polygons);
+        for (LwCorePolygon* p : m_host.polygons.Live()) b.SelectPolygon(p);
+    }
+    LwToolRun door(m_host);
+    ASSERT_EQ(door.Activate(&Activate_q_WallTool), 0);
+    ASSERT_NE(door.Panel(), nullptr);
+    EXPECT_EQ(SetInt(door, kWallBoolMode, 2), 2);
+    EXPECT_EQ(SetDbl(door, kWallWidth, 1.0), 2);
+    EXPECT_EQ(SetDbl(door, kWallHeight, 2.1), 2);
+    door.Down("Top", {3, 0, -0.5});
+    door.Down("Top", {3, 0, 0.5});
+    door.End(true);
+    door.Done();
+    const MeshReport withDoor = CheckMesh(FacesOf(Mesh().loops));
+    EXPECT_TRUE(withDoor.Solid()) << withDoor.Text();
+    EXPECT_EQ(withDoor.genus, 1);
+    EXPECT_NEAR(withDoor.volume, 14.37, 1e-9);
+    // Through the doorway nothing; through the wall beside it and through the lintel two faces.
+    const std::vector<std::vector<V3>> loops = Mesh().loops;
+    EXPECT_EQ(FacesMet(loops, 3, 1), 0);
+    EXPECT_EQ(FacesMet(loops, 1, 1), 2);
+    EXPECT_EQ(FacesMet(loops, 3, 2.3), 2);
+}
+
+TEST_F(WallToolTest, FormStoresItsValuesAsTheRowsSay)
+{
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_WallTool), 0);
+    ASSERT_NE(run.Panel(), nullptr);
+    auto intOf = [&](std::uint32_t id) {
+        const int* v = static_cast<const int*>(run.Get(id));
+        return v ? *v : -99;
+    };
+    auto dblOf = [&](std::uint32_t id) {
+        const double* v = static_cast<const double*>(run.Get(id));
+        return v ? *v : -99.0;
+    };
+    EXPECT_EQ(SetDbl(run, kWallWidth, -0.3), 2);
+    EXPECT_DOUBLE_EQ(dblOf(kWallWidth), 0.3);
+    EXPECT_EQ(SetInt(run, kWallDepthType, 0), 2);
+    EXPECT_EQ(run.Get(kWallHeight), nullptr);
+    EXPECT_EQ(SetInt(run, kWallSide, 4), 2);
+    EXPECT_EQ(intOf(kWallSide), 1);
+    EXPECT_EQ(SetInt(run, kWallSide, -1), 2);
+    EXPECT_EQ(intOf(kWallSide), 2);
+    EXPECT_EQ(SetInt(run, kWallBoolMode, -1), 2);
+    EXPECT_EQ(intOf(kWallBoolMode), 3);
+    // The UV rows show only under the rows they depend on.
+    EXPECT_EQ(SetInt(run, kWallUVActive, 0), 2);
+    EXPECT_EQ(run.Get(kWallUVRealWorld), nullptr);
+    EXPECT_EQ(run.Get(kWallUVSizeU), nullptr);
+    EXPECT_EQ(SetInt(run, kWallUVActive, 1), 2);
+    EXPECT_EQ(SetInt(run, kWallUVRealWorld, 1), 2);
+    double negative = -1.0;
+    EXPECT_EQ(run.Set(kWallUVSizeU, &negative), 2);
+    EXPECT_EQ(negative, 0.0);
+    EXPECT_EQ(dblOf(kWallUVSizeU), 0.0);
+    run.Done();
+}
+
+TEST_F(WallToolTest, FormConformsToItsTable)
+{
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_WallTool), 0);
+    st_WallPanData* d = Record(run);
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(SaveOptions(options, g_opt), 1);
+    Path<char> record, tree;
+    ASSERT_TRUE(options_file::RecordPath(record, true));
+    ASSERT_TRUE(options_file::TreePath(tree));
+    using S = XPanelSet;
+    const XPanelTable table{
+        "wall",
+        {{kWallSketchColor, "Sketch Color", "iPopChoice", "integer"},
+         {kWallSurface, "Surface", "iPopChoice", "integer"},
+         {kWallSideSurfaces, "Side Surfaces", "iBoolean", "integer"},
+         {kWallBoolMode, "Polygon Boolean", "iChoice", "integer"},
+         {kWallSide, "Side", "iChoice", "integer"},
+         {kWallWidth, "Width", "distance", "distance"},
+         {kWallDepthType, "", "iChoice", "integer"},
+         {kWallHeight, "Height", "distance", "distance"},
+         {kWallLocked, "Locked", "iBoolean", "integer"},
+         {kWallAutoLock, "Auto Lock", "iBoolean", "integer"},
+         {kWallClose, "Close", "vButton", "vButton"},
+         {kWallDeleteLast, "Delete last", "vButton", "vButton"},
+         {kWallPointIndex, "Point Index", "integer", "integer"},
+         {kWallPosition, "Position", "distance3", "distance3"},
+         {kWallDistance, "Distance", "distance", "distance"},
+         {kWallAngle, "Angle", "angle", "angle"},
+         {kWallUVActive, "Make UV Map", "iBoolean", "integer"},
+         {kWallUVRealWorld, "Real-World Size", "iBoolean", "integer"},
+         {kWallUVSizeU, "U Size", "distance", "distance"},
+         {kWallUVSizeV, "V Size", "distance", "distance"},
+         {kWallShowId, "Show Point Index", "iBoolean", "integer"},
+         {kWallShowDist, "Show Distance", "iBoolean", "integer"},
+         {kWallShowAng, "Show Angle", "iBoolean", "integer"}},
+        {kLwXpPopFuncs, kLwXpButton, kLwXpButton, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList,
+         kLwXpDivider},
+        {kWallClose, kWallDeleteLast, kWallPosition},
+        {
+            {kWallWidth, S::Double, {-0.3}, 2, {0.3}, true, 1, 1},
+            {kWallSide, S::Int, {4}, 2, {1}, true, 1, 1},
+            {kWallSide, S::Int, {-1}, 2, {2}, true, 1, 1},
+            {kWallBoolMode, S::Int, {-1}, 2, {3}, true, 1, 1},
+            {kWallUVActive, S::Int, {0}, 2, {0}, true, 1, 1},
+            {kWallUVRealWorld, S::Int, {1}, 0, {}, false, 0, 0},
+            {kWallUVActive, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kWallUVRealWorld, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kWallUVSizeU, S::Double, {-1}, 2, {0.0}, true, 1, 1},
+            {kWallUVSizeV, S::Double, {1.5}, 2, {1.5}, true, 1, 1},
+            {kWallDepthType, S::Int, {0}, 2, {0}, true, 1, 1},
+            {kWallHeight, S::Double, {2.0}, 0, {}, false, 0, 0},
+        },
+    };
+    const std::vector<std::string> diffs =
+        XPanelConformance(*form, table, {record.Text(), tree.Text()}, &d->test, &d->dirty);
+    for (const std::string& diff : diffs) ADD_FAILURE() << diff;
+    // In 2D the height shows nothing; the UV sizes only under both UV rows.
+    EXPECT_EQ(run.Get(kWallHeight), nullptr);
+    run.Done();
+}
+
+TEST_F(WallToolTest, BooleanModesCombineTheWallWithTheSelectedBox)
+{
+    struct Case {
+        int mode;
+        double volume;
+    } cases[] = {{1, 9.6}, {2, 7.6}, {3, 0.4}, {0, 10.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        LwHost host;
+        host.MakeCurrent();
+        {
+            LwMeshBuilder b(host.polygons);
+            for (LwPolygonHandle f : b.Box({1, -1, -1}, {3, 1, 1})) b.SelectPolygon(f);
+        }
+        {
+            LwToolRun run(host);
+            Start(run, 0.2, 2.5);
+            EXPECT_EQ(SetInt(run, kWallBoolMode, c.mode), 2);
+            run.Down("Top", {0, 0, 0});
+            run.Down("Top", {4, 0, 0});
+            run.End(true);
+            run.Done();
+        }
+        std::vector<std::vector<V3>> loops;
+        for (const LwCorePolygon* p : host.polygons.Live()) {
+            if (p->type != LwMeshBuilder::kFace) continue;
+            std::vector<V3> loop;
+            for (LwPntID id : p->ids) {
+                const LwCorePoint* q = static_cast<const LwCorePoint*>(id);
+                loop.emplace_back(q->xyz[0], q->xyz[1], q->xyz[2]);
+            }
+            loops.push_back(loop);
+        }
+        const MeshReport r = CheckMesh(FacesOf(loops));
+        // Without the boolean the box and the wall stay two closed shells that pierce each other.
+        if (c.mode == 0) {
+            EXPECT_TRUE(r.Closed() && r.Outward()) << r.Text();
+            EXPECT_EQ(r.shells, 2);
+        } else {
+            EXPECT_TRUE(r.Solid()) << r.Text();
+        }
+        EXPECT_NEAR(r.volume, c.volume, 1e-9);
+        m_host.MakeCurrent();
+    }
+}
+
+TEST_F(WallToolTest, UVsOptionsFileAndExistingSurfaceColours)
+{
+    m_host.currentTextureMap = "Texture";
+    LwToolRun run(m_host);
+    Start(run, 0.2, 2.5);
+    for (std::uint32_t id : {kWallUVActive, kWallUVRealWorld}) EXPECT_EQ(SetInt(run, id, 1), 2);
+    for (std::uint32_t id : {kWallUVSizeU, kWallUVSizeV}) EXPECT_EQ(SetDbl(run, id, 1.0), 2);
+    EXPECT_TRUE(Mesh().loops.empty());
+    // The wall's UV block is stored at its place in the options record.
+    Path<char> record;
+    ASSERT_TRUE(options_file::RecordPath(record, true));
+    std::ifstream in(record.Text(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 2136u);
+    std::int32_t active = 0, realWorld = 0;
+    double u = 0, v = 0;
+    std::memcpy(&active, bytes.data() + 2096, 4);
+    std::memcpy(&realWorld, bytes.data() + 2100, 4);
+    std::memcpy(&u, bytes.data() + 2120, 8);
+    std::memcpy(&v, bytes.data() + 2128, 8);
+    EXPECT_EQ(active, 1);
+    EXPECT_EQ(realWorld, 1);
+    EXPECT_EQ(u, 1.0);
+    EXPECT_EQ(v, 1.0);
+
+    run.Down("Top", {0, 0, 0});
+    run.Down("Top", {4, 0, 0});
+    run.Step();
+    // A side surface recoloured by the user keeps its colour through the draws.
+    ASSERT_NE(m_host.polygons.FindSurface("Left Wall"), nullptr);
+    m_host.polygons.SetSurfaceColor("Left Wall", 0, 0, 1);
+    LwRecWireDraw draw;
+    run.Draw(draw);
+    const LwSurface* left = m_host.polygons.FindSurface("Left Wall");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->color[0], 0.0);
+    EXPECT_EQ(left->color[1], 0.0);
+    EXPECT_EQ(left->color[2], 1.0);
+    EXPECT_EQ(run.Dirty(), 0);
+    // The wall kept, the next wall's build leaves it too.
+    run.End(true);
+    run.Down("Top", {0, 0, 2});
+    run.Down("Top", {4, 0, 2});
+    run.Step();
+    left = m_host.polygons.FindSurface("Left Wall");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->color[0], 0.0);
+    EXPECT_EQ(left->color[2], 1.0);
+
+    const LwVertexMap* map = m_host.polygons.FindVertexMap(kLwMapTXUV, "Texture");
+    ASSERT_NE(map, nullptr);
+    // Every mapped face has a pair per corner.
+    EXPECT_GE(map->polyValues.size(), 16u);
+    std::map<const LwCorePolygon*, std::vector<std::vector<float>>> byFace;
+    for (const auto& [key, uv] : map->polyValues) {
+        ASSERT_EQ(uv.size(), 2u);
+        EXPECT_TRUE(std::isfinite(uv[0]) && std::isfinite(uv[1]));
+        byFace[key.second].push_back(uv);
+    }
+    EXPECT_GE(byFace.size(), 4u);
+    for (const auto& [face, uvs] : byFace)
+        EXPECT_TRUE(std::any_of(uvs.begin(), uvs.end(), [&](const std::vector<float>& x) { return x != uvs[0]; }));
+    run.End(true);
+    run.Done();
+}
