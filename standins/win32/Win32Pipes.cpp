@@ -239,3 +239,5 @@ BOOL CloseHandle(HANDLE handle)
     delete p;
     return TRUE;
 }
+
+DWORD GetCurrentProcessId() { return DWORD(getpid()); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "standins/win32/Win32.h"
+#include "standins/win32/Win32Registry.h"
 
 inline constexpr DWORD PIPE_ACCESS_DUPLEX = 0x00000003;
 inline constexpr DWORD FILE_FLAG_FIRST_PIPE_INSTANCE = 0x00080000;
@@ -21,9 +22,7 @@ inline constexpr DWORD SECURITY_IDENTIFICATION = 0x00010000;
 inline constexpr DWORD ERROR_BROKEN_PIPE = 109;
 inline constexpr DWORD ERROR_PIPE_BUSY = 231;
 inline constexpr DWORD ERROR_NO_DATA = 232;
-inline constexpr DWORD ERROR_MORE_DATA = 234;
 inline constexpr DWORD ERROR_PIPE_CONNECTED = 535;
-inline constexpr DWORD ERROR_INVALID_HANDLE = 6;
 inline constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 
 struct OVERLAPPED;
@@ -47,3 +46,4 @@ BOOL SetNamedPipeHandleState(HANDLE pipe, DWORD* mode, DWORD* maxCollection, DWO
 BOOL GetNamedPipeClientProcessId(HANDLE pipe, DWORD* pid);
 BOOL GetNamedPipeServerProcessId(HANDLE pipe, DWORD* pid);
 BOOL CloseHandle(HANDLE handle);
+DWORD GetCurrentProcessId();

@@ -1,0 +1,78 @@
+#include "installer/AdminService.h"
+
+#include <string>
+
+#include "core/foundation/SysIO.h"
+#include "platform/windows/WinWide.h"
+
+bool HandlePipeEnd::ReadAll(void* data, std::size_t n)
+{
+    auto* out = static_cast<unsigned char*>(data);
+    while (n > 0) {
+        DWORD got = 0;
+        const DWORD ask = n > 0x10000 ? 0x10000 : DWORD(n);
+        if (!ReadFile(m_pipe, out, ask, &got, nullptr) || got == 0) return false;
+        out += got;
+        n -= got;
+    }
+    return true;
+}
+
+bool HandlePipeEnd::WriteAll(const void* data, std::size_t n)
+{
+    const auto* in = static_cast<const unsigned char*>(data);
+    while (n > 0) {
+        DWORD put = 0;
+        const DWORD ask = n > 0x10000 ? 0x10000 : DWORD(n);
+        if (!WriteFile(m_pipe, in, ask, &put, nullptr) || put == 0) return false;
+        in += put;
+        n -= put;
+    }
+    return true;
+}
+
+bool AdminFileExecutor::Execute(e_AdminCommand command, const char* path, const char* second)
+{
+    switch (command) {
+        case AdminCommand_MakeDir:
+            return SysIO::MakeDir(path) || SysIO::IsDir(path);
+        case AdminCommand_RemoveDir:
+            return SysIO::DelDir(path);
+        case AdminCommand_CopyFile:
+            return SysIO::CpyFile(path, second, FileOvr_Overwrite);
+        case AdminCommand_DeleteFile:
+            return SysIO::DelFile(path);
+        default:
+            return false;
+    }
+}
+
+bool RunAdminSession(const char* pipeName, std::uint32_t installerPid, const AdminRoots& roots, AdminExecutor& executor,
+                     int pauseMs)
+{
+    if (!AdminPipeNameValid(pipeName)) return false;
+    const std::string path = std::string("\\\\.\\pipe\\") + pipeName;
+    WinWideText wide(path.c_str());
+    if (!wide.Ok()) return false;
+    HANDLE pipe = CreateFileW(wide.Units(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
+    if (pipe == INVALID_HANDLE_VALUE) return false;
+    DWORD server = 0;
+    bool greeted = false;
+    if (GetNamedPipeServerProcessId(pipe, &server) && server == installerPid) {
+        HandlePipeEnd end(pipe);
+        greeted = WriteAdminGreeting(end, std::uint32_t(GetCurrentProcessId()));
+        if (greeted) ServeAdminSession(end, roots, executor, pauseMs);
+    }
+    CloseHandle(pipe);
+    return greeted;
+}
+
+bool CheckAdminGreeting(HANDLE pipe, std::uint32_t launchedPid)
+{
+    HandlePipeEnd end(pipe);
+    std::uint32_t pid = 0;
+    DWORD client = 0;
+    if (!ReadAdminGreeting(end, pid)) return false;
+    return pid == launchedPid && GetNamedPipeClientProcessId(pipe, &client) && client == launchedPid;
+}

@@ -1,0 +1,36 @@
+// The elevated helper's ends of the pipe over Windows handles: the helper's session (the name's
+// check, the open with identification-only impersonation, the check of the pipe's server, the
+// greeting, the requests) and the installer's check of a connected helper's greeting.
+#pragma once
+
+#include <cstdint>
+
+#include "installer/AdminPipe.h"
+#include "platform/windows/WinApi.h"
+
+// Blocking whole-buffer reads and writes on a pipe handle (not owned).
+class HandlePipeEnd : public AdminPipeEnd {
+public:
+    explicit HandlePipeEnd(HANDLE pipe) : m_pipe(pipe) {}
+    bool ReadAll(void* data, std::size_t n) override;
+    bool WriteAll(const void* data, std::size_t n) override;
+
+private:
+    HANDLE m_pipe;
+};
+
+// Carries out the requests with the file operations of the system services (no refusal handler
+// is installed in the helper, so a refusal is a plain failure).
+class AdminFileExecutor : public AdminExecutor {
+public:
+    bool Execute(e_AdminCommand command, const char* path, const char* second) override;
+};
+
+// The helper's run after its start values: false without a greeting (a name that is not a GUID's
+// text, no pipe, a server other than `installerPid`). Serves until the session ends.
+bool RunAdminSession(const char* pipeName, std::uint32_t installerPid, const AdminRoots& roots, AdminExecutor& executor,
+                     int pauseMs = 10);
+
+// The installer's side once a helper connected to `pipe`: reads the greeting and checks its pid
+// against the launched process's and the pipe's client; false on any mismatch.
+bool CheckAdminGreeting(HANDLE pipe, std::uint32_t launchedPid);

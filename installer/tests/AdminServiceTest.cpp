@@ -1,0 +1,127 @@
+// The helper's session over a real pipe (the stand-in's, or Windows' under wine) with the test as
+// the installer: the greeting and its checks, requests carried out in the sandbox and refused
+// outside the roots, the peers it ends without greeting, the end when the installer closes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "installer/AdminService.h"
+#include "installer/tests/InstallerTestSupport.h"
+#include "platform/windows/WinWide.h"
+
+namespace {
+
+const char kName[] = "6B29FC40-CA47-1067-B31D-00DD010662DA";
+
+HANDLE MakeServer()
+{
+    WinWideText wide((std::string("\\\\.\\pipe\\") + kName).c_str());
+    return CreateNamedPipeW(wide.Units(), PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                            PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, 0, 0,
+                            nullptr);
+}
+
+bool WriteText(const char* path, const std::string& text)
+{
+    std::FILE* f = SysIO::OpenFile(path, "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+std::string ReadText(const char* path)
+{
+    std::string out;
+    std::FILE* f = SysIO::OpenFile(path, "rb");
+    if (!f) return out;
+    char buf[256];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    std::fclose(f);
+    return out;
+}
+
+class AdminServiceTest : public InstallerFixtureTest {
+protected:
+    AdminRoots Roots() const
+    {
+        AdminRoots r;
+        r.roots = {"C:\\Prot\\plugins"};
+        r.payload = "C:\\Pay";
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST_F(AdminServiceTest, ServesTheInstallerThatStartedIt)
+{
+    ASSERT_TRUE(SysIO::MakeDir("C:\\Pay") && SysIO::MakeDir("C:\\Windows"));
+    ASSERT_TRUE(WriteText("C:\\Pay\\k.dlo", "payload") && WriteText("C:\\Windows\\keep", "keep"));
+    HANDLE server = MakeServer();
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    const std::uint32_t me = std::uint32_t(GetCurrentProcessId());
+    AdminFileExecutor files;
+    bool greeted = false;
+    std::thread helper([&] { greeted = RunAdminSession(kName, me, Roots(), files, 0); });
+    ConnectNamedPipe(server, nullptr);
+    ASSERT_TRUE(CheckAdminGreeting(server, me));
+
+    HandlePipeEnd end(server);
+    EXPECT_TRUE(SendAdminRequest(end, AdminCommand_MakeDir, "C:\\Prot", nullptr));
+    EXPECT_TRUE(SendAdminRequest(end, AdminCommand_MakeDir, "C:\\Prot\\plugins", nullptr));
+    EXPECT_TRUE(SendAdminRequest(end, AdminCommand_MakeDir, "C:\\Prot\\plugins", nullptr));  // already there
+    EXPECT_FALSE(SendAdminRequest(end, AdminCommand_MakeDir, "C:\\Prot\\a\\b", nullptr));    // no parents made
+    EXPECT_TRUE(SendAdminRequest(end, AdminCommand_CopyFile, "C:\\Pay\\k.dlo", "C:\\Prot\\plugins\\k.dlo"));
+    EXPECT_EQ(ReadText("C:\\Prot\\plugins\\k.dlo"), "payload");
+    ASSERT_TRUE(WriteText("C:\\Pay\\k.dlo", "newer"));
+    EXPECT_TRUE(SendAdminRequest(end, AdminCommand_CopyFile, "C:\\Pay\\k.dlo", "C:\\Prot\\plugins\\k.dlo"));
+    EXPECT_EQ(ReadText("C:\\Prot\\plugins\\k.dlo"), "newer");  // overwritten
+    EXPECT_FALSE(SendAdminRequest(end, AdminCommand_DeleteFile, "C:\\Windows\\keep", nullptr));
+    EXPECT_FALSE(SendAdminRequest(end, AdminCommand_DeleteFile, "C:\\Prot\\plugins\\..\\..\\Windows\\keep", nullptr));
+    EXPECT_FALSE(
+        SendAdminRequest(end, AdminCommand_CopyFile, "C:\\Windows\\keep", "C:\\Prot\\plugins\\keep"));  // not payload
+    EXPECT_EQ(ReadText("C:\\Windows\\keep"), "keep");
+    EXPECT_FALSE(SysIO::IsFile("C:\\Prot\\plugins\\keep"));
+    EXPECT_TRUE(SendAdminRequest(end, AdminCommand_DeleteFile, "C:\\Prot\\plugins\\k.dlo", nullptr));
+    EXPECT_FALSE(SysIO::IsFile("C:\\Prot\\plugins\\k.dlo"));
+    EXPECT_FALSE(SendAdminRequest(end, AdminCommand_RemoveDir, "C:\\Prot\\plugins", nullptr));  // a root stays
+
+    // The installer closes its end: the helper ends at its next read.
+    CloseHandle(server);
+    helper.join();
+    EXPECT_TRUE(greeted);
+}
+
+TEST_F(AdminServiceTest, OtherPeersGetNoGreeting)
+{
+    AdminFileExecutor files;
+    // A name that is not a GUID's text ends the helper before it opens anything.
+    EXPECT_FALSE(RunAdminSession("..\\x", 1, Roots(), files, 0));
+    EXPECT_FALSE(RunAdminSession(kName, 1, Roots(), files, 0));  // no pipe
+
+    const std::uint32_t me = std::uint32_t(GetCurrentProcessId());
+    {
+        // The pipe's server is not the process the helper was told of.
+        HANDLE server = MakeServer();
+        ASSERT_NE(server, INVALID_HANDLE_VALUE);
+        bool greeted = true;
+        std::thread helper([&] { greeted = RunAdminSession(kName, me + 1, Roots(), files, 0); });
+        ConnectNamedPipe(server, nullptr);
+        EXPECT_FALSE(CheckAdminGreeting(server, me));
+        helper.join();
+        EXPECT_FALSE(greeted);
+        CloseHandle(server);
+    }
+    {
+        // A greeting from a process other than the one launched.
+        HANDLE server = MakeServer();
+        ASSERT_NE(server, INVALID_HANDLE_VALUE);
+        std::thread helper([&] { RunAdminSession(kName, me, Roots(), files, 0); });
+        ConnectNamedPipe(server, nullptr);
+        EXPECT_FALSE(CheckAdminGreeting(server, me + 1));
+        CloseHandle(server);
+        helper.join();
+    }
+}
