@@ -1,9 +1,13 @@
 #include "installer/AdminService.h"
 
 #include <string>
+#include <type_traits>
 
 #include "core/foundation/SysIO.h"
+#include "platform/windows/WinApi.h"
 #include "platform/windows/WinWide.h"
+
+static_assert(std::is_same_v<AdminHandle, HANDLE>);
 
 bool HandlePipeEnd::ReadAll(void* data, std::size_t n)
 {
@@ -68,7 +72,7 @@ bool RunAdminSession(const char* pipeName, std::uint32_t installerPid, const Adm
     return greeted;
 }
 
-bool CheckAdminGreeting(HANDLE pipe, std::uint32_t launchedPid)
+bool CheckAdminGreeting(AdminHandle pipe, std::uint32_t launchedPid)
 {
     HandlePipeEnd end(pipe);
     std::uint32_t pid = 0;

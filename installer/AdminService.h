@@ -6,17 +6,19 @@
 #include <cstdint>
 
 #include "installer/AdminPipe.h"
-#include "platform/windows/WinApi.h"
+
+// A Windows handle (HANDLE), so this header needs no Windows one.
+using AdminHandle = void*;
 
 // Blocking whole-buffer reads and writes on a pipe handle (not owned).
 class HandlePipeEnd : public AdminPipeEnd {
 public:
-    explicit HandlePipeEnd(HANDLE pipe) : m_pipe(pipe) {}
+    explicit HandlePipeEnd(AdminHandle pipe) : m_pipe(pipe) {}
     bool ReadAll(void* data, std::size_t n) override;
     bool WriteAll(const void* data, std::size_t n) override;
 
 private:
-    HANDLE m_pipe;
+    AdminHandle m_pipe;
 };
 
 // Carries out the requests with the file operations of the system services (no refusal handler
@@ -33,4 +35,4 @@ bool RunAdminSession(const char* pipeName, std::uint32_t installerPid, const Adm
 
 // The installer's side once a helper connected to `pipe`: reads the greeting and checks its pid
 // against the launched process's and the pipe's client; false on any mismatch.
-bool CheckAdminGreeting(HANDLE pipe, std::uint32_t launchedPid);
+bool CheckAdminGreeting(AdminHandle pipe, std::uint32_t launchedPid);

@@ -154,8 +154,7 @@ TEST(AdminPipeWireTest, MalformedInputClosesTheSession)
         for (int i = 0; i < 8; ++i) b[i] = (unsigned char)(n >> (8 * i));
         return b;
     };
-    Bytes big = length(65538);
-    big.resize(8 + 65538, 'a');
+    const Bytes big = Cat({length(65538), Bytes(65538, 'a')});
     Bytes unterminated = length(4);
     unterminated.insert(unterminated.end(), {'a', 0, 'b', 0});
     Bytes inner = length(6);
