@@ -142,9 +142,12 @@ bool AdminRequestAllowed(const AdminRoots& roots, e_AdminCommand command, const 
     }
     for (const std::string& root : roots.roots) {
         if (AdminPathInside(path, root)) {
-            // A root itself is neither removed nor a file.
             if (command == AdminCommand_MakeDir || Components(path).size() > Components(root.c_str()).size())
                 return true;
+            // A root itself is no file, and is removed only when the installer removes it whole.
+            if (command == AdminCommand_RemoveDir)
+                for (const std::string& whole : roots.removable)
+                    if (AdminPathInside(path, whole) && AdminPathInside(whole.c_str(), path)) return true;
             continue;
         }
         // The levels between the drive and the root, made on the way to it.

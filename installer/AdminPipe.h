@@ -45,8 +45,9 @@ bool ReadPipeString(AdminPipeEnd& end, std::string& utf8);
 
 // What the helper may touch: the host folders it found itself and the payload beside its program.
 struct AdminRoots {
-    std::vector<std::string> roots;  // "X:\..." folders; requests go inside them
-    std::string payload;             // a copy's source must lie inside this folder
+    std::vector<std::string> roots;      // "X:\..." folders; requests go inside them
+    std::string payload;                 // a copy's source must lie inside this folder
+    std::vector<std::string> removable;  // roots the installer removes whole before copying
 };
 
 // A helper path: "X:\" then components, none empty, "." or "..", none holding ":" ("\" and "/"
@@ -55,7 +56,8 @@ bool AdminPathIsPlain(const char* path);
 // `path` is `folder` or lies below it (ASCII letters without case, whole components).
 bool AdminPathInside(const char* path, const std::string& folder);
 // Whether the helper carries out the request: plain paths inside a root (make-folder also on the
-// levels between a root's drive and the root); a copy's source inside the payload.
+// levels between a root's drive and the root); a copy's source inside the payload. A root itself
+// is removed only when it is also removable.
 bool AdminRequestAllowed(const AdminRoots& roots, e_AdminCommand command, const char* path, const char* second);
 
 // Carries out an allowed request; the helper's body calls the file operations without handing

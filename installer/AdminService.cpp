@@ -1,9 +1,12 @@
 #include "installer/AdminService.h"
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
 
 #include "core/foundation/SysIO.h"
+#include "installer/InstallBatch.h"
+#include "installer/InstallerCells.h"
 #include "platform/windows/WinApi.h"
 #include "platform/windows/WinWide.h"
 
@@ -79,4 +82,42 @@ bool CheckAdminGreeting(AdminHandle pipe, std::uint32_t launchedPid)
     DWORD client = 0;
     if (!ReadAdminGreeting(end, pid)) return false;
     return pid == launchedPid && GetNamedPipeClientProcessId(pipe, &client) && client == launchedPid;
+}
+
+namespace {
+
+std::string WithoutTrailingSeparators(std::string path)
+{
+    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+bool AdminRootsFromSearches(AdminRoots& out)
+{
+    out = AdminRoots();
+    WinPath program;
+    if (!InstallerProgramFolder(program)) return false;
+    out.payload = WithoutTrailingSeparators(program.Text());
+    Installer installer;
+    const SearchStop never = [] { return false; };
+    installer.SearchLightWave(never);
+    installer.SearchMax(never);
+    installer.SearchCinema4D(never);
+    Container<InstallBatch>& batches = installer.Batches();
+    for (int i = 0; i < batches.Count(); ++i) {
+        InstallBatch& batch = *batches[i];
+        for (int k = 0; k < batch.m_transfers.Count(); ++k) {
+            const FileTransfer& transfer = *batch.m_transfers[k];
+            if (transfer.m_type != 0 && transfer.m_type != 1) continue;
+            WinPath folder = transfer.m_destination;
+            batch.ExpandPath(folder);
+            const std::string root = WithoutTrailingSeparators(folder.Text());
+            if (!AdminPathIsPlain(root.c_str())) continue;
+            if (std::find(out.roots.begin(), out.roots.end(), root) == out.roots.end()) out.roots.push_back(root);
+            if (transfer.m_removeFolder) out.removable.push_back(root);
+        }
+    }
+    return true;
 }

@@ -33,6 +33,11 @@ public:
 bool RunAdminSession(const char* pipeName, std::uint32_t installerPid, const AdminRoots& roots, AdminExecutor& executor,
                      int pauseMs = 10);
 
+// The helper's roots, worked out by the helper itself: the destination folders of the copies of
+// the host searches' batches (read-only registry), and the payload beside its program. False
+// when the program's folder cannot be taken.
+bool AdminRootsFromSearches(AdminRoots& out);
+
 // The installer's side once a helper connected to `pipe`: reads the greeting and checks its pid
 // against the launched process's and the pipe's client; false on any mismatch.
 bool CheckAdminGreeting(AdminHandle pipe, std::uint32_t launchedPid);

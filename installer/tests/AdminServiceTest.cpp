@@ -3,6 +3,7 @@
 // outside the roots, the peers it ends without greeting, the end when the installer closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 
@@ -124,4 +125,26 @@ TEST_F(AdminServiceTest, OtherPeersGetNoGreeting)
         CloseHandle(server);
         helper.join();
     }
+}
+
+TEST_F(AdminServiceTest, RootsAreTheSearchesDestinations)
+{
+    AdminRoots roots;
+    ASSERT_TRUE(AdminRootsFromSearches(roots));
+    EXPECT_EQ(roots.payload, "C:\\Setup");
+    // The fixture's 3ds Max 2018: its plug-in folder is a root, the host's own folder is not.
+    const std::string plugins = "C:\\Program Files\\Autodesk\\3ds Max 2018\\plugins";
+    EXPECT_NE(std::find(roots.roots.begin(), roots.roots.end(), plugins), roots.roots.end());
+    EXPECT_TRUE(AdminRequestAllowed(roots, AdminCommand_CopyFile, "C:\\Setup\\x", (plugins + "\\k.dlo").c_str()));
+    EXPECT_FALSE(AdminRequestAllowed(roots, AdminCommand_RemoveDir, plugins.c_str(), nullptr));
+    EXPECT_FALSE(AdminRequestAllowed(roots, AdminCommand_DeleteFile,
+                                     "C:\\Program Files\\Autodesk\\3ds Max 2018\\3dsmax.exe", nullptr));
+    EXPECT_FALSE(AdminRequestAllowed(roots, AdminCommand_DeleteFile, "C:\\Windows\\keep", nullptr));
+    // A folder the installer removes whole before copying may go itself.
+    ASSERT_FALSE(roots.removable.empty());
+    for (const std::string& whole : roots.removable)
+        EXPECT_TRUE(AdminRequestAllowed(roots, AdminCommand_RemoveDir, whole.c_str(), nullptr)) << whole;
+    for (std::size_t i = 0; i < roots.roots.size(); ++i)
+        for (std::size_t k = i + 1; k < roots.roots.size(); ++k) EXPECT_NE(roots.roots[i], roots.roots[k]);
+    for (const std::string& root : roots.roots) EXPECT_TRUE(AdminPathIsPlain(root.c_str())) << root;
 }
