@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -148,3 +149,37 @@ TEST_F(AdminServiceTest, RootsAreTheSearchesDestinations)
         for (std::size_t k = i + 1; k < roots.roots.size(); ++k) EXPECT_NE(roots.roots[i], roots.roots[k]);
     for (const std::string& root : roots.roots) EXPECT_TRUE(AdminPathIsPlain(root.c_str())) << root;
 }
+
+#if !defined(_WIN32)
+TEST_F(AdminServiceTest, TheTranscriptShowsTheWireBytes)
+{
+    std::string lines;
+    win32_standin::SetPipeTranscript(&lines);
+    HANDLE server = MakeServer();
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    const std::uint32_t me = std::uint32_t(GetCurrentProcessId());
+    AdminFileExecutor files;
+    std::thread helper([&] { RunAdminSession(kName, me, Roots(), files, 0); });
+    ConnectNamedPipe(server, nullptr);
+    ASSERT_TRUE(CheckAdminGreeting(server, me));
+    HandlePipeEnd end(server);
+    EXPECT_FALSE(SendAdminRequest(end, AdminCommand_CopyFile, "C:\\a", nullptr));
+    EXPECT_TRUE(SendAdminRequest(end, AdminCommand_MakeDir, "C:\\Prot", nullptr));
+    CloseHandle(server);
+    helper.join();
+    win32_standin::SetPipeTranscript(nullptr);
+    char pid[64];
+    std::snprintf(pid, sizeof pid, " %02X %02X %02X %02X", me & 0xFF, (me >> 8) & 0xFF, (me >> 16) & 0xFF, me >> 24);
+    // Each block is two writes: its length, then its payload.
+    const std::string expected = std::string("C 04 00 00 00 00 00 00 00\nC") + pid +
+                                 "\n"
+                                 "S 04 00 00 00 00 00 00 00\nS 02 00 00 00\n"
+                                 "S 0A 00 00 00 00 00 00 00\nS 43 00 3A 00 5C 00 61 00 00 00\n"
+                                 "S 02 00 00 00 00 00 00 00\nS 00 00\n"
+                                 "C 01 00 00 00 00 00 00 00\nC 00\n"
+                                 "S 04 00 00 00 00 00 00 00\nS 00 00 00 00\n"
+                                 "S 10 00 00 00 00 00 00 00\nS 43 00 3A 00 5C 00 50 00 72 00 6F 00 74 00 00 00\n"
+                                 "C 01 00 00 00 00 00 00 00\nC 01\n";
+    EXPECT_EQ(lines, expected);
+}
+#endif

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,24 @@ bool PipeAddress(LPCWSTR name, sockaddr_un& addr, socklen_t& len)
     std::memcpy(addr.sun_path + 1, key.data(), key.size());
     len = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + key.size());
     return true;
+}
+
+std::mutex g_transcriptMutex;
+std::string* g_transcript = nullptr;
+
+void Record(const PipeHandle& p, const void* data, std::size_t n)
+{
+    std::lock_guard<std::mutex> lock(g_transcriptMutex);
+    if (!g_transcript) return;
+    static const char kHex[] = "0123456789ABCDEF";
+    *g_transcript += p.server ? "S" : "C";
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) {
+        *g_transcript += ' ';
+        *g_transcript += kHex[b[i] >> 4];
+        *g_transcript += kHex[b[i] & 15];
+    }
+    *g_transcript += '\n';
 }
 
 BOOL Fail(DWORD error)
@@ -186,6 +205,7 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD size, DWORD* written, OVER
     if (p->peer < 0) return Fail(ERROR_NO_DATA);
     const ssize_t n = send(p->peer, buffer, size, MSG_NOSIGNAL);
     if (n < 0) return Fail(ERROR_NO_DATA);
+    Record(*p, buffer, std::size_t(n));
     if (written) *written = DWORD(n);
     return TRUE;
 }
@@ -241,3 +261,9 @@ BOOL CloseHandle(HANDLE handle)
 }
 
 DWORD GetCurrentProcessId() { return DWORD(getpid()); }
+
+void win32_standin::SetPipeTranscript(std::string* lines)
+{
+    std::lock_guard<std::mutex> lock(g_transcriptMutex);
+    g_transcript = lines;
+}

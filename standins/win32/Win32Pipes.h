@@ -2,6 +2,8 @@
 // sandbox and the name; message mode is SOCK_SEQPACKET, byte mode SOCK_STREAM. Blocking calls only.
 #pragma once
 
+#include <string>
+
 #include "standins/win32/Win32.h"
 #include "standins/win32/Win32Registry.h"
 
@@ -47,3 +49,9 @@ BOOL GetNamedPipeClientProcessId(HANDLE pipe, DWORD* pid);
 BOOL GetNamedPipeServerProcessId(HANDLE pipe, DWORD* pid);
 BOOL CloseHandle(HANDLE handle);
 DWORD GetCurrentProcessId();
+
+namespace win32_standin {
+// Records every pipe write as one line of upper-case hex bytes ("04 00 ..."), the writer's end
+// first ("S " server, "C " client); null stops. The text is the caller's.
+void SetPipeTranscript(std::string* lines);
+}  // namespace win32_standin
