@@ -4,6 +4,9 @@
 #include <string>
 #include <type_traits>
 
+#include "core/cell/args/Arg.h"
+#include "core/cell/args/Arguments.h"
+#include "core/foundation/Log.h"
 #include "core/foundation/SysIO.h"
 #include "installer/InstallBatch.h"
 #include "installer/InstallerCells.h"
@@ -120,4 +123,32 @@ bool AdminRootsFromSearches(AdminRoots& out)
         }
     }
     return true;
+}
+
+bool RunAdminService(const char* pipeName, std::uint32_t installerPid)
+{
+    if (!AdminPipeNameValid(pipeName)) return false;
+    // The helper writes no log: the searches' notes go nowhere.
+    const Path<char> log = g_log_path;
+#if defined(_WIN32)
+    g_log_path.SetString("NUL");
+#else
+    g_log_path.SetString("/dev/null");
+#endif
+    AdminRoots roots;
+    const bool found = AdminRootsFromSearches(roots);
+    g_log_path = log;
+    if (!found) return false;
+    AdminFileExecutor files;
+    return RunAdminSession(pipeName, installerPid, roots, files);
+}
+
+e_SetupEntry SetupEntry(int argc, const char** argv)
+{
+    Arguments args(argc, argv, nullptr);
+    if (const AdminServiceArg* admin = args.Find<AdminServiceArg>()) {
+        RunAdminService(admin->m_pipe_name.Text(), admin->m_process_id);
+        return AdminEntry_HelperDone;
+    }
+    return AdminEntry_NoWindow;
 }

@@ -38,6 +38,16 @@ bool RunAdminSession(const char* pipeName, std::uint32_t installerPid, const Adm
 // when the program's folder cannot be taken.
 bool AdminRootsFromSearches(AdminRoots& out);
 
+// The helper's whole run: its roots from the searches, then the session; enables no privilege
+// and installs no refusal handler, so a refused step is a plain failure. False without a greeting.
+bool RunAdminService(const char* pipeName, std::uint32_t installerPid);
+
+// The program's first steps: with the helper's argument among the command line's it runs the
+// helper (before any log is set up) and answers AdminEntry_HelperDone, the exit code being 0;
+// otherwise AdminEntry_NoWindow until the window is built.
+enum e_SetupEntry : int { AdminEntry_HelperDone = 0, AdminEntry_NoWindow = 1 };
+e_SetupEntry SetupEntry(int argc, const char** argv);
+
 // The installer's side once a helper connected to `pipe`: reads the greeting and checks its pid
 // against the launched process's and the pipe's client; false on any mismatch.
 bool CheckAdminGreeting(AdminHandle pipe, std::uint32_t launchedPid);

@@ -183,3 +183,15 @@ TEST_F(AdminServiceTest, TheTranscriptShowsTheWireBytes)
     EXPECT_EQ(lines, expected);
 }
 #endif
+
+TEST_F(AdminServiceTest, HelperModeComesBeforeTheLog)
+{
+    ASSERT_TRUE(WriteText(kTestLog, "earlier run\n"));
+    const char* helper[] = {"kaldo_setup.exe", "-admin_service", "..\\x", "42"};
+    EXPECT_EQ(SetupEntry(4, helper), AdminEntry_HelperDone);
+    const char* none[] = {"kaldo_setup.exe", "-admin_service", kName, "42"};  // no such pipe
+    EXPECT_EQ(SetupEntry(4, none), AdminEntry_HelperDone);
+    EXPECT_EQ(ReadText(kTestLog), "earlier run\n");  // no truncation, no banner
+    const char* plain[] = {"kaldo_setup.exe"};
+    EXPECT_EQ(SetupEntry(1, plain), AdminEntry_NoWindow);
+}
