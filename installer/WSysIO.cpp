@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/foundation/Language.h"
+#include "installer/AdminClient.h"
 #include "platform/windows/WinApi.h"
 #include "platform/windows/WinSysIO.h"
 #include "platform/windows/WinWide.h"
@@ -115,4 +116,5 @@ void InstallWSysIO()
 {
     SetSysIOFactory(&MakeWSysIO);
     SysIO::SetSysIOPlatform(WinSysIOPlatform(WinBuild_Installer));
+    SetRefusalHandler(&AdminRefusal);
 }

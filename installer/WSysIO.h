@@ -35,5 +35,6 @@ public:
     e_HostBuild HostBuild() const override { return HostBuild_LightWave; }
 };
 
-// The installer's start-up: sys is made as a WSysIO, over the installer's Windows table.
+// The installer's start-up: sys is made as a WSysIO, over the installer's Windows table, whose
+// refused file steps go to the elevated helper (not in the helper itself, which never calls this).
 void InstallWSysIO();

@@ -20,6 +20,7 @@ struct GLFWwindow;
 inline void RetireGlfwWindow(GLFWwindow*) {}
 #else
 #include "standins/win32/Win32.h"
+#include "standins/win32/Win32Pipes.h"
 #include "standins/win32/Win32Registry.h"
 #include "standins/win32/Win32StandIn.h"
 

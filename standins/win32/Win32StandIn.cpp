@@ -45,7 +45,7 @@ constinit win32_standin::ChooserRecord g_chooser = {};
 constinit std::uint16_t g_keys[256] = {};
 constinit bool g_key_set[256] = {};
 constinit int g_threadCallsOff = 0;
-constinit DWORD g_lastError = 0;
+constinit thread_local DWORD g_lastError = 0;  // per thread, as on Windows
 constinit bool g_moduleAnswerSet = false;
 DynamicArray<WCHAR> g_moduleAnswer;
 

@@ -1,0 +1,269 @@
+#include "standins/win32/Win32Pipes.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/foundation/TextEncoding.h"
+#include "standins/win32/Win32StandIn.h"
+
+namespace {
+
+constexpr std::uint32_t kMagic = 0x50495045;  // "PIPE"
+
+struct PipeHandle {
+    std::uint32_t magic = kMagic;
+    bool server = false;
+    bool message = false;
+    int listener = -1;                // server: the listening socket
+    int peer = -1;                    // the connected socket
+    std::vector<unsigned char> rest;  // the unread part of a message
+};
+
+PipeHandle* AsPipe(HANDLE h)
+{
+    auto* p = static_cast<PipeHandle*>(h);
+    if (!p || h == INVALID_HANDLE_VALUE || p->magic != kMagic) return nullptr;
+    return p;
+}
+
+// "\\.\pipe\<name>" to the abstract socket address of this sandbox; false for another path.
+bool PipeAddress(LPCWSTR name, sockaddr_un& addr, socklen_t& len)
+{
+    if (!name) return false;
+    std::string text;
+    std::size_t n = 0;
+    while (name[n]) ++n;
+    if (!Utf16UnitsToUtf8(name, n, [&](char c) { text += c; })) return false;
+    const std::string prefix = "\\\\.\\pipe\\";
+    if (text.compare(0, prefix.size(), prefix) != 0 || text.size() == prefix.size()) return false;
+    const char* box = win32_standin::Sandbox();
+    const std::string key =
+        "kaldo-pipe-" + std::to_string(std::hash<std::string>()(box ? box : "")) + "-" + text.substr(prefix.size());
+    if (key.size() + 1 > sizeof(addr.sun_path)) return false;
+    std::memset(&addr, 0, sizeof addr);
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path + 1, key.data(), key.size());
+    len = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + key.size());
+    return true;
+}
+
+std::mutex g_transcriptMutex;
+std::string* g_transcript = nullptr;
+
+void Record(const PipeHandle& p, const void* data, std::size_t n)
+{
+    std::lock_guard<std::mutex> lock(g_transcriptMutex);
+    if (!g_transcript) return;
+    static const char kHex[] = "0123456789ABCDEF";
+    *g_transcript += p.server ? "S" : "C";
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) {
+        *g_transcript += ' ';
+        *g_transcript += kHex[b[i] >> 4];
+        *g_transcript += kHex[b[i] & 15];
+    }
+    *g_transcript += '\n';
+}
+
+BOOL Fail(DWORD error)
+{
+    SetLastError(error);
+    return FALSE;
+}
+
+bool PeerPid(int fd, DWORD* pid)
+{
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (fd < 0 || !pid || getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return false;
+    *pid = DWORD(cred.pid);
+    return true;
+}
+
+}  // namespace
+
+HANDLE CreateNamedPipeW(LPCWSTR name, DWORD openMode, DWORD pipeMode, DWORD maxInstances, DWORD, DWORD, DWORD,
+                        SECURITY_ATTRIBUTES*)
+{
+    sockaddr_un addr;
+    socklen_t len = 0;
+    if (!PipeAddress(name, addr, len) || maxInstances == 0) {
+        SetLastError(ERROR_INVALID_NAME);
+        return INVALID_HANDLE_VALUE;
+    }
+    const bool message = (pipeMode & PIPE_TYPE_MESSAGE) != 0;
+    const int fd = socket(AF_UNIX, (message ? SOCK_SEQPACKET : SOCK_STREAM) | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    // One instance per name: an existing one refuses the first-instance flag and is busy otherwise.
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(fd, 1) != 0) {
+        close(fd);
+        SetLastError((openMode & FILE_FLAG_FIRST_PIPE_INSTANCE) ? ERROR_ACCESS_DENIED : ERROR_PIPE_BUSY);
+        return INVALID_HANDLE_VALUE;
+    }
+    auto* p = new PipeHandle;
+    p->server = true;
+    p->message = message;
+    p->listener = fd;
+    return p;
+}
+
+BOOL ConnectNamedPipe(HANDLE pipe, OVERLAPPED* overlapped)
+{
+    PipeHandle* p = AsPipe(pipe);
+    if (!p || !p->server || overlapped) return Fail(ERROR_INVALID_PARAMETER);
+    if (p->peer >= 0) return Fail(ERROR_PIPE_CONNECTED);
+    // A client that came before the call connects it at once, and says so.
+    pollfd waiting{p->listener, POLLIN, 0};
+    const bool early = poll(&waiting, 1, 0) == 1;
+    const int fd = accept4(p->listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) return Fail(ERROR_BROKEN_PIPE);
+    p->peer = fd;
+    return early ? Fail(ERROR_PIPE_CONNECTED) : TRUE;
+}
+
+BOOL DisconnectNamedPipe(HANDLE pipe)
+{
+    PipeHandle* p = AsPipe(pipe);
+    if (!p || !p->server) return Fail(ERROR_INVALID_HANDLE);
+    if (p->peer >= 0) close(p->peer);
+    p->peer = -1;
+    p->rest.clear();
+    return TRUE;
+}
+
+HANDLE CreateFileW(LPCWSTR name, DWORD, DWORD, SECURITY_ATTRIBUTES*, DWORD, DWORD, HANDLE)
+{
+    sockaddr_un addr;
+    socklen_t len = 0;
+    if (!PipeAddress(name, addr, len)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    // The type is the server's: try message mode first.
+    for (const int type : {SOCK_SEQPACKET, SOCK_STREAM}) {
+        const int fd = socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
+        if (fd < 0) break;
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0) {
+            auto* p = new PipeHandle;
+            p->message = type == SOCK_SEQPACKET;
+            p->peer = fd;
+            return p;
+        }
+        close(fd);
+    }
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+}
+
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD size, DWORD* read, OVERLAPPED* overlapped)
+{
+    PipeHandle* p = AsPipe(file);
+    if (read) *read = 0;
+    if (!p || overlapped) return Fail(ERROR_INVALID_PARAMETER);
+    if (p->peer < 0) return Fail(ERROR_BROKEN_PIPE);
+    auto* out = static_cast<unsigned char*>(buffer);
+    if (!p->message) {
+        const ssize_t n = recv(p->peer, out, size, 0);
+        if (n <= 0) return Fail(ERROR_BROKEN_PIPE);
+        if (read) *read = DWORD(n);
+        return TRUE;
+    }
+    if (p->rest.empty()) {
+        const ssize_t whole = recv(p->peer, nullptr, 0, MSG_PEEK | MSG_TRUNC);
+        if (whole <= 0) return Fail(ERROR_BROKEN_PIPE);
+        p->rest.resize(std::size_t(whole));
+        if (recv(p->peer, p->rest.data(), p->rest.size(), 0) != whole) {
+            p->rest.clear();
+            return Fail(ERROR_BROKEN_PIPE);
+        }
+    }
+    const std::size_t n = p->rest.size() < size ? p->rest.size() : size;
+    if (n) std::memcpy(out, p->rest.data(), n);
+    p->rest.erase(p->rest.begin(), p->rest.begin() + std::ptrdiff_t(n));
+    if (read) *read = DWORD(n);
+    if (!p->rest.empty()) return Fail(ERROR_MORE_DATA);
+    return TRUE;
+}
+
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD size, DWORD* written, OVERLAPPED* overlapped)
+{
+    PipeHandle* p = AsPipe(file);
+    if (written) *written = 0;
+    if (!p || overlapped) return Fail(ERROR_INVALID_PARAMETER);
+    if (p->peer < 0) return Fail(ERROR_NO_DATA);
+    const ssize_t n = send(p->peer, buffer, size, MSG_NOSIGNAL);
+    if (n < 0) return Fail(ERROR_NO_DATA);
+    Record(*p, buffer, std::size_t(n));
+    if (written) *written = DWORD(n);
+    return TRUE;
+}
+
+BOOL PeekNamedPipe(HANDLE pipe, LPVOID, DWORD, DWORD* read, DWORD* available, DWORD* leftInMessage)
+{
+    PipeHandle* p = AsPipe(pipe);
+    if (!p || p->peer < 0) return Fail(ERROR_BROKEN_PIPE);
+    if (read) *read = 0;
+    DWORD waiting = DWORD(p->rest.size());
+    if (waiting == 0) {
+        const ssize_t n = recv(p->peer, nullptr, 0, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) return Fail(ERROR_BROKEN_PIPE);
+        waiting = n > 0 ? DWORD(n) : 0;
+    }
+    if (available) *available = waiting;
+    if (leftInMessage) *leftInMessage = p->message ? waiting : 0;
+    return TRUE;
+}
+
+BOOL SetNamedPipeHandleState(HANDLE pipe, DWORD* mode, DWORD*, DWORD*)
+{
+    PipeHandle* p = AsPipe(pipe);
+    if (!p) return Fail(ERROR_INVALID_HANDLE);
+    // Message read mode only on a message pipe.
+    if (mode && (*mode & PIPE_READMODE_MESSAGE) && !p->message) return Fail(ERROR_INVALID_PARAMETER);
+    return TRUE;
+}
+
+BOOL GetNamedPipeClientProcessId(HANDLE pipe, DWORD* pid)
+{
+    PipeHandle* p = AsPipe(pipe);
+    if (!p || !p->server || !PeerPid(p->peer, pid)) return Fail(ERROR_INVALID_HANDLE);
+    return TRUE;
+}
+
+BOOL GetNamedPipeServerProcessId(HANDLE pipe, DWORD* pid)
+{
+    PipeHandle* p = AsPipe(pipe);
+    if (!p || p->server || !PeerPid(p->peer, pid)) return Fail(ERROR_INVALID_HANDLE);
+    return TRUE;
+}
+
+BOOL CloseHandle(HANDLE handle)
+{
+    PipeHandle* p = AsPipe(handle);
+    if (!p) return Fail(ERROR_INVALID_HANDLE);
+    if (p->peer >= 0) close(p->peer);
+    if (p->listener >= 0) close(p->listener);
+    p->magic = 0;
+    delete p;
+    return TRUE;
+}
+
+DWORD GetCurrentProcessId() { return DWORD(getpid()); }
+
+void win32_standin::SetPipeTranscript(std::string* lines)
+{
+    std::lock_guard<std::mutex> lock(g_transcriptMutex);
+    g_transcript = lines;
+}
