@@ -205,3 +205,90 @@ void GeClipMap::TextAt(Int32 x, Int32 y, const String& text)
         }
     }
 }
+
+int SnapCore::allocs = 0, SnapCore::frees = 0, SnapCore::inits = 0, SnapCore::toolObjects = 0, SnapCore::updates = 0,
+    SnapCore::snaps = 0;
+
+SnapCore* SnapCore::Alloc()
+{
+    ++allocs;
+    return new SnapCore;
+}
+
+void SnapCore::Free(SnapCore*& core)
+{
+    if (!core) return;
+    ++frees;
+    delete core;
+    core = nullptr;
+}
+
+Bool SnapCore::Init(BaseDocument* doc, BaseView* view, AtomArray* exclude)
+{
+    ++inits;
+    m_doc = doc;
+    m_view = view;
+    m_exclude.clear();
+    for (Int32 i = 0; exclude && i < exclude->GetCount(); ++i) m_exclude.push_back(exclude->GetIndex(i));
+    return doc && view;
+}
+
+Bool SnapCore::SetToolObject(BaseObject* op)
+{
+    ++toolObjects;
+    m_tool = op;
+    return true;
+}
+
+Bool SnapCore::Update()
+{
+    ++updates;
+    return m_doc && m_view;
+}
+
+namespace {
+
+// The nearest point of op's subtree to the screen point s; best holds the squared pixel distance.
+void SnapTree(BaseObject* op, const BaseView& view, const std::vector<const C4DAtom*>& exclude, const BaseObject* tool,
+              const Vector& s, Float& best, Vector& at, bool& found)
+{
+    for (; op; op = op->GetNext()) {
+        if (!CheckEditorVisibility(op)) continue;
+        bool skip = op == tool;
+        for (const C4DAtom* a : exclude) skip = skip || a == op;
+        if (!skip && op->GetType() == Opolygon) {
+            const PolygonObject* poly = static_cast<const PolygonObject*>(op);
+            const Matrix m = op->GetMg();
+            const Vector* pts = poly->GetPointR();
+            for (Int32 i = 0; i < poly->GetPointCount(); ++i) {
+                const Vector w = Add(Add(Add(m.off, Mul(m.v1, pts[i].x)), Mul(m.v2, pts[i].y)), Mul(m.v3, pts[i].z));
+                const Vector q = view.WS(w);
+                const Float d = (q.x - s.x) * (q.x - s.x) + (q.y - s.y) * (q.y - s.y);
+                if (found ? d < best : d <= best) {
+                    best = d;
+                    at = w;
+                    found = true;
+                }
+            }
+        }
+        SnapTree(op->GetDown(), view, exclude, tool, s, best, at, found);
+    }
+}
+
+}  // namespace
+
+Bool SnapCore::Snap(const Vector& p, SnapResult& result, Int32)
+{
+    ++snaps;
+    if (!m_doc || !m_view) return false;
+    const Vector s = m_view->WS(p);
+    Float best = SnapCore::kRadius * SnapCore::kRadius;
+    Vector at;
+    bool found = false;
+    SnapTree(m_doc->GetFirstObject(), *m_view, m_exclude, m_tool, s, best, at, found);
+    if (!found) return false;
+    result.mat = Matrix{};
+    result.mat.off = at;
+    result.snapmode = 1;
+    return true;
+}

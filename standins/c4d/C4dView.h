@@ -106,3 +106,31 @@ private:
     BaseBitmap m_bmp;
     uint8_t m_color[4] = {0, 0, 0, 0};
 };
+
+// A snap's answer: the snapped position is the matrix's offset.
+struct SnapResult {
+    Matrix mat;
+    Int32 snapmode = 0;
+};
+
+// The host's snapping: the nearest point of a visible polygon object of the document that is
+// neither excluded nor the tool object, within kRadius pixels of the point in the prepared view.
+class C4D_API SnapCore {
+public:
+    static constexpr Float kRadius = 10.0;
+    static SnapCore* Alloc();
+    static void Free(SnapCore*& core);
+    Bool Init(BaseDocument* doc, BaseView* view, AtomArray* exclude);
+    Bool SetToolObject(BaseObject* op);
+    Bool Update();
+    Bool Snap(const Vector& p, SnapResult& result, Int32 flags);
+
+    // Counts of every call since the start, for the tests.
+    static int allocs, frees, inits, toolObjects, updates, snaps;
+
+private:
+    BaseDocument* m_doc = nullptr;
+    BaseView* m_view = nullptr;
+    std::vector<const C4DAtom*> m_exclude;
+    BaseObject* m_tool = nullptr;
+};
