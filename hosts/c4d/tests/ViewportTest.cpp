@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "hosts/c4d/C4dViewport.h"
 
@@ -260,6 +261,59 @@ TEST(C4dViewport, NoViewOrNonFiniteViewDrawsNothing)
     EXPECT_EQ(vp.m_view, view);
     vp.DRAW_TEXT_PIX(Vec2<int>(0, 0), "a", BRUSH_RED, CAGE9_C);
     EXPECT_TRUE(bad.calls.empty() && zero.calls.empty() && bd.calls.empty());
+}
+
+// The corner marks of an object's frame: 4 pixels outside the box in an axis view, on it in
+// perspective; eight strokes of 20 pixels, corner by corner; a label only with a text.
+TEST(C4dViewport, ObjectFrameThroughTheHostsPixelLines)
+{
+    BBox<double, false> box;
+    box.Set2Pnt(V3(-1, 0, -0.5), V3(1, 0, 0.5));
+    Vec2<int> lo[2];
+    for (int persp = 0; persp < 2; ++persp) {
+        BaseDraw bd = TopView(Vector{0, 10, 0}, persp ? CAMERA_PERSPECTIVE : CAMERA_TOP);
+        C4dViewport vp;
+        vp.Refresh(&bd, V3(0, 0, 0));
+        vp.DRAW_OBJ_FRAME(box, nullptr, BRUSH_WHITE);
+        EXPECT_EQ(Count(bd, DrawCall::kTexture), 0);
+        std::vector<const DrawCall*> lines;
+        for (const DrawCall& c : bd.calls)
+            if (c.kind == DrawCall::kLine2D) lines.push_back(&c);
+        ASSERT_EQ(lines.size(), 8u);
+        const Vec2<int> a = vp.CalcPntVptToPix(Vec2<double>(-1, -0.5)), b = vp.CalcPntVptToPix(Vec2<double>(1, 0.5));
+        const int g = persp ? 0 : 4;
+        const double cx[4] = {double(a.x - g), double(b.x + g), double(b.x + g), double(a.x - g)};
+        const double cy[4] = {double(a.y + g), double(a.y + g), double(b.y - g), double(b.y - g)};
+        const int sx[4] = {1, -1, -1, 1}, sy[4] = {-1, -1, 1, 1};
+        for (int k = 0; k < 4; ++k) {
+            const DrawCall& h = *lines[std::size_t(2 * k)];
+            const DrawCall& v = *lines[std::size_t(2 * k + 1)];
+            EXPECT_EQ(h.p[0].x, cx[k]) << persp << k;
+            EXPECT_EQ(h.p[0].y, cy[k]) << persp << k;
+            EXPECT_EQ(h.p[1].x - h.p[0].x, 20 * sx[k]);
+            EXPECT_EQ(h.p[1].y, h.p[0].y);
+            EXPECT_EQ(v.p[1].y - v.p[0].y, 20 * sy[k]);
+            EXPECT_EQ(v.p[1].x, v.p[0].x);
+        }
+        lo[persp] = Vec2<int>(int(cx[0]), int(cy[0]));
+        vp.DRAW_OBJ_FRAME(box, "wall", BRUSH_WHITE);
+        EXPECT_EQ(Count(bd, DrawCall::kTexture), 1);
+    }
+    EXPECT_EQ(lo[0].x, lo[1].x - 4);
+    EXPECT_EQ(lo[0].y, lo[1].y + 4);
+}
+
+TEST(C4dViewport, StrokeSymbols)
+{
+    BaseDraw bd = TopView(Vector{0, 10, 0}, CAMERA_TOP);
+    C4dViewport vp;
+    vp.Refresh(&bd, V3(0, 0, 0));
+    BBox2D<double, false> box;
+    box.Set2Pnt(Vec2<double>(0, 0), Vec2<double>(0.7, 0.7));
+    vp.DRAW_SYMB_SCR(box, 'a', BRUSH_RED);
+    EXPECT_EQ(Count(bd, DrawCall::kLine2D) + Count(bd, DrawCall::kLine), 0);
+    vp.DRAW_SYMB_SCR(box, '-', BRUSH_RED);
+    EXPECT_EQ(Count(bd, DrawCall::kLine2D) + Count(bd, DrawCall::kLine), 10);
 }
 
 }  // namespace
