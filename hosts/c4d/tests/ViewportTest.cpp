@@ -316,4 +316,22 @@ TEST(C4dViewport, StrokeSymbols)
     EXPECT_EQ(Count(bd, DrawCall::kLine2D) + Count(bd, DrawCall::kLine), 10);
 }
 
+// A ray along the viewing axis projects to a point: a zero-length pixel line; across the view it
+// reaches the view box's width plus height.
+TEST(C4dViewport, HalfAxisOfARay)
+{
+    BaseDraw bd = TopView(Vector{0, 10, 0}, CAMERA_TOP);
+    C4dViewport vp;
+    vp.Refresh(&bd, V3(0, 0, 0));
+    vp.DRAW_HAXIS_SCR(BRay<double>(V3(0, 0, 0), V3(0, 1, 0)), BRUSH_RED);
+    const DrawCall* l = Last(bd, DrawCall::kLine2D);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->p[0].x, l->p[1].x);
+    EXPECT_EQ(l->p[0].y, l->p[1].y);
+    vp.DRAW_HAXIS_SCR(BRay<double>(V3(0, 0, 0), V3(1, 0, 0)), BRUSH_RED);
+    l = Last(bd, DrawCall::kLine2D);
+    EXPECT_EQ(l->p[1].x - l->p[0].x, 1118);
+    EXPECT_EQ(l->p[1].y, l->p[0].y);
+}
+
 }  // namespace
