@@ -129,6 +129,12 @@ void Viewport::DRAW_SURF(const Surf& s, e_Brush brush)
     }
 }
 
+void Viewport::DRAW_SURFEDG(const Surf& s, int loop, int edge, e_Brush brush)
+{
+    if (loop < 0 || loop >= s.IhCount()) return;
+    if (const Seg* e = SegAt(s[loop], edge)) DRAW_NSEG(*e, brush);
+}
+
 void Viewport::DRAW_BUB(const BBubble<double>& b, e_Brush brush)
 {
     CSys<double> cs = CSys<double>::World();

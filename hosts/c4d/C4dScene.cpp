@@ -18,9 +18,14 @@ C4dScene::C4dScene(BaseDocument* doc) : m_docLink(BaseLink::Alloc()), m_noDocume
 {
     if (m_docLink) m_docLink->SetLink(doc);
     m_c4dUndo.SetDocument(doc);
+    SetHostIO(&m_c4dEvent, &m_c4dViewport);
 }
 
-C4dScene::~C4dScene() { BaseLink::Free(m_docLink); }
+C4dScene::~C4dScene()
+{
+    SetHostIO(nullptr, nullptr);
+    BaseLink::Free(m_docLink);
+}
 
 BaseDocument* C4dScene::Document() const
 {

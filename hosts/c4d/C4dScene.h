@@ -9,7 +9,9 @@
 #include "core/scene/Scene.h"
 
 class ScnCmd;
+#include "hosts/c4d/C4dEvent.h"
 #include "hosts/c4d/C4dUndo.h"
+#include "hosts/c4d/C4dViewport.h"
 #include "standins/c4d/C4dDocument.h"
 
 class C4dScene : public Scene {
@@ -43,6 +45,9 @@ public:
     // The document; null once it is closed.
     BaseDocument* Document() const;
     C4dUndo& C4dUndoM() { return m_c4dUndo; }
+    // The scene's mouse event and viewport, handed to the core with SetHostIO.
+    C4dEvent& C4dEventM() { return m_c4dEvent; }
+    C4dViewport& C4dViewportM() { return m_c4dViewport; }
 
     // The core part, then the wraps of the document's visible objects (a hidden object's subtree
     // is skipped): the plug-in's objects through their object plug-in, others as host wraps.
@@ -80,6 +85,8 @@ private:
 
     BaseLink* m_docLink = nullptr;
     C4dUndo m_c4dUndo;
+    C4dViewport m_c4dViewport;
+    C4dEvent m_c4dEvent;
     // Made without a document (no host): the one scene FindSceneDefer gives for none.
     bool m_noDocument;
     bool m_selectingAll = false;

@@ -140,6 +140,9 @@ class C4D_API BaseBitmap {
 public:
     String name;
     Float pixelRatio = 1.0;
+    // A clip map's picture: RGBA bytes, row by row.
+    Int32 width = 0, height = 0;
+    std::vector<uint8_t> rgba;
 };
 
 // An icon loaded by file name from the plug-in's resources for one call, released with itself.

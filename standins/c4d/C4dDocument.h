@@ -286,6 +286,18 @@ private:
 // Atoms by position.
 class C4D_API AtomArray {
 public:
+    static AtomArray* Alloc() { return new AtomArray; }
+    static void Free(AtomArray*& a)
+    {
+        delete a;
+        a = nullptr;
+    }
+    Int32 Find(const C4DAtom* a) const
+    {
+        for (std::size_t i = 0; i < m_items.size(); ++i)
+            if (m_items[i] == a) return Int32(i);
+        return -1;
+    }
     Int32 GetCount() const { return Int32(m_items.size()); }
     C4DAtom* GetIndex(Int32 i) const { return i >= 0 && i < GetCount() ? m_items[std::size_t(i)] : nullptr; }
     void Append(C4DAtom* a) { m_items.push_back(a); }

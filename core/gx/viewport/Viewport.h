@@ -180,7 +180,8 @@ public:
     // for indices o does not hold.
     void DRAW_PICKSEG(const GObj& o, const GeomPick<double>& pick, e_Brush brush);
     void DRAW_SURF(const Surf& s, e_Brush brush);
-    // Not built yet: calling any of these fails at link.
+    // Edge edge of boundary loop loop, through 32 points per span; nothing for indices s does not
+    // hold.
     void DRAW_SURFEDG(const Surf& s, int loop, int edge, e_Brush brush);
     void DRAW_BUB(const BBubble<double>& b, e_Brush brush);
     void DRAW_INST_COL(const ShpInst& i, e_Brush brush);

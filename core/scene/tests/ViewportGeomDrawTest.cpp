@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 using V3 = Vec3<double>;
@@ -216,6 +217,22 @@ TEST_F(GeomObj, SurfaceByItsEdges)
         EXPECT_EQ(v.m_calls[32 * k].a, corners[k]) << k;
         EXPECT_EQ(v.m_calls[32 * k + 31].b, corners[k + 1]) << k;
         EXPECT_EQ(v.m_calls[32 * k].brush, BRUSH_WHITE);
+    }
+}
+
+TEST_F(GeomObj, SurfaceEdgeByLoopAndIndex)
+{
+    const Surf& s = *obj.m_polys.surfs[0];
+    RecViewport v;
+    v.DRAW_SURFEDG(s, 0, 1, BRUSH_RED);
+    ASSERT_EQ(v.m_calls.size(), 32u);
+    EXPECT_EQ(v.m_calls.front().a, V3(1, 0, 0));
+    EXPECT_EQ(v.m_calls.back().b, V3(1, 1, 0));
+    EXPECT_EQ(v.m_calls.front().brush, BRUSH_RED);
+    for (const auto& [loop, edge] : {std::pair{0, 3}, {0, -1}, {1, 0}, {-1, 0}}) {
+        RecViewport none;
+        none.DRAW_SURFEDG(s, loop, edge, BRUSH_RED);
+        EXPECT_TRUE(none.m_calls.empty()) << loop << " " << edge;
     }
 }
 

@@ -114,6 +114,9 @@ double Best(F&& f, int runs)
 
 }  // namespace
 
+// The drawing budgets of ViewDrawBench.cpp.
+bool ViewDrawBudgets();
+
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
@@ -127,6 +130,7 @@ int main(int argc, char** argv)
     const double r4 = build[0] / copy[0], r5 = build[1] / copy[1], grow = build[1] / build[0];
     std::printf("read+build / copy: 10^4 %.1fx, 10^5 %.1fx (budget 20x); 10^5 / 10^4: %.2fx (budget 11x)\n", r4, r5,
                 grow);
+    const bool draw = ViewDrawBudgets();
     benchmark::Shutdown();
-    return r4 <= 20 && r5 <= 20 && grow <= 11 ? 0 : 1;
+    return r4 <= 20 && r5 <= 20 && grow <= 11 && draw ? 0 : 1;
 }
