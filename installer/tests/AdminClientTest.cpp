@@ -14,7 +14,8 @@
 
 namespace {
 
-const char kName[] = "0F0E0D0C-0B0A-0908-0706-050403020100";
+const std::string g_pipeName = TestPipeName("0F0E0D0C-0B0A-0908-0706-");
+const char* const kName = g_pipeName.c_str();
 
 struct Call {
     e_AdminCommand command;

@@ -14,7 +14,8 @@
 
 namespace {
 
-const char kName[] = "6B29FC40-CA47-1067-B31D-00DD010662DA";
+const std::string g_pipeName = TestPipeName("6B29FC40-CA47-1067-B31D-");
+const char* const kName = g_pipeName.c_str();
 
 HANDLE MakeServer()
 {

@@ -12,6 +12,7 @@
 #include "core/foundation/Log.h"
 #include "installer/InstallBatch.h"
 #include "installer/InstallerCells.h"
+#include "platform/windows/WinApi.h"
 #include "testing/setup/SetupFixture.h"
 #include "testing/setup/SetupHost.h"
 
@@ -65,6 +66,16 @@ protected:
 
 // A batch as text: name, version, platform, plug-in and configuration folders, files mode, then a
 // line per transfer with its type, source, destination, remove flag and related path.
+// A pipe name of this process's own, shaped as the helper's names are (the first 24 characters of
+// head, then the process id in 12 hex digits): test processes run side by side, pipe names are
+// machine-wide.
+inline std::string TestPipeName(const char* head)
+{
+    char name[40];
+    std::snprintf(name, sizeof name, "%.24s%012X", head, unsigned(GetCurrentProcessId()));
+    return name;
+}
+
 inline std::string DumpBatch(const InstallBatch& b)
 {
     char version[32];

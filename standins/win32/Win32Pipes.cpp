@@ -203,9 +203,10 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD size, DWORD* written, OVER
     if (written) *written = 0;
     if (!p || overlapped) return Fail(ERROR_INVALID_PARAMETER);
     if (p->peer < 0) return Fail(ERROR_NO_DATA);
+    // Recorded before it is sent: the peer can answer, and record its answer, only after it.
+    Record(*p, buffer, std::size_t(size));
     const ssize_t n = send(p->peer, buffer, size, MSG_NOSIGNAL);
     if (n < 0) return Fail(ERROR_NO_DATA);
-    Record(*p, buffer, std::size_t(n));
     if (written) *written = DWORD(n);
     return TRUE;
 }
