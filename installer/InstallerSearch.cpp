@@ -1,5 +1,6 @@
 // InstallerSearch: the host searches over the registry's list of installed programs and the
 // batches they make, with their log notes.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -100,7 +101,11 @@ bool IsVersionName(const char* t)
     return true;
 }
 
-bool ReadVersion(const char* text, float& v) { return std::sscanf(text, "%f", &v) == 1; }
+// A version below a million: larger numbers name no release and would not fit an int.
+bool ReadVersion(const char* text, float& v)
+{
+    return std::sscanf(text, "%f", &v) == 1 && std::isfinite(v) && v >= 0 && v < 1e6f;
+}
 
 bool ProfileFolder(DynamicString<char>& out)
 {
