@@ -30,14 +30,16 @@ protected:
         EXPECT_EQ(BaseLink::LiveLinks(), 0);
     }
 
-    // A new object of type at the end of parent's children (or of the top level).
-    BaseObject* Add(Int32 type, const char* name, BaseObject* parent = nullptr)
+    // A new object of type at the end of parent's children (or of the top level) in the document
+    // in (the active one without it).
+    BaseObject* Add(Int32 type, const char* name, BaseObject* parent = nullptr, BaseDocument* in = nullptr)
     {
+        BaseDocument* d = in ? in : doc;
         BaseObject* op = BaseObject::Alloc(type);
         op->SetName(String(name));
         BaseObject* last = nullptr;
-        for (BaseObject* c = parent ? parent->GetDown() : doc->GetFirstObject(); c; c = c->GetNext()) last = c;
-        doc->InsertObject(op, parent, last);
+        for (BaseObject* c = parent ? parent->GetDown() : d->GetFirstObject(); c; c = c->GetNext()) last = c;
+        d->InsertObject(op, parent, last);
         return op;
     }
 

@@ -17,6 +17,7 @@
 #include "hosts/c4d/C4dScene.h"
 #include "hosts/c4d/C4dUndo.h"
 #include "hosts/c4d/C4dWrap.h"
+#include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "standins/c4d/C4dHost.h"
 #include "testing/host/TestSysIO.h"
 
@@ -26,36 +27,13 @@ constexpr Int32 kBoxObjId = 1037406;
 constexpr Int32 kKaldoObjId = 1037423;
 constexpr Int32 kWallObjId = 1037411;
 
-class C4dDocuments : public ::testing::Test {
+class C4dDocuments : public C4dPluginFixture {
 protected:
-    void SetUp() override
-    {
-        const std::string m = KALDO_C4D_MODULE;
-        m_host.pluginPath = m.substr(0, m.rfind('/'));
-        ASSERT_TRUE(PluginStart());
-        doc = GetActiveDocument();
-        ASSERT_NE(doc, nullptr);
-        scene = C4dScene::FindSceneDefer(doc);
-    }
     void TearDown() override
     {
-        PluginEnd();
-        m_host.End();
+        C4dPluginFixture::TearDown();
         EXPECT_EQ(C4dScene::scenes.Count(), 0);
-        EXPECT_EQ(BaseLink::LiveLinks(), 0);
         EXPECT_EQ(C4dHost::LiveAllocations(), 0);
-    }
-
-    // A new object of type at the end of parent's children (or of the top level).
-    BaseObject* Add(Int32 type, const char* name, BaseObject* parent = nullptr, BaseDocument* in = nullptr)
-    {
-        BaseDocument* d = in ? in : doc;
-        BaseObject* op = BaseObject::Alloc(type);
-        op->SetName(String(name));
-        BaseObject* last = nullptr;
-        for (BaseObject* c = parent ? parent->GetDown() : d->GetFirstObject(); c; c = c->GetNext()) last = c;
-        d->InsertObject(op, parent, last);
-        return op;
     }
 
     // A polygon object of the unit cube [0, 1]^3.
@@ -82,11 +60,6 @@ protected:
         EXPECT_TRUE(ok) << why;
         return ok;
     }
-
-    TempHome m_home;
-    C4dHost m_host;
-    BaseDocument* doc = nullptr;
-    C4dScene* scene = nullptr;
 };
 
 std::vector<std::string> Names(const Container<SSlave<Wrap>>& list)

@@ -30,7 +30,7 @@ if command -v assimp >/dev/null; then
 fi
 if command -v blender >/dev/null; then
   HOME="$WORK/home" timeout 100 blender -b --factory-startup --python-exit-code 1 \
-    --python "$HERE/../outside/wall_check.py" -- "$WORK/wall_room.obj" 15.0 >blender.txt 2>&1 ||
+    --python "$HERE/../outside/blender_check.py" -- "$WORK/wall_room.obj" 15.0 1.5e-5 >blender.txt 2>&1 ||
     { cat blender.txt; fail "Blender finds the room not closed or of another volume"; }
   grep -E '^faces' blender.txt
 fi
