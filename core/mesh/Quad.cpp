@@ -2,6 +2,10 @@
 
 #include "core/mesh/Quad.h"
 
+#include <climits>
+#include <memory>
+#include <new>
+
 namespace {
 
 // v occurs in row before position end.
@@ -123,11 +127,21 @@ bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts, bool numberEdges)
         m_deferredSides = sides;
         return true;
     }
+    // With repeated corners a face can stand more than once on a point's list: the side (k, l)
+    // marks the faces it has taken, so each is taken once without scanning the list again.
+    std::unique_ptr<int[]> taken;
+    if (repeats) {
+        if (nq > INT_MAX / 4) return false;
+        taken.reset(new (std::nothrow) int[std::size_t(nq)]);
+        if (!taken) return false;  // out of memory
+        for (int c = 0; c < nq; ++c) taken[c] = -1;
+    }
     for (int k = firstQuad; k < nq; ++k) {
         const Q& q = quads->m_array[k];
         const int n = q.Corners();
         for (int l = 0; l < n; ++l) {
             if (quadEdgs.m_array[k][l] != -1) continue;
+            const int side = 4 * k + l;
             const int a = q.pnt[l], b = q.pnt[(l + 1) % n];
             const int* la = pntQuads.Row(a);
             const int na = pntQuads.Count(a);
@@ -158,7 +172,11 @@ bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts, bool numberEdges)
                 if (clean) hasB = pntQuads.Holds(b, c);  // b's short row, not the face
                 else
                     for (int x = 0; x < cq.Corners() && !hasB; ++x) hasB = cq.pnt[x] == b;
-                if (!hasB || (repeats && HeldBefore(la, i, c))) continue;
+                if (!hasB) continue;
+                if (repeats) {
+                    if (taken[c] == side) continue;
+                    taken[c] = side;
+                }
                 if (!edgQuads.Add(e, c)) return false;
                 const int s = FindNeighbour(cq.pnt, cq.Corners(), a, b);
                 if (s >= 0) quadEdgs.m_array[c][s] = e;
