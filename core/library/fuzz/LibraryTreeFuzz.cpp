@@ -61,8 +61,9 @@ struct Reader {
 
 Elements* MakeElements() { return new TestLibElements(); }
 
-// Writes the tree; gives the last name read (the dialogs' answer).
-std::string BuildTree(Reader& in, const std::string& typeFolder, const char* ext, const std::string& away)
+// Writes the tree; gives the last name read (the dialogs' answer) and collects every name.
+std::string BuildTree(Reader& in, const std::string& typeFolder, const char* ext, const std::string& away,
+                      std::set<std::string>& names)
 {
     std::string current = typeFolder;
     std::string answer;
@@ -81,6 +82,7 @@ std::string BuildTree(Reader& in, const std::string& typeFolder, const char* ext
             bytes = in.Bytes(lo | (hi << 8));
         }
         if (name.empty() || name == "." || name == "..") continue;
+        names.insert(name);
         switch (op & 3) {
             case 0:
             case 1: {
@@ -191,6 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ::mkdir(away.c_str(), 0700);
     ::mkdir(root.c_str(), 0700);
     const std::set<std::string> homeBefore = Listing(home), topBefore = Listing("/");
+    std::set<std::string> names;
 
     Reader in{data, size};
     unsigned first = 0;
@@ -198,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int type = int(first % kLibTypeCount);
     const std::string typeFolder = root + libDesc[type].folder;
     ::mkdir(typeFolder.c_str(), 0700);
-    const std::string answer = BuildTree(in, typeFolder, libDesc[type].ext, away);
+    const std::string answer = BuildTree(in, typeFolder, libDesc[type].ext, away, names);
 
     TheTestSysIO().Reset();
     ModelPass(root, type, answer);
@@ -208,7 +211,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheck(ReadTestFile(sentinel) == "kept");
     FuzzCheck(Listing(away) == (std::set<std::string>{".", ".."}));
     FuzzCheck(Listing(home) == homeBefore);
-    FuzzCheck(Listing("/") == topBefore);
+    // Other processes may change the top folder meanwhile: only the input's names must not appear there.
+    struct stat st;
+    for (const std::string& name : names)
+        if (!topBefore.count(name)) FuzzCheck(::lstat(("/" + name).c_str(), &st) != 0);
     SysIO::DelDirRecursive(root.c_str(), nullptr);
     return 0;
 }
