@@ -99,7 +99,8 @@ LRESULT GxStaticControl::WndProc(HWND window, UINT message, WPARAM wParam, LPARA
     GxStaticControlData* data = message == WM_NCCREATE ? nullptr : DataOf(window);
     switch (message) {
         case WM_NCCREATE:
-            Create(window);
+            // A repeated creation message keeps the record the window has.
+            if (!DataOf(window)) Create(window);
             return TRUE;
         case WM_CREATE:
         case WM_DESTROY:
