@@ -289,7 +289,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
                          y,     x,        LONG(style), windowName, className, exStyle};
     const std::uintptr_t serial = window.serial;
     if (!Send(window, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
-        DestroyWindow(h);
+        if (Window* again = FindWindow(h)) Send(*again, WM_NCDESTROY, 0, 0);
+        Forget(serial);
         return nullptr;
     }
     if (!FindWindow(h)) return nullptr;

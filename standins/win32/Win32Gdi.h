@@ -82,8 +82,8 @@ inline constexpr UINT WM_MOUSEHWHEEL = 0x020E;
 inline constexpr UINT WM_MOUSELEAVE = 0x02A3;
 inline constexpr LRESULT MA_ACTIVATE = 1;
 
-// WM_NCCREATE, WM_CREATE, WM_SIZE and WM_MOVE in this order; a WM_NCCREATE answered FALSE or a
-// WM_CREATE answered -1 destroys the window (WM_DESTROY, WM_NCDESTROY) and gives null. A client
+// WM_NCCREATE, WM_CREATE, WM_SIZE and WM_MOVE in this order; a WM_NCCREATE answered FALSE ends the
+// window with WM_NCDESTROY, a WM_CREATE answered -1 destroys it (WM_DESTROY, WM_NCDESTROY): null. A client
 // edge takes 2 pixels a side. Null for an unknown class or a parent that is not a native window.
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
