@@ -167,6 +167,7 @@ void MaxWndGx::GetBox(BBox2D<int, false>& box) const
     GetWindowRect(m_window, &r);
     box.min = Vec2<int>(r.left, r.top);
     box.max = Vec2<int>(r.right, r.bottom);
+    box.set = true;
 }
 
 DynamicString<char> MaxWndGx::GetTitle() const
@@ -174,7 +175,10 @@ DynamicString<char> MaxWndGx::GetTitle() const
     WCHAR units[kTitleUnits];
     units[0] = 0;
     const int n = GetWindowTextW(m_window, units, kTitleUnits);
-    units[n >= 0 && n < kTitleUnits ? n : 0] = 0;
+    int end = n >= 0 && n < kTitleUnits ? n : 0;
+    // A cut through a surrogate pair drops its first half.
+    if (end > 0 && units[end - 1] >= 0xD800 && units[end - 1] <= 0xDBFF) --end;
+    units[end] = 0;
     DynamicString<char> out;
     if (!WinUtf8Of(units, out)) out = DynamicString<char>();
     return out;

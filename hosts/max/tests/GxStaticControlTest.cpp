@@ -175,6 +175,11 @@ TEST_F(GxControlTest, WindowOperations)
     g->SetTitle(text.c_str());
     EXPECT_EQ(GetWindowTextLengthW(w), 2000);
     EXPECT_EQ(std::string(g->GetTitle().Text()), text.substr(0, 1023));
+    // A pair cut at the limit: its first half is dropped, the rest stays.
+    std::string pair(1022, 'b');
+    pair += "\xF0\x9F\x98\x80";  // U+1F600, units 1023 and 1024
+    g->SetTitle(pair.c_str());
+    EXPECT_EQ(std::string(g->GetTitle().Text()), std::string(1022, 'b'));
 
     win32_standin::ResetGdi();
     g->SetSize(120, 60);
