@@ -354,6 +354,29 @@ TEST_F(GxControlTest, EnlargingKeepsTheFirstSize)
     EXPECT_EQ(ReadBack(w).size(), std::size_t(120 * 60 * 3));
 }
 
+// A paint of an empty client area makes nothing; the first paint with an area makes the target,
+// the context and the DIB at that size.
+TEST_F(GxControlTest, TheFirstPaintWithAnAreaMakesTheTarget)
+{
+    const HWND w = Control(0, 0, 0, 0);
+    ASSERT_NE(w, nullptr);
+    GxStaticControlData* d = GxStaticControl::DataOf(w);
+    SendMessageW(w, WM_PAINT, 0, 0);
+    EXPECT_EQ(d->memory, nullptr);
+    EXPECT_EQ(d->width, 0);
+    ASSERT_EQ(win32_standin::DrawnTexts().size(), 1u);
+    EXPECT_EQ(win32_standin::DrawnTexts().back().text, "Cannot draw!");
+    SetWindowPos(w, nullptr, 0, 0, 64, 32, SWP_NOMOVE | SWP_NOZORDER);
+    SendMessageW(w, WM_PAINT, 0, 0);
+    EXPECT_NE(d->memory, nullptr);
+    EXPECT_NE(d->bitmap, nullptr);
+    EXPECT_NE(d->target.Obj(), nullptr);
+    EXPECT_EQ(d->width, 64);
+    EXPECT_EQ(d->height, 32);
+    EXPECT_EQ(win32_standin::DrawnTexts().size(), 1u);
+    EXPECT_GE(State(w).swaps, 1);
+}
+
 std::uintptr_t Wheel(int delta) { return std::uintptr_t(static_cast<std::uint16_t>(std::int16_t(delta))) << 16; }
 
 TEST_F(GxControlTest, MouseMessagesBecomeWindowEvents)
