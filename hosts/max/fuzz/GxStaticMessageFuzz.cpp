@@ -6,7 +6,7 @@
 // message gives two events at most). The window, its record, the memory context and the DIB are
 // all gone after DestroyWindow.
 //
-// Input: a header byte (bit 0: bind a cell, bit 1: client edge), width and height bytes (taken
+// Input: a header byte (bit 0: no cell bound, else a cell is, bit 1: client edge), width and height bytes (taken
 // modulo 65), then per message a selector byte (below 14: one of the control's own messages, else
 // any 16-bit number after it), a state byte (bit 0 left, 1 right, 2 shift, 3 control, 4 alt, 5
 // swapped buttons), a u32 wParam, a u32 lParam and the cursor's two int16. Messages whose
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(w != nullptr);
     Check(GxStaticControl::GetCell(w) != nullptr);
     HCell cell;
-    if (header & 1) GxStaticControl::SetCell(w, &cell);
+    if (!(header & 1)) GxStaticControl::SetCell(w, &cell);
 
     for (int n = 0; r.More() && n < kMaxMessages; ++n) {
         const unsigned selector = r.U8();
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (message == WM_ERASEBKGND || message == WM_MOUSEACTIVATE) Check(result == 1);
         if (message == WM_MOUSEACTIVATE) Check(GetFocus() == w);
-        if (!(header & 1)) Check(QueueCount(w) == 0);
+        if (header & 1) Check(QueueCount(w) == 0);
         if (n % kRun == kRun - 1)
             if (MaxWndGx* g = GxStaticControl::GetCell(w)) g->Frame();
     }
