@@ -9,6 +9,7 @@
 #include "core/gx/GxBackend.h"
 #include "core/options/OptionCells.h"
 #include "core/options/OptionsRecord.h"
+#include "hosts/max/GxStaticControl.h"
 #include "hosts/max/MaxClassDesc.h"
 #include "hosts/max/MaxLanguage.h"
 #include "hosts/max/MaxMaterial.h"
@@ -57,10 +58,12 @@ void MaxLoad()
     s_previousLookup = SetLabelLookupHook(&MaxLabelLookup);
     MaxSyncLoad();
     MakeAllClassDescs();
+    GxStaticControl::RegisterClass();
 }
 
 void MaxUnload()
 {
+    GxStaticControl::UnregisterClass();
     MaxSyncUnload();
     SetLabelLookupHook(s_previousLookup);
     max_language_table.ResetObj();

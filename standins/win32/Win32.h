@@ -318,7 +318,8 @@ struct GLFWwindow;
 HWND glfwGetWin32Window(GLFWwindow* window);
 
 // The client area is the GLFW window's content area: (0, 0) to its size; its screen origin is
-// the GLFW window's position. FALSE for a window without a live record.
+// the GLFW window's position (a paint window's and a native window's their own). FALSE for a
+// window without a live record.
 BOOL GetClientRect(HWND window, LPRECT rect);
 BOOL ClientToScreen(HWND window, LPPOINT point);
 BOOL ScreenToClient(HWND window, LPPOINT point);
@@ -328,10 +329,12 @@ HWND WindowFromPoint(POINT point);
 // FALSE without either.
 BOOL GetCursorPos(LPPOINT point);
 // Only GWLP_USERDATA is kept (0 before it is set); the previous value is returned. 0 for any
-// other slot or a window without a live record.
+// other slot or a window without a live record. A native window (Win32Gdi.h) also keeps its extra
+// bytes, at multiples of 8.
 LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
 LONG_PTR GetWindowLongPtrW(HWND window, int index);
-// Recorded (Win32StandIn.h: SentMessages), never delivered; answers 0.
+// Recorded (Win32StandIn.h: SentMessages); delivered only to a native window (Win32Gdi.h), whose
+// procedure's answer it gives, else 0.
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---- resources of the program's module (Win32Windows.cpp) ------------------------------------

@@ -8,6 +8,7 @@
 #include "core/foundation/TextEncoding.h"
 #include "standins/win32/Win32.h"
 #include "standins/win32/Win32DialogsStandIn.h"
+#include "standins/win32/Win32GdiStandIn.h"
 
 namespace {
 
@@ -104,6 +105,8 @@ BOOL EndDialog(HWND dialog, INT_PTR result)
 
 BOOL SetWindowTextW(HWND window, LPCWSTR text)
 {
+    BOOL native = FALSE;
+    if (win32_standin::NativeSetText(window, text, native)) return native;
     if (!window || window != g_running) return FALSE;
     g_dialogs.caption = Utf8(text);
     return TRUE;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/foundation/TextEncoding.h"
+#include "standins/win32/Win32GdiStandIn.h"
 #include "standins/win32/Win32GdiplusStandIn.h"
 
 namespace Gdiplus {
@@ -82,6 +83,10 @@ std::string Utf8(const WCHAR* units, std::size_t n)
 HDC BeginPaint(HWND window, LPPAINTSTRUCT paint)
 {
     PaintWindow* w = Find(window);
+    if (!w && paint && win32_standin::NativeBeginPaint(window, paint)) {
+        ++g_record.begun;
+        return paint->hdc;
+    }
     if (!w || !paint) return nullptr;
     ++g_record.begun;
     w->painting = true;
@@ -94,6 +99,10 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint)
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint)
 {
     PaintWindow* w = Find(window);
+    if (!w && paint && win32_standin::NativeEndPaint(window)) {
+        ++g_record.ended;
+        return TRUE;
+    }
     if (!w || !paint || !w->painting) return FALSE;
     ++g_record.ended;
     w->painting = false;

@@ -1,5 +1,6 @@
 // Win32Windows: the stand-in's window records (one per GLFW window), cursor, messages and resources.
 #include "standins/win32/Win32Windows.h"
+#include "standins/win32/Win32GdiStandIn.h"
 #include "standins/win32/Win32GdiplusStandIn.h"
 
 #include <GLFW/glfw3.h>
@@ -100,6 +101,7 @@ BOOL GetClientRect(HWND window, LPRECT rect)
 {
     const WindowRecord* r = Find(window);
     if (!r && rect && win32_standin::PaintWindowRect(window, *rect)) return TRUE;
+    if (!r && rect && win32_standin::NativeClientRect(window, *rect)) return TRUE;
     if (!r || !rect) return FALSE;
     int w = 0, h = 0;
     glfwGetWindowSize(r->glfw, &w, &h);
@@ -110,6 +112,12 @@ BOOL GetClientRect(HWND window, LPRECT rect)
 BOOL ClientToScreen(HWND window, LPPOINT point)
 {
     const WindowRecord* r = Find(window);
+    POINT origin{0, 0};
+    if (!r && point && win32_standin::NativeClientOrigin(window, origin)) {
+        point->x += origin.x;
+        point->y += origin.y;
+        return TRUE;
+    }
     if (!r || !point) return FALSE;
     int x = 0, y = 0;
     glfwGetWindowPos(r->glfw, &x, &y);
@@ -121,6 +129,12 @@ BOOL ClientToScreen(HWND window, LPPOINT point)
 BOOL ScreenToClient(HWND window, LPPOINT point)
 {
     const WindowRecord* r = Find(window);
+    POINT origin{0, 0};
+    if (!r && point && win32_standin::NativeClientOrigin(window, origin)) {
+        point->x -= origin.x;
+        point->y -= origin.y;
+        return TRUE;
+    }
     if (!r || !point) return FALSE;
     int x = 0, y = 0;
     glfwGetWindowPos(r->glfw, &x, &y);
@@ -160,6 +174,8 @@ BOOL GetCursorPos(LPPOINT point)
 LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value)
 {
     WindowRecord* r = Find(window);
+    LONG_PTR native = 0;
+    if (!r && win32_standin::NativeLongPtr(window, index, &value, native)) return native;
     if (!r || index != GWLP_USERDATA) return 0;
     const LONG_PTR old = r->userData;
     r->userData = value;
@@ -169,13 +185,17 @@ LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value)
 LONG_PTR GetWindowLongPtrW(HWND window, int index)
 {
     const WindowRecord* r = Find(window);
+    LONG_PTR native = 0;
+    if (!r && win32_standin::NativeLongPtr(window, index, nullptr, native)) return native;
     return r && index == GWLP_USERDATA ? r->userData : 0;
 }
 
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     g_sent.Add(win32_standin::SentMessage{window, message, wParam, lParam}, 16);
-    return 0;
+    LRESULT result = 0;
+    win32_standin::NativeSend(window, message, wParam, lParam, result);
+    return result;
 }
 
 HRSRC FindResourceW(HMODULE, LPCWSTR name, LPCWSTR type)

@@ -4,7 +4,8 @@
 // with no checks; BM_AddMeshMax/n reads a host mesh of n triangles with two channels into the
 // input, against BM_PlainRead/n, which copies the mesh's arrays into plain vectors. Every result
 // is compared with its reference before timing. Counters: ms (best run), and on the exchange runs
-// vs_plain = the best time over the reference's.
+// vs_plain = the best time over the reference's, and on the 10^5 runs growth = the best time over
+// the same benchmark's at 10^4.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -101,6 +102,14 @@ std::map<int, double>& Best(int which)
     return best[which];
 }
 
+// Best(k)[n] kept; on the larger run, growth against the smaller one.
+void Keep(benchmark::State& st, int k, int n, double best)
+{
+    Best(k)[n] = best;
+    st.counters["ms"] = best;
+    if (n == 100000 && Best(k).count(10000)) st.counters["growth"] = best / Best(k)[10000];
+}
+
 double Ms(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -121,8 +130,7 @@ void BM_PlainWrite(benchmark::State& st)
         best = std::min(best, Ms(t0));
         benchmark::DoNotOptimize(m.getNumFaces());
     }
-    Best(0)[n] = best;
-    st.counters["ms"] = best;
+    Keep(st, 0, n, best);
 }
 
 void BM_BuildEnd(benchmark::State& st)
@@ -146,7 +154,7 @@ void BM_BuildEnd(benchmark::State& st)
         best = std::min(best, Ms(t0));
         benchmark::DoNotOptimize(e.mesh.getNumFaces());
     }
-    st.counters["ms"] = best;
+    Keep(st, 2, n, best);
     if (Best(0).count(n)) st.counters["vs_plain"] = best / Best(0)[n];
 }
 
@@ -175,8 +183,7 @@ void BM_PlainRead(benchmark::State& st)
         best = std::min(best, Ms(t0));
         benchmark::DoNotOptimize(quads.data());
     }
-    Best(1)[n] = best;
-    st.counters["ms"] = best;
+    Keep(st, 1, n, best);
 }
 
 void BM_AddMeshMax(benchmark::State& st)
@@ -202,7 +209,7 @@ void BM_AddMeshMax(benchmark::State& st)
         best = std::min(best, Ms(t0));
         benchmark::DoNotOptimize(e.inQuads.m_count);
     }
-    st.counters["ms"] = best;
+    Keep(st, 3, n, best);
     if (Best(1).count(n)) st.counters["vs_plain"] = best / Best(1)[n];
 }
 
