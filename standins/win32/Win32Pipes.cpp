@@ -14,6 +14,7 @@
 
 #include "core/foundation/TextEncoding.h"
 #include "standins/win32/Win32StandIn.h"
+#include "standins/win32/Win32Waitable.h"
 
 namespace {
 
@@ -26,7 +27,37 @@ struct PipeHandle {
     int listener = -1;                // server: the listening socket
     int peer = -1;                    // the connected socket
     std::vector<unsigned char> rest;  // the unread part of a message
+    // The one pending overlapped operation: a connect or a read into `buffer`.
+    enum Pending { None, Connect, Read } pending = None;
+    OVERLAPPED* overlapped = nullptr;
+    void* buffer = nullptr;
+    DWORD size = 0;
 };
+
+using win32_standin::detail::AsEvent;
+using win32_standin::detail::EventHandle;
+
+void Watch(OVERLAPPED* ov, int fd)
+{
+    if (EventHandle* e = ov ? AsEvent(ov->hEvent) : nullptr) {
+        e->watch = fd;
+        e->watchEvents = POLLIN;
+    }
+}
+
+void Signal(OVERLAPPED* ov, DWORD moved)
+{
+    if (!ov) return;
+    ov->InternalHigh = moved;
+    if (EventHandle* e = AsEvent(ov->hEvent)) e->watch = -1;
+    SetEvent(ov->hEvent);
+}
+
+bool Ready(int fd, int ms)
+{
+    pollfd one{fd, POLLIN, 0};
+    return poll(&one, 1, ms) == 1;
+}
 
 PipeHandle* AsPipe(HANDLE h)
 {
@@ -54,6 +85,25 @@ bool PipeAddress(LPCWSTR name, sockaddr_un& addr, socklen_t& len)
     std::memcpy(addr.sun_path + 1, key.data(), key.size());
     len = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + key.size());
     return true;
+}
+
+// Whether an abstract socket of that address listens (the system's list of sockets).
+bool Listening(const sockaddr_un& addr, socklen_t len)
+{
+    const std::string name(addr.sun_path + 1, std::size_t(len) - offsetof(sockaddr_un, sun_path) - 1);
+    std::FILE* f = std::fopen("/proc/net/unix", "r");
+    if (!f) return false;
+    char line[512];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, f)) {
+        const char* at = std::strchr(line, '@');
+        if (!at) continue;
+        std::string text(at + 1);
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+        found = text == name;
+    }
+    std::fclose(f);
+    return found;
 }
 
 std::mutex g_transcriptMutex;
@@ -92,8 +142,9 @@ bool PeerPid(int fd, DWORD* pid)
 }  // namespace
 
 HANDLE CreateNamedPipeW(LPCWSTR name, DWORD openMode, DWORD pipeMode, DWORD maxInstances, DWORD, DWORD, DWORD,
-                        SECURITY_ATTRIBUTES*)
+                        SECURITY_ATTRIBUTES* security)
 {
+    win32_standin::detail::RecordPipeCreate(openMode, pipeMode, security);
     sockaddr_un addr;
     socklen_t len = 0;
     if (!PipeAddress(name, addr, len) || maxInstances == 0) {
@@ -122,11 +173,17 @@ HANDLE CreateNamedPipeW(LPCWSTR name, DWORD openMode, DWORD pipeMode, DWORD maxI
 BOOL ConnectNamedPipe(HANDLE pipe, OVERLAPPED* overlapped)
 {
     PipeHandle* p = AsPipe(pipe);
-    if (!p || !p->server || overlapped) return Fail(ERROR_INVALID_PARAMETER);
+    if (!p || !p->server || p->pending != PipeHandle::None) return Fail(ERROR_INVALID_PARAMETER);
     if (p->peer >= 0) return Fail(ERROR_PIPE_CONNECTED);
+    if (overlapped) ResetEvent(overlapped->hEvent);  // as the system does when it starts one
     // A client that came before the call connects it at once, and says so.
-    pollfd waiting{p->listener, POLLIN, 0};
-    const bool early = poll(&waiting, 1, 0) == 1;
+    const bool early = Ready(p->listener, 0);
+    if (overlapped && !early) {
+        p->pending = PipeHandle::Connect;
+        p->overlapped = overlapped;
+        Watch(overlapped, p->listener);
+        return Fail(ERROR_IO_PENDING);
+    }
     const int fd = accept4(p->listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) return Fail(ERROR_BROKEN_PIPE);
     p->peer = fd;
@@ -143,14 +200,24 @@ BOOL DisconnectNamedPipe(HANDLE pipe)
     return TRUE;
 }
 
-HANDLE CreateFileW(LPCWSTR name, DWORD, DWORD, SECURITY_ATTRIBUTES*, DWORD, DWORD, HANDLE)
+BOOL WaitNamedPipeW(LPCWSTR name, DWORD)
+{
+    sockaddr_un addr;
+    socklen_t len = 0;
+    if (!PipeAddress(name, addr, len) || !Listening(addr, len)) return Fail(ERROR_FILE_NOT_FOUND);
+    return TRUE;
+}
+
+HANDLE CreateFileW(LPCWSTR name, DWORD, DWORD, SECURITY_ATTRIBUTES*, DWORD, DWORD flags, HANDLE)
 {
     sockaddr_un addr;
     socklen_t len = 0;
     if (!PipeAddress(name, addr, len)) {
+        if (flags & FILE_FLAG_BACKUP_SEMANTICS) return win32_standin::detail::OpenFolderHandle(name);
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
+    win32_standin::detail::RecordPipeOpen(flags);
     // The type is the server's: try message mode first.
     for (const int type : {SOCK_SEQPACKET, SOCK_STREAM}) {
         const int fd = socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
@@ -167,11 +234,11 @@ HANDLE CreateFileW(LPCWSTR name, DWORD, DWORD, SECURITY_ATTRIBUTES*, DWORD, DWOR
     return INVALID_HANDLE_VALUE;
 }
 
-BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD size, DWORD* read, OVERLAPPED* overlapped)
+namespace {
+
+BOOL ReadNow(PipeHandle* p, LPVOID buffer, DWORD size, DWORD* read)
 {
-    PipeHandle* p = AsPipe(file);
     if (read) *read = 0;
-    if (!p || overlapped) return Fail(ERROR_INVALID_PARAMETER);
     if (p->peer < 0) return Fail(ERROR_BROKEN_PIPE);
     auto* out = static_cast<unsigned char*>(buffer);
     if (!p->message) {
@@ -197,17 +264,83 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD size, DWORD* read, OVERLAPPED* o
     return TRUE;
 }
 
+}  // namespace
+
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD size, DWORD* read, OVERLAPPED* overlapped)
+{
+    PipeHandle* p = AsPipe(file);
+    if (read) *read = 0;
+    if (!p || (overlapped && p->pending != PipeHandle::None)) return Fail(ERROR_INVALID_PARAMETER);
+    if (overlapped) ResetEvent(overlapped->hEvent);
+    if (!overlapped || p->peer < 0 || !p->rest.empty() || Ready(p->peer, 0)) {
+        DWORD got = 0;
+        const BOOL ok = ReadNow(p, buffer, size, &got);
+        if (read) *read = got;
+        if (overlapped && (ok || GetLastError() == ERROR_MORE_DATA)) Signal(overlapped, got);
+        return ok;
+    }
+    p->pending = PipeHandle::Read;
+    p->overlapped = overlapped;
+    p->buffer = buffer;
+    p->size = size;
+    Watch(overlapped, p->peer);
+    return Fail(ERROR_IO_PENDING);
+}
+
+BOOL GetOverlappedResult(HANDLE file, OVERLAPPED* overlapped, DWORD* transferred, BOOL wait)
+{
+    PipeHandle* p = AsPipe(file);
+    if (transferred) *transferred = 0;
+    if (!p || !overlapped) return Fail(ERROR_INVALID_PARAMETER);
+    if (p->pending == PipeHandle::None || p->overlapped != overlapped) {
+        // Completed when it was started.
+        if (transferred) *transferred = DWORD(overlapped->InternalHigh);
+        return TRUE;
+    }
+    const int fd = p->pending == PipeHandle::Connect ? p->listener : p->peer;
+    if (!Ready(fd, wait ? -1 : 0)) return Fail(ERROR_IO_INCOMPLETE);
+    const PipeHandle::Pending what = p->pending;
+    p->pending = PipeHandle::None;
+    p->overlapped = nullptr;
+    if (EventHandle* e = AsEvent(overlapped->hEvent)) e->watch = -1;
+    if (what == PipeHandle::Connect) {
+        const int peer = accept4(p->listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (peer < 0) return Fail(ERROR_BROKEN_PIPE);
+        p->peer = peer;
+        return TRUE;
+    }
+    DWORD got = 0;
+    const BOOL ok = ReadNow(p, p->buffer, p->size, &got);
+    overlapped->InternalHigh = got;
+    if (transferred) *transferred = got;
+    return ok;
+}
+
+BOOL CancelIo(HANDLE file)
+{
+    PipeHandle* p = AsPipe(file);
+    if (!p) return Fail(ERROR_INVALID_HANDLE);
+    if (p->overlapped)
+        if (EventHandle* e = AsEvent(p->overlapped->hEvent)) e->watch = -1;
+    p->pending = PipeHandle::None;
+    p->overlapped = nullptr;
+    return TRUE;
+}
+
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD size, DWORD* written, OVERLAPPED* overlapped)
 {
     PipeHandle* p = AsPipe(file);
     if (written) *written = 0;
-    if (!p || overlapped) return Fail(ERROR_INVALID_PARAMETER);
+    if (!p) return Fail(ERROR_INVALID_PARAMETER);
+    if (overlapped) ResetEvent(overlapped->hEvent);
     if (p->peer < 0) return Fail(ERROR_NO_DATA);
     // Recorded before it is sent: the peer can answer, and record its answer, only after it.
     Record(*p, buffer, std::size_t(size));
     const ssize_t n = send(p->peer, buffer, size, MSG_NOSIGNAL);
     if (n < 0) return Fail(ERROR_NO_DATA);
     if (written) *written = DWORD(n);
+    // Writes complete at once (the socket's buffer); an OVERLAPPED only hears of it.
+    Signal(overlapped, DWORD(n));
     return TRUE;
 }
 
@@ -253,7 +386,9 @@ BOOL GetNamedPipeServerProcessId(HANDLE pipe, DWORD* pid)
 BOOL CloseHandle(HANDLE handle)
 {
     PipeHandle* p = AsPipe(handle);
-    if (!p) return Fail(ERROR_INVALID_HANDLE);
+    if (!p) return win32_standin::detail::CloseOtherHandle(handle) ? TRUE : Fail(ERROR_INVALID_HANDLE);
+    if (p->overlapped)
+        if (EventHandle* e = AsEvent(p->overlapped->hEvent)) e->watch = -1;
     if (p->peer >= 0) close(p->peer);
     if (p->listener >= 0) close(p->listener);
     p->magic = 0;

@@ -2,6 +2,7 @@
 #include "standins/win32/Win32StandIn.h"
 #include "standins/win32/Win32DialogsStandIn.h"
 #include "standins/win32/Win32GdiplusStandIn.h"
+#include "standins/win32/Win32Process.h"
 #include "standins/win32/Win32Registry.h"
 
 #include "standins/win32/Win32Windows.h"
@@ -149,6 +150,7 @@ bool Canonical(const char* win, char* out, size_t cap)
 
 bool IsRefused(const char* canonical)
 {
+    if (win32_standin::Elevated()) return false;  // the elevated helper is refused nothing
     for (int i = 0; i < g_refused.Count(); ++i)
         if (SameWithoutCase(g_refused[i]->Text(), canonical)) return true;
     return false;
@@ -185,7 +187,7 @@ bool IsLocked(const char* canonical) { return InList(g_locked, canonical); }
 bool IsReadOnly(const char* canonical) { return (SetBits(canonical) & FILE_ATTRIBUTE_READONLY) != 0; }
 bool RefusedFor(win32_standin::RefusedCall call, const char* canonical)
 {
-    return InList(g_refusedFor[call], canonical);
+    return !win32_standin::Elevated() && InList(g_refusedFor[call], canonical);
 }
 
 // The names of the folder last searched without case, by their upper-case form, kept while the
@@ -1009,6 +1011,7 @@ void Reset()
     ResetShellState();
     ResetDialogs();
     ResetPainting();
+    ResetProcessState();
     ClearRegistry();
     SetModuleFileNameAnswer(nullptr, 0);
     g_threadCallsOff = 0;

@@ -1,0 +1,325 @@
+// The helper's launch between two processes over the stand-in: this test program started again
+// by "runas" as the helper (AdminHelperChild), one prompt a run, the declined and silent helpers,
+// the wrong greetings, the end at exit, and an install into a protected 3ds Max folder.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "installer/AdminClient.h"
+#include "installer/AdminService.h"
+#include "installer/tests/InstallerTestSupport.h"
+#include "platform/windows/WinWide.h"
+
+#if !defined(_WIN32)
+#include "standins/win32/Win32Process.h"
+
+namespace {
+
+// The words of this process's command line.
+std::vector<std::string> CommandLine()
+{
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::vector<std::string> words;
+    std::string word;
+    while (std::getline(in, word, '\0')) words.push_back(word);
+    return words;
+}
+
+// A helper that never ends by itself: its temporary HOME goes first, as it is killed.
+[[noreturn]] void Linger()
+{
+    if (const char* home = std::getenv("HOME")) {
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+    }
+    while (true) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+HANDLE OpenPipe(const std::string& name)
+{
+    WinWideText wide(("\\\\.\\pipe\\" + name).c_str());
+    return CreateFileW(wide.Units(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+}  // namespace
+
+// Run only as the helper the launch tests start ("runas" with the mark in the environment): as
+// kaldo_setup's entry does, over the fixture's registry, or as one of the hostile helpers.
+TEST(AdminHelperChild, Serve)
+{
+    const char* mode = std::getenv("KALDO_ADMIN_CHILD");
+    if (!mode) GTEST_SKIP() << "the helper of the launch tests";
+    ASSERT_TRUE(win32_standin::Elevated());
+    ASSERT_TRUE(win32_standin::SetSandbox(std::getenv("KALDO_WIN32_SANDBOX")));
+    std::vector<SetupRegistryValue> values;
+    ASSERT_TRUE(ParseSetupRegistry(SetupRegistryText(), values) && LoadSetupRegistry(values));
+    SetInstallerProgramPath("C:\\Setup\\kaldo_setup.exe");
+    std::vector<std::string> words = CommandLine();
+    std::vector<const char*> argv{"kaldo_setup.exe"};
+    for (std::size_t i = 1; i < words.size(); ++i)
+        if (words[i].compare(0, 2, "--") != 0) argv.push_back(words[i].c_str());
+    ASSERT_EQ(argv.size(), 4u);
+    const std::string mine = mode;
+    if (mine == "serve") {
+        EXPECT_EQ(SetupEntry(int(argv.size()), argv.data()), AdminEntry_HelperDone);
+        return;
+    }
+    if (mine == "exit") return;
+    if (mine == "never") Linger();
+    HANDLE pipe = OpenPipe(argv[2]);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    if (mine == "wrongpid") {
+        HandlePipeEnd end(pipe);
+        WriteAdminGreeting(end, std::uint32_t(GetCurrentProcessId()) + 1);
+    }
+    Linger();  // "silent": connected, no greeting
+}
+
+namespace {
+
+bool Gone(DWORD pid)
+{
+    char stat[64];
+    std::snprintf(stat, sizeof stat, "/proc/%u/stat", unsigned(pid));
+    std::ifstream in(stat);
+    std::string line;
+    if (!std::getline(in, line)) return true;
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+bool EndsWithin(DWORD pid, int ms)
+{
+    for (int i = 0; i < ms / 10; ++i) {
+        if (Gone(pid)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return Gone(pid);
+}
+
+class AdminLaunchTest : public InstallerFixtureTest {
+protected:
+    void SetUp() override
+    {
+        InstallerFixtureTest::SetUp();
+        SetAdminStarter(nullptr);
+        previous = SetRefusalHandler(&AdminRefusal);
+        Script("serve");
+        ASSERT_TRUE(SysIO::MakeDir("C:\\Program Files\\Autodesk\\3ds Max 2018\\plugins") ||
+                    SysIO::IsDir("C:\\Program Files\\Autodesk\\3ds Max 2018\\plugins"));
+    }
+    void TearDown() override
+    {
+        EndAdminService();
+        SetAdminConnectWait(0);
+        SetRefusalHandler(previous);
+        InstallerFixtureTest::TearDown();
+    }
+    static void Script(const char* mode, bool accept = true, int promptMs = 0)
+    {
+        win32_standin::ElevationScript s;
+        s.accept = accept;
+        s.promptMs = promptMs;
+        char self[4096];
+        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+        s.program = n > 0 ? std::string(self, std::size_t(n)) : "";
+        s.leadingArgs = {"--gtest_filter=AdminHelperChild.Serve"};
+        s.env = {std::string("KALDO_ADMIN_CHILD=") + mode};
+        win32_standin::ScriptElevation(s);
+    }
+    WinRefusalHandler previous = nullptr;
+};
+
+const char* const kPlugins = "C:\\Program Files\\Autodesk\\3ds Max 2018\\plugins";
+
+std::string In(const char* name) { return std::string(kPlugins) + "\\" + name; }
+
+}  // namespace
+
+TEST_F(AdminLaunchTest, OnePromptStartsTheHelperThatServesTheRestOfTheRun)
+{
+    win32_standin::RefusePathFor(win32_standin::RefuseMakeDir, In("a").c_str());
+    win32_standin::RefusePathFor(win32_standin::RefuseMakeDir, In("b").c_str());
+    win32_standin::RefusePathFor(win32_standin::RefuseMakeDir, "C:\\Windows\\x");
+    EXPECT_TRUE(SysIO::MakeDir(In("a").c_str()));
+    EXPECT_TRUE(SysIO::MakeDir(In("b").c_str()));
+    EXPECT_FALSE(SysIO::MakeDir("C:\\Windows\\x"));  // outside every root: answered 0
+    EXPECT_TRUE(SysIO::IsDir(In("a").c_str()) && SysIO::IsDir(In("b").c_str()));
+    EXPECT_FALSE(SysIO::IsDir("C:\\Windows\\x"));
+    EXPECT_EQ(win32_standin::ElevationPrompts(), 1);
+
+    // The launch as the system got it.
+    const win32_standin::ShellExRecord& shell = win32_standin::LastShellEx();
+    EXPECT_EQ(shell.calls, 1);
+    EXPECT_EQ(shell.mask, 0x4540u);
+    EXPECT_EQ(shell.verb, "runas");
+    EXPECT_TRUE(shell.ownerNull);
+    EXPECT_EQ(shell.file, "C:\\Setup\\kaldo_setup.exe");
+    EXPECT_EQ(shell.parameters,
+              std::string("-admin_service ") + AdminPipeName() + " " + std::to_string(unsigned(GetCurrentProcessId())));
+    EXPECT_EQ(shell.directory, "<null>");
+    EXPECT_EQ(shell.show, SW_HIDE);
+    EXPECT_TRUE(AdminPipeNameValid(AdminPipeName()));
+    // The pipe: Administrators only, the first instance, local clients only.
+    const win32_standin::SecurityRecord& sec = win32_standin::Security();
+    EXPECT_EQ(sec.subAuthorities, (std::vector<DWORD>{32, 544}));
+    EXPECT_EQ(std::vector<int>(sec.authority, sec.authority + 6), (std::vector<int>{0, 0, 0, 0, 0, 5}));
+    ASSERT_EQ(sec.entries.size(), 1u);
+    EXPECT_EQ(sec.entries[0].grfAccessPermissions, GENERIC_READ | GENERIC_WRITE);
+    EXPECT_EQ(sec.entries[0].grfAccessMode, SET_ACCESS);
+    EXPECT_EQ(sec.entries[0].grfInheritance, NO_INHERITANCE);
+    EXPECT_EQ(sec.entries[0].Trustee.TrusteeForm, TRUSTEE_IS_SID);
+    EXPECT_EQ(sec.entries[0].Trustee.TrusteeType, TRUSTEE_IS_WELL_KNOWN_GROUP);
+    EXPECT_TRUE(sec.lastPipeHadDacl);
+    EXPECT_EQ(sec.sidsMade, sec.sidsFreed);
+    EXPECT_EQ(sec.lastPipeCreateMode, PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE);
+    EXPECT_EQ(sec.lastPipeCreateType, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS);
+
+    // At exit the helper ends at its next read, and its pipe is gone.
+    const std::string name = AdminPipeName();
+    const DWORD pid = AdminHelperProcessId();
+    ASSERT_NE(pid, 0u);
+    EndAdminService();
+    EXPECT_TRUE(EndsWithin(pid, 5000));
+    WinWideText wide(("\\\\.\\pipe\\" + name).c_str());
+    EXPECT_FALSE(WaitNamedPipeW(wide.Units(), 0));
+}
+
+TEST_F(AdminLaunchTest, AStartThatFailsFailsEveryLaterStepWithoutAnotherPrompt)
+{
+    struct Case {
+        const char* what;
+        const char* mode;
+        bool accept;
+        int promptMs;
+    };
+    const Case cases[] = {
+        {"declined", "serve", false, 0},
+        {"declined slowly", "serve", false, 300},
+        {"never connects", "never", true, 0},
+        {"ends before connecting", "exit", true, 0},
+        {"connects without a greeting", "silent", true, 0},
+        {"greets with another pid", "wrongpid", true, 0},
+    };
+    SetAdminConnectWait(1500);
+    for (const Case& c : cases) {
+        win32_standin::ResetProcessState();
+        Script(c.mode, c.accept, c.promptMs);
+        win32_standin::RefusePathFor(win32_standin::RefuseMakeDir, In("a").c_str());
+        win32_standin::RefusePathFor(win32_standin::RefuseMakeDir, In("b").c_str());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(SysIO::MakeDir(In("a").c_str())) << c.what;
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(ms, 4000) << c.what;
+        // A helper still running was terminated.
+        if (c.accept && std::string(c.mode) != "exit") {
+            EXPECT_FALSE(AdminHelperHeld()) << c.what;
+        }
+        EXPECT_FALSE(SysIO::MakeDir(In("b").c_str())) << c.what;
+        EXPECT_FALSE(SysIO::IsDir(In("a").c_str()) || SysIO::IsDir(In("b").c_str())) << c.what;
+        EXPECT_EQ(win32_standin::ElevationPrompts(), 1) << c.what;
+        EndAdminService();
+    }
+}
+
+TEST_F(AdminLaunchTest, AProgramPathOfMaxPathUnitsIsNotLaunched)
+{
+    const std::string longPath = "C:\\" + std::string(252, 'p') + "\\k.exe";  // 260 units
+    SetInstallerProgramPath(longPath.c_str());
+    win32_standin::RefusePathFor(win32_standin::RefuseMakeDir, In("a").c_str());
+    EXPECT_FALSE(SysIO::MakeDir(In("a").c_str()));
+    EXPECT_EQ(win32_standin::LastShellEx().calls, 0);
+    SetInstallerProgramPath("C:\\Setup\\kaldo_setup.exe");
+}
+
+namespace {
+
+// The 3ds Max 2018 batch alone set to install after the three searches; its index.
+int OnlyMax2018(Installer& installer)
+{
+    const SearchStop never = [] { return false; };
+    installer.SearchLightWave(never);
+    installer.SearchMax(never);
+    installer.SearchCinema4D(never);
+    int found = -1;
+    Container<InstallBatch>& batches = installer.Batches();
+    for (int i = 0; i < batches.Count(); ++i) {
+        const bool max = std::string(batches[i]->m_name.Text()) == "Autodesk 3ds Max 2018";
+        if (max && found < 0) found = i;
+        batches[i]->m_filesMode = found >= 0 ? InstallMode_Install : InstallMode_Skip;
+    }
+    return found;
+}
+
+std::vector<std::string> InstallReport(Installer& installer, std::vector<std::string>* errors)
+{
+    InstallBatchProcessor proc(installer);
+    EXPECT_TRUE(proc.Start());
+    proc.WaitForEnd();
+    if (errors) *errors = Lines(proc.m_errors);
+    return Lines(proc.m_report);
+}
+
+}  // namespace
+
+TEST_F(AdminLaunchTest, AnInstallIntoAProtectedMaxFolderGoesThroughOneHelper)
+{
+    ASSERT_GE(OnlyMax2018(*installer), 0);
+    // Unprotected first: the report to match.
+    SysIO::DelDirRecursive(kPlugins, nullptr);
+    std::vector<std::string> errors;
+    const std::vector<std::string> open = InstallReport(*installer, &errors);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_TRUE(SysIO::IsFile(In("kaldo_max.dlo").c_str()));
+    EXPECT_EQ(win32_standin::ElevationPrompts(), 0);
+
+    // Again on a fresh fixture, the plug-in folder protected: its folder and copy are refused.
+    fixture.Remove();
+    ASSERT_TRUE(fixture.Make());
+    SysIO::DelDirRecursive(kPlugins, nullptr);
+    win32_standin::RefusePathFor(win32_standin::RefuseMakeDir, kPlugins);
+    win32_standin::RefusePathFor(win32_standin::RefuseCopyTo, In("kaldo_max.dlo").c_str());
+    EXPECT_EQ(InstallReport(*installer, &errors), open);
+    EXPECT_TRUE(errors.empty());
+    std::string bytes;
+    ASSERT_TRUE(ReadSetupFile(In("kaldo_max.dlo"), bytes));
+    EXPECT_EQ(bytes, "max plug-in");
+    EXPECT_EQ(win32_standin::ElevationPrompts(), 1);
+}
+
+TEST_F(AdminLaunchTest, ADeclinedPromptIsTheOneErrorAndLaterBatchesStayUntouched)
+{
+    const int max = OnlyMax2018(*installer);
+    ASSERT_GE(max, 0);
+    Script("serve", false);
+    SysIO::DelDirRecursive(kPlugins, nullptr);
+    win32_standin::RefusePathFor(win32_standin::RefuseMakeDir, kPlugins);
+    std::vector<std::string> errors;
+    const std::vector<std::string> report = InstallReport(*installer, &errors);
+    EXPECT_EQ(errors, std::vector<std::string>{std::string("Cannot create directory: ") + kPlugins});
+    Container<InstallBatch>& batches = installer->Batches();
+    for (int i = max + 1; i < batches.Count(); ++i) {
+        for (int k = 0; k < batches[i]->m_transfers.Count(); ++k) {
+            WinPath folder = batches[i]->m_transfers[k]->m_destination;
+            batches[i]->ExpandPath(folder);
+            for (const std::string& line : report) {
+                EXPECT_EQ(line.find(folder.Text()), std::string::npos) << line;
+            }
+        }
+    }
+    EXPECT_EQ(win32_standin::ElevationPrompts(), 1);
+}
+
+#endif
