@@ -259,7 +259,8 @@ bool RunAdminService(const char* pipeName, std::uint32_t installerPid)
     if (!found) return false;
     // No privilege is needed to write into the host folders. ("class": Windows' headers also
     // have a TokenPrivileges, an enumerator.)
-    const class TokenPrivileges privileges{DynamicArray<const char*>()};
+    const DynamicArray<const char*> none;
+    const class TokenPrivileges privileges(none);
     AdminFileExecutor files(&roots);
     return RunAdminSession(pipeName, installerPid, roots, files);
 }
