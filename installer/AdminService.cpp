@@ -6,7 +6,6 @@
 
 #include "core/cell/args/Arg.h"
 #include "core/cell/args/Arguments.h"
-#include "core/foundation/Log.h"
 #include "core/foundation/SysIO.h"
 #include "installer/InstallBatch.h"
 #include "installer/InstallerCells.h"
@@ -246,16 +245,11 @@ bool AdminRootsFromSearches(AdminRoots& out)
 bool RunAdminService(const char* pipeName, std::uint32_t installerPid)
 {
     if (!AdminPipeNameValid(pipeName)) return false;
-    // The helper writes no log: the searches' notes go nowhere.
-    const Path<char> log = g_log_path;
-#if defined(_WIN32)
-    g_log_path.SetString("NUL");
-#else
-    g_log_path.SetString("/dev/null");
-#endif
+    // The helper keeps no log: the searches write no notes.
     AdminRoots roots;
+    const bool notes = SetSearchNotes(false);
     const bool found = AdminRootsFromSearches(roots);
-    g_log_path = log;
+    SetSearchNotes(notes);
     if (!found) return false;
     // No privilege is needed to write into the host folders. ("class": Windows' headers also
     // have a TokenPrivileges, an enumerator.)

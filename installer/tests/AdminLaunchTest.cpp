@@ -190,9 +190,10 @@ TEST_F(AdminLaunchTest, OnePromptStartsTheHelperThatServesTheRestOfTheRun)
     const std::string name = AdminPipeName();
     const DWORD pid = AdminHelperProcessId();
     ASSERT_NE(pid, 0u);
+    WinWideText wide(("\\\\.\\pipe\\" + name).c_str());
+    EXPECT_TRUE(WaitNamedPipeW(wide.Units(), 0));
     EndAdminService();
     EXPECT_TRUE(EndsWithin(pid, 5000));
-    WinWideText wide(("\\\\.\\pipe\\" + name).c_str());
     EXPECT_FALSE(WaitNamedPipeW(wide.Units(), 0));
 }
 
