@@ -261,7 +261,12 @@ bool RunAdminService(const char* pipeName, std::uint32_t installerPid)
 
 e_SetupEntry SetupEntry(int argc, const char** argv)
 {
-    Arguments args(argc, argv, nullptr);
+    const Arguments args(argc, argv, nullptr);
+    return SetupEntry(args);
+}
+
+e_SetupEntry SetupEntry(const Arguments& args)
+{
     if (const AdminServiceArg* admin = args.Find<AdminServiceArg>()) {
         RunAdminService(admin->m_pipe_name.Text(), admin->m_process_id);
         return AdminEntry_HelperDone;

@@ -77,6 +77,8 @@ bool RunAdminService(const char* pipeName, std::uint32_t installerPid);
 // otherwise AdminEntry_NoWindow until the window is built.
 enum e_SetupEntry : int { AdminEntry_HelperDone = 0, AdminEntry_NoWindow = 1 };
 e_SetupEntry SetupEntry(int argc, const char** argv);
+class Arguments;
+e_SetupEntry SetupEntry(const Arguments& args);
 
 // The installer's side once a helper connected to `pipe`: reads the greeting and checks its pid
 // against the launched process's and the pipe's client; false on any mismatch.

@@ -1,39 +1,50 @@
-// The helper's launch between two processes over the stand-in: this test program started again
-// by "runas" as the helper (AdminHelperChild), one prompt a run, the declined and silent helpers,
-// the wrong greetings, the end at exit, and an install into a protected 3ds Max folder.
+// The helper's launch between two processes, over the stand-in and under wine: this test program
+// started again by "runas" as the helper (AdminHelperChild), one prompt a run, the declined and
+// silent helpers, the wrong greetings, the end at exit, and (over the stand-in, which can refuse a
+// step) an install into a protected 3ds Max folder.
 #include <gtest/gtest.h>
-
-#include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "core/cell/args/Arg.h"
+#include "core/cell/args/Arguments.h"
 #include "installer/AdminClient.h"
 #include "installer/AdminService.h"
 #include "installer/tests/InstallerTestSupport.h"
 #include "platform/windows/WinWide.h"
 
 #if !defined(_WIN32)
+#include <unistd.h>
+
 #include "standins/win32/Win32Process.h"
+#endif
 
 namespace {
 
-// The words of this process's command line.
-std::vector<std::string> CommandLine()
+// The helper's arguments: this process's command line without the test runner's options.
+std::unique_ptr<Arguments> HelperArguments()
 {
+#if defined(_WIN32)
+    return std::make_unique<Arguments>(0, GetCommandLineW(), nullptr);
+#else
     std::ifstream in("/proc/self/cmdline", std::ios::binary);
     std::vector<std::string> words;
     std::string word;
-    while (std::getline(in, word, '\0')) words.push_back(word);
-    return words;
+    while (std::getline(in, word, '\0'))
+        if (word.compare(0, 2, "--") != 0) words.push_back(word);
+    std::vector<const char*> argv;
+    for (const std::string& w : words) argv.push_back(w.c_str());
+    return std::make_unique<Arguments>(int(argv.size()), argv.data(), nullptr);
+#endif
 }
 
 // A helper that never ends by itself: its temporary HOME goes first, as it is killed.
@@ -46,38 +57,39 @@ std::vector<std::string> CommandLine()
     while (true) std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
-HANDLE OpenPipe(const std::string& name)
+HANDLE OpenPipe(const char* name)
 {
-    WinWideText wide(("\\\\.\\pipe\\" + name).c_str());
+    WinWideText wide((std::string("\\\\.\\pipe\\") + name).c_str());
     return CreateFileW(wide.Units(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
 }  // namespace
 
-// Run only as the helper the launch tests start ("runas" with the mark in the environment): as
-// kaldo_setup's entry does, over the fixture's registry, or as one of the hostile helpers.
+// Run only as the helper the launch tests start: as kaldo_setup's entry does (over the
+// fixture's drive and registry), or as one of the hostile helpers.
 TEST(AdminHelperChild, Serve)
 {
     const char* mode = std::getenv("KALDO_ADMIN_CHILD");
     if (!mode) GTEST_SKIP() << "the helper of the launch tests";
+#if !defined(_WIN32)
+    // The stand-in's registry is this process's: the fixture's again, over the installer's sandbox.
     ASSERT_TRUE(win32_standin::Elevated());
     ASSERT_TRUE(win32_standin::SetSandbox(std::getenv("KALDO_WIN32_SANDBOX")));
     std::vector<SetupRegistryValue> values;
     ASSERT_TRUE(ParseSetupRegistry(SetupRegistryText(), values) && LoadSetupRegistry(values));
+#endif
     SetInstallerProgramPath("C:\\Setup\\kaldo_setup.exe");
-    std::vector<std::string> words = CommandLine();
-    std::vector<const char*> argv{"kaldo_setup.exe"};
-    for (std::size_t i = 1; i < words.size(); ++i)
-        if (words[i].compare(0, 2, "--") != 0) argv.push_back(words[i].c_str());
-    ASSERT_EQ(argv.size(), 4u);
+    const std::unique_ptr<Arguments> args = HelperArguments();
+    const AdminServiceArg* admin = args->Find<AdminServiceArg>();
+    ASSERT_NE(admin, nullptr);
     const std::string mine = mode;
     if (mine == "serve") {
-        EXPECT_EQ(SetupEntry(int(argv.size()), argv.data()), AdminEntry_HelperDone);
+        EXPECT_EQ(SetupEntry(*args), AdminEntry_HelperDone);
         return;
     }
     if (mine == "exit") return;
     if (mine == "never") Linger();
-    HANDLE pipe = OpenPipe(argv[2]);
+    HANDLE pipe = OpenPipe(admin->m_pipe_name.Text());
     ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
     if (mine == "wrongpid") {
         HandlePipeEnd end(pipe);
@@ -90,6 +102,13 @@ namespace {
 
 bool Gone(DWORD pid)
 {
+#if defined(_WIN32)
+    HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (!h) return true;
+    const bool ended = WaitForSingleObject(h, 0) == WAIT_OBJECT_0;
+    CloseHandle(h);
+    return ended;
+#else
     char stat[64];
     std::snprintf(stat, sizeof stat, "/proc/%u/stat", unsigned(pid));
     std::ifstream in(stat);
@@ -97,6 +116,7 @@ bool Gone(DWORD pid)
     if (!std::getline(in, line)) return true;
     const std::size_t close = line.rfind(')');
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+#endif
 }
 
 bool EndsWithin(DWORD pid, int ms)
@@ -124,10 +144,28 @@ protected:
         EndAdminService();
         SetAdminConnectWait(0);
         SetRefusalHandler(previous);
+#if defined(_WIN32)
+        SetEnvironmentVariableA("KALDO_ADMIN_CHILD", nullptr);
+        SetEnvironmentVariableA("GTEST_FILTER", nullptr);
+#endif
         InstallerFixtureTest::TearDown();
     }
-    static void Script(const char* mode, bool accept = true, int promptMs = 0)
+    // What the launch starts: this test program as the helper in `mode`. Under wine "runas" asks
+    // nothing, and the program is the test's own (whose folder is no payload: the helper takes
+    // the fixture's).
+    void Script(const char* mode, bool accept = true, int promptMs = 0)
     {
+#if defined(_WIN32)
+        (void)accept;
+        (void)promptMs;
+        SetEnvironmentVariableA("KALDO_ADMIN_CHILD", mode);
+        SetEnvironmentVariableA("GTEST_FILTER", "AdminHelperChild.Serve");
+        wchar_t self[MAX_PATH + 1] = {};
+        const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH + 1);
+        DynamicString<char> path;
+        ASSERT_TRUE(n > 0 && n <= MAX_PATH && WinUtf8Of(self, path));
+        SetInstallerProgramPath(path.Text());
+#else
         win32_standin::ElevationScript s;
         s.accept = accept;
         s.promptMs = promptMs;
@@ -137,6 +175,18 @@ protected:
         s.leadingArgs = {"--gtest_filter=AdminHelperChild.Serve"};
         s.env = {std::string("KALDO_ADMIN_CHILD=") + mode};
         win32_standin::ScriptElevation(s);
+#endif
+    }
+    // A file step refused for lack of rights: over the stand-in the refused call, under wine the
+    // request the refusal handler makes.
+    static bool RefusedMakeDir(const std::string& path)
+    {
+#if defined(_WIN32)
+        return AdminMakeDir(path.c_str());
+#else
+        win32_standin::RefusePathFor(win32_standin::RefuseMakeDir, path.c_str());
+        return SysIO::MakeDir(path.c_str());
+#endif
     }
     WinRefusalHandler previous = nullptr;
 };
@@ -149,14 +199,16 @@ std::string In(const char* name) { return std::string(kPlugins) + "\\" + name; }
 
 TEST_F(AdminLaunchTest, OnePromptStartsTheHelperThatServesTheRestOfTheRun)
 {
-    win32_standin::RefusePathFor(win32_standin::RefuseMakeDir, In("a").c_str());
-    win32_standin::RefusePathFor(win32_standin::RefuseMakeDir, In("b").c_str());
-    win32_standin::RefusePathFor(win32_standin::RefuseMakeDir, "C:\\Windows\\x");
-    EXPECT_TRUE(SysIO::MakeDir(In("a").c_str()));
-    EXPECT_TRUE(SysIO::MakeDir(In("b").c_str()));
-    EXPECT_FALSE(SysIO::MakeDir("C:\\Windows\\x"));  // outside every root: answered 0
+    EXPECT_TRUE(RefusedMakeDir(In("a")));
+    const DWORD pid = AdminHelperProcessId();
+    EXPECT_TRUE(RefusedMakeDir(In("b")));
+    EXPECT_FALSE(RefusedMakeDir("C:\\Windows\\x"));  // outside every root: answered 0
     EXPECT_TRUE(SysIO::IsDir(In("a").c_str()) && SysIO::IsDir(In("b").c_str()));
     EXPECT_FALSE(SysIO::IsDir("C:\\Windows\\x"));
+    EXPECT_EQ(AdminHelperProcessId(), pid);  // the same helper
+    ASSERT_NE(pid, 0u);
+    EXPECT_TRUE(AdminPipeNameValid(AdminPipeName()));
+#if !defined(_WIN32)
     EXPECT_EQ(win32_standin::ElevationPrompts(), 1);
 
     // The launch as the system got it.
@@ -170,7 +222,6 @@ TEST_F(AdminLaunchTest, OnePromptStartsTheHelperThatServesTheRestOfTheRun)
               std::string("-admin_service ") + AdminPipeName() + " " + std::to_string(unsigned(GetCurrentProcessId())));
     EXPECT_EQ(shell.directory, "<null>");
     EXPECT_EQ(shell.show, SW_HIDE);
-    EXPECT_TRUE(AdminPipeNameValid(AdminPipeName()));
     // The pipe: Administrators only, the first instance, local clients only.
     const win32_standin::SecurityRecord& sec = win32_standin::Security();
     EXPECT_EQ(sec.subAuthorities, (std::vector<DWORD>{32, 544}));
@@ -185,16 +236,18 @@ TEST_F(AdminLaunchTest, OnePromptStartsTheHelperThatServesTheRestOfTheRun)
     EXPECT_EQ(sec.sidsMade, sec.sidsFreed);
     EXPECT_EQ(sec.lastPipeCreateMode, PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE);
     EXPECT_EQ(sec.lastPipeCreateType, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS);
+#endif
 
     // At exit the helper ends at its next read, and its pipe is gone.
     const std::string name = AdminPipeName();
-    const DWORD pid = AdminHelperProcessId();
-    ASSERT_NE(pid, 0u);
     WinWideText wide(("\\\\.\\pipe\\" + name).c_str());
-    EXPECT_TRUE(WaitNamedPipeW(wide.Units(), 0));
+#if !defined(_WIN32)
+    EXPECT_TRUE(WaitNamedPipeW(wide.Units(), 0));  // (Windows: busy while its one instance is connected)
+#endif
     EndAdminService();
     EXPECT_TRUE(EndsWithin(pid, 5000));
     EXPECT_FALSE(WaitNamedPipeW(wide.Units(), 0));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
 }
 
 TEST_F(AdminLaunchTest, AStartThatFailsFailsEveryLaterStepWithoutAnotherPrompt)
@@ -206,8 +259,10 @@ TEST_F(AdminLaunchTest, AStartThatFailsFailsEveryLaterStepWithoutAnotherPrompt)
         int promptMs;
     };
     const Case cases[] = {
+#if !defined(_WIN32)  // wine asks nothing
         {"declined", "serve", false, 0},
         {"declined slowly", "serve", false, 300},
+#endif
         {"never connects", "never", true, 0},
         {"ends before connecting", "exit", true, 0},
         {"connects without a greeting", "silent", true, 0},
@@ -215,12 +270,12 @@ TEST_F(AdminLaunchTest, AStartThatFailsFailsEveryLaterStepWithoutAnotherPrompt)
     };
     SetAdminConnectWait(1500);
     for (const Case& c : cases) {
+#if !defined(_WIN32)
         win32_standin::ResetProcessState();
+#endif
         Script(c.mode, c.accept, c.promptMs);
-        win32_standin::RefusePathFor(win32_standin::RefuseMakeDir, In("a").c_str());
-        win32_standin::RefusePathFor(win32_standin::RefuseMakeDir, In("b").c_str());
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(SysIO::MakeDir(In("a").c_str())) << c.what;
+        EXPECT_FALSE(RefusedMakeDir(In("a"))) << c.what;
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         EXPECT_LT(ms, 4000) << c.what;
@@ -228,9 +283,11 @@ TEST_F(AdminLaunchTest, AStartThatFailsFailsEveryLaterStepWithoutAnotherPrompt)
         if (c.accept && std::string(c.mode) != "exit") {
             EXPECT_FALSE(AdminHelperHeld()) << c.what;
         }
-        EXPECT_FALSE(SysIO::MakeDir(In("b").c_str())) << c.what;
+        EXPECT_FALSE(RefusedMakeDir(In("b"))) << c.what;
         EXPECT_FALSE(SysIO::IsDir(In("a").c_str()) || SysIO::IsDir(In("b").c_str())) << c.what;
+#if !defined(_WIN32)
         EXPECT_EQ(win32_standin::ElevationPrompts(), 1) << c.what;
+#endif
         EndAdminService();
     }
 }
@@ -239,12 +296,15 @@ TEST_F(AdminLaunchTest, AProgramPathOfMaxPathUnitsIsNotLaunched)
 {
     const std::string longPath = "C:\\" + std::string(252, 'p') + "\\k.exe";  // 260 units
     SetInstallerProgramPath(longPath.c_str());
-    win32_standin::RefusePathFor(win32_standin::RefuseMakeDir, In("a").c_str());
-    EXPECT_FALSE(SysIO::MakeDir(In("a").c_str()));
+    EXPECT_FALSE(RefusedMakeDir(In("a")));
+    EXPECT_FALSE(AdminHelperHeld());
+#if !defined(_WIN32)
     EXPECT_EQ(win32_standin::LastShellEx().calls, 0);
+#endif
     SetInstallerProgramPath("C:\\Setup\\kaldo_setup.exe");
 }
 
+#if !defined(_WIN32)
 namespace {
 
 // The 3ds Max 2018 batch alone set to install after the three searches; its index.
