@@ -241,9 +241,6 @@ TEST_F(AdminLaunchTest, OnePromptStartsTheHelperThatServesTheRestOfTheRun)
     // At exit the helper ends at its next read, and its pipe is gone.
     const std::string name = AdminPipeName();
     WinWideText wide(("\\\\.\\pipe\\" + name).c_str());
-#if !defined(_WIN32)
-    EXPECT_TRUE(WaitNamedPipeW(wide.Units(), 0));  // (Windows: busy while its one instance is connected)
-#endif
     EndAdminService();
     EXPECT_TRUE(EndsWithin(pid, 5000));
     EXPECT_FALSE(WaitNamedPipeW(wide.Units(), 0));

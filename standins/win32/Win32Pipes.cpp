@@ -24,7 +24,10 @@ struct PipeHandle {
     std::uint32_t magic = kMagic;
     bool server = false;
     bool message = false;
-    int listener = -1;                // server: the listening socket
+    int listener = -1;      // server: the listening socket, while no client is connected
+    int busy = -1;          // server: the name's busy mark, while a client is connected
+    sockaddr_un addr = {};  // server: the pipe's address
+    socklen_t addrLen = 0;
     int peer = -1;                    // the connected socket
     std::vector<unsigned char> rest;  // the unread part of a message
     // The one pending overlapped operation: a connect or a read into `buffer`.
@@ -96,8 +99,11 @@ bool Listening(const sockaddr_un& addr, socklen_t len)
     char line[512];
     bool found = false;
     while (!found && std::fgets(line, sizeof line, f)) {
+        // "Num RefCount Protocol Flags ...": a listening socket's flags are 00010000 (accepted
+        // ones carry its name too).
+        char flags[16] = {};
         const char* at = std::strchr(line, '@');
-        if (!at) continue;
+        if (!at || std::sscanf(line, "%*s %*s %*s %15s", flags) != 1 || std::strcmp(flags, "00010000") != 0) continue;
         std::string text(at + 1);
         while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
         found = text == name;
@@ -130,6 +136,53 @@ BOOL Fail(DWORD error)
     return FALSE;
 }
 
+// The address that marks a pipe's one instance busy: the pipe's own with "#busy" after it.
+bool BusyAddress(const sockaddr_un& addr, socklen_t len, sockaddr_un& busy, socklen_t& busyLen)
+{
+    const std::size_t name = std::size_t(len) - offsetof(sockaddr_un, sun_path);
+    if (name + 5 > sizeof(busy.sun_path)) return false;
+    busy = addr;
+    std::memcpy(busy.sun_path + name, "#busy", 5);
+    busyLen = socklen_t(len + 5);
+    return true;
+}
+
+int Listen(const sockaddr_un& addr, socklen_t len, int type)
+{
+    const int fd = socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), len) != 0 || listen(fd, 1) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A client is connected: the name stops listening (later clients find the pipe busy).
+void Occupy(PipeHandle& p)
+{
+    if (p.listener >= 0) close(p.listener);
+    p.listener = -1;
+    sockaddr_un busy;
+    socklen_t len = 0;
+    if (p.busy < 0 && BusyAddress(p.addr, p.addrLen, busy, len)) p.busy = Listen(busy, len, SOCK_STREAM);
+}
+
+// The client went: the name listens again for the next one.
+void Release(PipeHandle& p)
+{
+    if (p.busy >= 0) close(p.busy);
+    p.busy = -1;
+    if (p.listener < 0) p.listener = Listen(p.addr, p.addrLen, p.message ? SOCK_SEQPACKET : SOCK_STREAM);
+}
+
+bool Busy(const sockaddr_un& addr, socklen_t len)
+{
+    sockaddr_un busy;
+    socklen_t busyLen = 0;
+    return BusyAddress(addr, len, busy, busyLen) && Listening(busy, busyLen);
+}
+
 bool PeerPid(int fd, DWORD* pid)
 {
     ucred cred{};
@@ -152,14 +205,9 @@ HANDLE CreateNamedPipeW(LPCWSTR name, DWORD openMode, DWORD pipeMode, DWORD maxI
         return INVALID_HANDLE_VALUE;
     }
     const bool message = (pipeMode & PIPE_TYPE_MESSAGE) != 0;
-    const int fd = socket(AF_UNIX, (message ? SOCK_SEQPACKET : SOCK_STREAM) | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return INVALID_HANDLE_VALUE;
-    }
     // One instance per name: an existing one refuses the first-instance flag and is busy otherwise.
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(fd, 1) != 0) {
-        close(fd);
+    const int fd = Busy(addr, len) ? -1 : Listen(addr, len, message ? SOCK_SEQPACKET : SOCK_STREAM);
+    if (fd < 0) {
         SetLastError((openMode & FILE_FLAG_FIRST_PIPE_INSTANCE) ? ERROR_ACCESS_DENIED : ERROR_PIPE_BUSY);
         return INVALID_HANDLE_VALUE;
     }
@@ -167,6 +215,8 @@ HANDLE CreateNamedPipeW(LPCWSTR name, DWORD openMode, DWORD pipeMode, DWORD maxI
     p->server = true;
     p->message = message;
     p->listener = fd;
+    p->addr = addr;
+    p->addrLen = len;
     return p;
 }
 
@@ -184,9 +234,10 @@ BOOL ConnectNamedPipe(HANDLE pipe, OVERLAPPED* overlapped)
         Watch(overlapped, p->listener);
         return Fail(ERROR_IO_PENDING);
     }
-    const int fd = accept4(p->listener, nullptr, nullptr, SOCK_CLOEXEC);
+    const int fd = p->listener < 0 ? -1 : accept4(p->listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) return Fail(ERROR_BROKEN_PIPE);
     p->peer = fd;
+    Occupy(*p);
     return early ? Fail(ERROR_PIPE_CONNECTED) : TRUE;
 }
 
@@ -197,15 +248,22 @@ BOOL DisconnectNamedPipe(HANDLE pipe)
     if (p->peer >= 0) close(p->peer);
     p->peer = -1;
     p->rest.clear();
+    Release(*p);
     return TRUE;
 }
 
-BOOL WaitNamedPipeW(LPCWSTR name, DWORD)
+BOOL WaitNamedPipeW(LPCWSTR name, DWORD timeoutMs)
 {
     sockaddr_un addr;
     socklen_t len = 0;
-    if (!PipeAddress(name, addr, len) || !Listening(addr, len)) return Fail(ERROR_FILE_NOT_FOUND);
-    return TRUE;
+    if (!PipeAddress(name, addr, len)) return Fail(ERROR_FILE_NOT_FOUND);
+    // A busy instance is watched until it listens again.
+    for (DWORD waited = 0;; waited += 20) {
+        if (Listening(addr, len)) return TRUE;
+        if (!Busy(addr, len)) return Fail(ERROR_FILE_NOT_FOUND);
+        if (timeoutMs != NMPWAIT_WAIT_FOREVER && waited >= timeoutMs) return Fail(ERROR_SEM_TIMEOUT);
+        poll(nullptr, 0, 20);
+    }
 }
 
 HANDLE CreateFileW(LPCWSTR name, DWORD, DWORD, SECURITY_ATTRIBUTES*, DWORD, DWORD flags, HANDLE)
@@ -230,7 +288,7 @@ HANDLE CreateFileW(LPCWSTR name, DWORD, DWORD, SECURITY_ATTRIBUTES*, DWORD, DWOR
         }
         close(fd);
     }
-    SetLastError(ERROR_FILE_NOT_FOUND);
+    SetLastError(Busy(addr, len) ? ERROR_PIPE_BUSY : ERROR_FILE_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
 }
 
@@ -307,6 +365,7 @@ BOOL GetOverlappedResult(HANDLE file, OVERLAPPED* overlapped, DWORD* transferred
         const int peer = accept4(p->listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (peer < 0) return Fail(ERROR_BROKEN_PIPE);
         p->peer = peer;
+        Occupy(*p);
         return TRUE;
     }
     DWORD got = 0;
@@ -391,6 +450,7 @@ BOOL CloseHandle(HANDLE handle)
         if (EventHandle* e = AsEvent(p->overlapped->hEvent)) e->watch = -1;
     if (p->peer >= 0) close(p->peer);
     if (p->listener >= 0) close(p->listener);
+    if (p->busy >= 0) close(p->busy);
     p->magic = 0;
     delete p;
     return TRUE;

@@ -28,6 +28,7 @@ inline constexpr DWORD ERROR_PIPE_BUSY = 231;
 inline constexpr DWORD ERROR_NO_DATA = 232;
 inline constexpr DWORD ERROR_PIPE_CONNECTED = 535;
 inline constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+inline constexpr DWORD ERROR_SEM_TIMEOUT = 121;
 
 HANDLE CreateNamedPipeW(LPCWSTR name, DWORD openMode, DWORD pipeMode, DWORD maxInstances, DWORD outSize, DWORD inSize,
                         DWORD timeoutMs, SECURITY_ATTRIBUTES* security);
@@ -35,8 +36,8 @@ HANDLE CreateNamedPipeW(LPCWSTR name, DWORD openMode, DWORD pipeMode, DWORD maxI
 // came before gives FALSE with ERROR_PIPE_CONNECTED.
 BOOL ConnectNamedPipe(HANDLE pipe, OVERLAPPED* overlapped);
 BOOL DisconnectNamedPipe(HANDLE pipe);
-// TRUE when the pipe exists, FALSE (ERROR_FILE_NOT_FOUND) at once otherwise; a busy instance is
-// not waited for (one client at a time is all the callers make).
+// TRUE when the pipe listens; a busy one (its instance connected) is waited for up to timeoutMs
+// (ERROR_SEM_TIMEOUT); FALSE with ERROR_FILE_NOT_FOUND at once when there is none.
 inline constexpr DWORD NMPWAIT_WAIT_FOREVER = 0xFFFFFFFFu;
 BOOL WaitNamedPipeW(LPCWSTR name, DWORD timeoutMs);
 inline constexpr DWORD FILE_FLAG_BACKUP_SEMANTICS = 0x02000000;
