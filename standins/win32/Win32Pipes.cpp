@@ -307,7 +307,14 @@ BOOL ReadNow(PipeHandle* p, LPVOID buffer, DWORD size, DWORD* read)
     }
     if (p->rest.empty()) {
         const ssize_t whole = recv(p->peer, nullptr, 0, MSG_PEEK | MSG_TRUNC);
-        if (whole <= 0) return Fail(ERROR_BROKEN_PIPE);
+        if (whole < 0) return Fail(ERROR_BROKEN_PIPE);
+        if (whole == 0) {
+            // An empty message, unless the peer is gone.
+            pollfd one{p->peer, POLLIN | POLLRDHUP, 0};
+            if (poll(&one, 1, 0) != 1 || (one.revents & (POLLHUP | POLLRDHUP)) || recv(p->peer, nullptr, 0, 0) != 0)
+                return Fail(ERROR_BROKEN_PIPE);
+            return TRUE;
+        }
         p->rest.resize(std::size_t(whole));
         if (recv(p->peer, p->rest.data(), p->rest.size(), 0) != whole) {
             p->rest.clear();
