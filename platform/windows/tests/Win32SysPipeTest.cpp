@@ -1,7 +1,7 @@
 // The message pipe's Windows body between two ends (the stand-in's pipes, or Windows' under
 // wine): a client started first, messages both ways in order, a second client kept waiting, the
 // queued message going to the next client, prompt deletion, a message too long for its receiver,
-// and an idle pair's CPU time.
+// an idle pair's CPU time, and two processes (this test program started again as the far end).
 #include "platform/windows/Win32SysPipe.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,19 @@
 #include <vector>
 
 #include "platform/windows/WinApi.h"
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "standins/win32/Win32StandIn.h"
+
+extern char** environ;
+#endif
 
 namespace {
 
@@ -180,4 +193,93 @@ TEST(Win32SysPipeTest, AnIdleConnectedPairWaitsInsteadOfPolling)
     std::this_thread::sleep_for(std::chrono::seconds(2));
     EXPECT_LT(CpuMs() - before, 50.0);
     EXPECT_TRUE(server->IsConnected() && client->IsConnected());
+}
+
+// Run only as the far end of the two-process test: a client that answers each message with
+// "echo:" and the message, until "bye".
+TEST(Win32SysPipeChild, Echo)
+{
+    const char* tag = std::getenv("KALDO_SYSPIPE_CHILD");
+    if (!tag) GTEST_SKIP() << "the far end of the two-process test";
+#if !defined(_WIN32)
+    // The stand-in's pipe names belong to a sandbox: the first process's.
+    ASSERT_TRUE(win32_standin::SetSandbox(std::getenv("KALDO_WIN32_SANDBOX")));
+#endif
+    std::wstring name;
+    for (const char* p = tag; *p; ++p) name += wchar_t(*p);
+    auto client = Started(name, SysPipe_Client, 4096);
+    const auto start = Clock::now();
+    bool bye = false;
+    while (!bye && MsSince(start) < 20000) {
+        BSysPipeData m;
+        if (!client->Exclude(m)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        bye = Text(m) == "bye";
+        if (!bye) client->Add(Msg("echo:" + Text(m)));
+    }
+    EXPECT_TRUE(bye);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the last answers go out
+}
+
+TEST(Win32SysPipeTest, TwoProcessesTalkOverThePipe)
+{
+    const std::wstring name = Name("procs");
+    std::string tag;
+    for (wchar_t c : name) tag += char(c);
+    auto server = Started(name, SysPipe_Server, 4096);
+#if defined(_WIN32)
+    SetEnvironmentVariableA("KALDO_SYSPIPE_CHILD", tag.c_str());
+    SetEnvironmentVariableA("GTEST_FILTER", "Win32SysPipeChild.Echo");
+    wchar_t self[MAX_PATH + 1] = {};
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH + 1), 0u);
+    std::wstring command = L"\"" + std::wstring(self) + L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child = {};
+    const BOOL started =
+        CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child);
+    SetEnvironmentVariableA("KALDO_SYSPIPE_CHILD", nullptr);
+    SetEnvironmentVariableA("GTEST_FILTER", nullptr);
+    ASSERT_TRUE(started);
+#else
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    self[n] = 0;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    env.push_back("KALDO_SYSPIPE_CHILD=" + tag);
+    env.push_back(std::string("KALDO_WIN32_SANDBOX=") + win32_standin::Sandbox());
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string filter = "--gtest_filter=Win32SysPipeChild.Echo";
+    char* argv[] = {self, filter.data(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self, &quiet, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    ASSERT_EQ(spawned, 0);
+#endif
+    ASSERT_TRUE(WaitFor([&] { return server->IsConnected(); }, 10000));
+    server->Add(Msg("a"));
+    server->Add(Msg(std::string(3000, 'b')));
+    EXPECT_EQ(Received(*server, 2, 10000), (std::vector<std::string>{"echo:a", "echo:" + std::string(3000, 'b')}));
+    server->Add(Msg("bye"));
+#if defined(_WIN32)
+    EXPECT_EQ(WaitForSingleObject(child.hProcess, 20000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(child.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+#else
+    int status = 1;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+#endif
 }
