@@ -23,6 +23,7 @@
 #include "platform/windows/WinWide.h"
 
 #if !defined(_WIN32)
+#include <signal.h>
 #include <unistd.h>
 
 #include "standins/win32/Win32Process.h"
@@ -287,6 +288,26 @@ TEST_F(AdminLaunchTest, AStartThatFailsFailsEveryLaterStepWithoutAnotherPrompt)
 #endif
         EndAdminService();
     }
+}
+
+TEST_F(AdminLaunchTest, AHelperKilledWhileServingFailsTheNextStepAtOnce)
+{
+    EXPECT_TRUE(RefusedMakeDir(In("a")));
+    const DWORD pid = AdminHelperProcessId();
+    ASSERT_NE(pid, 0u);
+#if defined(_WIN32)
+    HANDLE helper = OpenProcess(PROCESS_TERMINATE, FALSE, pid);
+    ASSERT_NE(helper, nullptr);
+    EXPECT_TRUE(TerminateProcess(helper, 1));
+    CloseHandle(helper);
+#else
+    ASSERT_EQ(kill(pid_t(pid), SIGKILL), 0);
+#endif
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(RefusedMakeDir(In("b")));
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count(),
+              2000);
+    EXPECT_FALSE(SysIO::IsDir(In("b").c_str()));
 }
 
 TEST_F(AdminLaunchTest, AProgramPathOfMaxPathUnitsIsNotLaunched)

@@ -11,7 +11,7 @@
 #include "standins/win32/Win32.h"
 #include "standins/win32/Win32Registry.h"
 
-using ULONG = std::uint32_t;
+using ULONG = unsigned long;  // as the 3ds Max stand-in has it
 using ULONG_PTR = std::uintptr_t;
 using PVOID = void*;
 using HLOCAL = void*;
