@@ -64,7 +64,7 @@ AdminPipeEnd* StartThreadHelper()
     h.roots.payload = kSource;
     h.files = std::make_unique<AdminFileExecutor>(&h.roots);
     const std::uint32_t me = std::uint32_t(GetCurrentProcessId());
-    h.thread = std::thread([&h, me] { RunAdminSession(h.name.c_str(), me, h.roots, *h.files, 10); });
+    h.thread = std::thread([me] { RunAdminSession(g_helper.name.c_str(), me, g_helper.roots, *g_helper.files, 10); });
     ConnectNamedPipe(h.pipe, nullptr);
     if (!CheckAdminGreeting(h.pipe, me)) return nullptr;
     h.end = std::make_unique<HelperPipeEnd>(h.pipe, nullptr, INFINITE);
