@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,9 +25,12 @@
 
 #if !defined(_WIN32)
 #include <signal.h>
+#include <spawn.h>
 #include <unistd.h>
 
 #include "standins/win32/Win32Process.h"
+
+extern char** environ;
 #endif
 
 namespace {
@@ -309,6 +313,90 @@ TEST_F(AdminLaunchTest, AHelperKilledWhileServingFailsTheNextStepAtOnce)
               2000);
     EXPECT_FALSE(SysIO::IsDir(In("b").c_str()));
 }
+
+#if defined(KALDO_SETUP_PROGRAM)
+// kaldo_setup itself as the helper, told of this process, which owns the pipe but runs another
+// program: it opens the pipe, finds the server's program is not its own, and ends without a
+// greeting (exit code 0).
+TEST_F(AdminLaunchTest, KaldoSetupGreetsNoServerRunningAnotherProgram)
+{
+    const std::string name = TestPipeName("7C1D2E3F-4A5B-4C6D-8E9F-");
+    WinWideText wide(("\\\\.\\pipe\\" + name).c_str());
+    HANDLE pipe = CreateNamedPipeW(
+        wide.Units(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, 0, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    const std::string me = std::to_string(unsigned(GetCurrentProcessId()));
+#if defined(_WIN32)
+    // The build's path, as wine shows it.
+    std::string program = KALDO_SETUP_PROGRAM;
+    if (!program.empty() && program[0] == '/') program = "Z:" + program;
+    for (char& c : program)
+        if (c == '/') c = '\\';
+    WinWideText file(program.c_str());
+    WinWideText line(("\"" + program + "\" -admin_service " + name + " " + me).c_str());
+    std::vector<wchar_t> command(line.Units(), line.Units() + std::wcslen(line.Units()) + 1);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started = {};
+    ASSERT_TRUE(
+        CreateProcessW(file.Units(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
+    CloseHandle(started.hThread);
+    HANDLE helper = started.hProcess;
+#else
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    env.push_back(std::string("KALDO_WIN32_SANDBOX=") + win32_standin::Sandbox());
+    env.push_back("KALDO_WIN32_ELEVATED=1");
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    // The program as it lies beside its payload (a link into the sandbox, so that it finds its folder).
+    char linked[4096];
+    ASSERT_TRUE(SysIO::MakeDir("C:\\Setup\\helper") || SysIO::IsDir("C:\\Setup\\helper"));
+    ASSERT_TRUE(win32_standin::MapPath("C:\\Setup\\helper\\kaldo_setup.exe", linked, sizeof linked));
+    unlink(linked);
+    ASSERT_EQ(symlink(KALDO_SETUP_PROGRAM, linked), 0);
+    std::string program = linked, flag = "-admin_service", pipeName = name, pid = me;
+    char* argv[] = {program.data(), flag.data(), pipeName.data(), pid.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    HANDLE helper = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, DWORD(child));
+    ASSERT_NE(helper, nullptr);
+#endif
+    // It connects (before it ends)...
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    OVERLAPPED ov = {};
+    ov.hEvent = event;
+    bool connected = ConnectNamedPipe(pipe, &ov) || GetLastError() == ERROR_PIPE_CONNECTED;
+    if (!connected && GetLastError() == ERROR_IO_PENDING) {
+        HANDLE both[2] = {event, helper};
+        DWORD n = 0;
+        connected =
+            WaitForMultipleObjects(2, both, FALSE, 20000) == WAIT_OBJECT_0 && GetOverlappedResult(pipe, &ov, &n, FALSE);
+    }
+    EXPECT_TRUE(connected);
+    if (!connected) {
+        DWORD n = 0;
+        CancelIo(pipe);
+        GetOverlappedResult(pipe, &ov, &n, TRUE);
+    }
+    // ...and sends no greeting.
+    HelperPipeEnd end(pipe, helper, 20000);
+    std::uint32_t greeting = 0;
+    EXPECT_FALSE(ReadAdminGreeting(end, greeting));
+    EXPECT_EQ(WaitForSingleObject(helper, 20000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    EXPECT_TRUE(GetExitCodeProcess(helper, &code));
+    EXPECT_EQ(code, 0u);
+    CloseHandle(helper);
+    CloseHandle(event);
+    CloseHandle(pipe);
+#if !defined(_WIN32)
+    unlink(linked);
+#endif
+}
+#endif
 
 TEST_F(AdminLaunchTest, AProgramPathOfMaxPathUnitsIsNotLaunched)
 {

@@ -453,8 +453,8 @@ BOOL CloseHandle(HANDLE handle)
 {
     PipeHandle* p = AsPipe(handle);
     if (!p) return win32_standin::detail::CloseOtherHandle(handle) ? TRUE : Fail(ERROR_INVALID_HANDLE);
-    if (p->overlapped)
-        if (EventHandle* e = AsEvent(p->overlapped->hEvent)) e->watch = -1;
+    // A pending operation's event is left alone (it may be gone already): its watched socket
+    // closes here, which a wait takes for no signal.
     if (p->peer >= 0) close(p->peer);
     if (p->listener >= 0) close(p->listener);
     if (p->busy >= 0) close(p->busy);

@@ -258,11 +258,19 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL all, DWORD
             return WAIT_FAILED;
         }
         if (n == 0) return WAIT_TIMEOUT;
+        bool stale = false;
         for (std::size_t k = 0; k < fds.size(); ++k) {
             if (fds[k].revents == 0) continue;
+            if (fds[k].revents & POLLNVAL) {
+                // The watched socket of an operation whose pipe was closed.
+                fds[k].fd = -1;
+                stale = true;
+                continue;
+            }
             Consume(handles[owner[k]]);
             return WAIT_OBJECT_0 + owner[k];
         }
+        if (!stale) return WAIT_TIMEOUT;
     }
 }
 

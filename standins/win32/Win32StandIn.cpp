@@ -866,7 +866,9 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR name, DWORD size)
         Dl_info info{};
         char win[kMax];
         WCHAR wide[kMax];
-        if (!module || dladdr(reinterpret_cast<void*>(module), &info) == 0 || !info.dli_fname ||
+        // No module: the program, by the name it was started with.
+        if (!module) info.dli_fname = program_invocation_name;
+        if ((module && dladdr(reinterpret_cast<void*>(module), &info) == 0) || !info.dli_fname ||
             !win32_standin::WindowsPathOf(info.dli_fname, win, sizeof win) || !ToUtf16(win, wide, kMax))
             return 0;
         count = int(UnitCount(wide));
@@ -915,7 +917,11 @@ bool SetSandbox(const char* root)
     return true;
 }
 
-const char* Sandbox() { return g_sandbox; }
+const char* Sandbox()
+{
+    AdoptHostSandbox();
+    return g_sandbox;
+}
 
 bool MapPath(const char* windowsPath, char* out, int size)
 {
