@@ -283,3 +283,19 @@ TEST(Win32SysPipeTest, TwoProcessesTalkOverThePipe)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 #endif
 }
+
+TEST(Win32SysPipeTest, TheFactoryMakesAStartedWindowsPipe)
+{
+    const std::wstring name = Name("factory");
+    std::unique_ptr<SysPipe> server(SysPipe::CreateNew(name.c_str(), SysPipe_Server, 1024));
+    std::unique_ptr<SysPipe> client(SysPipe::CreateNew(name.c_str(), SysPipe_Client, 1024));
+#if defined(_WIN32)
+    ASSERT_TRUE(server && client);
+    ASSERT_TRUE(WaitFor([&] { return server->IsConnected() && client->IsConnected(); }, 3000));
+    client->Add(Msg("made"));
+    EXPECT_EQ(Received(*server, 1, 3000), std::vector<std::string>{"made"});
+#else
+    EXPECT_EQ(server, nullptr);  // no message pipe but Windows'
+    EXPECT_EQ(client, nullptr);
+#endif
+}
