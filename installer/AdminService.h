@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "core/foundation/DynamicArray.h"
 #include "installer/AdminPipe.h"
 
 // A Windows handle (HANDLE), so this header needs no Windows one.
@@ -22,14 +24,42 @@ private:
 };
 
 // Carries out the requests with the file operations of the system services (no refusal handler
-// is installed in the helper, so a refusal is a plain failure).
+// is installed in the helper, so a refusal is a plain failure). With roots, a target below a root
+// reached through a link (a reparse point), or whose folder's final path leaves the root, is
+// refused.
 class AdminFileExecutor : public AdminExecutor {
 public:
+    explicit AdminFileExecutor(const AdminRoots* roots = nullptr) : m_roots(roots) {}
     bool Execute(e_AdminCommand command, const char* path, const char* second) override;
+
+private:
+    const AdminRoots* m_roots;
+};
+
+// Whether `target`, inside one of the roots, is reached without a reparse point below its root
+// and its folder's final path lies under the root's; paths outside every root pass (the rules of
+// AdminRequestAllowed decide those).
+bool AdminTargetUnlinked(const AdminRoots& roots, const char* target);
+
+// A change of the helper's token privileges: enables the named ones (UTF-8) and puts the earlier
+// state back when destroyed. An empty list touches nothing (the helper's: it needs no privilege).
+class TokenPrivileges {
+public:
+    explicit TokenPrivileges(const DynamicArray<const char*>& names);
+    ~TokenPrivileges();
+    TokenPrivileges(const TokenPrivileges&) = delete;
+    TokenPrivileges& operator=(const TokenPrivileges&) = delete;
+    bool Changed() const { return m_changed; }
+
+private:
+    AdminHandle m_token = nullptr;
+    std::vector<unsigned char> m_previous;  // a TOKEN_PRIVILEGES as the system returned it
+    bool m_changed = false;
 };
 
 // The helper's run after its start values: false without a greeting (a name that is not a GUID's
-// text, no pipe, a server other than `installerPid`). Serves until the session ends.
+// text, no pipe, a server other than `installerPid`, one that cannot be opened or whose program
+// is not the helper's own). Serves until the session ends.
 bool RunAdminSession(const char* pipeName, std::uint32_t installerPid, const AdminRoots& roots, AdminExecutor& executor,
                      int pauseMs = 10);
 
@@ -47,6 +77,8 @@ bool RunAdminService(const char* pipeName, std::uint32_t installerPid);
 // otherwise AdminEntry_NoWindow until the window is built.
 enum e_SetupEntry : int { AdminEntry_HelperDone = 0, AdminEntry_NoWindow = 1 };
 e_SetupEntry SetupEntry(int argc, const char** argv);
+class Arguments;
+e_SetupEntry SetupEntry(const Arguments& args);
 
 // The installer's side once a helper connected to `pipe`: reads the greeting and checks its pid
 // against the launched process's and the pipe's client; false on any mismatch.

@@ -78,20 +78,26 @@ void SetInstallerProgramPath(const char* path)
     g_programPath.SetString(path);
 }
 
+bool InstallerProgramFile(DynamicString<char>& program)
+{
+    program.SetString("");
+    if (g_programPathSet) {
+        program.SetString(g_programPath);
+        return true;
+    }
+    WCHAR units[MAX_PATH + 1] = {};
+    const DWORD n = GetModuleFileNameW(nullptr, units, MAX_PATH + 1);
+    // A name cut to the buffer is no path of the program.
+    if (n == 0 || n > MAX_PATH) return false;
+    units[n] = 0;
+    return WinUtf8Of(units, program);
+}
+
 bool InstallerProgramFolder(WinPath& folder)
 {
     folder.SetString("");
     DynamicString<char> program;
-    if (g_programPathSet) {
-        program.SetString(g_programPath);
-    } else {
-        WCHAR units[MAX_PATH + 1] = {};
-        const DWORD n = GetModuleFileNameW(nullptr, units, MAX_PATH + 1);
-        // A name cut to the buffer is no path of the program.
-        if (n == 0 || n > MAX_PATH) return false;
-        units[n] = 0;
-        if (!WinUtf8Of(units, program)) return false;
-    }
+    if (!InstallerProgramFile(program)) return false;
     const char* last = std::strrchr(program.Text(), '\\');
     if (!last) return false;
     folder.SetString(program.Text(), int(last - program.Text()) + 1);

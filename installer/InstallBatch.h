@@ -34,6 +34,12 @@ enum e_InstallMode : int { InstallMode_Install = 0, InstallMode_Remove = 1, Inst
 // The installer program's folder, ending in "\": the set path (tests under wine) or the
 // running program's (at most 260 units); false when it cannot be taken.
 bool InstallerProgramFolder(WinPath& folder);
+// The program's own path (UTF-8): the set one, else the running program's; false when it cannot
+// be taken.
+bool InstallerProgramFile(DynamicString<char>& program);
+// Whether the host searches write their notes to the log (on by default; the helper turns them
+// off, it keeps no log). Answers the earlier setting.
+bool SetSearchNotes(bool on);
 // For tests: the program's path that InstallerProgramFolder cuts (null: the running program's).
 void SetInstallerProgramPath(const char* path);
 

@@ -1,5 +1,6 @@
 // InstallerSearch: the host searches over the registry's list of installed programs and the
 // batches they make, with their log notes.
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,12 +19,17 @@ constexpr const char* kUninstall = "Software\\Microsoft\\Windows\\CurrentVersion
 constexpr DWORD kNameUnits = 4096;
 constexpr DWORD kValueBytes = 8192;
 
+constinit std::atomic<bool> g_notes{true};
+
 template <class... A>
 void Note(const char* fmt, A... args)
 {
-    LogPrintf<true>(nullptr, fmt, args...);
+    if (g_notes) LogPrintf<true>(nullptr, fmt, args...);
 }
-void Note(const char* text) { LogPrintf<true>(nullptr, "%s", text); }
+void Note(const char* text)
+{
+    if (g_notes) LogPrintf<true>(nullptr, "%s", text);
+}
 
 // An open key, closed with its holder.
 class RegKey {
@@ -165,6 +171,8 @@ void SearchUninstall(const SearchStop& stop, const char* cannotAccess, const cha
 }
 
 }  // namespace
+
+bool SetSearchNotes(bool on) { return g_notes.exchange(on); }
 
 bool Installer::IsPayloadFolder(const char* relative)
 {

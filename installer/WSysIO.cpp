@@ -112,9 +112,14 @@ bool WSysIO::SelectFolderDialog(Path<char>& path, const char* title)
     return Choose(*this, path, title, Chooser_Folder, FileFilter_All);
 }
 
-void InstallWSysIO()
+void InstallWSysIOServices()
 {
     SetSysIOFactory(&MakeWSysIO);
     SysIO::SetSysIOPlatform(WinSysIOPlatform(WinBuild_Installer));
+}
+
+void InstallWSysIO()
+{
+    InstallWSysIOServices();
     SetRefusalHandler(&AdminRefusal);
 }

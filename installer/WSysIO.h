@@ -38,3 +38,6 @@ public:
 // The installer's start-up: sys is made as a WSysIO, over the installer's Windows table, whose
 // refused file steps go to the elevated helper (not in the helper itself, which never calls this).
 void InstallWSysIO();
+// The same without the hand-over of refused steps (the program's start, before it knows whether
+// it is the helper).
+void InstallWSysIOServices();

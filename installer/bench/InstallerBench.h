@@ -8,3 +8,8 @@
 // LwMenuBench.cpp: the menu files and their check against the step-by-step rule.
 void PrepareMenuBench();
 void SummarizeMenuBench(const std::map<std::string, double>& ms);
+
+// AdminCopyBench.cpp: the payload and the helper's thread, both copies checked first; the summary
+// ends the helper.
+void PrepareAdminBench();
+void SummarizeAdminBench(const std::map<std::string, double>& ms);

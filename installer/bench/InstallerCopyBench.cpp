@@ -150,6 +150,7 @@ int main(int argc, char** argv)
     Prepare(2000);
     Prepare(20000);
     PrepareMenuBench();
+    PrepareAdminBench();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Best best;
@@ -165,6 +166,7 @@ int main(int argc, char** argv)
         std::printf("CpyDirContent, 20,000 files: %.1f ms, %.2f times 2,000 (at most 11); the reference %.2f times\n",
                     big, big / ours, ref > 0 ? refBig / ref : 0.0);
     SummarizeMenuBench(best.ms);
+    SummarizeAdminBench(best.ms);
     fs::remove_all(Posix("C:\\bench"));
     return 0;
 }

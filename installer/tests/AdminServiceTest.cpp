@@ -8,9 +8,16 @@
 #include <string>
 #include <thread>
 
+#include "installer/AdminClient.h"
 #include "installer/AdminService.h"
 #include "installer/tests/InstallerTestSupport.h"
 #include "platform/windows/WinWide.h"
+
+#if !defined(_WIN32)
+#include <unistd.h>
+
+#include "standins/win32/Win32Process.h"
+#endif
 
 namespace {
 
@@ -196,3 +203,107 @@ TEST_F(AdminServiceTest, HelperModeComesBeforeTheLog)
     const char* plain[] = {"kaldo_setup.exe"};
     EXPECT_EQ(SetupEntry(1, plain), AdminEntry_NoWindow);
 }
+
+#if !defined(_WIN32)
+TEST_F(AdminServiceTest, AHelperReachesNothingThroughALinkBelowItsRoot)
+{
+    ASSERT_TRUE(SysIO::MakeDir("C:\\Pay") && SysIO::MakeDir("C:\\Windows") && SysIO::MakeDir("C:\\Prot") &&
+                SysIO::MakeDir("C:\\Prot\\plugins") && SysIO::MakeDir("C:\\Prot\\plugins\\real"));
+    ASSERT_TRUE(WriteText("C:\\Pay\\k.dlo", "payload") && WriteText("C:\\Windows\\keep", "keep"));
+    // A junction inside the root that leads to C:\Windows.
+    char windows[4096], link[4096];
+    ASSERT_TRUE(win32_standin::MapPath("C:\\Windows", windows, sizeof windows));
+    ASSERT_TRUE(win32_standin::MapPath("C:\\Prot\\plugins\\j", link, sizeof link));
+    ASSERT_EQ(symlink(windows, link), 0);
+    const AdminRoots roots = Roots();
+    AdminFileExecutor files(&roots);
+    struct Case {
+        e_AdminCommand command;
+        const char* path;
+        const char* second;
+    };
+    const Case refused[] = {
+        {AdminCommand_DeleteFile, "C:\\Prot\\plugins\\j\\keep", nullptr},
+        {AdminCommand_CopyFile, "C:\\Pay\\k.dlo", "C:\\Prot\\plugins\\j\\keep"},
+        {AdminCommand_MakeDir, "C:\\Prot\\plugins\\j\\new", nullptr},
+        {AdminCommand_RemoveDir, "C:\\Prot\\plugins\\j", nullptr},
+        {AdminCommand_DeleteFile, "C:\\Prot\\plugins\\J\\KEEP", nullptr},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(AdminTargetUnlinked(roots, c.second ? c.second : c.path)) << c.path;
+        EXPECT_FALSE(files.Execute(c.command, c.path, c.second)) << c.path;
+    }
+    EXPECT_EQ(ReadText("C:\\Windows\\keep"), "keep");
+    EXPECT_FALSE(SysIO::IsDir("C:\\Windows\\new"));
+    // Plain folders below the root, and the levels above it, pass.
+    EXPECT_TRUE(files.Execute(AdminCommand_CopyFile, "C:\\Pay\\k.dlo", "C:\\Prot\\plugins\\real\\k.dlo"));
+    EXPECT_TRUE(files.Execute(AdminCommand_MakeDir, "C:\\Prot\\plugins\\real\\sub", nullptr));
+    EXPECT_TRUE(AdminTargetUnlinked(roots, "C:\\Prot"));
+    EXPECT_TRUE(AdminTargetUnlinked(roots, "C:\\Other\\x"));
+    unlink(link);
+}
+
+TEST_F(AdminServiceTest, TheHelperAdjustsNoPrivilegeOpensForIdentificationAndHandsNoRefusalOn)
+{
+    const std::uint32_t me = std::uint32_t(GetCurrentProcessId());
+    // A refusal inside the helper is a plain failure: it installs no handler, so no second
+    // helper is asked for.
+    const WinRefusalHandler before = SetRefusalHandler(nullptr);
+    const std::string plugins = "C:\\Program Files\\Autodesk\\3ds Max 2018\\plugins";
+    ASSERT_TRUE(SysIO::MakeDir(plugins.c_str()) || SysIO::IsDir(plugins.c_str()));
+    win32_standin::RefusePathFor(win32_standin::RefuseMakeDir, (plugins + "\\k").c_str());
+    HANDLE server = MakeServer();
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    bool greeted = false;
+    std::thread helper([&] { greeted = RunAdminService(kName, me); });
+    ConnectNamedPipe(server, nullptr);
+    ASSERT_TRUE(CheckAdminGreeting(server, me));
+    HandlePipeEnd end(server);
+    EXPECT_FALSE(SendAdminRequest(end, AdminCommand_MakeDir, (plugins + "\\k").c_str(), nullptr));
+    EXPECT_TRUE(SendAdminRequest(end, AdminCommand_MakeDir, (plugins + "\\m").c_str(), nullptr));
+    CloseHandle(server);
+    helper.join();
+    EXPECT_TRUE(greeted);
+    EXPECT_EQ(SetRefusalHandler(before), nullptr);
+    EXPECT_EQ(win32_standin::ElevationPrompts(), 0);
+    const win32_standin::SecurityRecord& sec = win32_standin::Security();
+    EXPECT_EQ(sec.tokenOpens, 0);
+    EXPECT_EQ(sec.adjustments, 0);
+    EXPECT_EQ(sec.pipeOpensWithQos, 1);
+    EXPECT_EQ(sec.pipeOpensWithoutQos, 0);
+    SysIO::DelDir((plugins + "\\m").c_str());
+}
+
+TEST_F(AdminServiceTest, APrivilegeChangeIsPutBackAtTheEnd)
+{
+    DynamicArray<const char*> names;
+    for (const char* n : {"SeTakeOwnershipPrivilege", "SeDebugPrivilege", "SeCreateSymbolicLinkPrivilege",
+                          "SeBackupPrivilege", "SeRestorePrivilege"})
+        names.Add(n);
+    {
+        const class TokenPrivileges change(names);
+        EXPECT_TRUE(change.Changed());
+        EXPECT_EQ(win32_standin::Security().tokenOpens, 1);
+        EXPECT_EQ(win32_standin::Security().privilegeLookups, 5);
+        EXPECT_EQ(win32_standin::Security().adjustments, 1);
+    }
+    EXPECT_EQ(win32_standin::Security().adjustments, 2);
+}
+
+TEST_F(AdminServiceTest, AServerRunningAnotherProgramGetsNoGreeting)
+{
+    const std::uint32_t me = std::uint32_t(GetCurrentProcessId());
+    win32_standin::SetProcessImageAnswer("C:\\Users\\me\\Downloads\\other.exe");
+    HANDLE server = MakeServer();
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    AdminFileExecutor files;
+    bool greeted = true;
+    std::thread helper([&] { greeted = RunAdminSession(kName, me, Roots(), files, 0); });
+    ConnectNamedPipe(server, nullptr);
+    EXPECT_FALSE(CheckAdminGreeting(server, me));
+    helper.join();
+    EXPECT_FALSE(greeted);
+    CloseHandle(server);
+    win32_standin::SetProcessImageAnswer(nullptr);
+}
+#endif

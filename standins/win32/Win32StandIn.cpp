@@ -2,6 +2,7 @@
 #include "standins/win32/Win32StandIn.h"
 #include "standins/win32/Win32DialogsStandIn.h"
 #include "standins/win32/Win32GdiplusStandIn.h"
+#include "standins/win32/Win32Process.h"
 #include "standins/win32/Win32Registry.h"
 
 #include "standins/win32/Win32Windows.h"
@@ -149,6 +150,7 @@ bool Canonical(const char* win, char* out, size_t cap)
 
 bool IsRefused(const char* canonical)
 {
+    if (win32_standin::Elevated()) return false;  // the elevated helper is refused nothing
     for (int i = 0; i < g_refused.Count(); ++i)
         if (SameWithoutCase(g_refused[i]->Text(), canonical)) return true;
     return false;
@@ -185,7 +187,7 @@ bool IsLocked(const char* canonical) { return InList(g_locked, canonical); }
 bool IsReadOnly(const char* canonical) { return (SetBits(canonical) & FILE_ATTRIBUTE_READONLY) != 0; }
 bool RefusedFor(win32_standin::RefusedCall call, const char* canonical)
 {
-    return InList(g_refusedFor[call], canonical);
+    return !win32_standin::Elevated() && InList(g_refusedFor[call], canonical);
 }
 
 // The names of the folder last searched without case, by their upper-case form, kept while the
@@ -864,7 +866,9 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR name, DWORD size)
         Dl_info info{};
         char win[kMax];
         WCHAR wide[kMax];
-        if (!module || dladdr(reinterpret_cast<void*>(module), &info) == 0 || !info.dli_fname ||
+        // No module: the program, by the name it was started with.
+        if (!module) info.dli_fname = program_invocation_name;
+        if ((module && dladdr(reinterpret_cast<void*>(module), &info) == 0) || !info.dli_fname ||
             !win32_standin::WindowsPathOf(info.dli_fname, win, sizeof win) || !ToUtf16(win, wide, kMax))
             return 0;
         count = int(UnitCount(wide));
@@ -913,7 +917,11 @@ bool SetSandbox(const char* root)
     return true;
 }
 
-const char* Sandbox() { return g_sandbox; }
+const char* Sandbox()
+{
+    AdoptHostSandbox();
+    return g_sandbox;
+}
 
 bool MapPath(const char* windowsPath, char* out, int size)
 {
@@ -1009,6 +1017,7 @@ void Reset()
     ResetShellState();
     ResetDialogs();
     ResetPainting();
+    ResetProcessState();
     ClearRegistry();
     SetModuleFileNameAnswer(nullptr, 0);
     g_threadCallsOff = 0;

@@ -1,5 +1,6 @@
 // The stand-in's named pipes: message and byte mode between two threads, a message longer than
-// the buffer, one instance per name, the peers' process ids, and a vanished peer.
+// the buffer, one instance per name, the peers' process ids, a vanished peer; overlapped connects
+// and reads with their events, the busy instance; events, waits and process handles.
 #include "standins/win32/Win32Pipes.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,8 @@ std::u16string PipeName(const char* name)
 {
     std::u16string out = u"\\\\.\\pipe\\kaldo-test-";
     for (const char* p = name; *p; ++p) out += char16_t(*p);
-    out += char16_t(u'0' + getpid() % 10);
+    // Pipe names are machine-wide: this process's id keeps them its own.
+    for (const char c : std::to_string(getpid())) out += char16_t(c);
     return out;
 }
 
@@ -119,4 +121,83 @@ TEST(Win32PipesTest, ByteModeIsAStream)
     // Other paths are not pipes.
     EXPECT_EQ(CreateFileW(reinterpret_cast<LPCWSTR>(u"C:\\x"), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
               INVALID_HANDLE_VALUE);
+}
+
+TEST(Win32PipesTest, OverlappedOperationsSignalTheirEvents)
+{
+    const std::u16string name = PipeName("ov");
+    HANDLE server = CreateNamedPipeW(W(name), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                                     PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, 1, 64, 64, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    OVERLAPPED ov = {};
+    ov.hEvent = event;
+    EXPECT_FALSE(ConnectNamedPipe(server, &ov));
+    EXPECT_EQ(GetLastError(), ERROR_IO_PENDING);
+    EXPECT_EQ(WaitForSingleObject(event, 50), WAIT_TIMEOUT);
+    DWORD n = 0;
+    EXPECT_FALSE(GetOverlappedResult(server, &ov, &n, FALSE));
+    EXPECT_EQ(GetLastError(), ERROR_IO_INCOMPLETE);
+    HANDLE client = CreateFileW(W(name), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(client, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(WaitForSingleObject(event, 1000), WAIT_OBJECT_0);
+    EXPECT_TRUE(GetOverlappedResult(server, &ov, &n, FALSE));
+
+    // The one instance is connected: a second client finds it busy, and waits in vain.
+    EXPECT_EQ(CreateFileW(W(name), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_PIPE_BUSY);
+    EXPECT_FALSE(WaitNamedPipeW(W(name), 60));
+    EXPECT_EQ(GetLastError(), ERROR_SEM_TIMEOUT);
+
+    // A read that waits for its message, and one that finds it there.
+    char buf[64];
+    EXPECT_FALSE(ReadFile(server, buf, sizeof buf, nullptr, &ov));
+    EXPECT_EQ(GetLastError(), ERROR_IO_PENDING);
+    HANDLE other = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    HANDLE both[2] = {other, event};
+    EXPECT_EQ(WaitForMultipleObjects(2, both, FALSE, 30), WAIT_TIMEOUT);
+    EXPECT_TRUE(WriteFile(client, "hello", 5, &n, nullptr));
+    EXPECT_EQ(WaitForMultipleObjects(2, both, FALSE, 1000), WAIT_OBJECT_0 + 1);
+    EXPECT_TRUE(GetOverlappedResult(server, &ov, &n, FALSE));
+    EXPECT_EQ(std::string(buf, n), "hello");
+    EXPECT_TRUE(WriteFile(client, "again", 5, &n, nullptr));
+    EXPECT_TRUE(ReadFile(server, buf, sizeof buf, nullptr, &ov));
+    EXPECT_TRUE(GetOverlappedResult(server, &ov, &n, FALSE));
+    EXPECT_EQ(std::string(buf, n), "again");
+    // An auto-reset event is taken by the wait that sees it.
+    EXPECT_TRUE(SetEvent(other));
+    EXPECT_EQ(WaitForSingleObject(other, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(other, 0), WAIT_TIMEOUT);
+
+    // The client goes: the instance listens again for the next one.
+    EXPECT_TRUE(CloseHandle(client));
+    EXPECT_TRUE(DisconnectNamedPipe(server));
+    EXPECT_TRUE(WaitNamedPipeW(W(name), 1000));
+    client = CreateFileW(W(name), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(client, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(CloseHandle(client));
+    EXPECT_TRUE(CloseHandle(server));
+    EXPECT_FALSE(WaitNamedPipeW(W(name), 0));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_TRUE(CloseHandle(event) && CloseHandle(other));
+}
+
+TEST(Win32PipesTest, ProcessHandlesWaitForTheirEnd)
+{
+    EXPECT_EQ(GetProcessId(GetCurrentProcess()), DWORD(getpid()));
+    HANDLE self = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, DWORD(getpid()));
+    ASSERT_NE(self, nullptr);
+    EXPECT_EQ(GetProcessId(self), DWORD(getpid()));
+    EXPECT_EQ(WaitForSingleObject(self, 10), WAIT_TIMEOUT);
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeProcess(self, &code));
+    EXPECT_EQ(code, STILL_ACTIVE);
+    WCHAR mine[1024], opened[1024];
+    DWORD a = 1024, b = 1024;
+    EXPECT_TRUE(QueryFullProcessImageNameW(GetCurrentProcess(), 0, mine, &a));
+    EXPECT_TRUE(QueryFullProcessImageNameW(self, 0, opened, &b));
+    EXPECT_EQ(std::u16string(mine, a), std::u16string(opened, b));
+    EXPECT_TRUE(CloseHandle(self));
+    EXPECT_EQ(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, 0), nullptr);
 }
