@@ -23,6 +23,7 @@
 //   click VIEW PX PY           a mouse-down at a pixel of the view (from the top-left, y down)
 //   button VIEW LABEL          a click on the viewport button drawn with that label
 //   select-layer N             every polygon of layer N selected
+//   texture-map NAME           the current texture map (the state query's answer)
 //   surface-color NAME R G B | surface NAME   a surface recoloured, shown ("…" for blanks)
 // Each step prints one line; the first failing step stops the script.
 #pragma once

@@ -127,6 +127,15 @@ bool RunLwHostViewStep(LwHost& host, LwToolRun* run, const std::string& verb, st
         std::printf("select-layer %d: %d polygons\n", layer, count);
         return true;
     }
+    if (verb == "texture-map") {
+        if (!(row >> std::quoted(name))) {
+            error = "texture-map needs a map name";
+            return false;
+        }
+        host.currentTextureMap = name;
+        std::printf("texture-map %s\n", name.c_str());
+        return true;
+    }
     if (verb == "surface-color" || verb == "surface") {
         // A name with blanks is quoted.
         if (!(row >> std::quoted(name))) {

@@ -1,6 +1,7 @@
 // lwhost's view steps (each view's centre, pixel size and size in pixels; a click at a pixel of
 // the view; a click on a viewport button by its label) and the session steps around a tool run
-// (every polygon of a layer selected, a surface recoloured or shown by name).
+// (every polygon of a layer selected, the current texture map, a surface recoloured or shown by
+// name).
 #pragma once
 
 #include <istream>
