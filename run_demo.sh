@@ -59,7 +59,7 @@ if ! "$KALDO_ROOT/hosts/lightwave/tests/e2e/run_wall_e2e.sh" "$BUILD/standins/li
   echo "lwhost: the Wall tool's room is not the closed ring of 15 with its door of 14.37" >&2
   exit 1
 fi
-grep -E '^(ring|door|assimp|faces|picture):' "$BUILD/lw_wall.txt"
+grep -E '^((ring|door|assimp|picture):|faces )' "$BUILD/lw_wall.txt"
 cp "$LW_WALL/wall_room.obj" "$LW_WALL/wall_room_top.png" "$LW_WALL/wall_door_top.png" "$LW_WALL_OUT/"
 cp "$LW_WALL/wall_room.obj.json" "$LW_WALL_OUT/wall_room.json"
 echo "lwhost: Wall tool room saved ($LW_WALL_OUT/wall_room.obj, wall_room.json), Top views wall_room_top.png, wall_door_top.png"

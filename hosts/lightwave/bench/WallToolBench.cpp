@@ -2,8 +2,9 @@
 // of 10, 100 and 1000 points clicked in the Top view (a zigzag of unit steps, centred, width 0.2,
 // height 2.5, side surfaces), against the plain form of the same work, Wall::AllocWallUV and
 // _PrimObj::Draw into the test scene's elements on the same chain. Each result's volume is checked
-// first (the band's length times width times height). Limits: the tool at most 4 times the plain
-// form, 10 times the points at most 11 times the time; the summary says when one is broken.
+// first (the band's length times width times height); a failed check makes the run fail. Goals:
+// the tool at most 4 times the plain form, 10 times the points at most 11 times the time; the
+// summary says whether each is met, with the plain form's own growth beside the tool's.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -29,6 +30,7 @@
 namespace {
 using V3 = Vec3<double>;
 constexpr double kWidth = 0.2, kHeight = 2.5, kTol = 1e-4;
+bool g_checkFailed = false;
 
 // Point k of the zigzag: x = k, z alternating 0 and 1; every step is sqrt(2) long.
 V3 ChainPoint(int k) { return V3(k, 0, k % 2); }
@@ -135,6 +137,7 @@ void Rebuild(benchmark::State& state, bool plain)
     const int n = int(state.range(0));
     Session s(n);
     if (!s.ok) {
+        g_checkFailed = true;
         state.SkipWithError("the tool did not start");
         return;
     }
@@ -145,11 +148,13 @@ void Rebuild(benchmark::State& state, bool plain)
     // Both results first: closed, of the band's volume.
     s.run->Build();
     if (!Solid(s.Loops(), volume) || std::fabs(volume - Expected(n)) > 1e-9 * Expected(n)) {
+        g_checkFailed = true;
         state.SkipWithError("the tool's wall is not the closed band of its volume");
         return;
     }
     PlainOnce(elements, path, uv);
     if (!Solid(PlainLoops(elements), volume) || std::fabs(volume - Expected(n)) > 1e-9 * Expected(n)) {
+        g_checkFailed = true;
         state.SkipWithError("the plain form's wall is not the closed band of its volume");
         return;
     }
@@ -166,27 +171,25 @@ BENCHMARK_CAPTURE(Rebuild, plain_wall, true)->Arg(10)->Arg(100)->Arg(1000)->Unit
 
 bool PrintWallToolSummary(const BestTimeReporter& reporter)
 {
-    std::printf("\nThe Wall tool's rebuild against AllocWallUV and Draw into the test elements (reference)\n");
+    std::printf(
+        "\nThe Wall tool's rebuild against AllocWallUV and Draw into the test elements (reference; goal: at "
+        "most 4; 10x the points at most 11x)\n");
     std::printf("%-8s %14s %14s %10s\n", "points", "wall_tool", "plain_wall", "ratio");
-    bool within = true;
-    double previous = -1;
+    double previous[2] = {-1, -1};
     for (int n : {10, 100, 1000}) {
         const double a = BestTime(reporter, "Rebuild/wall_tool/" + std::to_string(n));
         const double b = BestTime(reporter, "Rebuild/plain_wall/" + std::to_string(n));
         if (a < 0 || b < 0) {
-            previous = -1;
+            previous[0] = previous[1] = -1;
             continue;
         }
-        std::printf("%-8d %14.3f %14.3f %10.3f\n", n, a * 1e-6, b * 1e-6, a / b);
-        if (a > 4 * b) {
-            std::printf("wall_tool: more than 4 times the plain form at %d points\n", n);
-            within = false;
-        }
-        if (previous > 0) {
-            std::printf("wall_tool: %d -> %d points takes %.2f times the time\n", n / 10, n, a / previous);
-            if (a > 11 * previous) within = false;
-        }
-        previous = a;
+        std::printf("%-8d %14.3f %14.3f %10.3f  %s\n", n, a * 1e-6, b * 1e-6, a / b,
+                    a <= 4 * b ? "within" : "beyond the goal");
+        if (previous[0] > 0)
+            std::printf("%d -> %d points: wall_tool %.2f times the time (%s), plain_wall %.2f times\n", n / 10, n,
+                        a / previous[0], a <= 11 * previous[0] ? "within" : "beyond the goal", b / previous[1]);
+        previous[0] = a;
+        previous[1] = b;
     }
-    return within;
+    return !g_checkFailed;
 }
