@@ -271,7 +271,11 @@ TEST_F(WallToolTest, FormStoresItsValuesAsTheRowsSay)
     EXPECT_EQ(run.Get(kWallUVRealWorld), nullptr);
     EXPECT_EQ(run.Get(kWallUVSizeU), nullptr);
     EXPECT_EQ(SetInt(run, kWallUVActive, 1), 2);
+    EXPECT_EQ(SetInt(run, kWallUVRealWorld, 0), 2);
+    EXPECT_EQ(run.Get(kWallUVSizeU), nullptr);
+    EXPECT_EQ(run.Get(kWallUVSizeV), nullptr);
     EXPECT_EQ(SetInt(run, kWallUVRealWorld, 1), 2);
+    ASSERT_NE(run.Get(kWallUVSizeV), nullptr);
     double negative = -1.0;
     EXPECT_EQ(run.Set(kWallUVSizeU, &negative), 2);
     EXPECT_EQ(negative, 0.0);
@@ -352,9 +356,22 @@ TEST_F(WallToolTest, BooleanModesCombineTheWallWithTheSelectedBox)
         SCOPED_TRACE(c.mode);
         LwHost host;
         host.MakeCurrent();
+        std::vector<LwPolygonHandle> box;
+        LwCorePolygon* aside = nullptr;
+        std::vector<std::vector<double>> asideAt;
         {
             LwMeshBuilder b(host.polygons);
-            for (LwPolygonHandle f : b.Box({1, -1, -1}, {3, 1, 1})) b.SelectPolygon(f);
+            for (LwPolygonHandle f : b.Box({1, -1, -1}, {3, 1, 1})) {
+                b.SelectPolygon(f);
+                box.push_back(f);
+            }
+            // An unselected face of the layer, away from the wall.
+            aside =
+                static_cast<LwCorePolygon*>(b.PolygonAt(LwMeshBuilder::kFace, {{10, 0, 10}, {11, 0, 10}, {11, 0, 11}}));
+            for (LwPntID id : aside->ids) {
+                const LwCorePoint* q = static_cast<const LwCorePoint*>(id);
+                asideAt.push_back({q->xyz[0], q->xyz[1], q->xyz[2]});
+            }
         }
         {
             LwToolRun run(host);
@@ -365,9 +382,31 @@ TEST_F(WallToolTest, BooleanModesCombineTheWallWithTheSelectedBox)
             run.End(true);
             run.Done();
         }
+        // The box faces the wall crosses (x = 1, x = 3, y = 1) are consumed, with the boolean, and in
+        // the intersection every box face; the face aside is untouched.
+        const std::vector<LwCorePolygon*>& live = host.polygons.Live();
+        for (std::size_t k = 0; k < box.size(); ++k) {
+            const LwCorePolygon* f = static_cast<const LwCorePolygon*>(box[k]);
+            V3 centre(0, 0, 0);
+            for (LwPntID id : f->ids) {
+                const LwCorePoint* q = static_cast<const LwCorePoint*>(id);
+                centre = V3(centre.x + q->xyz[0] / 4, centre.y + q->xyz[1] / 4, centre.z + q->xyz[2] / 4);
+            }
+            const bool crossed =
+                std::fabs(centre.x - 1) < 1e-9 || std::fabs(centre.x - 3) < 1e-9 || std::fabs(centre.y - 1) < 1e-9;
+            const bool kept = std::count(live.begin(), live.end(), box[k]) == 1;
+            if (c.mode == 0 || crossed || c.mode == 3) {
+                EXPECT_EQ(kept, c.mode == 0) << k;
+            }
+        }
+        ASSERT_EQ(std::count(live.begin(), live.end(), aside), 1);
+        for (std::size_t k = 0; k < aside->ids.size(); ++k) {
+            const LwCorePoint* q = static_cast<const LwCorePoint*>(aside->ids[k]);
+            EXPECT_EQ(std::vector<double>(q->xyz, q->xyz + 3), asideAt[k]);
+        }
         std::vector<std::vector<V3>> loops;
         for (const LwCorePolygon* p : host.polygons.Live()) {
-            if (p->type != LwMeshBuilder::kFace) continue;
+            if (p->type != LwMeshBuilder::kFace || p == aside) continue;
             std::vector<V3> loop;
             for (LwPntID id : p->ids) {
                 const LwCorePoint* q = static_cast<const LwCorePoint*>(id);
