@@ -343,6 +343,8 @@ TEST_F(WallToolTest, FormConformsToItsTable)
     for (const std::string& diff : diffs) ADD_FAILURE() << diff;
     // In 2D the height shows nothing; the UV sizes only under both UV rows.
     EXPECT_EQ(run.Get(kWallHeight), nullptr);
+    // The buttons find the record on "Delete last".
+    EXPECT_EQ(form->GetData(kWallDeleteLast), d);
     run.Done();
 }
 
