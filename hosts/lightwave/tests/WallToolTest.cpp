@@ -141,6 +141,34 @@ TEST_F(WallToolTest, TwoClicksBuildAClosedOutwardCentredWallWithItsSideSurfaces)
     EXPECT_EQ(bySurface["Left Wall"], 1);
     EXPECT_EQ(bySurface["Right Wall"], 1);
     EXPECT_EQ(bySurface["Default"], 4);
+    // The two long faces: 4 x 2.5 each, facing opposite ways along z, red and green.
+    std::map<std::string, V3> normal;
+    for (std::size_t k = 0; k < f.loops.size(); ++k) {
+        const std::vector<V3>& loop = f.loops[k];
+        V3 n(0, 0, 0);
+        for (std::size_t j = 0; j < loop.size(); ++j) {
+            const V3& a = loop[j];
+            const V3& b = loop[(j + 1) % loop.size()];
+            n = V3(n.x + a.y * b.z - a.z * b.y, n.y + a.z * b.x - a.x * b.z, n.z + a.x * b.y - a.y * b.x);
+        }
+        normal[f.surfaces[k]] = V3(n.x / 2, n.y / 2, n.z / 2);
+    }
+    for (const char* side : {"Left Wall", "Right Wall"}) {
+        SCOPED_TRACE(side);
+        EXPECT_NEAR(std::fabs(normal[side].z), 10.0, 1e-12);
+        EXPECT_NEAR(normal[side].x, 0, 1e-12);
+        EXPECT_NEAR(normal[side].y, 0, 1e-12);
+    }
+    EXPECT_NEAR(normal["Left Wall"].z, -normal["Right Wall"].z, 1e-12);
+    // The build hands the side surfaces red and green to the host (lwhost keeps a surface on the
+    // shared default colour until the host itself gives it one).
+    const Elements* out = Record(run)->out;
+    ASSERT_NE(out, nullptr);
+    std::map<std::string, V3> colour;
+    for (int m = 0; m < out->mats.Count(); ++m)
+        if (const BMaterial* mat = out->mats[m]) colour[mat->Text()] = mat->colour;
+    EXPECT_EQ(colour["Left Wall"], V3(1, 0, 0));
+    EXPECT_EQ(colour["Right Wall"], V3(0, 1, 0));
 
     // Dragging the end rebuilds in place of the last build.
     run.Drag(kLwAxisTop, {4, 0, 0}, {{4, 0, 2}});
@@ -258,6 +286,10 @@ TEST_F(WallToolTest, FormStoresItsValuesAsTheRowsSay)
     };
     EXPECT_EQ(SetDbl(run, kWallWidth, -0.3), 2);
     EXPECT_DOUBLE_EQ(dblOf(kWallWidth), 0.3);
+    // The height keeps a negative value as typed.
+    EXPECT_EQ(SetInt(run, kWallDepthType, 1), 2);
+    EXPECT_EQ(SetDbl(run, kWallHeight, -1.5), 2);
+    EXPECT_DOUBLE_EQ(dblOf(kWallHeight), -1.5);
     EXPECT_EQ(SetInt(run, kWallDepthType, 0), 2);
     EXPECT_EQ(run.Get(kWallHeight), nullptr);
     EXPECT_EQ(SetInt(run, kWallSide, 4), 2);
