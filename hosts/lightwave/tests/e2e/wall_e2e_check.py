@@ -2,7 +2,8 @@
 # Checks what the Wall tool's script saved: faces only, every edge used once each way (closed), a
 # positive signed volume (outward), one ring (genus 1), the box of the walls, the two side
 # surfaces and finite UVs on faces of some area.
-#   ring: the room of volume 15; its Top view shows the chain's colour at (700, 300), the image
+#   ring: the room of volume 15, the outer ring's long faces on one side surface and the inner
+#         ring's on the other; its Top view shows the chain's colour at (700, 300), the image
 #         of the wall on x = 6, and the background at (400, 300), the image of the room's middle.
 #   door: the room after the door of volume 14.37: a segment along z through the doorway meets
 #         no face, one beside it and one through the lintel two; "Left Wall" keeps the colour
@@ -155,6 +156,18 @@ def main():
         print("faces of no area %s, or UVs not finite" % small)
         return 1
     print("%s: %d faces, volume %.12g, surfaces %s, %d UV values" % (mode, len(faces), volume, dict(surfaces), len(uvs)))
+    if mode == "ring":
+        # The outer ring's long faces on one side surface, the inner ring's on the other.
+        def ring(f, xs, zs):
+            vs = [pts[i] for i in f["vertices"]]
+            return (all(abs(v[0] - xs[0]) < 1e-9 for v in vs) or all(abs(v[0] - xs[1]) < 1e-9 for v in vs) or
+                    all(abs(v[2] - zs[0]) < 1e-9 for v in vs) or all(abs(v[2] - zs[1]) < 1e-9 for v in vs))
+        outer = {f["surface"] for f in faces if ring(f, (-0.15, 6.15), (-0.15, 4.15))}
+        inner = {f["surface"] for f in faces if ring(f, (0.15, 5.85), (0.15, 3.85))}
+        if len(outer) != 1 or len(inner) != 1 or outer == inner or not outer | inner <= {"Left Wall", "Right Wall"}:
+            print("outer ring on %s, inner on %s" % (outer, inner))
+            return 1
+        print("ring: the outer ring on %s, the inner on %s" % (outer.pop(), inner.pop()))
     if mode == "door":
         met = [faces_met(pts, faces, x, y) for x, y in ((3, 1), (1, 1), (3, 2.3))]
         if met != [0, 2, 2]:
