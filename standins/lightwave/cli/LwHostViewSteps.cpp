@@ -67,9 +67,14 @@ bool RunLwHostViewStep(LwHost& host, LwToolRun* run, const std::string& verb, st
             error = "view needs a view, a centre and a positive pixel size";
             return false;
         }
-        if (row >> v.width && !(row >> v.height && v.width > 0 && v.height > 0)) {
-            error = "view needs a width and a height of at least one pixel";
-            return false;
+        int width = 0, height = 0;
+        if (row >> width) {
+            if (!(row >> height) || width <= 0 || height <= 0) {
+                error = "view needs a width and a height of at least one pixel";
+                return false;
+            }
+            v.width = width;
+            v.height = height;
         }
         views.view[axis] = v;
         std::printf("view %s: centre %g %g %g, pixel %g, %d x %d\n", name.c_str(), v.centre[0], v.centre[1],
