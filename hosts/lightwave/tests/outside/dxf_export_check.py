@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Judges a file of the DXF export command's test scene with ezdxf: the audit, the entity counts,
-the tables and blocks, each SPLINE's knots and weights, the quarter circle and the extents."""
+the tables and blocks, each SPLINE's exact knots, weights and control points,
+its points at our parameters, the quarter circle and the extents."""
 import math
 import sys
 
@@ -52,6 +53,28 @@ def main(path):
                 if max(abs(a - b) for a, b in zip(got, want)) > 1e-9:
                     errors.append("spline at %r: %r, ours %r" % (t, tuple(got), want))
                     break
+    # Each spline's degree, knots, weights and control points exactly the values of their texts:
+    # "degree ; knots ; weights ; x y z ..." per line.
+    if len(sys.argv) > 3:
+        rows = [l.split(";") for l in open(sys.argv[3]) if l.strip()]
+        splines = list(msp.query("SPLINE"))
+        if len(rows) != len(splines):
+            errors.append("%d number rows for %d splines" % (len(rows), len(splines)))
+        for k, (s, row) in enumerate(zip(splines, rows)):
+            degree = int(row[0])
+            knots, weights, xyz = ([float(v) for v in part.split()] for part in row[1:4])
+            points = [tuple(xyz[j:j + 3]) for j in range(0, len(xyz), 3)]
+            if s.dxf.degree != degree:
+                errors.append("spline %d degree %d, want %d" % (k, s.dxf.degree, degree))
+            if list(s.knots) != knots:
+                errors.append("spline %d knots differ" % k)
+            if list(s.weights) != weights:
+                errors.append("spline %d weights %r, want %r" % (k, list(s.weights)[:4], weights[:4]))
+            got = [tuple(p) for p in s.control_points]
+            if got != points:
+                bad = next(j for j in range(min(len(got), len(points)) + 1)
+                           if j >= len(got) or j >= len(points) or got[j] != points[j])
+                errors.append("spline %d control point %d differs (%d points, want %d)" % (k, bad, len(got), len(points)))
     # The faces and the line span the scene's box of straight geometry.
     box = bbox.extents(msp.query("3DFACE LINE"))
     want = ((0.0, 0.0, 0.0), (15.5, 5.0, 1.0))
