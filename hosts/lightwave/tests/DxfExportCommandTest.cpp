@@ -310,6 +310,10 @@ TEST_F(DxfExportCommand, TablesBlocksAndEntitiesOfTheSelectedLayers)
     EXPECT_FALSE(std::filesystem::exists(m_out + ".tmp"));
     const std::vector<GroupPair> g = Groups(Bytes(m_out));
     ASSERT_FALSE(g.empty());
+    // The scene for programs we did not write (tests/outside/run_librecad.sh).
+    if (const char* dir = std::getenv("KALDO_LW_OUTSIDE_DIR"))
+        std::filesystem::copy_file(m_out, std::filesystem::path(dir) / "scene.dxf",
+                                   std::filesystem::copy_options::overwrite_existing);
 
     std::vector<std::string> sections;
     for (std::size_t k = 0; k + 1 < g.size(); ++k)
