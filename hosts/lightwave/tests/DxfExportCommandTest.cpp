@@ -574,9 +574,18 @@ TEST_F(DxfExportCommand, EzdxfAuditsAndEvaluates)
         }
     }
     const std::string script = std::string(KALDO_LW_SOURCE_DIR) + "/tests/outside/dxf_export_check.py";
+    std::string aci;
+    for (int c = 0; c < kSketchColorCount; ++c) aci += (c ? "," : "") + std::to_string(sketchCOLORdxf[c]);
     const std::string cmd =
-        "/usr/bin/python3 '" + script + "' '" + m_out + "' '" + m_out + ".points' '" + m_out + ".splines'";
+        "/usr/bin/python3 '" + script + "' '" + m_out + "' '" + m_out + ".points' '" + m_out + ".splines' " + aci;
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+
+    // Without geometry: the tables and blocks, no entity, the same audit.
+    m_host.polygons.Clear();
+    const std::string empty = (m_dir / "empty.dxf").string();
+    ASSERT_EQ(Export(empty), 0);
+    const std::string emptyCmd = "/usr/bin/python3 '" + script + "' --empty '" + empty + "'";
+    EXPECT_EQ(std::system(emptyCmd.c_str()), 0) << emptyCmd;
 }
 
 TEST_F(DxfExportCommand, FailuresLeaveTheOldFileAndSayOnce)
@@ -691,7 +700,27 @@ TEST_F(DxfExportCommand, ImportedIntoANewObjectEveryCornerIsTheWrittenText)
         }
     }
     EXPECT_EQ(faces, 30);
-    EXPECT_GE(curves, 1);
+    EXPECT_EQ(curves, 4) << "the line and the three splines";
+
+    // The new object's splines, read from the host as the export reads them, hold the numbers of
+    // the file's texts bit for bit (weights 1 but the quarter circle's, whose (1, 1) the weight
+    // divides back exactly), and the knots written.
+    std::vector<SplineNumbers> file;
+    for (const auto& e : Entities(Groups(Bytes(m_out))))
+        if (e[0].second == "SPLINE") file.push_back(NumbersOf(e));
+    const std::vector<SplineNumbers> object = ModelerSplines();
+    ASSERT_EQ(object.size(), 3u);
+    ASSERT_EQ(file.size(), 3u);
+    for (std::size_t k = 0; k < file.size(); ++k) {
+        EXPECT_EQ(object[k].degree, file[k].degree) << k;
+        EXPECT_EQ(object[k].knots, file[k].knots) << k;
+        EXPECT_EQ(object[k].weights, file[k].weights) << k;
+        ASSERT_EQ(object[k].points.size(), file[k].points.size()) << k;
+        for (std::size_t i = 0; i < file[k].points.size(); ++i) {
+            const V3 &a = object[k].points[i], &b = file[k].points[i];
+            EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z) << k << " " << i;
+        }
+    }
 }
 
 TEST(DxfFileWriter, NumbersAsDxflibsWriterGivesThemInTheCLocaleAndNoLocaleGroups)

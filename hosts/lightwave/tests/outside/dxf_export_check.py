@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Judges a file of the DXF export command's test scene with ezdxf: the audit, the entity counts,
-the tables and blocks, each SPLINE's exact knots, weights and control points,
+the tables and blocks, the ACI colours, each SPLINE's exact knots, weights and control points,
 its points at our parameters, the quarter circle and the extents."""
 import math
 import sys
@@ -9,7 +9,7 @@ import ezdxf
 from ezdxf import bbox
 
 
-def main(path):
+def main(path, empty=False):
     doc = ezdxf.readfile(path)
     auditor = doc.audit()
     errors = []
@@ -22,7 +22,7 @@ def main(path):
     counts = {}
     for e in msp:
         counts[e.dxftype()] = counts.get(e.dxftype(), 0) + 1
-    if counts != {"3DFACE": 30, "LINE": 1, "SPLINE": 3}:
+    if not empty and counts != {"3DFACE": 30, "LINE": 1, "SPLINE": 3}:
         errors.append("counts %r" % counts)
     names = [b.name for b in doc.blocks]
     for want in ("*Model_Space", "*Paper_Space", "myblock1", "myblock2"):
@@ -30,6 +30,30 @@ def main(path):
             errors.append("block %s missing" % want)
     if "0" not in doc.layers:
         errors.append("layer 0 missing")
+    for table, name in ((doc.linetypes, "CONTINUOUS"), (doc.linetypes, "DOTX2"), (doc.styles, "Standard"),
+                        (doc.appids, "ACAD")):
+        if name not in table:
+            errors.append("table entry %s missing" % name)
+    if len(doc.linetypes) < 25:
+        errors.append("%d line types" % len(doc.linetypes))
+    if empty:
+        if counts:
+            errors.append("entities in the empty file: %r" % counts)
+        for e in errors:
+            print(e)
+        return 1 if errors else 0
+    # ACI colours: the cube and L face none (256); the triangle of sketch colour c at x = 3 + c
+    # has the c-th value of the list given, the one of colour -1 none.
+    aci = [int(v) for v in sys.argv[4].split(",")] if len(sys.argv) > 4 else None
+    for f in msp.query("3DFACE"):
+        x, y = f.dxf.vtx0.x, f.dxf.vtx0.y
+        c = int(round(x - 3)) if y == 3.0 else None
+        want = aci[c] if aci and c is not None and c >= 0 else 256
+        if f.dxf.color != want:
+            errors.append("3DFACE at %r colour %d, want %d" % (tuple(f.dxf.vtx0), f.dxf.color, want))
+    for e in msp.query("LINE SPLINE"):
+        if e.dxf.color != 1:
+            errors.append("%s colour %d, want 1" % (e.dxftype(), e.dxf.color))
     for s in msp.query("SPLINE"):
         n = len(s.control_points)
         if len(s.knots) != n + s.dxf.degree + 1 or len(s.weights) != n:
@@ -87,4 +111,7 @@ def main(path):
 
 
 if __name__ == "__main__":
+    # "--empty FILE": a file without geometry, its tables and blocks only.
+    if sys.argv[1] == "--empty":
+        sys.exit(main(sys.argv[2], True))
     sys.exit(main(sys.argv[1]))
