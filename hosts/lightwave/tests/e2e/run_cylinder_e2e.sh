@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# CTest lw_cylinder_e2e: lwhost runs the Cylinder tool's script on the module (a leak report fails
+# the run); the saved object has the 32 points and 18 faces of the cylinder, and Blender finds it
+# manifold with the signed volume 8 sin(pi/8) 2 (where Blender is installed).
+#   run_cylinder_e2e.sh LWHOST MODULE WORK_DIR  (absolute paths: the run happens in WORK_DIR)
+set -u
+LWHOST="$1"
+MODULE="$2"
+WORK="$3"
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=e2e_common.sh
+. "$HERE/e2e_common.sh"
+rc=0
+"$LWHOST" --home "$WORK/home" --script "$HERE/cylinder_radius.lws" "$MODULE" >run.txt 2>&1 || rc=$?
+if [ "$rc" -ne 0 ]; then
+  cat run.txt
+  fail "lwhost exits $rc (a leak report exits non-zero too)"
+fi
+grep -v '^MENU_KALDO5_' run.txt
+"$PY" - cylinder_radius.obj.json <<'PY' || fail "the saved cylinder"
+import json
+import sys
+side = json.load(open(sys.argv[1]))
+faces = [p for p in side["polygons"] if p["type"] == "FACE"]
+used = {v for f in faces for v in f["vertices"]}
+assert len(faces) == 18 and len(side["polygons"]) == 18, len(side["polygons"])
+assert len(used) == 32, len(used)
+print("cylinder: %d faces over %d points" % (len(faces), len(used)))
+PY
+if command -v blender >/dev/null; then
+  HOME="$WORK/home" timeout 100 blender -b --factory-startup --python-exit-code 1 \
+    --python "$HERE/../outside/blender_check.py" -- "$WORK/cylinder_radius.obj" 6.1229349178 1e-5 18 \
+    >blender.txt 2>&1 || { cat blender.txt; fail "Blender finds the cylinder not closed or of another volume"; }
+  grep -E '^faces' blender.txt
+fi
+echo "lw_cylinder_e2e: passed"
