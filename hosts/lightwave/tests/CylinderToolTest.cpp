@@ -317,3 +317,38 @@ TEST_F(CylinderToolTest, RowsOfTheCircleInProgress)
     run.End(false);
     run.Done();
 }
+
+TEST_F(CylinderToolTest, HugeSidesAndValuesThatAreNotNumbersBuildNothing)
+{
+    // A side count past the builder's point limit; an offset or a depth read as NaN from the
+    // options files (a typed one is refused).
+    struct Case {
+        const char* what;
+        int prim, sides;
+        double offset, depth;
+    } cases[] = {
+        {"sides 10^8", 0, 100000000, 0, 2},
+        {"NaN offset", 2, 4, std::nan(""), 2},
+        {"NaN depth", 0, 4, 0, std::nan("")},
+    };
+    for (const Case& c : cases) {
+        m_host.polygons.Clear();
+        LwToolRun run(m_host);
+        Start(run, c.prim, 1);
+        EXPECT_EQ(Set(run, kCylSides, c.sides), 2) << c.what;
+        run.Drag(kLwAxisTop, {0, 0, 0}, {{1, 0, 0}});
+        st_CylinderData* d = Record(run);
+        const auto setRaw = [](Tag* t, double v) {
+            DblCell* cell = t ? dynamic_cast<DblCell*>(t->Value()) : nullptr;
+            ASSERT_NE(cell, nullptr);
+            t->Dirty();
+            cell->ValueM() = v;
+        };
+        setRaw(CylOptTag(CylObjOpt::kOffset), c.offset);
+        setRaw(d->tool->DepthTagP(), c.depth);
+        run.Build();
+        run.End(true);
+        run.Done();
+        EXPECT_TRUE(Loops(LwMeshBuilder::kFace).empty()) << c.what;
+    }
+}
