@@ -44,3 +44,5 @@ void PrintArrayCloneSummary(const BestTimeReporter& reporter);
 bool PrintDxfSummary(const BestTimeReporter& reporter);
 // The DXF export against dxflib's own writer; false when a count check failed.
 bool PrintDxfExportSummary(const BestTimeReporter& reporter);
+// The Cylinder and Spiral Stair tools against their builders; false when a mesh check failed.
+bool PrintModelerToolsSummary(const BestTimeReporter& reporter);

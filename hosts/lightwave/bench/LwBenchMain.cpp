@@ -11,5 +11,6 @@ int main(int argc, char** argv)
     PrintHRegionSummary(reporter);
     PrintArrayCloneSummary(reporter);
     const bool exportOk = PrintDxfExportSummary(reporter);
-    return PrintDxfSummary(reporter) && exportOk ? 0 : 1;
+    const bool toolsOk = PrintModelerToolsSummary(reporter);
+    return PrintDxfSummary(reporter) && exportOk && toolsOk ? 0 : 1;
 }
