@@ -233,8 +233,12 @@ TEST_F(SpiralStairToolTest, StairUVsOnWriteTheSameFacesAndNoUVMap)
         run.Done();
         const std::vector<V3> p = Sorted(Used(FacesOf(Loops(LwMeshBuilder::kFace))));
         ASSERT_FALSE(p.empty());
-        if (uv == 0) without = p;
-        else EXPECT_EQ(p.size(), without.size());
+        if (uv == 0) {
+            without = p;
+        } else {
+            ASSERT_EQ(p.size(), without.size());
+            for (std::size_t k = 0; k < p.size(); ++k) EXPECT_EQ((p[k] - without[k]).Length(), 0.0) << k;
+        }
         EXPECT_TRUE(m_host.polygons.VertexMaps().empty()) << uv;
     }
 }
