@@ -67,6 +67,7 @@ inline constexpr LwXPanelHint kLwXpDivider = 0x3D021481;     // ids, 0
 inline constexpr LwXPanelHint kLwXpButton = 0x3D015F02;      // id, LwXPanelButtonFunc
 inline constexpr LwXPanelHint kLwXpPopFuncs = 0x3D016203;    // id, count function, name function
 inline constexpr LwXPanelHint kLwXpValue = 0x3D00CB02;       // id, a value
+inline constexpr LwXPanelHint kLwXpMin = 0x3D014002;         // id, the least value
 // Command forms (type 2): the change notification (panel, control id, value id, event code; bit
 // 1 of the code marks a value change) and the title (0, text, 0).
 inline constexpr LwXPanelHint kLwXpNotify = 0x3D000F01;

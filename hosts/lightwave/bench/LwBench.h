@@ -46,3 +46,5 @@ bool PrintDxfSummary(const BestTimeReporter& reporter);
 bool PrintDxfExportSummary(const BestTimeReporter& reporter);
 // The Wall tool's rebuild against the plain builder; false when a result failed its check.
 bool PrintWallToolSummary(const BestTimeReporter& reporter);
+// The Cylinder and Spiral Stair tools against their builders; false when a mesh check failed.
+bool PrintModelerToolsSummary(const BestTimeReporter& reporter);

@@ -12,5 +12,6 @@ int main(int argc, char** argv)
     PrintArrayCloneSummary(reporter);
     const bool exportOk = PrintDxfExportSummary(reporter);
     const bool wallOk = PrintWallToolSummary(reporter);
-    return PrintDxfSummary(reporter) && exportOk && wallOk ? 0 : 1;
+    const bool toolsOk = PrintModelerToolsSummary(reporter);
+    return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk ? 0 : 1;
 }

@@ -124,6 +124,43 @@ struct GermanPunct : std::numpunct<char> {
     std::string do_grouping() const override { return "\3"; }
 };
 
+// One spline as its numbers: degree, knots, weights and the Cartesian control points.
+struct SplineNumbers {
+    int degree = 0;
+    std::vector<double> knots, weights;
+    std::vector<V3> points;
+};
+
+SplineNumbers NumbersOf(const BaseSegment<double>& seg)
+{
+    SplineNumbers s;
+    BKnot<double> knot;
+    seg.CalcKnot(knot);
+    s.degree = knot.degree;
+    s.knots.assign(knot.m_array, knot.m_array + knot.m_count);
+    for (int i = 0; i < seg.Count(); ++i) {
+        V3 p;
+        seg.CalcCP(p, i);
+        s.points.push_back(p);
+        s.weights.push_back(seg.Weight(i));
+    }
+    return s;
+}
+
+// The SPLINE entity's numbers as the file's texts read them.
+SplineNumbers NumbersOf(const std::vector<GroupPair>& e)
+{
+    SplineNumbers s;
+    const auto parse = [](const std::string& t) { return ParseDouble(t.c_str(), nullptr); };
+    s.degree = std::stoi(Value(e, 71));
+    for (const std::string& t : Values(e, 40)) s.knots.push_back(parse(t));
+    for (const std::string& t : Values(e, 41)) s.weights.push_back(parse(t));
+    const auto x = Values(e, 10), y = Values(e, 20), z = Values(e, 30);
+    for (std::size_t i = 0; i < x.size() && i < y.size() && i < z.size(); ++i)
+        s.points.push_back(V3(parse(x[i]), parse(y[i]), parse(z[i])));
+    return s;
+}
+
 std::vector<double> Clamped(int n, int p)
 {
     std::vector<double> k(std::size_t(p + 1), 0.0);
@@ -238,6 +275,24 @@ protected:
         return Bytes(path);
     }
 
+    // The Modeler's curved segments in curve order, read from the host as the command reads them.
+    std::vector<SplineNumbers> ModelerSplines()
+    {
+        std::vector<SplineNumbers> out;
+        LwMeshEditOp* op = m_host.Command()->editBegin(0, 0, kLwEditSelGlobal);
+        LwElements e;
+        e.Bind(op);
+        e.AddLwMesh(LwElements::kReadAll, 0, kLwLayerAll, op);
+        GObj g(e);
+        g.AllocObjectTopo(false);
+        for (int c = 0; c < g.m_curs.curs.Count(); ++c)
+            for (int k = 0; k < g.m_curs.curs[c]->segs.Count(); ++k)
+                if (!g.m_curs.curs[c]->segs[k]->IsLine()) out.push_back(NumbersOf(*g.m_curs.curs[c]->segs[k]));
+        op->done(op->state, kLwEditOk, 0);
+        e.Bind(nullptr);
+        return out;
+    }
+
     LwHost m_host;
     Points<double> m_pnts;
     std::filesystem::path m_dir;
@@ -255,6 +310,10 @@ TEST_F(DxfExportCommand, TablesBlocksAndEntitiesOfTheSelectedLayers)
     EXPECT_FALSE(std::filesystem::exists(m_out + ".tmp"));
     const std::vector<GroupPair> g = Groups(Bytes(m_out));
     ASSERT_FALSE(g.empty());
+    // The scene for programs we did not write (tests/outside/run_librecad.sh).
+    if (const char* dir = std::getenv("KALDO_LW_OUTSIDE_DIR"))
+        std::filesystem::copy_file(m_out, std::filesystem::path(dir) / "scene.dxf",
+                                   std::filesystem::copy_options::overwrite_existing);
 
     std::vector<std::string> sections;
     for (std::size_t k = 0; k + 1 < g.size(); ++k)
@@ -406,12 +465,61 @@ TEST_F(DxfExportCommand, ReadBackThroughTheImportBitForBit)
     EXPECT_EQ(reader.stats.received[DxfImportStats::kSpline], 3);
 
     // Every number in the file reads back as the text's own value.
-    for (const auto& e : Entities(Groups(Bytes(m_out))))
+    std::vector<SplineNumbers> written;
+    for (const auto& e : Entities(Groups(Bytes(m_out)))) {
         for (const GroupPair& p : e)
             if (p.first >= 10 && p.first <= 42) {
                 const double v = ParseDouble(p.second.c_str(), nullptr);
                 EXPECT_EQ(DxfRealText(v), p.second);
             }
+        if (e[0].second == "SPLINE") written.push_back(NumbersOf(e));
+    }
+
+    // The splines built by the import hold the written numbers bit for bit: each homogeneous
+    // control point is the parsed text times the parsed weight, and the default knot vector the
+    // import gives equals the written knots of these uniform clamped splines.
+    Container<GObj> objects;
+    DxfBuildLog log;
+    ASSERT_TRUE(reader.BuildLayers(elem, objects, &log));
+    std::vector<const NurbsSegment<double>*> imported;
+    for (int k = 0; k < log.curves.m_count; ++k) {
+        const DxfBuiltCurve& c = log.curves.m_array[k];
+        if (c.kind != DxfImportStats::kSpline) continue;
+        const Cur& cur = *objects[c.layer]->m_curs.curs[c.curve];
+        ASSERT_EQ(cur.segs.Count(), 1);
+        imported.push_back(static_cast<const NurbsSegment<double>*>(cur.segs[0]));
+    }
+    const std::vector<SplineNumbers> modeler = ModelerSplines();
+    ASSERT_EQ(written.size(), 3u);
+    ASSERT_EQ(imported.size(), written.size());
+    ASSERT_EQ(modeler.size(), written.size());
+    for (std::size_t k = 0; k < written.size(); ++k) {
+        const SplineNumbers& w = written[k];
+        const SplineNumbers& m = modeler[k];
+        const NurbsSegment<double>& seg = *imported[k];
+        ASSERT_EQ(w.points.size(), m.points.size()) << k;
+        ASSERT_EQ(w.weights.size(), m.points.size()) << k;
+        ASSERT_EQ(seg.pw.m_count, int(w.points.size())) << k;
+        EXPECT_EQ(seg.knot.degree, m.degree) << k;
+        EXPECT_EQ(std::vector<double>(seg.knot.m_array, seg.knot.m_array + seg.knot.m_count), w.knots) << k;
+        EXPECT_EQ(w.knots, m.knots) << k;
+        for (std::size_t i = 0; i < w.points.size(); ++i) {
+            const double wt = w.weights[i];
+            const V3& p = w.points[i];
+            const Vec4<double>& q = seg.pw.m_array[i];
+            EXPECT_TRUE(q.x == p.x * wt && q.y == p.y * wt && q.z == p.z * wt && q.w == wt) << k << " " << i;
+            V3 cp;
+            seg.CalcCP(cp, int(i));
+            if (wt == 1.0) {
+                EXPECT_TRUE(cp.x == p.x && cp.y == p.y && cp.z == p.z) << k << " " << i;
+            }
+            // Sixteen decimals: the Modeler's value within half the last one and half an ulp of 1.
+            EXPECT_NEAR(wt, m.weights[i], 1.5e-16) << k << " " << i;
+            EXPECT_NEAR(p.x, m.points[i].x, 1.5e-16) << k << " " << i;
+            EXPECT_NEAR(p.y, m.points[i].y, 1.5e-16) << k << " " << i;
+            EXPECT_NEAR(p.z, m.points[i].z, 1.5e-16) << k << " " << i;
+        }
+    }
 }
 
 TEST_F(DxfExportCommand, EzdxfAuditsAndEvaluates)
@@ -445,9 +553,39 @@ TEST_F(DxfExportCommand, EzdxfAuditsAndEvaluates)
         op->done(op->state, kLwEditOk, 0);
         e.Bind(nullptr);
     }
+    // Each spline's numbers as the written texts denote them, for ezdxf's own reading to equal
+    // exactly: "degree ; knots ; weights ; x y z ..." per line.
+    {
+        std::ofstream numbers(m_out + ".splines");
+        numbers.precision(17);
+        const auto text = [&](double v) { numbers << ' ' << ParseDouble(DxfRealText(v).c_str(), nullptr); };
+        for (const SplineNumbers& n : ModelerSplines()) {
+            numbers << n.degree << " ;";
+            for (double t : n.knots) text(t);
+            numbers << " ;";
+            for (double w : n.weights) text(w);
+            numbers << " ;";
+            for (const V3& p : n.points) {
+                text(p.x);
+                text(p.y);
+                text(p.z);
+            }
+            numbers << '\n';
+        }
+    }
     const std::string script = std::string(KALDO_LW_SOURCE_DIR) + "/tests/outside/dxf_export_check.py";
-    const std::string cmd = "/usr/bin/python3 '" + script + "' '" + m_out + "' '" + m_out + ".points'";
+    std::string aci;
+    for (int c = 0; c < kSketchColorCount; ++c) aci += (c ? "," : "") + std::to_string(sketchCOLORdxf[c]);
+    const std::string cmd =
+        "/usr/bin/python3 '" + script + "' '" + m_out + "' '" + m_out + ".points' '" + m_out + ".splines' " + aci;
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+
+    // Without geometry: the tables and blocks, no entity, the same audit.
+    m_host.polygons.Clear();
+    const std::string empty = (m_dir / "empty.dxf").string();
+    ASSERT_EQ(Export(empty), 0);
+    const std::string emptyCmd = "/usr/bin/python3 '" + script + "' --empty '" + empty + "'";
+    EXPECT_EQ(std::system(emptyCmd.c_str()), 0) << emptyCmd;
 }
 
 TEST_F(DxfExportCommand, FailuresLeaveTheOldFileAndSayOnce)
@@ -562,7 +700,27 @@ TEST_F(DxfExportCommand, ImportedIntoANewObjectEveryCornerIsTheWrittenText)
         }
     }
     EXPECT_EQ(faces, 30);
-    EXPECT_GE(curves, 1);
+    EXPECT_EQ(curves, 4) << "the line and the three splines";
+
+    // The new object's splines, read from the host as the export reads them, hold the numbers of
+    // the file's texts bit for bit (weights 1 but the quarter circle's, whose (1, 1) the weight
+    // divides back exactly), and the knots written.
+    std::vector<SplineNumbers> file;
+    for (const auto& e : Entities(Groups(Bytes(m_out))))
+        if (e[0].second == "SPLINE") file.push_back(NumbersOf(e));
+    const std::vector<SplineNumbers> object = ModelerSplines();
+    ASSERT_EQ(object.size(), 3u);
+    ASSERT_EQ(file.size(), 3u);
+    for (std::size_t k = 0; k < file.size(); ++k) {
+        EXPECT_EQ(object[k].degree, file[k].degree) << k;
+        EXPECT_EQ(object[k].knots, file[k].knots) << k;
+        EXPECT_EQ(object[k].weights, file[k].weights) << k;
+        ASSERT_EQ(object[k].points.size(), file[k].points.size()) << k;
+        for (std::size_t i = 0; i < file[k].points.size(); ++i) {
+            const V3 &a = object[k].points[i], &b = file[k].points[i];
+            EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z) << k << " " << i;
+        }
+    }
 }
 
 TEST(DxfFileWriter, NumbersAsDxflibsWriterGivesThemInTheCLocaleAndNoLocaleGroups)
