@@ -231,19 +231,28 @@ TEST_F(RectangleToolTest, CurvesIntOverASelectedOutlineLeavesTheCutPoints)
     EXPECT_GE(circles, 2);
     run.End(true);
     run.Done();
-    // The rectangle's piece inside the outline, from (2, 1) round (1, 1) to (1, 2), is written.
-    bool inside = false;
-    for (const LwCorePolygon* p : OfType(kLwTypeCUR2)) {
-        bool within = true, corner = false;
+    // Both outlines come back in pieces between the crossings, the old outline gone: the
+    // rectangle's inside (2,1)-(1,1)-(1,2) and outside run, the outline's inside (1,2)-(2,2)-(2,1)
+    // and outside run. The two inside pieces are the intersection's outline.
+    using Corners = std::set<std::pair<double, double>>;
+    const std::set<Corners> want = {{{2, 1}, {1, 1}, {1, 2}},
+                                    {{1, 2}, {1, 3}, {3, 3}, {3, 1}, {2, 1}},
+                                    {{1, 2}, {2, 2}, {2, 1}},
+                                    {{2, 1}, {2, 0}, {0, 0}, {0, 2}, {1, 2}}};
+    std::set<Corners> got;
+    const auto curves = OfType(kLwTypeCUR2);
+    for (const LwCorePolygon* p : curves) {
+        Corners c;
         for (LwPntID id : p->ids) {
             const LwCorePoint* q = static_cast<const LwCorePoint*>(id);
-            if (q->xyz[0] < 1 - 1e-9 || q->xyz[0] > 2 + 1e-9 || q->xyz[2] < 1 - 1e-9 || q->xyz[2] > 2 + 1e-9)
-                within = false;
-            if (std::abs(q->xyz[0] - 1) < 1e-9 && std::abs(q->xyz[2] - 1) < 1e-9) corner = true;
+            EXPECT_EQ(q->xyz[1], 0.0);
+            c.insert({q->xyz[0], q->xyz[2]});
         }
-        if (within && corner) inside = true;
+        got.insert(c);
     }
-    EXPECT_TRUE(inside);
+    EXPECT_EQ(curves.size(), 4u);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(m_host.polygons.Live().size(), 4u);
 }
 
 TEST_F(RectangleToolTest, TheDrawShowsTheDimensionsWhenAsked)
