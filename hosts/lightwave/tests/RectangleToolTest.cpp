@@ -165,6 +165,22 @@ TEST_F(RectangleToolTest, NothingIsWrittenWithoutAPresetOrARectangle)
         run.End(true);
         run.Done();
     }
+    // A tool frame that cannot be made (no defined work UCS): the next build writes nothing.
+    {
+        LwToolRun run(m_host);
+        Activate(run, 0);
+        run.Drag(kLwAxisTop, {0, 0, 0}, {{2, 0, 1}});
+        ASSERT_EQ(Record(run)->builtCurs->curs.Count(), 1);
+        Ucs* ucs = Record(run)->tool->WorkUcsM();
+        ASSERT_NE(ucs, nullptr);
+        CSys<double> frame;
+        ucs->m_defined = false;
+        EXPECT_FALSE(Record(run)->tool->CalcToolCSys(frame));
+        EXPECT_EQ(run.Build(), nullptr);
+        ucs->m_defined = true;
+        run.End(true);
+        run.Done();
+    }
     // A prim outside 0 to 2.
     {
         LwToolRun run(m_host);
