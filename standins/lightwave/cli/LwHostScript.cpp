@@ -42,10 +42,18 @@ std::string WireText(const LwRecWireDraw& draw)
                           : c.primitive == LwRecWireDraw::Circle ? 'C'
                                                                  : 'T';
         if (kind == 'C')
-            std::snprintf(buf, sizeof buf, "C %.9g %.9g %.9g %.17g %d\n", c.pos[0], c.pos[1], c.pos[2], c.radius,
+            std::snprintf(buf, sizeof buf, "C %.9g %.9g %.9g %.17g %d", c.pos[0], c.pos[1], c.pos[2], c.radius,
                           c.value);
-        else std::snprintf(buf, sizeof buf, "%c %.9g %.9g %.9g %d\n", kind, c.pos[0], c.pos[1], c.pos[2], c.value);
+        else std::snprintf(buf, sizeof buf, "%c %.9g %.9g %.9g %d", kind, c.pos[0], c.pos[1], c.pos[2], c.value);
         out += buf;
+        if (kind == 'T' && !c.text.empty()) {
+            // One line: a break in the text becomes a space.
+            std::string text = c.text;
+            for (char& ch : text)
+                if (ch == '\n' || ch == '\r') ch = ' ';
+            out += ' ' + text;
+        }
+        out += '\n';
     }
     return out;
 }

@@ -28,5 +28,5 @@
 // The script's steps run on host (started); false with the failing line in error.
 bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error);
 // The recorded draw's text ("M x y z style", "L x y z mode", "C x y z radius mode",
-// "T x y z justification", one a line, full precision).
+// "T x y z justification text", one a line, full precision; a text's line breaks become spaces).
 std::string WireText(const class LwRecWireDraw& draw);
