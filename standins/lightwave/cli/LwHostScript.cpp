@@ -30,6 +30,19 @@ bool ParseId(const std::string& text, std::uint32_t& id)
     id = std::uint32_t(v);
     return true;
 }
+// "box x0 y0 z0 x1 y1 z1": a selected box of six quads between the two corners.
+bool BoxStep(LwHost& host, std::istringstream& row, std::string& why)
+{
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    if (!(row >> lo[0] >> lo[1] >> lo[2] >> hi[0] >> hi[1] >> hi[2])) {
+        why = "box needs two corners";
+        return false;
+    }
+    LwMeshBuilder b(host.polygons);
+    for (LwPolygonHandle f : b.Box({lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]})) b.SelectPolygon(f);
+    std::printf("box %g %g %g %g %g %g\n", lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+    return true;
+}
 }  // namespace
 
 std::string WireText(const LwRecWireDraw& draw)
@@ -94,6 +107,11 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
             for (LwPolygonHandle f : b.Box({p[0], p[1], p[2]}, {p[0] + size, p[1] + size, p[2] + size}))
                 b.SelectPolygon(f);
             std::printf("cube %g %g %g %g\n", p[0], p[1], p[2], size);
+            continue;
+        }
+        if (verb == "box") {
+            std::string why;
+            if (!BoxStep(host, row, why)) return fail(why);
             continue;
         }
         if (verb == "deselect" || verb == "delete-selected") {

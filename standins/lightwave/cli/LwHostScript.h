@@ -6,6 +6,7 @@
 //   down VIEW X Y Z [PIXEL]    a mouse-down at a world point of side, top, front (pixel 0.01)
 //   altdown VIEW X Y Z [PIXEL] the same with the alternate button; up VIEW X Y Z [PIXEL] an up
 //   cube X Y Z SIZE            a cube of faces from that corner, selected (no tool needed)
+//   box X0 Y0 Z0 X1 Y1 Z1      a box of faces between the two corners, selected
 //   deselect | delete-selected the selected polygons deselected, respectively removed
 //   help                       the help callback; the host messages it showed, one a line
 //   drag VIEW X Y Z [PIXEL]    the drag (adjust of handle 0) to a world point
