@@ -65,9 +65,9 @@ void Refs::Rotate(const CSys<double>& cs, double angle)
 bool Refs::Write()
 {
     if (!m_valid) return false;
-    DynamicArray<Elements::HostPnt> pnts;
-    DynamicArray<Elements::HostPol> pols;
-    DynamicArray<Elements::HostPnt> chain;
+    DynamicArray<Elements::HostPnt>& pnts = m_hostPnts;
+    DynamicArray<Elements::HostPol>& pols = m_hostPols;
+    DynamicArray<Elements::HostPnt>& chain = m_chain;
     pnts.ReAlloc(m_pnts.m_count);
     pols.ReAlloc(m_elems.Rows());
     if (pnts.m_count != m_pnts.m_count || pols.m_count != m_elems.Rows()) return false;

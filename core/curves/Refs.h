@@ -51,4 +51,6 @@ public:
 private:
     Elements& m_elem;
     bool m_valid = false;
+    // Write's host handles, kept between calls so repeated writes allocate nothing.
+    DynamicArray<void*> m_hostPnts, m_hostPols, m_chain;
 };

@@ -285,6 +285,8 @@ public:
                                                       DynamicArray<Range<double>>& dst, double x);
 
     // ---- curve booleans, edits and road markings ----
+    // AddCurs, BoolCurs, TrimCurve and AddPoint remove the host curves they replace, then write
+    // the new pieces; a piece's point on a host point that removal deletes gets a new point.
     // The plane of a 2D test in cs: the axis of the largest |Z| component, X before Y before Z.
     static e_PAxis CSysPAxis(const CSys<double>& cs);
     // The 2D boolean of this object's curves with cutter in the plane of cs: result curves to

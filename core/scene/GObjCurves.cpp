@@ -5,6 +5,7 @@
 #include "core/mesh/PolPick.h"
 #include "core/scene/GObj.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,6 +24,50 @@ bool Contains(const DynamicArray<int>& list, int v)
     for (int k = 0; k < list.m_count; ++k)
         if (list.m_array[k] == v) return true;
     return false;
+}
+
+// Removes the listed host elements and writes the pieces that replace them. The removal deletes
+// the points of those elements that no other element uses; a piece's point still tied to one of
+// them gets a new point, or the host would refuse (or lose) a curve on a point removed in the
+// same edit.
+void ReplaceCurves(Elements& elem, const DynamicArray<int>& elems, Curs& pieces)
+{
+    int top = -1;
+    for (int k = 0; k < elems.m_count; ++k) {
+        const int* row = elem.elemPnts.Row(elems.m_array[k]);
+        for (int j = 0, n = elem.elemPnts.Count(elems.m_array[k]); row && j < n; ++j) top = std::max(top, row[j]);
+    }
+    DynamicArray<bool> deleted;  // by host point
+    deleted.ReAlloc(top + 1);
+    for (int i = 0; i < deleted.m_count; ++i) deleted.m_array[i] = false;
+    for (int k = 0; k < elems.m_count; ++k) {
+        const int* row = elem.elemPnts.Row(elems.m_array[k]);
+        for (int j = 0, n = elem.elemPnts.Count(elems.m_array[k]); row && j < n; ++j) {
+            const int p = row[j];
+            if (p < 0 || p >= deleted.m_count) continue;  // short of memory: the piece keeps the point
+            const int* users = elem.pntElems.Row(p);
+            bool kept = false;
+            for (int u = 0, nu = elem.pntElems.Count(p); users && u < nu && !kept; ++u)
+                kept = !Contains(elems, users[u]);
+            deleted.m_array[p] = !kept;
+        }
+    }
+    Points<double>& pnts = pieces.pnts;
+    for (int k = 0; k < pnts.elemI.m_count; ++k) {
+        const int p = pnts.elemI.m_array[k];
+        if (p >= 0 && p < deleted.m_count && deleted.m_array[p]) pnts.elemI.m_array[k] = -1;
+    }
+    for (int k = 0; k < elems.m_count; ++k) elem.Remove(elems.m_array[k]);
+    WriteNurbsCurves(elem, pieces);
+}
+
+// The host elements of the listed curves.
+DynamicArray<int> ElementsOf(const Curs& c, const DynamicArray<int>& curIs)
+{
+    DynamicArray<int> elems;
+    for (int k = 0; k < curIs.m_count; ++k)
+        if (ValidCurI(c, curIs.m_array[k])) elems.Add(c.curs[curIs.m_array[k]]->elemI, curIs.m_count);
+    return elems;
 }
 
 // Deletes the curves whose flag is set, keeping the order of the others.
@@ -150,8 +195,7 @@ void GObj::AddCurs(Curs& loops, Curs& cutter, e_RTBOOL mode, const CSys<double>&
     Curs out(&m_elem);
     DynamicArray<int> removed;
     RT_CURS_bool(out, &removed, loops, cutter, mode, tol, cs, cutPoints);
-    m_curs.RemCurs(removed);
-    WriteNurbsCurves(m_elem, out);
+    ReplaceCurves(m_elem, ElementsOf(m_curs, removed), out);
 }
 
 bool GObj::BoolCurs(const CurPick<double>& pick, e_RTBOOL mode, double tol, const CSys<double>& cs, e_PAxis axis)
@@ -163,7 +207,8 @@ bool GObj::BoolCurs(const CurPick<double>& pick, e_RTBOOL mode, double tol, cons
     Curs picked(&m_elem);
     m_curs.pnts.IniRemap();
     picked.AddCurEx(*m_curs.curs[curI], true, 1);
-    m_elem.Remove(m_curs.curs[curI]->elemI);
+    DynamicArray<int> gone;
+    gone.Add(m_curs.curs[curI]->elemI, 1);
     m_curs.curs.Delete(curI);
 
     GObj work(m_elem);
@@ -175,8 +220,9 @@ bool GObj::BoolCurs(const CurPick<double>& pick, e_RTBOOL mode, double tol, cons
     Curs out(&m_elem);
     DynamicArray<int> removed;
     work.RT_CURS_boolAxis(out, &removed, loops, picked, mode, tol, axis, nullptr);
-    work.m_curs.RemCurs(removed);
-    WriteNurbsCurves(m_elem, out);
+    const DynamicArray<int> cut = ElementsOf(work.m_curs, removed);
+    for (int k = 0; k < cut.m_count; ++k) gone.Add(cut.m_array[k], cut.m_count);
+    ReplaceCurves(m_elem, gone, out);
     return true;
 }
 
@@ -186,8 +232,9 @@ bool GObj::TrimCurve(const CurPick<double>& pick, const CSys<double>& cs, double
     if (!pick.IsCurI() || !ValidCurI(m_curs, curI)) return false;
     Curs out(&m_elem);
     m_curs.Trim(out, pick, CSysPAxis(cs), tol);
-    if (m_curs.curs[curI]->elemI != -1) m_elem.Remove(m_curs.curs[curI]->elemI);
-    WriteNurbsCurves(m_elem, out);
+    DynamicArray<int> gone;
+    if (m_curs.curs[curI]->elemI != -1) gone.Add(m_curs.curs[curI]->elemI, 1);
+    ReplaceCurves(m_elem, gone, out);
     return true;
 }
 
@@ -219,8 +266,9 @@ void GObj::AddPoint(const Vec3<double>& pos, const Container<GeomPick<double>>& 
         copy.cuts.Obj()->AddCutThreshold(DistCut<double>(pos, p->EdgT()), segI, tol);
         Curs pieces(&m_elem);
         one.DivideCutCurs(pieces, false, false, tol);
-        m_elem.Remove(src.elemI);
-        WriteNurbsCurves(m_elem, pieces);
+        DynamicArray<int> gone;
+        gone.Add(src.elemI, 1);
+        ReplaceCurves(m_elem, gone, pieces);
     }
     if (!meshPicks) return;
     Polys out(m_elem);

@@ -211,7 +211,7 @@ void LwElements::AddLwMesh(int mode, std::uint32_t type, int layer, LwMeshEditOp
     m_mode = mode;
     m_type = type;
     m_layer = layer;
-    m_edit = op;
+    SetMeshEdit(op);
     m_failed = false;
     m_readPntCount = m_readPolCount = -1;
     m_layerTable.ReAlloc(0);

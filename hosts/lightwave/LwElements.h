@@ -21,6 +21,8 @@
 #include <new>
 #include <string>
 
+struct LwSceneObjectFuncs;
+
 class LwElements;
 class FSurf;
 class NSurf;
@@ -46,8 +48,12 @@ public:
     // ---- the table ----
     // Replaces the kept table without reading (the frame binds both sets at the start of every
     // build, so no finished edit's table is used).
-    void Bind(LwMeshEditOp* op) { m_edit = op; }
-    void SetMeshEdit(LwMeshEditOp* op) { m_edit = op; }
+    void Bind(LwMeshEditOp* op) { SetMeshEdit(op); }
+    void SetMeshEdit(LwMeshEditOp* op)
+    {
+        m_edit = op;
+        m_mapFuncsAsked = false;
+    }
     LwMeshEditOp* MeshEdit() const { return m_edit; }
 
     // ---- reading ----
@@ -299,7 +305,10 @@ private:
     bool DecodableRow(int i, std::uint32_t type, const DynamicArray<int>& map) const;
     void FailRead();
 
-    LwMeshEditOp* m_edit = nullptr;               // not owned
+    LwMeshEditOp* m_edit = nullptr;  // not owned
+    // The host's scene-object services as the copies' map writes found them, asked once per table.
+    const LwSceneObjectFuncs* m_mapFuncs = nullptr;
+    bool m_mapFuncsAsked = false;
     DynamicArray<LwPntID> m_inPnts;               // host id of core point i
     DynamicArray<int> m_inPntLayers;              // zero-based layer of point i as read
     DynamicArray<LwPolID> m_inPols;               // host id of core polygon i

@@ -495,7 +495,12 @@ void LwElements::WriteOldPntMaps(const DynamicArray<HostPnt>& pnts, const Dynami
     const int N = m_inPnts.m_count, M = m_inPols.m_count;
     if (N == 0 || M == 0 || !Writable()) return;
     if (!m_edit->pointVSet || !m_edit->pointVPGet || !m_edit->pntVMap || !m_edit->pntVPMap) return;
-    const auto* so = static_cast<const LwSceneObjectFuncs*>(globalm(kLwSceneObjectsName, 0));
+    // Asked once per table: an array clone writes its maps once per copy.
+    if (!m_mapFuncsAsked) {
+        m_mapFuncs = static_cast<const LwSceneObjectFuncs*>(globalm(kLwSceneObjectsName, 0));
+        m_mapFuncsAsked = true;
+    }
+    const LwSceneObjectFuncs* so = m_mapFuncs;
     if (!so || !so->vmapCount || !so->vmapName || !so->vmapDim || !so->vmapType) return;
     void* state = m_edit->state;
     const int maps = so->vmapCount(0);

@@ -87,19 +87,30 @@ public:
     bool Holds(const void* id) const
     {
         const auto at = reinterpret_cast<std::uintptr_t>(id);
+        // Ids come in runs from one block (a face's new points, one template): that block first.
+        if (m_hint < m_byAddress.size()) {
+            const auto& [base, block] = m_byAddress[m_hint];
+            if (at >= base && at - base < kBlock * sizeof(T)) return InBlock(at - base, block);
+        }
         auto it = std::upper_bound(m_byAddress.begin(), m_byAddress.end(),
                                    std::make_pair(at, std::numeric_limits<std::size_t>::max()));
         if (it == m_byAddress.begin()) return false;
         --it;
         const std::uintptr_t offset = at - it->first;
-        if (offset >= kBlock * sizeof(T) || offset % sizeof(T) != 0) return false;
-        return it->second * kBlock + offset / sizeof(T) < m_count;
+        if (offset >= kBlock * sizeof(T)) return false;
+        m_hint = std::size_t(it - m_byAddress.begin());
+        return InBlock(offset, it->second);
     }
 
 private:
+    bool InBlock(std::uintptr_t offset, std::size_t block) const
+    {
+        return offset % sizeof(T) == 0 && block * kBlock + offset / sizeof(T) < m_count;
+    }
     std::vector<std::unique_ptr<T[]>> m_blocks;
     std::vector<std::pair<std::uintptr_t, std::size_t>> m_byAddress;  // block bases, sorted
     std::size_t m_count = 0;
+    mutable std::size_t m_hint = 0;  // index into m_byAddress of the last block found
 };
 
 // A vertex map: continuous values per point, and per-polygon values of a point on one polygon.

@@ -263,3 +263,102 @@ TEST(GObjCurves, AddPoint)
         for (const WSeg& s : c) through = through || (s.a - V3(1, 0, 0)).Length() < 1e-9;
     EXPECT_TRUE(through);
 }
+
+namespace {
+
+// A host whose removals delete the points only removed elements use: a written curve may hold
+// none of them (the host refuses it).
+class DeletingHost : public RecElements {
+public:
+    int onDeleted = 0;  // written curves holding a deleted point
+    void WriteCurs(Container<Cur>& cs, Points<double>& pnts, const char* kind, DynamicArray<int>* list) override
+    {
+        for (int i = 0; i < cs.Count(); ++i) {
+            bool bad = false;
+            for (int j = 0; cs[i] != nullptr && j < cs[i]->segs.Count(); ++j)
+                for (int k = 0; k < cs[i]->segs[j]->Count(); ++k) {
+                    const int at = (*cs[i]->segs[j])[k];
+                    bad = bad || (at < pnts.elemI.m_count && Deleted(pnts.elemI.m_array[at]));
+                }
+            onDeleted += bad;
+        }
+        RecElements::WriteCurs(cs, pnts, kind, list);
+    }
+    bool Deleted(int p) const
+    {
+        const int n = pntElems.Count(p);
+        const int* row = pntElems.Row(p);
+        if (n == 0 || row == nullptr) return false;
+        for (int u = 0; u < n; ++u) {
+            bool gone = false;
+            for (int k = 0; k < removed.m_count; ++k) gone = gone || removed.m_array[k] == row[u];
+            if (!gone) return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+// The object's square (0,0)-(2,2) against the square (1,1)-(3,3): every mode writes the pieces on
+// points the host keeps. "int" keeps both squares whole in pieces, "cut" the object's only.
+TEST(GObjCurves, PiecesOfReplacedCurvesAreWrittenOnPointsTheHostKeeps)
+{
+    struct Row {
+        e_RTBOOL mode;
+        int pieces;
+        double length;
+    };
+    const Row rows[] = {{RTBOOL_ADD, -1, 12.0}, {RTBOOL_SUB, -1, 8.0}, {RTBOOL_INT, 4, 16.0}, {RTBOOL_CUT, 2, 8.0}};
+    for (const Row& r : rows) {
+        DeletingHost host;
+        const int a = AddHostLoop(host, Square(0, 0, 2, 2));
+        GObj obj(host);
+        obj.Alloc(OBJ_ALLOC_CURS);
+        Curs cutter(&host), loops(&host);
+        AddLoop(cutter, Square(1, 1, 3, 3));
+        AddLoop(loops, Square(0, 0, 2, 2));
+        VectorArray<V3, double> cutPoints;
+        obj.AddCurs(loops, cutter, r.mode, PlaneXY(), 0.0, 1e-6, &cutPoints);
+        EXPECT_EQ(host.Removed(), std::vector<int>{a}) << r.mode;
+        EXPECT_EQ(host.onDeleted, 0) << r.mode;
+        if (r.pieces >= 0) {
+            EXPECT_EQ(int(host.curves.size()), r.pieces) << r.mode;
+        }
+        EXPECT_NEAR(host.Length(), r.length, 1e-9) << r.mode;
+    }
+    // The picked curve's replacement, a trim and an inserted point: the same rule.
+    {
+        DeletingHost host;
+        AddHostLoop(host, Square(0, 0, 2, 2));
+        AddHostLoop(host, Square(1, 1, 3, 3));
+        GObj obj(host);
+        obj.Alloc(OBJ_ALLOC_CURS);
+        EXPECT_TRUE(obj.BoolCurs(CurPick<double>(1, 0, -1, 0.5), RTBOOL_ADD, 1e-6, PlaneXY(), PAXIS_NONE));
+        EXPECT_EQ(host.onDeleted, 0);
+        EXPECT_NEAR(host.Length(), 12.0, 1e-9);
+    }
+    {
+        DeletingHost host;
+        AddHostLoop(host, Square(0, 0, 2, 2));
+        host.AddPnt(V3(1, -1, 0));
+        host.AddPnt(V3(1, 3, 0));
+        host.AddElem({4, 5}, FakeElements::NurbsCurve);
+        GObj obj(host);
+        obj.Alloc(OBJ_ALLOC_CURS);
+        EXPECT_TRUE(obj.TrimCurve(CurPick<double>(0, 0, -1, 0.25), PlaneXY(), 1e-6));
+        EXPECT_EQ(host.onDeleted, 0);
+        EXPECT_NEAR(host.Length(), 4.0, 1e-9);
+    }
+    {
+        DeletingHost host;
+        AddHostLoop(host, Square(0, 0, 2, 2));
+        GObj obj(host);
+        obj.Alloc(OBJ_ALLOC_CURS);
+        Container<GeomPick<double>> onCurve;
+        onCurve.Move(new CurPick<double>(0, 0, -1, 0.5), 2);
+        obj.AddPoint(V3(1, 0, 0), onCurve, 1e-6);
+        EXPECT_EQ(host.onDeleted, 0);
+        EXPECT_NEAR(host.Length(), 8.0, 1e-9);
+    }
+}

@@ -3,10 +3,11 @@
 // writing the same moved points and triangles (their sources as templates) through the same table. Both meshes are compared
 // point for point and face by face before the timing; each timed edit is rolled back outside the
 // timing. The summary gives the times, BuildArray over the plain loop and the growth from 999 to
-// 9,999 copies.
+// 9,999 copies, and a hash of each BuildArray output.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -127,6 +128,29 @@ std::vector<double> Fingerprint(const LwPolygonMesh& mesh)
     return out;
 }
 
+// FNV-1a over the live points' positions, then every face's type, point indices, surface and
+// tags: BuildArray's output, printed so a change of its code can show it unchanged.
+std::uint64_t MeshHash(const LwPolygonMesh& mesh)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t n) {
+        const unsigned char* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    for (const LwCorePoint* p : mesh.LivePoints()) mix(p->xyz, sizeof p->xyz);
+    for (const LwCorePolygon* f : mesh.Live()) {
+        mix(&f->type, sizeof f->type);
+        mix(f->points.data(), f->points.size() * sizeof(int));
+        if (f->surface) mix(f->surface->name.data(), f->surface->name.size() + 1);
+        for (const auto& [key, text] : f->tags) {
+            mix(&key, sizeof key);
+            mix(text.data(), text.size() + 1);
+        }
+    }
+    return h;
+}
+std::uint64_t g_hash[2] = {0, 0};  // 999 and 9,999 copies
+
 bool Compare(Session& s, int cz, std::string& why)
 {
     LwHost plain;
@@ -139,6 +163,7 @@ bool Compare(Session& s, int cz, std::string& why)
     const std::size_t copies = std::size_t(100 * (cz + 1) - 1);
     if (s.host->polygons.Live().size() != 12 * (copies + 1)) why = "BuildArray wrote another face count";
     else if (a != b) why = "BuildArray and the plain loop differ";
+    g_hash[cz == 9 ? 0 : 1] = MeshHash(s.host->polygons);
     s.host->AbortEdit();
     return why.empty();
 }
@@ -181,6 +206,9 @@ void PrintArrayCloneSummary(const BestTimeReporter& reporter)
             std::printf("%-8d %14.3f %14.3f %10.3f\n", 100 * (cz + 1) - 1, t[k][0] * 1e-6, t[k][1] * 1e-6,
                         t[k][0] / t[k][1]);
     }
+    if (g_hash[0] || g_hash[1])
+        std::printf("build_array outputs: 999 copies %016llx, 9,999 copies %016llx\n",
+                    static_cast<unsigned long long>(g_hash[0]), static_cast<unsigned long long>(g_hash[1]));
     if (t[0][0] > 0 && t[1][0] > 0)
         std::printf("build_array: 999 -> 9,999 copies takes %.2f times the time\n", t[1][0] / t[0][0]);
     if (t[0][1] > 0 && t[1][1] > 0)

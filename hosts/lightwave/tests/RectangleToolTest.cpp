@@ -1,10 +1,11 @@
 // The Rectangle tool in the headless Modeler: the plain rectangle and its colour, presets fitted
 // into the drag and their index wrap, what builds nothing, the polygons boolean's freeze error,
-// and a curves intersection over a selected outline.
+// a curves intersection over a selected outline, and the Top view's picture with the dimensions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
+#include "testing/lightwave/cli/LwWirePng.h"
+
+#include <lodepng.h>
 
 namespace {
 using V3 = Vec3<double>;
@@ -165,6 +169,22 @@ TEST_F(RectangleToolTest, NothingIsWrittenWithoutAPresetOrARectangle)
         run.End(true);
         run.Done();
     }
+    // A tool frame that cannot be made (no defined work UCS): the next build writes nothing.
+    {
+        LwToolRun run(m_host);
+        Activate(run, 0);
+        run.Drag(kLwAxisTop, {0, 0, 0}, {{2, 0, 1}});
+        ASSERT_EQ(Record(run)->builtCurs->curs.Count(), 1);
+        Ucs* ucs = Record(run)->tool->WorkUcsM();
+        ASSERT_NE(ucs, nullptr);
+        CSys<double> frame;
+        ucs->m_defined = false;
+        EXPECT_FALSE(Record(run)->tool->CalcToolCSys(frame));
+        EXPECT_EQ(run.Build(), nullptr);
+        ucs->m_defined = true;
+        run.End(true);
+        run.Done();
+    }
     // A prim outside 0 to 2.
     {
         LwToolRun run(m_host);
@@ -231,19 +251,28 @@ TEST_F(RectangleToolTest, CurvesIntOverASelectedOutlineLeavesTheCutPoints)
     EXPECT_GE(circles, 2);
     run.End(true);
     run.Done();
-    // The rectangle's piece inside the outline, from (2, 1) round (1, 1) to (1, 2), is written.
-    bool inside = false;
-    for (const LwCorePolygon* p : OfType(kLwTypeCUR2)) {
-        bool within = true, corner = false;
+    // Both outlines come back in pieces between the crossings, the old outline gone: the
+    // rectangle's inside (2,1)-(1,1)-(1,2) and outside run, the outline's inside (1,2)-(2,2)-(2,1)
+    // and outside run. The two inside pieces are the intersection's outline.
+    using Corners = std::set<std::pair<double, double>>;
+    const std::set<Corners> want = {{{2, 1}, {1, 1}, {1, 2}},
+                                    {{1, 2}, {1, 3}, {3, 3}, {3, 1}, {2, 1}},
+                                    {{1, 2}, {2, 2}, {2, 1}},
+                                    {{2, 1}, {2, 0}, {0, 0}, {0, 2}, {1, 2}}};
+    std::set<Corners> got;
+    const auto curves = OfType(kLwTypeCUR2);
+    for (const LwCorePolygon* p : curves) {
+        Corners c;
         for (LwPntID id : p->ids) {
             const LwCorePoint* q = static_cast<const LwCorePoint*>(id);
-            if (q->xyz[0] < 1 - 1e-9 || q->xyz[0] > 2 + 1e-9 || q->xyz[2] < 1 - 1e-9 || q->xyz[2] > 2 + 1e-9)
-                within = false;
-            if (std::abs(q->xyz[0] - 1) < 1e-9 && std::abs(q->xyz[2] - 1) < 1e-9) corner = true;
+            EXPECT_EQ(q->xyz[1], 0.0);
+            c.insert({q->xyz[0], q->xyz[2]});
         }
-        if (within && corner) inside = true;
+        got.insert(c);
     }
-    EXPECT_TRUE(inside);
+    EXPECT_EQ(curves.size(), 4u);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(m_host.polygons.Live().size(), 4u);
 }
 
 TEST_F(RectangleToolTest, TheDrawShowsTheDimensionsWhenAsked)
@@ -266,4 +295,45 @@ TEST_F(RectangleToolTest, TheDrawShowsTheDimensionsWhenAsked)
     EXPECT_GT(texts(1), without) << "the width and height";
     run.End(false);
     run.Done();
+}
+
+// The Top view of a dragged 2 x 1 rectangle with its dimensions, drawn by lw_wire_png's
+// rasteriser, equals the committed picture (a differing picture is left in the working folder).
+TEST_F(RectangleToolTest, TheTopViewWithTheDimensionsEqualsTheReferencePicture)
+{
+    LwToolRun run(m_host);
+    Activate(run, 0);
+    SetInt(RectTag(RectObjOpt::kShowDim), 1);
+    run.Drag(kLwAxisTop, {0, 0, 0}, {{2, 0, 1}});
+    LwRecWireDraw draw;
+    draw.access.axis = kLwAxisTop;
+    draw.access.pxScale = 0.01;
+    run.Draw(draw);
+    run.End(false);
+    run.Done();
+    std::vector<LwWireCall> calls;
+    for (const LwRecWireDraw::Call& k : draw.calls) {
+        LwWireCall c{};
+        c.primitive = LwWireCall::Primitive(k.primitive);
+        for (int i = 0; i < 3; ++i) c.pos[i] = k.pos[i];
+        c.value = k.value;
+        c.radius = k.radius;
+        c.text = k.text;
+        calls.push_back(c);
+    }
+    const double centre[3] = {1.6, 0, 0};
+    LwWireImage image;
+    ASSERT_TRUE(RasteriseWire(calls, kLwAxisTop, 0.01, centre, 480, 360, image));
+    unsigned char* want = nullptr;
+    unsigned w = 0, h = 0;
+    const std::string path = std::string(KALDO_LW_SOURCE_DIR) + "/tests/e2e/rect_dims_top.png";
+    const unsigned read = lodepng_decode24_file(&want, &w, &h, path.c_str());
+    EXPECT_EQ(read, 0u) << path;
+    const bool same = read == 0 && w == 480 && h == 360 && std::equal(image.rgb.begin(), image.rgb.end(), want);
+    std::free(want);
+    std::string error;
+    if (!same) {
+        EXPECT_TRUE(WriteWirePng(image, "rect_dims_top.png", error)) << error;
+    }
+    EXPECT_TRUE(same) << "see rect_dims_top.png in the working folder";
 }

@@ -31,6 +31,19 @@ bool ParseId(const std::string& text, std::uint32_t& id)
     id = std::uint32_t(v);
     return true;
 }
+// "box x0 y0 z0 x1 y1 z1": a selected box of six quads between the two corners.
+bool BoxStep(LwHost& host, std::istringstream& row, std::string& why)
+{
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    if (!(row >> lo[0] >> lo[1] >> lo[2] >> hi[0] >> hi[1] >> hi[2])) {
+        why = "box needs two corners";
+        return false;
+    }
+    LwMeshBuilder b(host.polygons);
+    for (LwPolygonHandle f : b.Box({lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]})) b.SelectPolygon(f);
+    std::printf("box %g %g %g %g %g %g\n", lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+    return true;
+}
 }  // namespace
 
 std::string WireText(const LwRecWireDraw& draw)
@@ -43,10 +56,18 @@ std::string WireText(const LwRecWireDraw& draw)
                           : c.primitive == LwRecWireDraw::Circle ? 'C'
                                                                  : 'T';
         if (kind == 'C')
-            std::snprintf(buf, sizeof buf, "C %.9g %.9g %.9g %.17g %d\n", c.pos[0], c.pos[1], c.pos[2], c.radius,
+            std::snprintf(buf, sizeof buf, "C %.9g %.9g %.9g %.17g %d", c.pos[0], c.pos[1], c.pos[2], c.radius,
                           c.value);
-        else std::snprintf(buf, sizeof buf, "%c %.9g %.9g %.9g %d\n", kind, c.pos[0], c.pos[1], c.pos[2], c.value);
+        else std::snprintf(buf, sizeof buf, "%c %.9g %.9g %.9g %d", kind, c.pos[0], c.pos[1], c.pos[2], c.value);
         out += buf;
+        if (kind == 'T' && !c.text.empty()) {
+            // One line: a break in the text becomes a space.
+            std::string text = c.text;
+            for (char& ch : text)
+                if (ch == '\n' || ch == '\r') ch = ' ';
+            out += ' ' + text;
+        }
+        out += '\n';
     }
     return out;
 }
@@ -88,6 +109,11 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
             for (LwPolygonHandle f : b.Box({p[0], p[1], p[2]}, {p[0] + size, p[1] + size, p[2] + size}))
                 b.SelectPolygon(f);
             std::printf("cube %g %g %g %g\n", p[0], p[1], p[2], size);
+            continue;
+        }
+        if (verb == "box") {
+            std::string why;
+            if (!BoxStep(host, row, why)) return fail(why);
             continue;
         }
         if (verb == "deselect" || verb == "delete-selected") {

@@ -7,6 +7,7 @@
 //                              (the view's pixel size, 0.01 until a view step sets it)
 //   altdown VIEW X Y Z [PIXEL] the same with the alternate button; up VIEW X Y Z [PIXEL] an up
 //   cube X Y Z SIZE            a cube of faces from that corner, selected (no tool needed)
+//   box X0 Y0 Z0 X1 Y1 Z1      a box of faces between the two corners, selected
 //   deselect | delete-selected the selected polygons deselected, respectively removed
 //   help                       the help callback; the host messages it showed, one a line
 //   drag VIEW X Y Z [PIXEL]    the drag (adjust of handle 0) to a world point
@@ -35,5 +36,5 @@
 // The script's steps run on host (started); false with the failing line in error.
 bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error);
 // The recorded draw's text ("M x y z style", "L x y z mode", "C x y z radius mode",
-// "T x y z justification", one a line, full precision).
+// "T x y z justification text", one a line, full precision; a text's line breaks become spaces).
 std::string WireText(const class LwRecWireDraw& draw);

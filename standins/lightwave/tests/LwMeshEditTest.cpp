@@ -1,6 +1,7 @@
 // The mesh edit's writing slots as one transaction: a rollback undoes every change, a commit
 // applies the point removals a surviving polygon allows, the refuse switches, surfaces and
-// templates of new polygons, and the saved object's OBJ text and sidecar.
+// templates of new polygons, the saved object's OBJ text and sidecar, and the record blocks'
+// answers.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -207,4 +208,26 @@ TEST(LwMeshEdit, TheSavedObjectIsAnObjTextAndASidecar)
     std::remove((path + ".json").c_str());
     EXPECT_FALSE(host.SaveObject("/nonexistent-dir/x.obj", error));
     EXPECT_FALSE(error.empty());
+}
+
+// The record blocks answer for every address whatever block was asked last: records made, one
+// taken back, a misaligned address, one outside every block.
+TEST(LwMeshEdit, TheRecordBlocksKnowTheirRecordsAcrossBlocks)
+{
+    LwArena<LwCorePoint> arena;
+    std::vector<LwCorePoint*> made;
+    for (std::size_t k = 0; k < LwArena<LwCorePoint>::kBlock + 10; ++k) made.push_back(arena.Make());
+    const LwCorePoint* last = made.back();
+    arena.PopLast();
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t k = 0; k + 1 < made.size(); k += 997) {
+            EXPECT_TRUE(arena.Holds(made[k])) << k;
+            EXPECT_TRUE(arena.Holds(made[made.size() - 2 - k])) << k;
+            EXPECT_FALSE(arena.Holds(last)) << "taken back";
+            EXPECT_FALSE(arena.Holds(reinterpret_cast<const char*>(made[k]) + 1)) << "misaligned";
+        }
+    }
+    const LwCorePoint outside{};
+    EXPECT_FALSE(arena.Holds(&outside));
+    EXPECT_FALSE(arena.Holds(nullptr));
 }

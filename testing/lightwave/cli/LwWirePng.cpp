@@ -4,7 +4,10 @@
 #include <lodepng.h>
 
 #include <cmath>
+#include <memory>
 #include <sstream>
+
+#include "core/gx/FontGx.h"
 
 namespace {
 constexpr int kDash = 4;  // pixels on, then off, of a dashed line
@@ -47,6 +50,26 @@ struct Canvas {
     }
 };
 
+// The text in the built-in font, black, its lower left, middle or right corner at (px, py) by
+// the justification; characters past kMaxWireText are not drawn.
+void DrawText(Canvas& canvas, const FontGx& font, int px, int py, const std::string& text, int justification)
+{
+    std::string line = text.substr(0, kMaxWireText);
+    for (char& c : line)
+        if (FontGx::IsLineBreak(c)) c = ' ';
+    int w = 0, h = 0;
+    font.GetTextExtent(line.c_str(), &w, &h, -1);
+    if (w <= 0 || h <= 0) return;
+    // The font paints onto black upward rows: a glyph's ink comes out light.
+    std::vector<unsigned> ink(std::size_t(w) * std::size_t(h), 0u);
+    font.DrawToMemoryBitmap(ink.data(), w, h, 0, 0, line.c_str(), 0xFF000000u, 0, 0, w, h);
+    const int left = justification == 1 ? px - w / 2 : (justification == 2 ? px - w : px);
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+            if ((ink[std::size_t(row) * std::size_t(w) + std::size_t(col)] & 0xFFu) >= 0x80u)
+                canvas.Set(left + col, py - row);
+}
+
 // Screen axes of a view in world numbers: right and up.
 void ViewAxes(int axis, double right[3], double up[3])
 {
@@ -76,6 +99,7 @@ bool RasteriseWire(const std::vector<LwWireCall>& calls, int axis, double pixel,
         return std::isfinite(fx) && std::isfinite(fy);
     };
     Canvas canvas{out};
+    std::unique_ptr<FontGx> font;
     int penX = 0, penY = 0;
     bool pen = false, dashed = false;
     for (const LwWireCall& c : calls) {
@@ -97,6 +121,12 @@ bool RasteriseWire(const std::vector<LwWireCall>& calls, int axis, double pixel,
                     canvas.Ring(x, y, int(std::lround(std::fmax(0.0, std::fmin(c.radius / pixel, 4096.0)))));
                 break;
             case LwWireCall::Text:
+                if (!ok || c.text.empty()) break;
+                if (!font) {
+                    font.reset(FontGx::MakeNew());
+                    if (font && !font->ReadFromMemory(FontGxArial10Data, FontGxArial10Size)) font.reset();
+                }
+                if (font) DrawText(canvas, *font, x, y, c.text, c.value);
                 break;
         }
     }
@@ -134,6 +164,7 @@ bool ReadWireText(const std::string& text, std::vector<LwWireCall>& calls, std::
         c.primitive = kind == 'M'
                           ? LwWireCall::MoveTo
                           : (kind == 'L' ? LwWireCall::LineTo : (kind == 'C' ? LwWireCall::Circle : LwWireCall::Text));
+        if (kind == 'T' && row.get() == ' ') std::getline(row, c.text);
         calls.push_back(c);
     }
     return true;

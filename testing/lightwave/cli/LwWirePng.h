@@ -1,10 +1,13 @@
 // The recorded wire draw of one Modeler view as a picture: solid and dashed lines, point marks
-// (the circles' centres and radii), at a fixed pixel scale about a centre, drawn into an RGB
-// image and written as a PNG through LodePNG. Texts are not drawn. The primitives come in the
-// recording wire draw's order and mean what its calls mean: a move-to sets the pen and the line
-// style (1 dashed, 0 solid) of the lines that follow, a line-to draws from the pen.
+// (the circles' centres and radii) and texts in the toolkit's built-in font, at a fixed pixel
+// scale about a centre, drawn into an RGB image and written as a PNG through LodePNG. The
+// primitives come in the recording wire draw's order and mean what its calls mean: a move-to sets
+// the pen and the line style (1 dashed, 0 solid) of the lines that follow, a line-to draws from
+// the pen, a text stands with its lower left (justification 0), lower middle (1) or lower right
+// (2) corner at the pen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,9 +16,11 @@ struct LwWireCall {
     enum Primitive { MoveTo, LineTo, Circle, Text };
     Primitive primitive;
     double pos[3];
-    int value;  // line style of a move-to
+    int value;  // line style of a move-to, justification of a text
     double radius;
+    std::string text;  // texts only: one line, at most kMaxWireText characters drawn
 };
+inline constexpr std::size_t kMaxWireText = 256;
 
 struct LwWireImage {
     int width = 0, height = 0;
@@ -32,6 +37,6 @@ bool RasteriseWire(const std::vector<LwWireCall>& calls, int axis, double pixel,
 bool WriteWirePng(const LwWireImage& image, const std::string& path, std::string& error);
 
 // The text form of a recorded draw, one primitive a line: "M x y z style", "L x y z mode",
-// "C x y z radius mode", "T x y z justification"; false for an unreadable line (its number in
-// error).
+// "C x y z radius mode", "T x y z justification text" (the text after one space, to the line's
+// end; it may be missing); false for an unreadable line (its number in error).
 bool ReadWireText(const std::string& text, std::vector<LwWireCall>& calls, std::string& error);

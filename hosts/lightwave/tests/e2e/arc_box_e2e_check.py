@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # Checks the objects of the Arc and Box scripts: the arc one 'CUR2' polygon of surface
 # "Nurbs Curve" starting at (1, 0, 0) and ending at (-1, 0, 0); the box at least one face, every
-# point inside the dragged rectangle's footprint (x 0 to 2, z 0 to 1).
-#   arc_box_e2e_check.py ARC_SIDECAR BOX_SIDECAR
+# point inside the dragged rectangle's footprint (x 0 to 2, z 0 to 1); the box subtracted from the
+# half x 1 to 2 of a 2 x 1 x 1 box: six faces left, none beyond x 1 (the consumed faces gone).
+#   arc_box_e2e_check.py ARC_SIDECAR BOX_SIDECAR SUB_SIDECAR
 import json
 import sys
 
@@ -38,9 +39,20 @@ def check_box(side):
     return True
 
 
+def check_box_sub(side):
+    faces = [p for p in side["polygons"] if p["type"] == "FACE"]
+    xs = [side["points"][v][0] for f in faces for v in f["vertices"]]
+    if len(faces) != 6 or len(side["polygons"]) != 6 or max(xs) > 1 + TOL:
+        print("box sub: %d faces of %d polygons, x up to %s" % (len(faces), len(side["polygons"]), max(xs or [0])))
+        return False
+    print("box sub: 6 faces, x from %g to %g" % (min(xs), max(xs)))
+    return True
+
+
 def main():
     ok = check_arc(json.load(open(sys.argv[1])))
     ok = check_box(json.load(open(sys.argv[2]))) and ok
+    ok = check_box_sub(json.load(open(sys.argv[3]))) and ok
     return 0 if ok else 1
 
 
