@@ -93,6 +93,15 @@ SSlave<T> HandleOf(T* object)
     return h;
 }
 
+// The ray a (within len) and the ray o (within end) cross strictly inside, tol from either end of
+// each.
+bool RayCrossesInside(const BRay2<double>& a, double len, const BRay2<double>& o, double end, double tol)
+{
+    double t1 = 0, t2 = 0;
+    if (!BRay2<double>::IntersectRayRay(t1, t2, a, o)) return false;
+    return tol < t1 && t1 < len - tol && tol < t2 && t2 < end - tol;
+}
+
 // The closed slopes of one roof run by where they lie in plan: a uniform grid of cells, each with
 // the entries of the slopes whose fat segment (the ray from its origin to its end, and the segment
 // to its end point, widened by the margin on every side) meets it. A slope is entered again, under
@@ -141,12 +150,15 @@ public:
         m_buckets = std::max(kMinBuckets, std::min(kMaxBuckets, n / kCornersPerBucket));
         m_g = std::max(1, std::min(kMaxCells, int(kCellsPerRoot * std::sqrt(double(n)))));
         m_cell = w / m_g;
+        m_perCell = 1 / m_cell;
         m_x0 = lo.x;
         m_y0 = lo.y;
         m_margin = margin;
         m_head.ReAlloc(m_g * m_g);
-        if (m_head.m_count != m_g * m_g) return false;
+        m_columnEntries.ReAlloc(m_g);
+        if (m_head.m_count != m_g * m_g || m_columnEntries.m_count != m_g) return false;
         for (int i = 0; i < m_head.m_count; ++i) m_head.m_array[i] = -1;
+        for (int i = 0; i < m_g; ++i) m_columnEntries.m_array[i] = 0;
         m_ok = true;
         return true;
     }
@@ -171,13 +183,17 @@ public:
             return;
         }
         for (const V2& b : {e, f})
-            ForCells(o, b, [&](int c) {
+            ForCells<false>(o, b, [&](int c) {
                 const int h = m_head.m_array[c];
                 if (h >= 0 && m_pool.m_array[h].slope == s.index && m_pool.m_array[h].stamp == stamp) return;
                 const int at = m_pool.m_count;
                 m_pool.Add(Entry{s.index, stamp, h}, GrowthStep(m_pool.m_count, 1024));
-                if (m_pool.m_count != at + 1) m_ok = false;
-                else m_head.m_array[c] = at;
+                if (m_pool.m_count != at + 1) {
+                    m_ok = false;
+                    return;
+                }
+                m_head.m_array[c] = at;
+                Counted(c, 1);
             });
     }
 
@@ -207,13 +223,14 @@ public:
         bool go = true;
         for (const auto& [a, b] : segments) {
             if (!go) break;
-            ForCells(a, b, [&](int c) {
+            ForCells<true>(a, b, [&](int c) {
                 // An entry of an older stamp stays stale: it leaves the cell's list on the way.
                 for (int h = m_head.m_array[c], prev = -1; h >= 0 && go; h = m_pool.m_array[h].next) {
                     const Entry& en = m_pool.m_array[h];
                     if (en.stamp != m_stamp.m_array[en.slope]) {
                         if (prev < 0) m_head.m_array[c] = en.next;
                         else m_pool.m_array[prev].next = en.next;
+                        Counted(c, -1);
                         continue;
                     }
                     prev = h;
@@ -226,6 +243,7 @@ public:
         for (int i = 0; go && i < m_hubs.Count(); ++i) {
             const RoofPnt* hub = m_hubs[i] != nullptr ? m_hubs[i]->Obj() : nullptr;
             if (hub == nullptr || hub == skipA || hub == skipB) continue;
+            bool filtered = false;
             const auto walk = [&](int b) {
                 int& mark = m_bucketQuery.m_array[i * (m_buckets + 1) + b];
                 if (mark == m_query) return;
@@ -235,8 +253,20 @@ public:
                 // stay stale (a slope that comes back is entered anew): they leave on the way.
                 for (int h = *head, prev = -1; h >= 0 && go; h = m_hubPool.m_array[h].next) {
                     const HubEntry& en = m_hubPool.m_array[h];
+                    if (en.stamp != m_stamp.m_array[en.slope]) {
+                        if (prev < 0) *head = en.next;
+                        else m_hubPool.m_array[prev].next = en.next;
+                        continue;
+                    }
+                    // A slope of the entry's current stamp that still ends here has the entry's
+                    // ray and end: one that crosses neither ray cannot block.
+                    if (filtered && !CrossesInside((*rays)[0], en.ray, en.end, tol) &&
+                        !CrossesInside((*rays)[1], en.ray, en.end, tol)) {
+                        prev = h;
+                        continue;
+                    }
                     const RoofSlope* t = en.slope < m_slopes->Count() ? (*m_slopes)[en.slope] : nullptr;
-                    if (en.stamp != m_stamp.m_array[en.slope] || t == nullptr || t->endPnt.Obj() != hub) {
+                    if (t == nullptr || t->endPnt.Obj() != hub) {
                         if (prev < 0) *head = en.next;
                         else m_hubPool.m_array[prev].next = en.next;
                         continue;
@@ -247,14 +277,16 @@ public:
                     go = visit(en.slope);
                 }
             };
-            double centres[4], half = 0;
-            if (rays == nullptr || whole(hub) || !Window(i, hub->pos2D, *rays, tol, centres, half)) {
+            // Of a hub that touches neither ray only slopes that cross one can block.
+            filtered = rays != nullptr && !whole(hub);
+            double centres[4], halves[4];
+            if (!filtered || !Window(i, hub->pos2D, *rays, tol, centres, halves)) {
                 for (int b = 0; go && b <= m_buckets; ++b) walk(b);
                 continue;
             }
             walk(m_buckets);  // the short slopes
             for (int c = 0; go && c < 4; ++c) {
-                const int b0 = BucketOf(centres[c] - half), b1 = BucketOf(centres[c] + half);
+                const int b0 = BucketOf(centres[c] - halves[c]), b1 = BucketOf(centres[c] + halves[c]);
                 // The window may wrap round through the angle 0.
                 const int span = ((b1 - b0) % m_buckets + m_buckets) % m_buckets;
                 for (int k = 0; go && k <= span; ++k) walk((b0 + k) % m_buckets);
@@ -264,7 +296,8 @@ public:
     }
 
     // No point is listed twice among the hubs; each cell's list runs through the pool to its end
-    // without a cycle, and every entry names a slope the grid stamped, under a stamp it gave it.
+    // without a cycle, and every entry names a slope the grid stamped, under a stamp it gave it;
+    // each column and the grid count the entries of their lists.
     bool Check(const char** why) const
     {
         if (!m_ok) return true;  // given up: the users scan
@@ -275,20 +308,35 @@ public:
                     *why = "a point is listed twice among the hubs";
                     return false;
                 }
-        for (int c = 0; c < m_head.m_count; ++c) {
-            int steps = 0;
-            for (int h = m_head.m_array[c]; h >= 0; h = m_pool.m_array[h].next) {
-                if (h >= m_pool.m_count || ++steps > m_pool.m_count) {
-                    *why = "a cell's list leaves the pool or runs in a cycle";
-                    return false;
+        int total = 0;
+        for (int col = 0; col < m_g; ++col) {
+            int inColumn = 0;
+            for (int c = col; c < m_head.m_count; c += m_g) {
+                int steps = 0;
+                for (int h = m_head.m_array[c]; h >= 0; h = m_pool.m_array[h].next) {
+                    if (h >= m_pool.m_count || ++steps > m_pool.m_count) {
+                        *why = "a cell's list leaves the pool or runs in a cycle";
+                        return false;
+                    }
+                    const Entry& en = m_pool.m_array[h];
+                    if (en.slope < 0 || en.slope >= m_stamp.m_count || en.stamp < 1 ||
+                        en.stamp > m_stamp.m_array[en.slope]) {
+                        *why = "a grid entry names a slope or stamp the grid never gave";
+                        return false;
+                    }
                 }
-                const Entry& en = m_pool.m_array[h];
-                if (en.slope < 0 || en.slope >= m_stamp.m_count || en.stamp < 1 ||
-                    en.stamp > m_stamp.m_array[en.slope]) {
-                    *why = "a grid entry names a slope or stamp the grid never gave";
-                    return false;
-                }
+                inColumn += steps;
             }
+            // A column counted empty is passed over by the queries.
+            if (inColumn != m_columnEntries.m_array[col]) {
+                *why = "a column's count of entries is wrong";
+                return false;
+            }
+            total += inColumn;
+        }
+        if (total != m_entries) {
+            *why = "the grid's count of entries is wrong";
+            return false;
         }
         return true;
     }
@@ -360,6 +408,8 @@ private:
         int slope;
         int stamp;
         int next;
+        BRay2<double> ray;  // the slope's ray and the parameter of its end on it, as when listed
+        double end;
     };
 
     // The hub p is at among the hubs, or -1.
@@ -387,39 +437,45 @@ private:
     }
 
     // The angles about the hub at H (its place i) that the rays may cross its slopes at more than
-    // tol from both ends: each of centres +- half. A slope of the hub runs within delta (the hub's
-    // largest) of H; a crossing at least tol before its end lies at rho >= tol from H, so its
-    // origin is seen within asin(delta / rho) of the crossing, and the crossing within
-    // asin(dq / rho) of the ray's direction or its reverse (dq the ray's distance from H). Nearly
-    // parallel rays, whose crossing rounds by more, are seen within their angle of the ray's line
-    // all the same. False when the bounds do not hold (a ray that starts near H, a wide window):
-    // then every slope is visited.
-    bool Window(int i, const V2& H, const QueryRay (&rays)[2], double tol, double* centres, double& half) const
+    // tol from both ends: each of centres +- halves. A slope of the hub runs within delta (the
+    // hub's largest) of H; a crossing at least tol before its end lies at rho >= tol from H, so the
+    // slope's origin is seen within asin(delta / rho) of the crossing. A ray passes at dq from H:
+    // its points before H's foot on it are seen within asin(dq / rho) of its reverse direction,
+    // those beyond within that of its direction, and a side whose points all lie nearer H than
+    // rho has no crossing. Nearly parallel rays, whose crossing rounds by more, are seen within
+    // their angle of the ray's line all the same. False when the bounds do not hold (a wide
+    // window): then every slope is asked.
+    bool Window(int i, const V2& H, const QueryRay (&rays)[2], double tol, double* centres, double* halves) const
     {
         const double delta = m_hubDelta.m_array[i], reach = m_hubReach.m_array[i];
-        half = 0;
         for (int j = 0; j < 2; ++j) {
             const QueryRay& r = rays[j];
             if (!(std::fabs(r.dir.Dot(r.dir) - 1) < 1e-9) || !std::isfinite(r.len)) return false;
             const V2 A = r.origin - H;
             const double ra = A.Length();
-            const double dq = (A - r.dir * r.dir.Dot(A)).Length();
+            const double foot = -r.dir.Dot(A);
+            const double dq = (A + r.dir * foot).Length();
             // How far the two computed points of a crossing of rays at least kParallelSine apart
             // may lie from each other.
             const double eta = 64 * DBL_EPSILON * (ra + std::fabs(r.len) + 2 * reach + 1) / kParallelSine;
             const double rho = tol * (1 - 1e-6) - 2 * eta;
-            if (!(ra >= m_short) || !(rho > 0)) return false;
-            const double parts[] = {delta / rho, eta / rho, dq / rho, delta / m_short, dq / ra};
+            if (!(rho > 0)) return false;
+            const double parts[] = {delta / rho, eta / rho, dq / rho, delta / m_short};
             for (double x : parts)
                 if (!(x < 0.5)) return false;
             const double place = std::asin(delta / rho) + std::asin(eta / rho) + std::asin(dq / rho);
             const double parallel = std::asin(kParallelSine) + std::asin(delta / m_short);
-            half = std::fmax(half, std::fmax(place, parallel) + std::asin(dq / ra));
-            centres[2 * j] = r.dir.AngleAcw();
-            centres[2 * j + 1] = (-r.dir).AngleAcw();
+            // The farthest the ray's points before and beyond H's foot lie from H.
+            const double before = std::fmax(0.0, foot - tol), beyond = std::fmax(0.0, r.len - tol - foot);
+            const bool near = std::sqrt(dq * dq + before * before) * (1 + 1e-6) + 2 * eta + ra * 1e-12 >= rho;
+            const bool far = std::sqrt(dq * dq + beyond * beyond) * (1 + 1e-6) + 2 * eta + ra * 1e-12 >= rho;
+            centres[2 * j] = (-r.dir).AngleAcw();
+            halves[2 * j] = (near ? std::fmax(place, parallel) : parallel) * (1 + 1e-6) + 1e-9;
+            centres[2 * j + 1] = r.dir.AngleAcw();
+            halves[2 * j + 1] = (far ? std::fmax(place, parallel) : parallel) * (1 + 1e-6) + 1e-9;
+            if (!(halves[2 * j] < 0.25 * VEC_PI) || !(halves[2 * j + 1] < 0.25 * VEC_PI)) return false;
         }
-        half = half * (1 + 1e-6) + 1e-9;
-        return half < 0.25 * VEC_PI;
+        return true;
     }
 
     // Lists the closed slope t under stamp at the hub at place i.
@@ -436,13 +492,14 @@ private:
         m_hubReach.m_array[i] = std::fmax(m_hubReach.m_array[i], (t.ray.origin - H).Length());
         int& head = m_hubHead.m_array[i * (m_buckets + 1) + b];
         const int at = m_hubPool.m_count;
-        m_hubPool.Add(HubEntry{t.index, stamp, head}, GrowthStep(m_hubPool.m_count, 1024));
+        m_hubPool.Add(HubEntry{t.index, stamp, head, t.ray, t.ray.ProjectPntToLineNorm(H)},
+                      GrowthStep(m_hubPool.m_count, 1024));
         if (m_hubPool.m_count != at + 1) m_ok = false;
         else head = at;
     }
 
     // Lists s at the hub of its end point (place hub, -1 when that point is not one yet); a point
-    // that becomes a hub lists every closed slope that ends there.
+    // that becomes a hub lists every closed slope that ends there, and takes them out of the cells.
     void EnterHub(const RoofSlope& s, int stamp, int hub)
     {
         RoofPnt* p = s.endPnt.Obj();
@@ -483,11 +540,17 @@ private:
             const RoofSlope* t = p->slopes[j] != nullptr ? p->slopes[j]->Obj() : nullptr;
             if (t == nullptr || t->endPnt.Obj() != p || t->index < 0) continue;
             if (!Grow(m_stamp, t->index + 1) || !Grow(m_seen, t->index + 1)) return;
-            AddHubEntry(i, *t, m_stamp.m_array[t->index]);
+            // Under a new stamp: its entries in cells go stale, the hub lists it from now on.
+            AddHubEntry(i, *t, ++m_stamp.m_array[t->index]);
         }
     }
 
     static bool Finite(const V2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+    static bool CrossesInside(const QueryRay& r, const BRay2<double>& o, double end, double tol)
+    {
+        return RayCrossesInside(BRay2<double>(r.origin, r.dir), r.len, o, end, tol);
+    }
 
     bool Grow(DynamicArray<int>& a, int n)
     {
@@ -515,39 +578,56 @@ private:
         return true;
     }
 
+    // The cell of v along an axis starting at v0 (the margin, far above this rounding, keeps the
+    // cells of a fat segment a superset).
     int Cell(double v, double v0) const
     {
-        const double c = std::floor((v - v0) / m_cell);
-        return c < 0 ? 0 : c >= m_g ? m_g - 1 : int(c);
+        const double c = (v - v0) * m_perCell;
+        return !(c > 0) ? 0 : c >= m_g ? m_g - 1 : int(c);
     }
 
-    // Every cell the segment a-b widened by the margin meets (border cells take what lies beyond).
-    template <class F>
+    static double Min(double a, double b) { return a < b ? a : b; }
+    static double Max(double a, double b) { return a > b ? a : b; }
+
+    // Every cell the segment a-b (finite) widened by the margin meets (border cells take what lies
+    // beyond); with occupiedOnly, only in the columns that hold entries.
+    template <bool occupiedOnly, class F>
     void ForCells(const V2& a, const V2& b, F f) const
     {
+        if (occupiedOnly && m_entries == 0) return;
         const double m = m_margin;
-        const double xa = std::fmin(a.x, b.x), xb = std::fmax(a.x, b.x);
+        const double xa = Min(a.x, b.x), xb = Max(a.x, b.x);
         const int c0 = Cell(xa - m, m_x0), c1 = Cell(xb + m, m_x0);
+        const double k = xb > xa ? (b.y - a.y) / (b.x - a.x) : 0;
         for (int c = c0; c <= c1; ++c) {
+            if (occupiedOnly && m_columnEntries.m_array[c] == 0) continue;
             // The part of the segment whose x lies within the margin of the column.
-            const double u0 = c == 0 ? xa : std::fmax(xa, m_x0 + c * m_cell - m);
-            const double u1 = c == m_g - 1 ? xb : std::fmin(xb, m_x0 + (c + 1) * m_cell + m);
-            double y0 = std::fmin(a.y, b.y), y1 = std::fmax(a.y, b.y);
+            const double u0 = c == 0 ? xa : Max(xa, m_x0 + c * m_cell - m);
+            const double u1 = c == m_g - 1 ? xb : Min(xb, m_x0 + (c + 1) * m_cell + m);
+            double y0 = Min(a.y, b.y), y1 = Max(a.y, b.y);
             if (xb > xa) {
-                const double k = (b.y - a.y) / (b.x - a.x);
-                const double p0 = std::fmin(std::fmax(u0, xa), xb), p1 = std::fmin(std::fmax(u1, xa), xb);
+                const double p0 = Min(Max(u0, xa), xb), p1 = Min(Max(u1, xa), xb);
                 const double ya = a.y + (p0 - a.x) * k, yb = a.y + (p1 - a.x) * k;
-                y0 = std::fmin(ya, yb);
-                y1 = std::fmax(ya, yb);
+                y0 = Min(ya, yb);
+                y1 = Max(ya, yb);
             }
             const int r0 = Cell(y0 - m, m_y0), r1 = Cell(y1 + m, m_y0);
             for (int r = r0; r <= r1; ++r) f(r * m_g + c);
         }
     }
 
+    // An entry joins or leaves the cell c.
+    void Counted(int c, int d)
+    {
+        m_entries += d;
+        m_columnEntries.m_array[c % m_g] += d;
+    }
+
     bool m_ok = false;
     int m_g = 0;
-    double m_cell = 1, m_x0 = 0, m_y0 = 0, m_margin = 0;
+    double m_cell = 1, m_perCell = 1, m_x0 = 0, m_y0 = 0, m_margin = 0;
+    int m_entries = 0;                  // entries in the cells' lists
+    DynamicArray<int> m_columnEntries;  // per column of cells, the entries in its cells' lists
     int m_query = 0;
     DynamicArray<int> m_head;  // per cell, the newest entry or -1
     DynamicArray<Entry> m_pool;
@@ -1419,10 +1499,7 @@ namespace {
 bool RaysCrossInside(const RoofSlope& a, double len, const RoofSlope* o, double tol)
 {
     if (o == nullptr || o->IsOpen()) return false;
-    double t1 = 0, t2 = 0;
-    if (!BRay2<double>::IntersectRayRay(t1, t2, a.ray, o->ray)) return false;
-    const double end = o->ray.ProjectPntToLineNorm(o->endPnt->pos2D);
-    return tol < t1 && t1 < len - tol && tol < t2 && t2 < end - tol;
+    return RayCrossesInside(a.ray, len, o->ray, o->ray.ProjectPntToLineNorm(o->endPnt->pos2D), tol);
 }
 
 }  // namespace
