@@ -93,6 +93,15 @@ SSlave<T> HandleOf(T* object)
     return h;
 }
 
+// RoofSlope::IsPntTouchingInside of the point q at qPos, not null, on the slope s up to end.
+bool TouchesInside(const RoofSlope& s, const RoofPnt* q, const V2& qPos, const V2& end, double tol)
+{
+    if (q == s.startPnt.Obj()) return false;
+    if (!(s.ray.DistPntToLine(qPos) < tol)) return false;
+    const double t = s.ray.ProjectPntToLineNorm(qPos);
+    return 0 < t && t < s.ray.ProjectPntToLineNorm(end);
+}
+
 // The ray a (within len) and the ray o (within end) cross strictly inside, tol from either end of
 // each.
 bool RayCrossesInside(const BRay2<double>& a, double len, const BRay2<double>& o, double end, double tol)
@@ -120,6 +129,15 @@ public:
         V2 origin;
         V2 dir;
         double len;
+    };
+    // A closed slope as it was entered under its current stamp: its end point, where that lies,
+    // its ray and the parameter of its end on it. While the stamp holds the slope is either so, or
+    // open or deleted again.
+    struct SlopeView {
+        const RoofPnt* end;
+        V2 endPos;
+        BRay2<double> ray;
+        double endT;
     };
     static constexpr int kMaxCells = 2048;  // per axis
     // A point that lists this many slopes holds the closed slopes that end there (the centre of a
@@ -170,6 +188,9 @@ public:
         if (!m_ok || s.IsOpen() || s.index < 0) return;
         if (!Grow(m_stamp, s.index + 1) || !Grow(m_seen, s.index + 1)) return;
         const int stamp = ++m_stamp.m_array[s.index];
+        if (!GrowView(s.index + 1)) return;
+        m_view.m_array[s.index] =
+            SlopeView{s.endPnt.Obj(), s.endPnt->pos2D, s.ray, s.ray.ProjectPntToLineNorm(s.endPnt->pos2D)};
         // A slope that ends at a point many slopes end at is listed with the point, not in cells.
         const int hub = HubOf(s.endPnt.Obj());
         if (hub >= 0 || s.endPnt->slopes.Count() >= kHubSlopes) {
@@ -206,15 +227,17 @@ public:
                Visit visit)
     {
         return Query(
-            segments, skipA, skipB, nullptr, 0, [](const RoofPnt*) { return true; }, visit);
+            segments, skipA, skipB, nullptr, 0, [](const RoofPnt*) { return true; },
+            [](const SlopeView&) { return true; }, visit);
     }
 
     // As above for a blocking query of the two rays: of a hub whole(hub) answers false for (it
     // touches neither ray), only the closed slopes that may cross one of the rays more than tol
-    // from both ends are visited.
-    template <class Whole, class Visit>
+    // from both ends are visited; of the slopes in cells, those whose view may(view) answers true
+    // for.
+    template <class Whole, class May, class Visit>
     bool Query(std::initializer_list<std::pair<V2, V2>> segments, const RoofPnt* skipA, const RoofPnt* skipB,
-               const QueryRay (*rays)[2], double tol, Whole whole, Visit visit)
+               const QueryRay (*rays)[2], double tol, Whole whole, May may, Visit visit)
     {
         if (!m_ok) return false;
         for (const auto& [a, b] : segments)
@@ -236,7 +259,7 @@ public:
                     prev = h;
                     if (m_seen.m_array[en.slope] == m_query) continue;
                     m_seen.m_array[en.slope] = m_query;
-                    go = visit(en.slope);
+                    if (may(m_view.m_array[en.slope])) go = visit(en.slope);
                 }
             });
         }
@@ -566,6 +589,18 @@ private:
         return true;
     }
 
+    bool GrowView(int n)
+    {
+        if (m_view.m_count >= n) return true;
+        m_view.ReAllocMem(std::max(n, 2 * m_view.m_count));
+        if (m_view.Capacity() < n) {
+            m_ok = false;
+            return false;
+        }
+        m_view.m_count = m_view.Capacity();
+        return true;
+    }
+
     // As Grow, but a hint array that cannot grow only loses its hints.
     static bool GrowKeep(DynamicArray<int>& a, int n)
     {
@@ -627,6 +662,7 @@ private:
     int m_g = 0;
     double m_cell = 1, m_perCell = 1, m_x0 = 0, m_y0 = 0, m_margin = 0;
     int m_entries = 0;                  // entries in the cells' lists
+    DynamicArray<SlopeView> m_view;     // per slope index, the view of its current stamp
     DynamicArray<int> m_columnEntries;  // per column of cells, the entries in its cells' lists
     int m_query = 0;
     DynamicArray<int> m_head;  // per cell, the newest entry or -1
@@ -1487,10 +1523,7 @@ bool RoofSlope::IsPntTouchingInside(const SSlave<RoofPnt>& p, double tol) const
 bool RoofSlope::IsPntTouchingInside(const SSlave<RoofPnt>& p, const Vec2<double>& end, double tol) const
 {
     const RoofPnt* q = p.Obj();
-    if (q == nullptr || q == startPnt.Obj()) return false;
-    if (!(ray.DistPntToLine(q->pos2D) < tol)) return false;
-    const double t = ray.ProjectPntToLineNorm(q->pos2D);
-    return 0 < t && t < ray.ProjectPntToLineNorm(end);
+    return q != nullptr && TouchesInside(*this, q, q->pos2D, end, tol);
 }
 
 namespace {
@@ -1735,8 +1768,15 @@ bool RoofSlope::EliminateLeftRight(SSlave<RoofPnt>& pnt, SSlave<RoofSlope> sL, S
         const SSlave<RoofPnt> h = HandleOf(const_cast<RoofPnt*>(hub));
         return sL->IsPntTouchingInside(h, P2, tol) || sR->IsPntTouchingInside(h, P2, tol);
     };
+    // A slope in cells blocks only where its view does (the view is the slope while it is closed).
+    const auto mayBlock = [&](const SlopeGrid::SlopeView& v) {
+        if (v.end == endL || v.end == endR) return false;
+        return TouchesInside(*sL.Obj(), v.end, v.endPos, P2, tol) ||
+               TouchesInside(*sR.Obj(), v.end, v.endPos, P2, tol) ||
+               RayCrossesInside(sL->ray, tL, v.ray, v.endT, tol) || RayCrossesInside(sR->ray, tR, v.ray, v.endT, tol);
+    };
     const bool indexed = t_grid != nullptr && t_grid->Query({{sL->ray.origin, footL}, {sR->ray.origin, footR}}, endL,
-                                                            endR, &rays, tol, wholeHub, [&](int k) {
+                                                            endR, &rays, tol, wholeHub, mayBlock, [&](int k) {
                                                                 if (!blocking(k)) return true;
                                                                 blocker = k;
                                                                 return false;
