@@ -963,7 +963,7 @@ TEST(AutoRoofLoop, LargeRegularAndJitteredOutlinesCloseAtAnyTolerance)
 TEST(AutoRoofLoop, JitteredRingsOfAThousandAndTenThousandCornersClose)
 {
     // Edges of about 1 m, radii jittered by +-0.05 m, at the object's tolerance: 1,000 corners took
-    // 68 s and 2,000 did not end in 200 s. 10,000 corners take a minute under the sanitizers: a
+    // 68 s and 2,000 did not end in 200 s. 10,000 corners take three minutes under the sanitizers: a
     // long run (the benchmark times both in the release build).
     const char* longRuns = std::getenv("KALDO_LONG_TESTS");
     const bool all = longRuns != nullptr && *longRuns != 0 && std::string(longRuns) != "0";
