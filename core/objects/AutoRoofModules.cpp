@@ -150,6 +150,8 @@ public:
     static constexpr int kCornersPerBucket = 8;
     static constexpr int kMinBuckets = 16;
     static constexpr int kMaxBuckets = 4096;
+    // The buckets of all hubs together at most: a point beyond them keeps its slopes in cells.
+    static constexpr int kMaxHubBuckets = 1 << 22;
     // A slope whose origin lies within this many tolerances of its hub has no angle to speak of:
     // it is kept apart and every query of the hub visits it.
     static constexpr double kShortTols = 64;
@@ -193,7 +195,8 @@ public:
             SlopeView{s.endPnt.Obj(), s.endPnt->pos2D, s.ray, s.ray.ProjectPntToLineNorm(s.endPnt->pos2D)};
         // A slope that ends at a point many slopes end at is listed with the point, not in cells.
         const int hub = HubOf(s.endPnt.Obj());
-        if (hub >= 0 || s.endPnt->slopes.Count() >= kHubSlopes) {
+        if (hub >= 0 ||
+            (s.endPnt->slopes.Count() >= kHubSlopes && (m_hubs.Count() + 1) * (m_buckets + 1) <= kMaxHubBuckets)) {
             EnterHub(s, stamp, hub);
             return;
         }
