@@ -93,15 +93,52 @@ SSlave<T> HandleOf(T* object)
     return h;
 }
 
+// RoofSlope::IsPntTouchingInside of the point q at qPos, not null, on the slope s up to end.
+bool TouchesInside(const RoofSlope& s, const RoofPnt* q, const V2& qPos, const V2& end, double tol)
+{
+    if (q == s.startPnt.Obj()) return false;
+    if (!(s.ray.DistPntToLine(qPos) < tol)) return false;
+    const double t = s.ray.ProjectPntToLineNorm(qPos);
+    return 0 < t && t < s.ray.ProjectPntToLineNorm(end);
+}
+
+// The ray a (within len) and the ray o (within end) cross strictly inside, tol from either end of
+// each.
+bool RayCrossesInside(const BRay2<double>& a, double len, const BRay2<double>& o, double end, double tol)
+{
+    double t1 = 0, t2 = 0;
+    if (!BRay2<double>::IntersectRayRay(t1, t2, a, o)) return false;
+    return tol < t1 && t1 < len - tol && tol < t2 && t2 < end - tol;
+}
+
 // The closed slopes of one roof run by where they lie in plan: a uniform grid of cells, each with
 // the entries of the slopes whose fat segment (the ray from its origin to its end, and the segment
 // to its end point, widened by the margin on every side) meets it. A slope is entered again, under
 // a new stamp, whenever its end changes; entries of an older stamp, of a deleted or of a reopened
 // slope are passed over. A query visits each slope whose entries lie in the cells a fat query
-// segment meets, once: a superset of the closed slopes within twice the margin of it. When memory
-// runs short the grid is given up and its users scan every slope.
+// segment meets, once: a superset of the closed slopes within twice the margin of it. A point that
+// many slopes end at (a hub) keeps its closed slopes by the angle their origin is seen at from it;
+// a blocking query visits only those seen near its rays' directions, the ones a ray may cross more
+// than the tolerance from both ends. When memory runs short the grid is given up and its users
+// scan every slope.
 class SlopeGrid {
 public:
+    // One ray of a blocking query: a slope's plan ray, crossings counted only strictly between tol
+    // and len - tol along it (RaysCrossInside).
+    struct QueryRay {
+        V2 origin;
+        V2 dir;
+        double len;
+    };
+    // A closed slope as it was entered under its current stamp: its end point, where that lies,
+    // its ray and the parameter of its end on it. While the stamp holds the slope is either so, or
+    // open or deleted again.
+    struct SlopeView {
+        const RoofPnt* end;
+        V2 endPos;
+        BRay2<double> ray;
+        double endT;
+    };
     static constexpr int kMaxCells = 2048;  // per axis
     // A point that lists this many slopes holds the closed slopes that end there (the centre of a
     // regular outline ends nearly every slope): a query that may leave them out skips them at once.
@@ -109,19 +146,39 @@ public:
     // Cells per axis per square root of the corners: the slopes of a roof are long (up to the
     // outline's inradius), so finer cells make each query and each entry cross more of them.
     static constexpr double kCellsPerRoot = 1;
-    // The grid over the plan box [lo, hi] of an outline of n corners; false leaves it unused.
-    bool Init(const V2& lo, const V2& hi, int n, double margin)
+    // A hub's angular buckets per corner of the outline, and their least and largest count.
+    static constexpr int kCornersPerBucket = 8;
+    static constexpr int kMinBuckets = 16;
+    static constexpr int kMaxBuckets = 4096;
+    // The buckets of all hubs together at most: a point beyond them keeps its slopes in cells.
+    static constexpr int kMaxHubBuckets = 1 << 22;
+    // A slope whose origin lies within this many tolerances of its hub has no angle to speak of:
+    // it is kept apart and every query of the hub visits it.
+    static constexpr double kShortTols = 64;
+    // Rays closer to parallel than this (the sine of their angle) are found by their directions:
+    // their crossing's rounding is too large to be bounded by place.
+    static constexpr double kParallelSine = 1e-3;
+    // The grid over the plan box [lo, hi] of an outline of n corners whose events are told apart
+    // at tol; false leaves it unused.
+    bool Init(const V2& lo, const V2& hi, int n, double margin, double tol, const Container<RoofSlope>& slopes)
     {
         const double w = std::fmax(hi.x - lo.x, hi.y - lo.y);
         if (!std::isfinite(w) || !(w > 0) || !std::isfinite(margin) || n < 1) return false;
+        if (!std::isfinite(tol) || !(tol > 0)) return false;
+        m_slopes = &slopes;
+        m_short = kShortTols * tol;
+        m_buckets = std::max(kMinBuckets, std::min(kMaxBuckets, n / kCornersPerBucket));
         m_g = std::max(1, std::min(kMaxCells, int(kCellsPerRoot * std::sqrt(double(n)))));
         m_cell = w / m_g;
+        m_perCell = 1 / m_cell;
         m_x0 = lo.x;
         m_y0 = lo.y;
         m_margin = margin;
         m_head.ReAlloc(m_g * m_g);
-        if (m_head.m_count != m_g * m_g) return false;
+        m_columnEntries.ReAlloc(m_g);
+        if (m_head.m_count != m_g * m_g || m_columnEntries.m_count != m_g) return false;
         for (int i = 0; i < m_head.m_count; ++i) m_head.m_array[i] = -1;
+        for (int i = 0; i < m_g; ++i) m_columnEntries.m_array[i] = 0;
         m_ok = true;
         return true;
     }
@@ -133,9 +190,14 @@ public:
         if (!m_ok || s.IsOpen() || s.index < 0) return;
         if (!Grow(m_stamp, s.index + 1) || !Grow(m_seen, s.index + 1)) return;
         const int stamp = ++m_stamp.m_array[s.index];
+        if (!GrowView(s.index + 1)) return;
+        m_view.m_array[s.index] =
+            SlopeView{s.endPnt.Obj(), s.endPnt->pos2D, s.ray, s.ray.ProjectPntToLineNorm(s.endPnt->pos2D)};
         // A slope that ends at a point many slopes end at is listed with the point, not in cells.
-        if (s.endPnt->slopes.Count() >= kHubSlopes) {
-            EnterHub(s, stamp);
+        const int hub = HubOf(s.endPnt.Obj());
+        if (hub >= 0 ||
+            (s.endPnt->slopes.Count() >= kHubSlopes && (m_hubs.Count() + 1) * (m_buckets + 1) <= kMaxHubBuckets)) {
+            EnterHub(s, stamp, hub);
             return;
         }
         const V2 o = s.ray.origin, e = s.endPnt->pos2D;
@@ -145,23 +207,40 @@ public:
             return;
         }
         for (const V2& b : {e, f})
-            ForCells(o, b, [&](int c) {
+            ForCells<false>(o, b, [&](int c) {
                 const int h = m_head.m_array[c];
                 if (h >= 0 && m_pool.m_array[h].slope == s.index && m_pool.m_array[h].stamp == stamp) return;
                 const int at = m_pool.m_count;
                 m_pool.Add(Entry{s.index, stamp, h}, GrowthStep(m_pool.m_count, 1024));
-                if (m_pool.m_count != at + 1) m_ok = false;
-                else m_head.m_array[c] = at;
+                if (m_pool.m_count != at + 1) {
+                    m_ok = false;
+                    return;
+                }
+                m_head.m_array[c] = at;
+                Counted(c, 1);
             });
     }
 
     // Calls visit(slope index) once for each slope entered under its current stamp whose fat
-    // segment meets one of the fat query segments a-b, and for each closed slope listed with a
-    // point other than skipA and skipB (slopes that end at those two may be left out); false
+    // segment meets one of the fat query segments a-b, and for each closed slope that ends at a
+    // hub other than skipA and skipB (slopes that end at those two may be left out); false
     // (nothing visited for sure) when the grid is not usable. visit answers false to stop.
     template <class Visit>
     bool Query(std::initializer_list<std::pair<V2, V2>> segments, const RoofPnt* skipA, const RoofPnt* skipB,
                Visit visit)
+    {
+        return Query(
+            segments, skipA, skipB, nullptr, 0, [](const RoofPnt*) { return true; },
+            [](const SlopeView&) { return true; }, visit);
+    }
+
+    // As above for a blocking query of the two rays: of a hub whole(hub) answers false for (it
+    // touches neither ray), only the closed slopes that may cross one of the rays more than tol
+    // from both ends are visited; of the slopes in cells, those whose view may(view) answers true
+    // for.
+    template <class Whole, class May, class Visit>
+    bool Query(std::initializer_list<std::pair<V2, V2>> segments, const RoofPnt* skipA, const RoofPnt* skipB,
+               const QueryRay (*rays)[2], double tol, Whole whole, May may, Visit visit)
     {
         if (!m_ok) return false;
         for (const auto& [a, b] : segments)
@@ -170,13 +249,52 @@ public:
         bool go = true;
         for (const auto& [a, b] : segments) {
             if (!go) break;
-            ForCells(a, b, [&](int c) {
+            ForCells<true>(a, b, [&](int c) {
                 // An entry of an older stamp stays stale: it leaves the cell's list on the way.
                 for (int h = m_head.m_array[c], prev = -1; h >= 0 && go; h = m_pool.m_array[h].next) {
                     const Entry& en = m_pool.m_array[h];
                     if (en.stamp != m_stamp.m_array[en.slope]) {
                         if (prev < 0) m_head.m_array[c] = en.next;
                         else m_pool.m_array[prev].next = en.next;
+                        Counted(c, -1);
+                        continue;
+                    }
+                    prev = h;
+                    if (m_seen.m_array[en.slope] == m_query) continue;
+                    m_seen.m_array[en.slope] = m_query;
+                    if (may(m_view.m_array[en.slope])) go = visit(en.slope);
+                }
+            });
+        }
+        for (int i = 0; go && i < m_hubs.Count(); ++i) {
+            const RoofPnt* hub = m_hubs[i] != nullptr ? m_hubs[i]->Obj() : nullptr;
+            if (hub == nullptr || hub == skipA || hub == skipB) continue;
+            bool filtered = false;
+            const auto walk = [&](int b) {
+                int& mark = m_bucketQuery.m_array[i * (m_buckets + 1) + b];
+                if (mark == m_query) return;
+                mark = m_query;
+                int* head = &m_hubHead.m_array[i * (m_buckets + 1) + b];
+                // Entries of an older stamp, of a deleted slope or of one that no longer ends here
+                // stay stale (a slope that comes back is entered anew): they leave on the way.
+                for (int h = *head, prev = -1; h >= 0 && go; h = m_hubPool.m_array[h].next) {
+                    const HubEntry& en = m_hubPool.m_array[h];
+                    if (en.stamp != m_stamp.m_array[en.slope]) {
+                        if (prev < 0) *head = en.next;
+                        else m_hubPool.m_array[prev].next = en.next;
+                        continue;
+                    }
+                    // A slope of the entry's current stamp that still ends here has the entry's
+                    // ray and end: one that crosses neither ray cannot block.
+                    if (filtered && !CrossesInside((*rays)[0], en.ray, en.end, tol) &&
+                        !CrossesInside((*rays)[1], en.ray, en.end, tol)) {
+                        prev = h;
+                        continue;
+                    }
+                    const RoofSlope* t = en.slope < m_slopes->Count() ? (*m_slopes)[en.slope] : nullptr;
+                    if (t == nullptr || t->endPnt.Obj() != hub) {
+                        if (prev < 0) *head = en.next;
+                        else m_hubPool.m_array[prev].next = en.next;
                         continue;
                     }
                     prev = h;
@@ -184,25 +302,28 @@ public:
                     m_seen.m_array[en.slope] = m_query;
                     go = visit(en.slope);
                 }
-            });
-        }
-        for (int i = 0; go && i < m_hubs.Count(); ++i) {
-            const RoofPnt* hub = m_hubs[i] != nullptr ? m_hubs[i]->Obj() : nullptr;
-            if (hub == nullptr || hub == skipA || hub == skipB) continue;
-            for (int j = 0; go && j < hub->slopes.Count(); ++j) {
-                const RoofSlope* t = hub->slopes[j] != nullptr ? hub->slopes[j]->Obj() : nullptr;
-                if (t == nullptr || t->endPnt.Obj() != hub || t->index < 0 || t->index >= m_seen.m_count ||
-                    m_seen.m_array[t->index] == m_query)
-                    continue;
-                m_seen.m_array[t->index] = m_query;
-                go = visit(t->index);
+            };
+            // Of a hub that touches neither ray only slopes that cross one can block.
+            filtered = rays != nullptr && !whole(hub);
+            double centres[4], halves[4];
+            if (!filtered || !Window(i, hub->pos2D, *rays, tol, centres, halves)) {
+                for (int b = 0; go && b <= m_buckets; ++b) walk(b);
+                continue;
+            }
+            walk(m_buckets);  // the short slopes
+            for (int c = 0; go && c < 4; ++c) {
+                const int b0 = BucketOf(centres[c] - halves[c]), b1 = BucketOf(centres[c] + halves[c]);
+                // The window may wrap round through the angle 0.
+                const int span = ((b1 - b0) % m_buckets + m_buckets) % m_buckets;
+                for (int k = 0; go && k <= span; ++k) walk((b0 + k) % m_buckets);
             }
         }
         return true;
     }
 
     // No point is listed twice among the hubs; each cell's list runs through the pool to its end
-    // without a cycle, and every entry names a slope the grid stamped, under a stamp it gave it.
+    // without a cycle, and every entry names a slope the grid stamped, under a stamp it gave it;
+    // each column and the grid count the entries of their lists.
     bool Check(const char** why) const
     {
         if (!m_ok) return true;  // given up: the users scan
@@ -213,22 +334,86 @@ public:
                     *why = "a point is listed twice among the hubs";
                     return false;
                 }
-        for (int c = 0; c < m_head.m_count; ++c) {
-            int steps = 0;
-            for (int h = m_head.m_array[c]; h >= 0; h = m_pool.m_array[h].next) {
-                if (h >= m_pool.m_count || ++steps > m_pool.m_count) {
-                    *why = "a cell's list leaves the pool or runs in a cycle";
-                    return false;
+        int total = 0;
+        for (int col = 0; col < m_g; ++col) {
+            int inColumn = 0;
+            for (int c = col; c < m_head.m_count; c += m_g) {
+                int steps = 0;
+                for (int h = m_head.m_array[c]; h >= 0; h = m_pool.m_array[h].next) {
+                    if (h >= m_pool.m_count || ++steps > m_pool.m_count) {
+                        *why = "a cell's list leaves the pool or runs in a cycle";
+                        return false;
+                    }
+                    const Entry& en = m_pool.m_array[h];
+                    if (en.slope < 0 || en.slope >= m_stamp.m_count || en.stamp < 1 ||
+                        en.stamp > m_stamp.m_array[en.slope]) {
+                        *why = "a grid entry names a slope or stamp the grid never gave";
+                        return false;
+                    }
                 }
-                const Entry& en = m_pool.m_array[h];
-                if (en.slope < 0 || en.slope >= m_stamp.m_count || en.stamp < 1 ||
-                    en.stamp > m_stamp.m_array[en.slope]) {
-                    *why = "a grid entry names a slope or stamp the grid never gave";
-                    return false;
-                }
+                inColumn += steps;
             }
+            // A column counted empty is passed over by the queries.
+            if (inColumn != m_columnEntries.m_array[col]) {
+                *why = "a column's count of entries is wrong";
+                return false;
+            }
+            total += inColumn;
+        }
+        if (total != m_entries) {
+            *why = "the grid's count of entries is wrong";
+            return false;
         }
         return true;
+    }
+
+    // Each hub names its place; each of its buckets' lists runs through the pool without a cycle;
+    // every entry names a slope and stamp the grid gave, and one of the current stamp whose slope
+    // ends at the hub lies in the bucket of its angle (or among the short ones) with its distance
+    // from the hub within the hub's largest; and every closed slope that ends at a hub has such an
+    // entry there.
+    bool CheckHubs(const char** why) const
+    {
+        if (!m_ok || m_hubs.Count() == 0) return true;
+        const int n = m_stamp.m_count;
+        int* mark = new (std::nothrow) int[n > 0 ? n : 1]();
+        if (mark == nullptr) return true;  // nothing to check with; not the index's fault
+        const char* fault = nullptr;
+        for (int i = 0; i < m_hubs.Count() && fault == nullptr; ++i) {
+            const RoofPnt* hub = m_hubs[i] != nullptr ? m_hubs[i]->Obj() : nullptr;
+            if (hub == nullptr) continue;
+            if (hub->hub != i) fault = "a hub does not name its place among the hubs";
+            for (int b = 0; b <= m_buckets && fault == nullptr; ++b) {
+                int steps = 0;
+                for (int h = m_hubHead.m_array[i * (m_buckets + 1) + b]; h >= 0 && fault == nullptr;
+                     h = m_hubPool.m_array[h].next) {
+                    if (h >= m_hubPool.m_count || ++steps > m_hubPool.m_count) {
+                        fault = "a hub bucket's list leaves the pool or runs in a cycle";
+                        break;
+                    }
+                    const HubEntry& en = m_hubPool.m_array[h];
+                    if (en.slope < 0 || en.slope >= n || en.stamp < 0 || en.stamp > m_stamp.m_array[en.slope]) {
+                        fault = "a hub entry names a slope or stamp the grid never gave";
+                        break;
+                    }
+                    const RoofSlope* t = en.slope < m_slopes->Count() ? (*m_slopes)[en.slope] : nullptr;
+                    if (en.stamp != m_stamp.m_array[en.slope] || t == nullptr || t->endPnt.Obj() != hub) continue;
+                    double angle = 0, delta = 0;
+                    if (Place(*t, hub->pos2D, angle, delta) != b) fault = "a hub entry lies in another bucket";
+                    else if (delta > m_hubDelta.m_array[i]) fault = "a hub slope passes farther than its hub's largest";
+                    mark[en.slope] = i + 1;
+                }
+            }
+            for (int j = 0; j < hub->slopes.Count() && fault == nullptr; ++j) {
+                const RoofSlope* t = hub->slopes[j] != nullptr ? hub->slopes[j]->Obj() : nullptr;
+                if (t != nullptr && t->endPnt.Obj() == hub &&
+                    (t->index < 0 || t->index >= n || mark[t->index] != i + 1))
+                    fault = "a closed slope that ends at a hub is missing from its buckets";
+            }
+        }
+        delete[] mark;
+        if (fault != nullptr) *why = fault;
+        return fault == nullptr;
     }
 
     // The slope that last blocked a pair of the slope at index, or -1: a hint only, asked again.
@@ -245,22 +430,153 @@ private:
         int next;
     };
 
-    // The point s ends at joins the hubs, once.
-    void EnterHub(const RoofSlope& s, int)
+    struct HubEntry {
+        int slope;
+        int stamp;
+        int next;
+        BRay2<double> ray;  // the slope's ray and the parameter of its end on it, as when listed
+        double end;
+    };
+
+    // The hub p is at among the hubs, or -1.
+    int HubOf(const RoofPnt* p) const
     {
-        const RoofPnt* p = s.endPnt.Obj();
-        for (int i = 0; i < m_hubs.Count(); ++i)
-            if (m_hubs[i] != nullptr && m_hubs[i]->Obj() == p) return;
+        const int h = p != nullptr ? p->hub : -1;
+        return h >= 0 && h < m_hubs.Count() && m_hubs[h] != nullptr && m_hubs[h]->Obj() == p ? h : -1;
+    }
+
+    // The bucket of the slope t at the hub at H (the short ones' last), with the angle its origin
+    // is seen at from H and the distance of H from its line.
+    int Place(const RoofSlope& t, const V2& H, double& angle, double& delta) const
+    {
+        const V2 v = t.ray.origin - H;
+        delta = t.ray.DistPntToLine(H);
+        angle = v.AngleAcw();
+        return v.Length() < m_short ? m_buckets : BucketOf(angle);
+    }
+
+    int BucketOf(double angle) const
+    {
+        const double b = std::floor(angle / VEC_2PI * m_buckets);
+        if (!(b == b)) return 0;
+        return int((((long long)(std::fmax(std::fmin(b, 1e15), -1e15)) % m_buckets) + m_buckets) % m_buckets);
+    }
+
+    // The angles about the hub at H (its place i) that the rays may cross its slopes at more than
+    // tol from both ends: each of centres +- halves. A slope of the hub runs within delta (the
+    // hub's largest) of H; a crossing at least tol before its end lies at rho >= tol from H, so the
+    // slope's origin is seen within asin(delta / rho) of the crossing. A ray passes at dq from H:
+    // its points before H's foot on it are seen within asin(dq / rho) of its reverse direction,
+    // those beyond within that of its direction, and a side whose points all lie nearer H than
+    // rho has no crossing. Nearly parallel rays, whose crossing rounds by more, are seen within
+    // their angle of the ray's line all the same. False when the bounds do not hold (a wide
+    // window): then every slope is asked.
+    bool Window(int i, const V2& H, const QueryRay (&rays)[2], double tol, double* centres, double* halves) const
+    {
+        const double delta = m_hubDelta.m_array[i], reach = m_hubReach.m_array[i];
+        for (int j = 0; j < 2; ++j) {
+            const QueryRay& r = rays[j];
+            if (!(std::fabs(r.dir.Dot(r.dir) - 1) < 1e-9) || !std::isfinite(r.len)) return false;
+            const V2 A = r.origin - H;
+            const double ra = A.Length();
+            const double foot = -r.dir.Dot(A);
+            const double dq = (A + r.dir * foot).Length();
+            // How far the two computed points of a crossing of rays at least kParallelSine apart
+            // may lie from each other.
+            const double eta = 64 * DBL_EPSILON * (ra + std::fabs(r.len) + 2 * reach + 1) / kParallelSine;
+            const double rho = tol * (1 - 1e-6) - 2 * eta;
+            if (!(rho > 0)) return false;
+            const double parts[] = {delta / rho, eta / rho, dq / rho, delta / m_short};
+            for (double x : parts)
+                if (!(x < 0.5)) return false;
+            const double place = std::asin(delta / rho) + std::asin(eta / rho) + std::asin(dq / rho);
+            const double parallel = std::asin(kParallelSine) + std::asin(delta / m_short);
+            // The farthest the ray's points before and beyond H's foot lie from H.
+            const double before = std::fmax(0.0, foot - tol), beyond = std::fmax(0.0, r.len - tol - foot);
+            const bool near = std::sqrt(dq * dq + before * before) * (1 + 1e-6) + 2 * eta + ra * 1e-12 >= rho;
+            const bool far = std::sqrt(dq * dq + beyond * beyond) * (1 + 1e-6) + 2 * eta + ra * 1e-12 >= rho;
+            centres[2 * j] = (-r.dir).AngleAcw();
+            halves[2 * j] = (near ? std::fmax(place, parallel) : parallel) * (1 + 1e-6) + 1e-9;
+            centres[2 * j + 1] = r.dir.AngleAcw();
+            halves[2 * j + 1] = (far ? std::fmax(place, parallel) : parallel) * (1 + 1e-6) + 1e-9;
+            if (!(halves[2 * j] < 0.25 * VEC_PI) || !(halves[2 * j + 1] < 0.25 * VEC_PI)) return false;
+        }
+        return true;
+    }
+
+    // Lists the closed slope t under stamp at the hub at place i.
+    void AddHubEntry(int i, const RoofSlope& t, int stamp)
+    {
+        const V2 H = m_hubs[i]->Obj()->pos2D;
+        double angle = 0, delta = 0;
+        const int b = Place(t, H, angle, delta);
+        if (!std::isfinite(angle) || !std::isfinite(delta)) {
+            m_ok = false;  // no bucket to put it in: every query scans
+            return;
+        }
+        m_hubDelta.m_array[i] = std::fmax(m_hubDelta.m_array[i], delta);
+        m_hubReach.m_array[i] = std::fmax(m_hubReach.m_array[i], (t.ray.origin - H).Length());
+        int& head = m_hubHead.m_array[i * (m_buckets + 1) + b];
+        const int at = m_hubPool.m_count;
+        m_hubPool.Add(HubEntry{t.index, stamp, head, t.ray, t.ray.ProjectPntToLineNorm(H)},
+                      GrowthStep(m_hubPool.m_count, 1024));
+        if (m_hubPool.m_count != at + 1) m_ok = false;
+        else head = at;
+    }
+
+    // Lists s at the hub of its end point (place hub, -1 when that point is not one yet); a point
+    // that becomes a hub lists every closed slope that ends there, and takes them out of the cells.
+    void EnterHub(const RoofSlope& s, int stamp, int hub)
+    {
+        RoofPnt* p = s.endPnt.Obj();
+        if (hub >= 0) {
+            AddHubEntry(hub, s, stamp);
+            return;
+        }
         SSlave<RoofPnt>* h = new (std::nothrow) SSlave<RoofPnt>();
         if (h == nullptr) {
             m_ok = false;
             return;
         }
-        *h = const_cast<RoofPnt*>(p);
-        if (!m_hubs.Move(h, 8)) m_ok = false;
+        *h = p;
+        if (!m_hubs.Move(h, 8)) {
+            m_ok = false;
+            return;
+        }
+        const int i = m_hubs.Count() - 1;
+        const int width = m_buckets + 1;
+        m_hubHead.ReAllocMem(GrowthStep((i + 1) * width, 8 * width));
+        m_bucketQuery.ReAllocMem(m_hubHead.Capacity());
+        m_hubDelta.ReAllocMem(GrowthStep(i + 1, 8));
+        m_hubReach.ReAllocMem(m_hubDelta.Capacity());
+        if (m_hubHead.Capacity() < (i + 1) * width || m_bucketQuery.Capacity() < (i + 1) * width ||
+            m_hubDelta.Capacity() < i + 1 || m_hubReach.Capacity() < i + 1) {
+            m_ok = false;
+            return;
+        }
+        for (int b = 0; b < width; ++b) {
+            m_hubHead.m_array[i * width + b] = -1;
+            m_bucketQuery.m_array[i * width + b] = 0;
+        }
+        m_hubHead.m_count = m_bucketQuery.m_count = (i + 1) * width;
+        m_hubDelta.m_array[i] = m_hubReach.m_array[i] = 0;
+        m_hubDelta.m_count = m_hubReach.m_count = i + 1;
+        p->hub = i;
+        for (int j = 0; m_ok && j < p->slopes.Count(); ++j) {
+            const RoofSlope* t = p->slopes[j] != nullptr ? p->slopes[j]->Obj() : nullptr;
+            if (t == nullptr || t->endPnt.Obj() != p || t->index < 0) continue;
+            if (!Grow(m_stamp, t->index + 1) || !Grow(m_seen, t->index + 1)) return;
+            // Under a new stamp: its entries in cells go stale, the hub lists it from now on.
+            AddHubEntry(i, *t, ++m_stamp.m_array[t->index]);
+        }
     }
 
     static bool Finite(const V2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+    static bool CrossesInside(const QueryRay& r, const BRay2<double>& o, double end, double tol)
+    {
+        return RayCrossesInside(BRay2<double>(r.origin, r.dir), r.len, o, end, tol);
+    }
 
     bool Grow(DynamicArray<int>& a, int n)
     {
@@ -276,6 +592,18 @@ private:
         return true;
     }
 
+    bool GrowView(int n)
+    {
+        if (m_view.m_count >= n) return true;
+        m_view.ReAllocMem(std::max(n, 2 * m_view.m_count));
+        if (m_view.Capacity() < n) {
+            m_ok = false;
+            return false;
+        }
+        m_view.m_count = m_view.Capacity();
+        return true;
+    }
+
     // As Grow, but a hint array that cannot grow only loses its hints.
     static bool GrowKeep(DynamicArray<int>& a, int n)
     {
@@ -288,39 +616,57 @@ private:
         return true;
     }
 
+    // The cell of v along an axis starting at v0 (the margin, far above this rounding, keeps the
+    // cells of a fat segment a superset).
     int Cell(double v, double v0) const
     {
-        const double c = std::floor((v - v0) / m_cell);
-        return c < 0 ? 0 : c >= m_g ? m_g - 1 : int(c);
+        const double c = (v - v0) * m_perCell;
+        return !(c > 0) ? 0 : c >= m_g ? m_g - 1 : int(c);
     }
 
-    // Every cell the segment a-b widened by the margin meets (border cells take what lies beyond).
-    template <class F>
+    static double Min(double a, double b) { return a < b ? a : b; }
+    static double Max(double a, double b) { return a > b ? a : b; }
+
+    // Every cell the segment a-b (finite) widened by the margin meets (border cells take what lies
+    // beyond); with occupiedOnly, only in the columns that hold entries.
+    template <bool occupiedOnly, class F>
     void ForCells(const V2& a, const V2& b, F f) const
     {
+        if (occupiedOnly && m_entries == 0) return;
         const double m = m_margin;
-        const double xa = std::fmin(a.x, b.x), xb = std::fmax(a.x, b.x);
+        const double xa = Min(a.x, b.x), xb = Max(a.x, b.x);
         const int c0 = Cell(xa - m, m_x0), c1 = Cell(xb + m, m_x0);
+        const double k = xb > xa ? (b.y - a.y) / (b.x - a.x) : 0;
         for (int c = c0; c <= c1; ++c) {
+            if (occupiedOnly && m_columnEntries.m_array[c] == 0) continue;
             // The part of the segment whose x lies within the margin of the column.
-            const double u0 = c == 0 ? xa : std::fmax(xa, m_x0 + c * m_cell - m);
-            const double u1 = c == m_g - 1 ? xb : std::fmin(xb, m_x0 + (c + 1) * m_cell + m);
-            double y0 = std::fmin(a.y, b.y), y1 = std::fmax(a.y, b.y);
+            const double u0 = c == 0 ? xa : Max(xa, m_x0 + c * m_cell - m);
+            const double u1 = c == m_g - 1 ? xb : Min(xb, m_x0 + (c + 1) * m_cell + m);
+            double y0 = Min(a.y, b.y), y1 = Max(a.y, b.y);
             if (xb > xa) {
-                const double k = (b.y - a.y) / (b.x - a.x);
-                const double p0 = std::fmin(std::fmax(u0, xa), xb), p1 = std::fmin(std::fmax(u1, xa), xb);
+                const double p0 = Min(Max(u0, xa), xb), p1 = Min(Max(u1, xa), xb);
                 const double ya = a.y + (p0 - a.x) * k, yb = a.y + (p1 - a.x) * k;
-                y0 = std::fmin(ya, yb);
-                y1 = std::fmax(ya, yb);
+                y0 = Min(ya, yb);
+                y1 = Max(ya, yb);
             }
             const int r0 = Cell(y0 - m, m_y0), r1 = Cell(y1 + m, m_y0);
             for (int r = r0; r <= r1; ++r) f(r * m_g + c);
         }
     }
 
+    // An entry joins or leaves the cell c.
+    void Counted(int c, int d)
+    {
+        m_entries += d;
+        m_columnEntries.m_array[c % m_g] += d;
+    }
+
     bool m_ok = false;
     int m_g = 0;
-    double m_cell = 1, m_x0 = 0, m_y0 = 0, m_margin = 0;
+    double m_cell = 1, m_perCell = 1, m_x0 = 0, m_y0 = 0, m_margin = 0;
+    int m_entries = 0;                  // entries in the cells' lists
+    DynamicArray<SlopeView> m_view;     // per slope index, the view of its current stamp
+    DynamicArray<int> m_columnEntries;  // per column of cells, the entries in its cells' lists
     int m_query = 0;
     DynamicArray<int> m_head;  // per cell, the newest entry or -1
     DynamicArray<Entry> m_pool;
@@ -328,9 +674,18 @@ private:
     DynamicArray<int> m_seen;           // per slope index, the last query that visited it
     DynamicArray<int> m_blocker;        // per slope index, 1 + the last blocker of a pair of it, or 0
     Container<SSlave<RoofPnt>> m_hubs;  // points whose closed slopes are listed with them, not in cells
+    const Container<RoofSlope>* m_slopes = nullptr;
+    double m_short = 0;  // below this distance from its hub a slope's origin has no angle
+    int m_buckets = kMinBuckets;
+    DynamicArray<int> m_hubHead;      // per hub, per bucket (the short ones last), the newest entry or -1
+    DynamicArray<int> m_bucketQuery;  // per hub and bucket, the last query that walked it
+    DynamicArray<HubEntry> m_hubPool;
+    DynamicArray<double> m_hubDelta;  // per hub, the largest distance of a listed slope's line from it
+    DynamicArray<double> m_hubReach;  // per hub, the farthest origin of a listed slope
 };
 
 [[maybe_unused]] bool CheckSlopeGrid(const SlopeGrid& g, const char** why) { return g.Check(why); }
+[[maybe_unused]] bool CheckSlopeHubs(const SlopeGrid& g, const char** why) { return g.CheckHubs(why); }
 
 // The grid of the roof AllocRoofLoop is building on this thread; null elsewhere (the graph's
 // operations called on their own scan every slope).
@@ -1171,10 +1526,7 @@ bool RoofSlope::IsPntTouchingInside(const SSlave<RoofPnt>& p, double tol) const
 bool RoofSlope::IsPntTouchingInside(const SSlave<RoofPnt>& p, const Vec2<double>& end, double tol) const
 {
     const RoofPnt* q = p.Obj();
-    if (q == nullptr || q == startPnt.Obj()) return false;
-    if (!(ray.DistPntToLine(q->pos2D) < tol)) return false;
-    const double t = ray.ProjectPntToLineNorm(q->pos2D);
-    return 0 < t && t < ray.ProjectPntToLineNorm(end);
+    return q != nullptr && TouchesInside(*this, q, q->pos2D, end, tol);
 }
 
 namespace {
@@ -1183,10 +1535,7 @@ namespace {
 bool RaysCrossInside(const RoofSlope& a, double len, const RoofSlope* o, double tol)
 {
     if (o == nullptr || o->IsOpen()) return false;
-    double t1 = 0, t2 = 0;
-    if (!BRay2<double>::IntersectRayRay(t1, t2, a.ray, o->ray)) return false;
-    const double end = o->ray.ProjectPntToLineNorm(o->endPnt->pos2D);
-    return tol < t1 && t1 < len - tol && tol < t2 && t2 < end - tol;
+    return RayCrossesInside(a.ray, len, o->ray, o->ray.ProjectPntToLineNorm(o->endPnt->pos2D), tol);
 }
 
 }  // namespace
@@ -1415,12 +1764,26 @@ bool RoofSlope::EliminateLeftRight(SSlave<RoofPnt>& pnt, SSlave<RoofSlope> sL, S
             if (k >= 0 && blocking(k)) return false;
         }
     int blocker = -1;
-    const bool indexed =
-        t_grid != nullptr && t_grid->Query({{sL->ray.origin, footL}, {sR->ray.origin, footR}}, endL, endR, [&](int k) {
-            if (!blocking(k)) return true;
-            blocker = k;
-            return false;
-        });
+    // Of a hub that touches neither ray, only the slopes that may cross one are asked.
+    const SlopeGrid::QueryRay rays[2] = {{sL->ray.origin, sL->ray.direction, tL},
+                                         {sR->ray.origin, sR->ray.direction, tR}};
+    const auto wholeHub = [&](const RoofPnt* hub) {
+        const SSlave<RoofPnt> h = HandleOf(const_cast<RoofPnt*>(hub));
+        return sL->IsPntTouchingInside(h, P2, tol) || sR->IsPntTouchingInside(h, P2, tol);
+    };
+    // A slope in cells blocks only where its view does (the view is the slope while it is closed).
+    const auto mayBlock = [&](const SlopeGrid::SlopeView& v) {
+        if (v.end == endL || v.end == endR) return false;
+        return TouchesInside(*sL.Obj(), v.end, v.endPos, P2, tol) ||
+               TouchesInside(*sR.Obj(), v.end, v.endPos, P2, tol) ||
+               RayCrossesInside(sL->ray, tL, v.ray, v.endT, tol) || RayCrossesInside(sR->ray, tR, v.ray, v.endT, tol);
+    };
+    const bool indexed = t_grid != nullptr && t_grid->Query({{sL->ray.origin, footL}, {sR->ray.origin, footR}}, endL,
+                                                            endR, &rays, tol, wholeHub, mayBlock, [&](int k) {
+                                                                if (!blocking(k)) return true;
+                                                                blocker = k;
+                                                                return false;
+                                                            });
     for (int k = 0; !indexed && blocker < 0 && k < slopes.Count(); ++k)
         if (blocking(k)) blocker = k;
     if (blocker >= 0) {
@@ -1945,8 +2308,8 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
     // tolerance and the rounding of two nearly parallel rays' crossing.
     SlopeGrid grid;
     const double extent = std::fmax(hi.x - lo.x, hi.y - lo.y);
-    const PointerScope<SlopeGrid> gridScope(t_grid,
-                                            grid.Init(lo, hi, m, eventTol + kGridSlack * extent) ? &grid : nullptr);
+    const PointerScope<SlopeGrid> gridScope(
+        t_grid, grid.Init(lo, hi, m, eventTol + kGridSlack * extent, eventTol, slopes) ? &grid : nullptr);
     // Between passes only the searches of slopes near the last event are repeated.
     SlopeWatch slopeWatch;
     for (int k = 0; k < slopes.Count(); ++k) slopeWatch.Pend(k);
@@ -1958,6 +2321,7 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
         ++report.eliminations;
         KALDO_ASSERT_VALID(CheckRoofGraph, surfs, slopes, pnts);
         KALDO_ASSERT_VALID(CheckSlopeWatch, slopeWatch);
+        KALDO_ASSERT_VALID(CheckSlopeHubs, grid);
     }
     KALDO_ASSERT_VALID(CheckSlopeGrid, grid);
     if (watch.Failed()) return outOfMemory();

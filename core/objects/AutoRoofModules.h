@@ -175,6 +175,7 @@ public:
     Vec2<double> pos2D;
     int pntI = -1;           // mesh point index, -1 until the driver gives one
     int slot = -1;           // its place in the driver's point container: a hint, asked again
+    int hub = -1;            // its place among the slope grid's hubs: a hint, asked again
     RoofSlopeList slopes;    // in angular order
     int fwdCount = 0;        // listed slopes that start here (CheckRoofGraph)
     mutable int fwdAt = -1;  // where the one of them was last seen: a hint, asked again

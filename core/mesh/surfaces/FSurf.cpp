@@ -290,13 +290,27 @@ void FSurf::AlignSurf(const Vec3<double>& dir)
 {
     if (loops.Count() == 0 || !loops[0]) return;
     Container<BaseSegment<double>>& segs = loops[0]->segs;
-    for (int k = 0; k < segs.Count(); ++k) {
-        Vec3<double> n;
-        if (CalcNorm(n)) {
-            if (n.Angle(dir) > kHalfPi) FlipSurf();
-            return;
-        }
-        ShiftArray(segs.ArrayM(), segs.Count(), 1);
+    const int n = segs.Count();
+    BaseSegment<double>** a = segs.ArrayM();
+    // The loop is turned one segment at a time until its first corner gives a normal. Only its
+    // first and last segments make that corner: each turn k is tried with the two it would bring
+    // to the ends put there for the test, and only the turn found is made.
+    for (int k = 0; k < n; ++k) {
+        BaseSegment<double>* const head = a[0];
+        BaseSegment<double>* const tail = a[n - 1];
+        BaseSegment<double>* const turnedHead = a[(n - k) % n];
+        BaseSegment<double>* const turnedTail = a[(2 * n - 1 - k) % n];
+        a[0] = turnedHead;
+        a[n - 1] = turnedTail;
+        Vec3<double> prev, corner, next, norm;
+        const bool found = loops[0]->Calc3pnt(prev, corner, next) && CalculatePolNormTempl(corner, next, prev, norm);
+        a[n - 1] = tail;
+        a[0] = head;
+        if (!found) continue;
+        ShiftArray(a, n, k);
+        Vec3<double> nm;
+        if (CalcNorm(nm) && nm.Angle(dir) > kHalfPi) FlipSurf();
+        return;
     }
 }
 

@@ -19,6 +19,7 @@
 #include "core/objects/bench/ObjectsBench.h"
 #include "core/objects/host/AutoRoofObj.h"
 #include "core/objects/tests/RoofFamilies.h"
+#include "core/objects/tests/RoofFixtures.h"
 #include "testing/scene/TestGObj.h"
 
 #ifdef KALDO_BENCH_CGAL
@@ -62,23 +63,6 @@ std::string Label(const Case& c)
     return (c.regular ? "regular " : "") + std::to_string(c.n) + (c.fine ? " fine" : " object");
 }
 std::string Name(const Case& c, const char* what) { return "auto roof " + Label(c) + "/" + what; }
-
-// The closed prism over the outline, from z = 0 to kHeight.
-void Prism(Polys& m, const roof_test::Outline& o)
-{
-    const int n = int(o.size());
-    for (double z : {0.0, kHeight})
-        for (const Vec2<double>& p : o) m.pnts.AddPoint(V3(p.x, p.y, z), 2 * n);
-    DynamicArray<int> bottom, top;
-    for (int k = 0; k < n; ++k) {
-        bottom.Add(n - 1 - k, n);
-        top.Add(n + k, n);
-        const int quad[4] = {k, (k + 1) % n, n + (k + 1) % n, n + k};
-        m.AddPol(quad, 4, n + 2);
-    }
-    m.AddPol(bottom, n + 2);
-    m.AddPol(top, n + 2);
-}
 
 void Build(AutoRoofObj& roof, const Case& c)
 {
@@ -151,7 +135,7 @@ bool CheckAutoRoof()
              c->regular ? roof_test::RegularPolygon(n) : roof_test::JitteredStar(n, 0.05 / radius, 7 + uint64_t(n)))
             c->outline.push_back(p * radius);
         c->floor = std::make_unique<TestGObj>();
-        Prism(c->floor->m_polys, c->outline);
+        roof_test::Prism(c->floor->m_polys, c->outline, kHeight);
         BBox<double, false> box;
         c->floor->m_polys.CalcBox(box);
         c->tol = GObj::BoxTolerance(box) * (c->fine ? 1e-5 : 1.0);

@@ -960,6 +960,31 @@ TEST(AutoRoofLoop, LargeRegularAndJitteredOutlinesCloseAtAnyTolerance)
     EXPECT_GT(Volume(r.mesh), 0);
 }
 
+TEST(AutoRoofLoop, JitteredRingsOfAThousandAndTenThousandCornersClose)
+{
+    // Edges of about 1 m, radii jittered by +-0.05 m, at the object's tolerance: 1,000 corners took
+    // 68 s and 2,000 did not end in 200 s. 10,000 corners take three minutes under the sanitizers: a
+    // long run (the benchmark times both in the release build).
+    const char* longRuns = std::getenv("KALDO_LONG_TESTS");
+    const bool all = longRuns != nullptr && *longRuns != 0 && std::string(longRuns) != "0";
+    for (int n : {1000, 10000}) {
+        if (n > 1000 && !all) continue;
+        const double radius = n / VEC_2PI;
+        std::vector<V2> outline;
+        for (const V2& p : JitteredStar(n, 0.05 / radius, 7 + uint64_t(n))) outline.push_back(p * radius);
+        LogCapture log;
+        RoofResult r;
+        RunRoof(r, outline, 0, Frame(true), k45, TolOf(outline), 4 * n);
+        EXPECT_TRUE(r.ok) << n;
+        EXPECT_TRUE(r.report.IsClean()) << n;
+        EXPECT_EQ(r.report.facesExported, n);
+        std::string why;
+        EXPECT_TRUE(IsClosed(r.mesh, &why)) << n << ": " << why;
+        EXPECT_GT(Volume(r.mesh), 0) << n;
+        EXPECT_EQ(log.Text(), "") << n;
+    }
+}
+
 TEST(AutoRoofLoop, AFailedAllocationAddsNothingOfTheRoofAndSaysSo)
 {
     // Each allocation of the run fails in turn: the graph, the elimination (with its links and

@@ -40,6 +40,24 @@ inline double TolOf(const std::vector<V2>& outline)
     return std::fmax(1e-10, 1e-4 * (hi - lo).Length());
 }
 
+// The closed prism over the outline (anticlockwise seen from +z), from z = 0 to height, as
+// polygons of m: the parent an automatic roof is built over.
+inline void Prism(Polys& m, const std::vector<V2>& o, double height)
+{
+    const int n = int(o.size());
+    for (double z : {0.0, height})
+        for (const V2& p : o) m.pnts.AddPoint(V3(p.x, p.y, z), 2 * n);
+    DynamicArray<int> bottom, top;
+    for (int k = 0; k < n; ++k) {
+        bottom.Add(n - 1 - k, n);
+        top.Add(n + k, n);
+        const int quad[4] = {k, (k + 1) % n, n + (k + 1) % n, n + k};
+        m.AddPol(quad, 4, n + 2);
+    }
+    m.AddPol(bottom, n + 2);
+    m.AddPol(top, n + 2);
+}
+
 struct RoofResult {
     FakeElements host;
     Polys mesh{host};

@@ -14,6 +14,8 @@
 #include "core/cell/values/ValueCells.h"
 #include "core/curves/tests/FakeElements.h"
 #include "core/objects/host/AutoRoofObj.h"
+#include "core/objects/tests/RoofFamilies.h"
+#include "core/objects/tests/RoofFixtures.h"
 #include "core/options/Opt.h"
 #include "testing/objects/ObjectBench.h"
 #include "testing/objects/PickParents.h"
@@ -225,6 +227,37 @@ TEST(AutoRoofObj, TheBuilderOnAFloorOfItsOwn)
     EXPECT_FALSE(roof.AllocAutoRoof(nothing, 0, kQuarterPi, 10000, 0, 1e-10, PAXIS_Z));
     EXPECT_TRUE(roof.IsEmpty());
     EXPECT_EQ(roof.m_built.loops, 0);
+}
+
+// The builder over the prism on a regular ring of 2,819 edges of about 1 m at the object's
+// tolerance: it took 99 s and left 2,724 faces out. The roof is one closed pyramid over the base,
+// its apex at the inradius above it (45 degrees). The benchmark times it in the release build.
+TEST(AutoRoofObj, ARegularRingOf2819CornersCloses)
+{
+    const int n = 2819;
+    const double radius = n / VEC_2PI, height = 3;
+    roof_test::Outline ring;
+    for (const Vec2<double>& p : roof_test::RegularPolygon(n)) ring.push_back(p * radius);
+    TestGObj floor;
+    roof_test::Prism(floor.m_polys, ring, height);
+    BBox<double, false> box;
+    floor.m_polys.CalcBox(box);
+    const double tol = GObj::BoxTolerance(box);
+    AutoRoofObj roof;
+    ASSERT_TRUE(roof.AllocAutoRoof(floor, 0, kQuarterPi, 10000, 0, tol, PAXIS_Z));
+    EXPECT_EQ(roof.m_built.loops, 1);
+    EXPECT_EQ(roof.m_built.closed, 1);
+    EXPECT_EQ(roof.m_built.facesExported, n);
+    const MeshFaces m = FacesOf(roof.m_polys);
+    const MeshReport r = CheckMesh(m);
+    EXPECT_TRUE(r.Solid()) << r.Text();
+    EXPECT_EQ(r.faces, n + 1);
+    const double inradius = radius * std::cos(VEC_PI / n), area = 0.5 * n * radius * radius * std::sin(VEC_2PI / n);
+    EXPECT_NEAR(r.volume, area * inradius / 3, 1e-6 * area * inradius);
+    V3 lo, hi;
+    FacePointBox(m, lo, hi);
+    EXPECT_EQ(lo.z, height);
+    EXPECT_NEAR(hi.z - height, inradius, tol);
 }
 
 // "MaxIter" 0 runs no pass: every face is still bordered by an open slope, so only the base is
