@@ -14,6 +14,7 @@
 #include "hosts/c4d/C4dScene.h"
 #include "hosts/c4d/C4dWrap.h"
 #include "standins/c4d/C4dHost.h"
+#include "testing/c4d/C4dTestFace.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ bool ViewDrawBudgets();
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    if (!InstallToolkitClipMapFace()) return 1;
     benchmark::RunSpecifiedBenchmarks();
     double build[2], copy[2];
     for (int s = 0; s < 2; ++s) {

@@ -43,8 +43,7 @@ struct View {
         for (const DrawCall& c : bd.calls)
             if (c.kind == DrawCall::kTexture) {
                 ++textures;
-                if (c.width != 7 * GeClipMap::kCellW + 2 || c.rgba.size() != std::size_t(c.width * c.height * 4))
-                    std::abort();
+                if (c.width <= 2 || c.height <= 2 || c.rgba.size() != std::size_t(c.width * c.height * 4)) std::abort();
             }
         if (textures != n) std::abort();
     }

@@ -1,0 +1,53 @@
+// InstallToolkitClipMapFace: GeClipMap's face over a FontGx read from the built-in atlas.
+#include "testing/c4d/C4dTestFace.h"
+
+#include <new>
+#include <vector>
+
+#include "core/gx/FontGx.h"
+#include "standins/c4d/C4dView.h"
+
+namespace {
+
+FontGx* g_font = nullptr;
+
+Int32 Width(const char* utf8)
+{
+    int w = 0;
+    g_font->GetTextExtent(utf8, &w, nullptr, -1);
+    return w;
+}
+
+// The font paints white over a cleared bitmap whose rows run bottom-up (as the atlas's): the text
+// goes in at the mirrored row and every covered pixel, nonzero, is copied back top-down.
+void Paint(const char* utf8, Int32 x, Int32 y, uint8_t* mask, Int32 w, Int32 h)
+{
+    if (w <= 0 || h <= 0) return;
+    std::vector<unsigned> bitmap(std::size_t(w) * std::size_t(h), 0u);
+    g_font->DrawToMemoryBitmap(bitmap.data(), w, h, x, h - y - g_font->m_font_height, utf8, 0xFFFFFFFFu, 0, 0, w, h);
+    for (Int32 row = 0; row < h; ++row)
+        for (Int32 col = 0; col < w; ++col)
+            if (bitmap[std::size_t(h - 1 - row) * std::size_t(w) + std::size_t(col)])
+                mask[std::size_t(row) * std::size_t(w) + std::size_t(col)] = 1;
+}
+
+}  // namespace
+
+bool InstallToolkitClipMapFace()
+{
+    if (!g_font) {
+        FontGx* font = FontGx::MakeNew();
+        if (!font) return false;
+        if (!font->ReadFromMemory(FontGxArial10Data, FontGxArial10Size)) {
+            delete font;
+            return false;
+        }
+        g_font = font;
+    }
+    ClipMapFace face;
+    face.width = Width;
+    face.height = g_font->m_font_height;
+    face.paint = Paint;
+    GeClipMap::SetFace(face);
+    return true;
+}
