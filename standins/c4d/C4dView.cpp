@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -369,8 +370,12 @@ void GeClipMap::Plot(Int32 x, Int32 y)
 
 void GeClipMap::FillRect(Int32 x1, Int32 y1, Int32 x2, Int32 y2)
 {
-    for (Int32 y = y1 < 0 ? 0 : y1; y < y2 && y < m_bmp.height; ++y)
-        for (Int32 x = x1 < 0 ? 0 : x1; x < x2 && x < m_bmp.width; ++x) Plot(x, y);
+    const Int32 xa = std::max(x1, 0), xb = std::min(x2, m_bmp.width);
+    if (xa >= xb) return;
+    for (Int32 y = std::max(y1, 0); y < y2 && y < m_bmp.height; ++y) {
+        uint8_t* px = &m_bmp.rgba[(std::size_t(y) * std::size_t(m_bmp.width) + std::size_t(xa)) * 4];
+        for (Int32 x = xa; x < xb; ++x, px += 4) std::memcpy(px, m_color, 4);
+    }
 }
 
 // The face's pixels in the pen colour; without a face each non-space character is the outline of
@@ -378,12 +383,18 @@ void GeClipMap::FillRect(Int32 x1, Int32 y1, Int32 x2, Int32 y2)
 void GeClipMap::TextAt(Int32 x, Int32 y, const String& text)
 {
     if (g_face.paint) {
-        const Int32 w = m_bmp.width, h = m_bmp.height;
-        std::vector<uint8_t> mask(std::size_t(w) * std::size_t(h), 0);
-        g_face.paint(text.ToUtf8().c_str(), x, y, mask.data(), w, h);
-        for (Int32 k = 0; k < h; ++k)
-            for (Int32 i = 0; i < w; ++i)
-                if (mask[std::size_t(k) * std::size_t(w) + std::size_t(i)]) Plot(i, k);
+        const std::size_t n = std::size_t(m_bmp.width) * std::size_t(m_bmp.height);
+        if (n == 0) return;
+        thread_local std::vector<uint8_t> buffer;  // kept between calls: a text costs no allocation
+        std::vector<uint8_t>& mask = buffer;
+        mask.assign(n, 0);
+        g_face.paint(text.ToUtf8().c_str(), x, y, mask.data(), m_bmp.width, m_bmp.height);
+        const uint8_t* m = mask.data();
+        uint8_t* px = m_bmp.rgba.data();
+        uint32_t colour;
+        std::memcpy(&colour, m_color, 4);
+        for (std::size_t i = 0; i < n; ++i, px += 4)
+            if (m[i]) std::memcpy(px, &colour, 4);
         return;
     }
     for (Int32 i = 0; i < text.GetLength(); ++i) {

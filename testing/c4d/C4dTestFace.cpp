@@ -23,12 +23,15 @@ Int32 Width(const char* utf8)
 void Paint(const char* utf8, Int32 x, Int32 y, uint8_t* mask, Int32 w, Int32 h)
 {
     if (w <= 0 || h <= 0) return;
-    std::vector<unsigned> bitmap(std::size_t(w) * std::size_t(h), 0u);
+    thread_local std::vector<unsigned> buffer;  // kept between calls
+    std::vector<unsigned>& bitmap = buffer;
+    bitmap.assign(std::size_t(w) * std::size_t(h), 0u);
     g_font->DrawToMemoryBitmap(bitmap.data(), w, h, x, h - y - g_font->m_font_height, utf8, 0xFFFFFFFFu, 0, 0, w, h);
-    for (Int32 row = 0; row < h; ++row)
-        for (Int32 col = 0; col < w; ++col)
-            if (bitmap[std::size_t(h - 1 - row) * std::size_t(w) + std::size_t(col)])
-                mask[std::size_t(row) * std::size_t(w) + std::size_t(col)] = 1;
+    for (Int32 row = 0; row < h; ++row) {
+        const unsigned* from = &bitmap[std::size_t(h - 1 - row) * std::size_t(w)];
+        uint8_t* to = &mask[std::size_t(row) * std::size_t(w)];
+        for (Int32 col = 0; col < w; ++col) to[col] |= from[col] != 0;
+    }
 }
 
 }  // namespace
