@@ -96,7 +96,7 @@ unsigned long long LabelHash()
     unsigned long long h = 1469598103934665603ull, seed = 12345;
     const auto next = [&seed] { return seed = seed * 6364136223846793005ull + 1442695040888963407ull; };
     for (int i = 0; i < 500; ++i) {
-        char text[16];
+        char text[17];
         const int n = 1 + int(next() >> 60);
         for (int k = 0; k < n; ++k) text[k] = char(32 + (next() >> 58) % 95);
         text[n] = 0;
