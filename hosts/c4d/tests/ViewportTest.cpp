@@ -419,7 +419,7 @@ TEST(C4dViewport, StrokeSymbolsHitTheOutlinesPixels)
 }
 
 // A surface's boundary edge in world lines: a quarter circle is one span of 32 lines; an edge
-// that divides into one point draws nothing.
+// of one point draws nothing.
 TEST(C4dViewport, SurfaceEdgeThroughTheHostsLines)
 {
     BaseDraw bd = TopView(Vector{0, 10, 0}, CAMERA_TOP);
@@ -447,14 +447,26 @@ TEST(C4dViewport, SurfaceEdgeThroughTheHostsLines)
         EXPECT_NEAR(std::hypot(c.p[0].x, c.p[0].z), 1, 1e-12);
     }
 
-    NurbsSegment<double>* dot = new NurbsSegment<double>(V3(0, 0, 1), V3(0, 0, 1));
-    BaseSegment<double>::Pos div;
-    dot->CalcSpanDivPoints(div, 32, false, 2);
-    delete s[0].m_array[1];
-    s[0].m_array[1] = dot;
-    bd.calls.clear();
-    vp.DRAW_SURFEDG(s, 0, 1, BRUSH_WHITE);
-    EXPECT_EQ(Count(bd, DrawCall::kLine), 0) << div.m_count;
+    // One point as an edge: a line from it to itself (33 coincident division points) and a
+    // segment of that one control point (no division points).
+    BaseSegment<double>::Pos one;
+    one.Add(V3(0, 0, 1), 4);
+    DynamicArray<double> weight;
+    weight.Add(1.0, 4);
+    NurbsSegment<double>* single = new NurbsSegment<double>();
+    single->AllocSeg(one, weight, 1, false);
+    NurbsSegment<double>* dots[2] = {new NurbsSegment<double>(V3(0, 0, 1), V3(0, 0, 1)), single};
+    const int points[2] = {33, 0};
+    for (int k = 0; k < 2; ++k) {
+        BaseSegment<double>::Pos div;
+        dots[k]->CalcSpanDivPoints(div, 32, false, 2);
+        EXPECT_EQ(div.m_count, points[k]) << k;
+        delete s[0].m_array[1];
+        s[0].m_array[1] = dots[k];
+        bd.calls.clear();
+        vp.DRAW_SURFEDG(s, 0, 1, BRUSH_WHITE);
+        EXPECT_EQ(Count(bd, DrawCall::kLine), 0) << k;
+    }
 }
 
 // A ray along the viewing axis projects to a point: a zero-length pixel line; across the view it
