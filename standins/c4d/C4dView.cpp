@@ -383,18 +383,8 @@ void GeClipMap::FillRect(Int32 x1, Int32 y1, Int32 x2, Int32 y2)
 void GeClipMap::TextAt(Int32 x, Int32 y, const String& text)
 {
     if (g_face.paint) {
-        const std::size_t n = std::size_t(m_bmp.width) * std::size_t(m_bmp.height);
-        if (n == 0) return;
-        thread_local std::vector<uint8_t> buffer;  // kept between calls: a text costs no allocation
-        std::vector<uint8_t>& mask = buffer;
-        mask.assign(n, 0);
-        g_face.paint(text.ToUtf8().c_str(), x, y, mask.data(), m_bmp.width, m_bmp.height);
-        const uint8_t* m = mask.data();
-        uint8_t* px = m_bmp.rgba.data();
-        uint32_t colour;
-        std::memcpy(&colour, m_color, 4);
-        for (std::size_t i = 0; i < n; ++i, px += 4)
-            if (m[i]) std::memcpy(px, &colour, 4);
+        if (m_bmp.width > 0 && m_bmp.height > 0)
+            g_face.paint(text.ToUtf8().c_str(), x, y, m_bmp.rgba.data(), m_bmp.width, m_bmp.height, m_color);
         return;
     }
     for (Int32 i = 0; i < text.GetLength(); ++i) {

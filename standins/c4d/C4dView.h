@@ -90,11 +90,13 @@ public:
 };
 
 // The host's text face: the width and height of a UTF-8 text in pixels, and its pixels drawn with
-// the box's top left at (x, y) into a w x h mask (a covered pixel set to nonzero, the rest kept).
+// the box's top left at (x, y) into a w x h RGBA canvas (each covered pixel set to rgba's four
+// bytes, the rest kept).
 struct ClipMapFace {
     Int32 (*width)(const char* utf8) = nullptr;
     Int32 height = 0;
-    void (*paint)(const char* utf8, Int32 x, Int32 y, uint8_t* mask, Int32 w, Int32 h) = nullptr;
+    void (*paint)(const char* utf8, Int32 x, Int32 y, uint8_t* canvas, Int32 w, Int32 h,
+                  const uint8_t rgba[4]) = nullptr;
 };
 
 // A canvas of 8-bit RGBA. Texts are measured and drawn by the installed face; without one (or

@@ -101,8 +101,12 @@ unsigned long long LabelHash()
         for (int k = 0; k < n; ++k) text[k] = char(32 + (next() >> 58) % 95);
         text[n] = 0;
         v.bd.calls.clear();
-        v.vp.DRAW_TEXT_PIX(Vec2<int>(int(next() >> 54), int(next() >> 55)), text, e_Brush(next() >> 61),
-                           e_Cage9(next() >> 60));
+        // One value per statement: their order is fixed whatever the compiler.
+        const int x = int(next() >> 54);
+        const int y = int(next() >> 55);
+        const e_Brush brush = e_Brush(next() >> 61);
+        const e_Cage9 anchor = e_Cage9(next() >> 60);
+        v.vp.DRAW_TEXT_PIX(Vec2<int>(x, y), text, brush, anchor);
         for (const DrawCall& c : v.bd.calls) {
             if (c.kind != DrawCall::kTexture) continue;
             for (int k = 0; k < 4; ++k)
