@@ -414,6 +414,7 @@ void FontGx::FillQuadToMemoryBitmap(unsigned* bitmap, int bw, int bh, int x0, in
             const int ax = ax0 + (col - x0);
             if (col < 0 || col >= bw || ax < 0 || ax >= m_width) continue;
             const unsigned a = m_pixels[size_t(ay) * size_t(m_width) + size_t(ax)] >> 24;
+            if (a == 0) continue;  // (ch * 256) / 256: the pixel stays as it is
             unsigned& d = bitmap[size_t(row) * size_t(bw) + size_t(col)];
             unsigned out = 0;
             for (int shift = 0; shift < 32; shift += 8) {

@@ -1117,6 +1117,8 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
     if (end > firstQuad && !Fill(seen, end - firstQuad, static_cast<unsigned char>(0))) return;
     DynamicArray<PolEdgPntI> inc;
     DynamicArray<int> group, outline;
+    // A group grows geometrically: one element can hold every face of a long hidden strip.
+    const auto grow = [&group] { return group.m_count > 8 ? group.m_count : 8; };
     UnifyScratch unify;
     // Room for an element per face and a chain entry per corner, so that the rows never move.
     // With distinct corners on every new face, a side's edge row lists (after the faces of earlier
@@ -1157,7 +1159,7 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
                         if (f < firstQuad || f >= end || seen[f - firstQuad]) continue;
                         if (TriTopo<Quad>::FindNeighbour(inQuads[f].pnt, inQuads[f].Corners(), a, b) < 0) continue;
                         seen[f - firstQuad] = 1;
-                        group.Add(f, 8);
+                        group.Add(f, grow());
                     }
                 };
                 if (lists) {
@@ -1176,7 +1178,7 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
                     const int f = inc[i].pol;
                     if (f < firstQuad || f >= end || seen[f - firstQuad]) continue;
                     seen[f - firstQuad] = 1;
-                    group.Add(f, 8);
+                    group.Add(f, grow());
                 }
             }
         }

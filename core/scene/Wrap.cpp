@@ -283,8 +283,10 @@ void Wrap::Reconnect(Wrap& replacement, Wrap& replaced)
 {
     if (!replacement.IsValid() || !replaced.IsValid()) return;
     SSlave<Wrap> ph = replaced.ParentSL();
-    if (Wrap* parent = LiveValid(&ph)) {
-        const CSys<double> cs = replacement.NodeCSys();
+    const CSys<double> cs = replacement.NodeCSys();
+    if (replacement.MoveNextTo(replaced)) {
+        replacement.SetNodeCSys(cs, false);
+    } else if (Wrap* parent = LiveValid(&ph)) {
         if (parent->AttachChild(&replacement)) replacement.SetNodeCSys(cs, false);
     }
     Container<SSlave<Wrap>> children;

@@ -73,6 +73,11 @@ public:
     // Makes child a child node of this one: false unless both are valid; else both are reported
     // to the undo, true. Hosts then re-parent the child.
     virtual bool AttachChild(Wrap* child);
+    // Moves the node to just after sibling, at sibling's level (under its parent or at the top),
+    // for hosts whose nodes keep an order among siblings; false (nothing moved) in the base, which
+    // keeps none, and whenever the host cannot. Hosts report the node and its new parent to the
+    // undo as AttachChild does.
+    virtual bool MoveNextTo(Wrap&) { return false; }
     // Takes the node from its parent: false unless it is valid and has a parent; else it and its
     // parent are reported to the undo, true. Hosts then detach it.
     virtual bool DetachFromParent();
@@ -144,8 +149,9 @@ public:
     // false (the lists incomplete) when memory is short.
     static bool CalcIncidBuildModif(Container<SSlave<Wrap>>& builds, Container<SSlave<Wrap>>& modifs,
                                     const Container<SSlave<Wrap>>& nodes);
-    // replacement takes replaced's place: under replaced's parent, and with replaced's children;
-    // every node keeps its world system. Nothing unless both are valid.
+    // replacement takes replaced's place: just after it where the host keeps an order of siblings
+    // (MoveNextTo), else under replaced's parent; and with replaced's children; every node keeps
+    // its world system. Nothing unless both are valid.
     static void Reconnect(Wrap& replacement, Wrap& replaced);
 
     // Collapses the given wraps into product mesh objects: a product mesh object is rebuilt in

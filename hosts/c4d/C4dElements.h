@@ -359,17 +359,23 @@ inline bool C4dElements::BuildEnd()
     if (m_committed) {
         const Int32 V = op->GetPolygonCount();
         const CPolygon* polys = op->GetPolygonR();
-        // Hidden edges, each by the first polygon that has it.
+        // Hidden edges, each by the first polygon that has it (no table when none is hidden).
+        bool anyHidden = false;
+        for (Int32 j = 0; j < V && j < Q && !anyHidden; ++j) {
+            const bool tri = IsTriangle(polys[j]);
+            for (int s = 0; s < SideCount(polys[j]); ++s)
+                anyHidden = anyHidden || !outQuads[j].edgVis[CoreEdgeOfSide(tri, s)];
+        }
         std::unordered_map<std::uint64_t, Int32> owner;
-        owner.reserve(std::size_t(V) * 2 + 1);
-        for (Int32 j = 0; j < V; ++j)
+        if (anyHidden) owner.reserve(std::size_t(V) * 2 + 1);
+        for (Int32 j = 0; j < V && anyHidden; ++j)
             for (int s = 0; s < SideCount(polys[j]); ++s) {
                 Int32 u, v;
                 SidePoints(polys[j], s, u, v);
                 owner.emplace(EdgeKey(u, v), j);
             }
         BaseSelect hiddenSel;
-        for (Int32 j = 0; j < V && j < Q; ++j) {
+        for (Int32 j = 0; j < V && j < Q && anyHidden; ++j) {
             const bool tri = IsTriangle(polys[j]);
             for (int s = 0; s < SideCount(polys[j]); ++s) {
                 if (outQuads[j].edgVis[CoreEdgeOfSide(tri, s)]) continue;

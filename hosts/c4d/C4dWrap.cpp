@@ -226,6 +226,26 @@ bool C4dWrap::AttachChild(Wrap* child)
     return true;
 }
 
+bool C4dWrap::MoveNextTo(Wrap& sibling)
+{
+    auto* s = dynamic_cast<C4dWrap*>(&sibling);
+    BaseObject* op = IsValid() ? HostObject() : nullptr;
+    BaseObject* at = s && s->IsValid() ? s->HostObject() : nullptr;
+    BaseDocument* doc = DocC4();
+    if (!op || !at || op == at || !doc || at->GetDocument() != doc) return false;
+    for (const BaseObject* up = at->GetUp(); up; up = up->GetUp())
+        if (up == op) return false;  // never under itself
+    BUndo* undo = m_scene ? m_scene->UndoM() : nullptr;
+    // The parent first, as AttachChild: undone last, its recorded place then holds again.
+    if (undo && undo->m_open) {
+        if (SSlave<Wrap> parent = s->ParentSL(); Wrap* p = parent.Obj()) undo->WrapNodeWillBeModified(*p);
+        undo->WrapNodeWillBeModified(*this);
+    }
+    op->Remove();
+    doc->InsertObject(op, at->GetUp(), at);
+    return true;
+}
+
 bool C4dWrap::DetachFromParent()
 {
     if (!Wrap::DetachFromParent()) return false;

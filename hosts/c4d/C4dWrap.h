@@ -68,6 +68,8 @@ public:
     // The object alone becomes active (added while the scene selects everything).
     void SelectNodeInScene() override;
     bool AttachChild(Wrap* child) override;
+    // Just after sibling, under its host parent or at the document's top level.
+    bool MoveNextTo(Wrap& sibling) override;
     // To the top of the document; false for a top-level object.
     bool DetachFromParent() override;
     // The built object of out (a C4dElements) becomes the host polygon object's mesh and tags

@@ -695,8 +695,14 @@ void BaseDocument::Free(BaseDocument*& doc)
 void BaseDocument::InsertObject(BaseObject* op, BaseObject* parent, BaseObject* pred)
 {
     if (!op) return;
-    if (pred && (pred == op || pred->GetDocument() != this)) pred = nullptr;
-    if (parent && (parent == op || parent->GetDocument() != this)) parent = nullptr;
+    // Never into op's own subtree (that would cut it from the document).
+    const auto within = [op](const BaseObject* at) {
+        for (; at; at = at->GetUp())
+            if (at == op) return true;
+        return false;
+    };
+    if (pred && (within(pred) || pred->GetDocument() != this)) pred = nullptr;
+    if (parent && (within(parent) || parent->GetDocument() != this)) parent = nullptr;
     op->Remove();
     if (pred) {
         op->m_up = pred->m_up;

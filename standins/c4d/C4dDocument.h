@@ -393,7 +393,8 @@ public:
     static void Free(BaseDocument*& doc);
 
     BaseObject* GetFirstObject() const { return m_first; }
-    // Under parent (null: top level), after pred (null: first).
+    // Under parent (null: top level), after pred (null: first); a parent or pred in op's own
+    // subtree, or of another document, counts as null.
     void InsertObject(BaseObject* op, BaseObject* parent, BaseObject* pred);
     // The first active object in tree order.
     BaseObject* GetActiveObject() const;

@@ -1,7 +1,11 @@
-// BaseView's conversions, BaseDraw's recorder and GeClipMap's canvas.
+// BaseView's conversions, BaseDraw's recorder and its picture, GeClipMap's canvas and face.
 #include "standins/c4d/C4dView.h"
 
+#include <lodepng.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -134,6 +138,168 @@ void BaseDraw::DrawTexture(const BaseBitmap* bmp, const Vector* padr4, const Vec
     calls.push_back(c);
 }
 
+// ---- the record's picture ----------------------------------------------------------------------
+
+namespace {
+
+struct Canvas {
+    Int32 w = 0, h = 0;
+    std::vector<uint8_t>& px;
+    uint8_t pen[4] = {0, 0, 0, 255};
+
+    void Plot(Int32 x, Int32 y)
+    {
+        if (x < 0 || y < 0 || x >= w || y >= h) return;
+        uint8_t* p = &px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+        for (int i = 0; i < 4; ++i) p[i] = pen[i];
+    }
+    // The segment clipped to the picture (one pixel of margin) in doubles first, so that far or
+    // huge ends cost nothing; non-finite ends draw nothing.
+    void Line(double x0, double y0, double x1, double y1)
+    {
+        if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
+        double t0 = 0, t1 = 1;
+        const double dx = x1 - x0, dy = y1 - y0;
+        const double p[4] = {-dx, dx, -dy, dy}, q[4] = {x0 + 1, double(w) - x0, y0 + 1, double(h) - y0};
+        for (int i = 0; i < 4; ++i) {
+            if (p[i] == 0) {
+                if (q[i] < 0) return;
+                continue;
+            }
+            const double r = q[i] / p[i];
+            if (p[i] < 0) t0 = std::max(t0, r);
+            else t1 = std::min(t1, r);
+            if (t0 > t1) return;
+        }
+        Int32 ax = Int32(std::lround(x0 + t0 * dx)), ay = Int32(std::lround(y0 + t0 * dy));
+        const Int32 bx = Int32(std::lround(x0 + t1 * dx)), by = Int32(std::lround(y0 + t1 * dy));
+        const Int32 sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+        const Int32 ex = std::abs(bx - ax), ey = -std::abs(by - ay);
+        Int32 err = ex + ey;
+        for (;;) {
+            Plot(ax, ay);
+            if (ax == bx && ay == by) break;
+            const Int32 e2 = 2 * err;
+            if (e2 >= ey) {
+                err += ey;
+                ax += sx;
+            }
+            if (e2 <= ex) {
+                err += ex;
+                ay += sy;
+            }
+        }
+    }
+    void Square(double x, double y, Int32 size)
+    {
+        if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e6 || std::fabs(y) > 1e6) return;
+        const Int32 r = 1 + std::clamp(size, 0, 3), cx = Int32(std::lround(x)), cy = Int32(std::lround(y));
+        for (Int32 k = cy - r; k <= cy + r; ++k)
+            for (Int32 i = cx - r; i <= cx + r; ++i) Plot(i, k);
+    }
+    // The bitmap over the box of the quad's first and third corners, nearest pixel, blended by
+    // its alpha.
+    void Texture(const DrawCall& c, const Vector& a, const Vector& b)
+    {
+        if (c.width <= 0 || c.height <= 0 || c.rgba.size() != std::size_t(c.width) * std::size_t(c.height) * 4) return;
+        if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
+        const double x0 = std::clamp(std::min(a.x, b.x), -1.0, double(w)),
+                     x1 = std::clamp(std::max(a.x, b.x), -1.0, double(w));
+        const double y0 = std::clamp(std::min(a.y, b.y), -1.0, double(h)),
+                     y1 = std::clamp(std::max(a.y, b.y), -1.0, double(h));
+        const double qw = std::max(a.x, b.x) - std::min(a.x, b.x), qh = std::max(a.y, b.y) - std::min(a.y, b.y);
+        if (!(qw > 0) || !(qh > 0)) return;
+        for (Int32 k = Int32(std::ceil(y0)); k < Int32(std::ceil(y1)); ++k)
+            for (Int32 i = Int32(std::ceil(x0)); i < Int32(std::ceil(x1)); ++i) {
+                if (i < 0 || k < 0 || i >= w || k >= h) continue;
+                const Int32 u = std::min(c.width - 1, Int32((i - std::min(a.x, b.x)) / qw * c.width));
+                const Int32 v = std::min(c.height - 1, Int32((k - std::min(a.y, b.y)) / qh * c.height));
+                const uint8_t* s = &c.rgba[(std::size_t(v) * std::size_t(c.width) + std::size_t(u)) * 4];
+                uint8_t* d = &px[(std::size_t(k) * std::size_t(w) + std::size_t(i)) * 4];
+                const unsigned al = s[3];
+                for (int ch = 0; ch < 3; ++ch) d[ch] = uint8_t((s[ch] * al + d[ch] * (255 - al) + 127) / 255);
+            }
+    }
+};
+
+uint8_t Channel(Float v)
+{
+    if (!(v > 0)) return 0;
+    return v >= 1 ? 255 : uint8_t(v * 255);
+}
+
+}  // namespace
+
+bool BaseDraw::Render(std::vector<uint8_t>& rgba, Int32& width, Int32& height) const
+{
+    width = height = 0;
+    rgba.clear();
+    const long long w = (long long)frameRight - frameLeft + 1, h = (long long)frameBottom - frameTop + 1;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = Int32(w);
+    height = Int32(h);
+    rgba.assign(std::size_t(w) * std::size_t(h) * 4, 0);
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    Canvas cv{width, height, rgba};
+    const double ox = frameLeft, oy = frameTop;
+    bool screen = false;
+    // A world point's pixel in the picture; behind a perspective camera it is not finite.
+    const auto pix = [&](const Vector& p) {
+        const Vector s = WS(p);
+        if (projection == CAMERA_PERSPECTIVE && !(s.z > 0)) return Vector{NAN, NAN, 0};
+        return Vector{s.x - ox, s.y - oy, 0};
+    };
+    const auto at = [&](const Vector& p) { return screen ? Vector{p.x - ox, p.y - oy, 0} : pix(p); };
+    for (const DrawCall& c : calls) {
+        switch (c.kind) {
+            case DrawCall::kPen:
+                cv.pen[0] = Channel(c.color.x);
+                cv.pen[1] = Channel(c.color.y);
+                cv.pen[2] = Channel(c.color.z);
+                break;
+            case DrawCall::kMatrixIdentity:
+            case DrawCall::kMatrixObject:
+                screen = false;
+                break;
+            case DrawCall::kMatrixScreen:
+                screen = true;
+                break;
+            case DrawCall::kLine: {
+                const Vector a = at(c.p[0]), b = at(c.p[1]);
+                cv.Line(a.x, a.y, b.x, b.y);
+                break;
+            }
+            case DrawCall::kHandle: {
+                const Vector a = at(c.p[0]);
+                cv.Square(a.x, a.y, c.size);
+                break;
+            }
+            case DrawCall::kLine2D:
+                cv.Line(c.p[0].x - ox, c.p[0].y - oy, c.p[1].x - ox, c.p[1].y - oy);
+                screen = true;
+                break;
+            case DrawCall::kHandle2D:
+                cv.Square(c.p[0].x - ox, c.p[0].y - oy, c.size);
+                screen = true;
+                break;
+            case DrawCall::kTexture:
+                if (c.size >= 3) cv.Texture(c, at(c.p[0]), at(c.p[2]));
+                break;
+            case DrawCall::kLightList:
+                break;
+        }
+    }
+    return true;
+}
+
+bool BaseDraw::WritePng(const char* path) const
+{
+    std::vector<uint8_t> rgba;
+    Int32 w = 0, h = 0;
+    if (!path || !Render(rgba, w, h)) return false;
+    return lodepng_encode32_file(path, rgba.data(), unsigned(w), unsigned(h)) == 0;
+}
+
 bool GeClipMap::failInit = false;
 int GeClipMap::allocCount = 0;
 int GeClipMap::freeCount = 0;
@@ -168,7 +334,26 @@ void GeClipMap::Destroy()
     m_bmp.rgba.clear();
 }
 
-Int32 GeClipMap::GetTextWidth(const String& text) const { return text.GetLength() * kCellW; }
+namespace {
+
+ClipMapFace g_face;
+
+}  // namespace
+
+ClipMapFace GeClipMap::SetFace(const ClipMapFace& face)
+{
+    const ClipMapFace old = g_face;
+    g_face = face;
+    return old;
+}
+
+Int32 GeClipMap::GetTextWidth(const String& text) const
+{
+    if (g_face.width) return g_face.width(text.ToUtf8().c_str());
+    return text.GetLength() * kCellW;
+}
+
+Int32 GeClipMap::GetTextHeight() const { return g_face.width ? g_face.height : kCellH; }
 
 void GeClipMap::SetColor(Int32 r, Int32 g, Int32 b, Int32 a)
 {
@@ -185,13 +370,23 @@ void GeClipMap::Plot(Int32 x, Int32 y)
 
 void GeClipMap::FillRect(Int32 x1, Int32 y1, Int32 x2, Int32 y2)
 {
-    for (Int32 y = y1 < 0 ? 0 : y1; y < y2 && y < m_bmp.height; ++y)
-        for (Int32 x = x1 < 0 ? 0 : x1; x < x2 && x < m_bmp.width; ++x) Plot(x, y);
+    const Int32 xa = std::max(x1, 0), xb = std::min(x2, m_bmp.width);
+    if (xa >= xb) return;
+    for (Int32 y = std::max(y1, 0); y < y2 && y < m_bmp.height; ++y) {
+        uint8_t* px = &m_bmp.rgba[(std::size_t(y) * std::size_t(m_bmp.width) + std::size_t(xa)) * 4];
+        for (Int32 x = xa; x < xb; ++x, px += 4) std::memcpy(px, m_color, 4);
+    }
 }
 
-// Each non-space character: the outline of its cell, one pixel inside.
+// The face's pixels in the pen colour; without a face each non-space character is the outline of
+// its cell, one pixel inside.
 void GeClipMap::TextAt(Int32 x, Int32 y, const String& text)
 {
+    if (g_face.paint) {
+        if (m_bmp.width > 0 && m_bmp.height > 0)
+            g_face.paint(text.ToUtf8().c_str(), x, y, m_bmp.rgba.data(), m_bmp.width, m_bmp.height, m_color);
+        return;
+    }
     for (Int32 i = 0; i < text.GetLength(); ++i) {
         if (text[i] == U' ') continue;
         const Int32 x0 = x + i * kCellW + 1, x1 = x + (i + 1) * kCellW - 2, y0 = y + 1, y1 = y + kCellH - 2;

@@ -1,7 +1,8 @@
 // The stand-in host's views: a camera (offset, right, up and viewing axes), a projection number, a
-// frame and the screen/world conversions of BaseView; BaseDraw records every drawing call in order;
-// GeClipMap, a small RGBA canvas with a fixed-cell text measure. Our own: names as the plug-in calls
-// them, layouts ours.
+// frame and the screen/world conversions of BaseView; BaseDraw records every drawing call in order
+// and renders the record into a picture (a PNG through LodePNG); GeClipMap, a small RGBA canvas
+// whose texts come from the face the driver installs. Our own: names as the plug-in calls them,
+// layouts ours.
 #pragma once
 
 #include <cstdint>
@@ -77,13 +78,35 @@ public:
                      const Vector* uvadr, Int32 pntcnt, Int32 alphamode, Int32 flags);
 
     std::vector<DrawCall> calls;
+
+    // The record drawn in order into an opaque black RGBA picture of the frame's size: lines by
+    // Bresenham in the current pen colour (world ones through WS), handles as squares of 3, 5, 7
+    // or 9 pixels, textures blitted nearest-pixel and blended by their alpha; the 2D calls leave
+    // the host in screen space, as SetMatrix_Screen does. False for a frame
+    // that is empty, inverted or above 16384 pixels a side.
+    bool Render(std::vector<uint8_t>& rgba, Int32& width, Int32& height) const;
+    // Render, then the picture as an RGBA PNG at path.
+    bool WritePng(const char* path) const;
 };
 
-// A canvas of 8-bit RGBA; texts are measured and drawn as cells of kCellW x kCellH pixels, one per
-// code point (a filled cell box per non-space character).
+// The host's text face: the width and height of a UTF-8 text in pixels, and its pixels drawn with
+// the box's top left at (x, y) into a w x h RGBA canvas (each covered pixel set to rgba's four
+// bytes, the rest kept).
+struct ClipMapFace {
+    Int32 (*width)(const char* utf8) = nullptr;
+    Int32 height = 0;
+    void (*paint)(const char* utf8, Int32 x, Int32 y, uint8_t* canvas, Int32 w, Int32 h,
+                  const uint8_t rgba[4]) = nullptr;
+};
+
+// A canvas of 8-bit RGBA. Texts are measured and drawn by the installed face; without one (or
+// with one lacking a call) as cells of kCellW x kCellH pixels, one per code point, each
+// non-space character its cell's outline.
 class C4D_API GeClipMap {
 public:
     static constexpr Int32 kCellW = 7, kCellH = 12;
+    // Installs the face every clip map uses and returns the previous one.
+    static ClipMapFace SetFace(const ClipMapFace& face);
     static GeClipMap* Alloc();
     static void Free(GeClipMap*& map);
     Bool Init(Int32 w, Int32 h, Int32 bits);
@@ -91,7 +114,7 @@ public:
     void BeginDraw() {}
     void EndDraw() {}
     Int32 GetTextWidth(const String& text) const;
-    Int32 GetTextHeight() const { return kCellH; }
+    Int32 GetTextHeight() const;
     void SetColor(Int32 r, Int32 g, Int32 b, Int32 a);
     void FillRect(Int32 x1, Int32 y1, Int32 x2, Int32 y2);
     void TextAt(Int32 x, Int32 y, const String& text);

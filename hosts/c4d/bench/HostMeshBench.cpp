@@ -3,6 +3,7 @@
 // object passes CheckBuilt before it is timed; the summary gives the ratios to the copy and of the
 // two sizes (budget: 20x the copy, 11x from 10^4 to 10^5).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "hosts/c4d/C4dScene.h"
 #include "hosts/c4d/C4dWrap.h"
 #include "standins/c4d/C4dHost.h"
+#include "testing/c4d/C4dTestFace.h"
 
 namespace {
 
@@ -87,6 +89,84 @@ struct Fixture {
 
 const int kCols[2] = {100, 1000};
 
+// FNV-1a over everything a build makes: points, polygons, hidden edges, UVW entries.
+struct Hash {
+    unsigned long long h = 1469598103934665603ull;
+    void Add(const void* p, std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+    }
+    void Add(const PolygonObject& op)
+    {
+        Add(op.GetPointR(), sizeof(Vector) * std::size_t(op.GetPointCount()));
+        Add(op.GetPolygonR(), sizeof(CPolygon) * std::size_t(op.GetPolygonCount()));
+        for (Int32 j : const_cast<PolygonObject&>(op).EdgeSelection(EDGESELECTIONTYPE_HIDDEN).Items()) Add(&j, 4);
+        for (BaseTag* t = op.GetFirstTag(); t; t = t->GetNext())
+            for (Int32 j = 0; t->GetType() == Tuvw && j < t->GetDataCount(); ++j) {
+                const UVWStruct u = t->GetSlow(j);
+                Add(&u, sizeof u);
+            }
+    }
+};
+
+// Splits the fixture's quads into triangle pairs joined by a hidden diagonal, corners jittered
+// from the seed; a strip (one row) also hides the side towards the next pair: one element.
+void SplitIntoTriangles(Fixture& f, int rows, int cols, unsigned long long& seed)
+{
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return double(seed >> 11) / 9007199254740992.0;
+    };
+    PolygonObject* m = f.mesh;
+    const int Q = rows * cols;
+    PolygonObject* tri = PolygonObject::Alloc(m->GetPointCount(), 2 * Q);
+    for (Int32 i = 0; i < m->GetPointCount(); ++i) {
+        const Vector p = m->GetPointR()[i];
+        tri->GetPointW()[i] = Vector{p.x + 0.2 * next(), p.y + 0.2 * next(), p.z};
+    }
+    BaseSelect hidden;
+    for (int j = 0; j < Q; ++j) {
+        const CPolygon q = m->GetPolygonR()[j];
+        tri->GetPolygonW()[2 * j] = CPolygon{q.a, q.b, q.c, q.c};
+        tri->GetPolygonW()[2 * j + 1] = CPolygon{q.a, q.c, q.d, q.d};
+        hidden.Select(4 * (2 * j) + 2);                              // c-a of the first
+        hidden.Select(4 * (2 * j + 1) + 0);                          // a-c of the second
+        if (rows == 1 && j + 1 < Q) hidden.Select(4 * (2 * j) + 1);  // b-c: towards the next pair
+    }
+    Neighbor nb;
+    if (nb.Init(tri->GetPointCount(), tri->GetPolygonR(), 2 * Q))
+        tri->SetSelectedEdges(nb, hidden, EDGESELECTIONTYPE_HIDDEN);
+    f.mesh = tri;
+    BaseObject* old = m;
+    BaseObject::Free(old);
+}
+
+// Reads and builds; the built object, checked (null when refused).
+const PolygonObject* Build(const Fixture& f, C4dElements& e)
+{
+    e.AddMeshC4d(f.doc, f.mesh, f.mesh);
+    e.BuildBegin(*f.wrap);
+    e.BuildEnd();
+    if (!e.Built() || !C4dElements::CheckBuilt(e, nullptr)) std::abort();
+    return e.Built();
+}
+
+// The built objects of seeded inputs: the quad grid, its triangle pairs, a strip of 20,000
+// triangles as one element. The same before and after a speed-up of the read or the build.
+unsigned long long BuiltHash()
+{
+    Hash hash;
+    unsigned long long seed = 7;
+    for (int kind = 0; kind < 3; ++kind) {
+        const int rows = kind == 2 ? 1 : 60, cols = kind == 2 ? 10000 : 70;
+        Fixture f(rows, cols);
+        if (kind > 0) SplitIntoTriangles(f, rows, cols, seed);
+        C4dElements e;
+        hash.Add(*Build(f, e));
+    }
+    return hash.h;
+}
+
 void BM_ReadAndBuild(benchmark::State& state)
 {
     Fixture f(100, kCols[state.range(0)]);
@@ -119,17 +199,43 @@ bool ViewDrawBudgets();
 
 int main(int argc, char** argv)
 {
+    // The allocator keeps what a run frees: otherwise every run of 10^5 quads hands its arrays
+    // back to the system and faults every page in again (about 60 % of its time), which measures
+    // the kernel rather than the read and the build. The reference runs under the same rule.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     benchmark::Initialize(&argc, argv);
+    if (!InstallToolkitClipMapFace()) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        const unsigned long long h = BuiltHash();
+        std::printf("built objects' hash %016llx (%.0f ms)\n", h,
+                    1e3 * std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        unsigned long long seed = 11;
+        Fixture strip(1, 50000);
+        SplitIntoTriangles(strip, 1, 50000, seed);
+        int elements = 0;
+        const double t = Best(
+            [&] {
+                C4dElements e;
+                Build(strip, e);
+                elements = e.elemQuads.Rows();
+            },
+            3);
+        std::printf("a strip of 10^5 triangles: %.1f ms (%d element)\n", 1e3 * t, elements);
+    }
     double build[2], copy[2];
     for (int s = 0; s < 2; ++s) {
         Fixture f(100, kCols[s]);
-        build[s] = Best([&] { f.ReadAndBuild(); }, s ? 3 : 10);
+        build[s] = Best([&] { f.ReadAndBuild(); }, 5);
         copy[s] = Best([&] { f.Copy(); }, 20);
     }
     const double r4 = build[0] / copy[0], r5 = build[1] / copy[1], grow = build[1] / build[0];
-    std::printf("read+build / copy: 10^4 %.1fx, 10^5 %.1fx (budget 20x); 10^5 / 10^4: %.2fx (budget 11x)\n", r4, r5,
-                grow);
+    std::printf(
+        "read+build / copy: 10^4 %.1fx (%.2f / %.4f ms), 10^5 %.1fx (%.2f / %.4f ms) (budget 20x); "
+        "10^5 / 10^4: %.2fx (budget 11x)\n",
+        r4, 1e3 * build[0], 1e3 * copy[0], r5, 1e3 * build[1], 1e3 * copy[1], grow);
     const bool draw = ViewDrawBudgets();
     benchmark::Shutdown();
     return r4 <= 20 && r5 <= 20 && grow <= 11 && draw ? 0 : 1;

@@ -43,8 +43,7 @@ struct View {
         for (const DrawCall& c : bd.calls)
             if (c.kind == DrawCall::kTexture) {
                 ++textures;
-                if (c.width != 7 * GeClipMap::kCellW + 2 || c.rgba.size() != std::size_t(c.width * c.height * 4))
-                    std::abort();
+                if (c.width <= 2 || c.height <= 2 || c.rgba.size() != std::size_t(c.width * c.height * 4)) std::abort();
             }
         if (textures != n) std::abort();
     }
@@ -89,8 +88,38 @@ double Best(F&& f, int runs)
 
 }  // namespace
 
+// FNV-1a over the label bitmaps of seeded texts, anchors and places: the same before and after a
+// speed-up of the text path.
+unsigned long long LabelHash()
+{
+    View v;
+    unsigned long long h = 1469598103934665603ull, seed = 12345;
+    const auto next = [&seed] { return seed = seed * 6364136223846793005ull + 1442695040888963407ull; };
+    for (int i = 0; i < 500; ++i) {
+        char text[17];
+        const int n = 1 + int(next() >> 60);
+        for (int k = 0; k < n; ++k) text[k] = char(32 + (next() >> 58) % 95);
+        text[n] = 0;
+        v.bd.calls.clear();
+        // One value per statement: their order is fixed whatever the compiler.
+        const int x = int(next() >> 54);
+        const int y = int(next() >> 55);
+        const e_Brush brush = e_Brush(next() >> 61);
+        const e_Cage9 anchor = e_Cage9(next() >> 60);
+        v.vp.DRAW_TEXT_PIX(Vec2<int>(x, y), text, brush, anchor);
+        for (const DrawCall& c : v.bd.calls) {
+            if (c.kind != DrawCall::kTexture) continue;
+            for (int k = 0; k < 4; ++k)
+                for (double d : {c.p[k].x, c.p[k].y}) h = (h ^ (unsigned long long)(long long)d) * 1099511628211ull;
+            for (uint8_t b : c.rgba) h = (h ^ b) * 1099511628211ull;
+        }
+    }
+    return h;
+}
+
 bool ViewDrawBudgets()
 {
+    std::printf("label bitmaps' hash %016llx\n", LabelHash());
     View v;
     v.Labels(1000);
     v.CheckLabels(1000);

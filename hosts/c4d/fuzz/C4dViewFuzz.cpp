@@ -2,8 +2,8 @@
 // offsets and axes that are zero, huge, infinite or NaN, projections of any value, frames with
 // right < left, pixel scales and focal lengths of any value, targets and mouse positions of any
 // value. Each view is refreshed and every primitive, a few screen drawings and the mouse events
-// (with a snapping core over a cube) run on it; nothing traps, and a bound view has a finite,
-// positive pixel size.
+// (with a snapping core over a cube) run on it, and the record is rendered; nothing traps, and a
+// bound view has a finite, positive pixel size.
 //
 // Input: per view 23 values, each one byte choosing from a palette (0, 1, -1, 0.5, 1e-300, 1e300,
 // -1e300, infinity, -infinity, NaN, 1e-10) or, above the palette, the next two bytes as a signed
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include "hosts/c4d/C4dEvent.h"
 #include "hosts/c4d/C4dViewport.h"
@@ -103,6 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const DrawCall& c : bd.calls)
             if (c.kind == DrawCall::kTexture)
                 for (const Vector& p : c.p) Check(std::fabs(p.x) <= 10000 && std::fabs(p.y) <= 10000);
+        // The host's picture of what was drawn (frames of at most 1024 pixels a side, for speed).
+        std::vector<uint8_t> rgba;
+        Int32 w = 0, h = 0;
+        const long long fw = (long long)bd.frameRight - bd.frameLeft, fh = (long long)bd.frameBottom - bd.frameTop;
+        if (fw < 1024 && fh < 1024 && bd.Render(rgba, w, h)) Check(rgba.size() == std::size_t(w) * std::size_t(h) * 4);
     }
     return 0;
 }

@@ -165,18 +165,20 @@ TEST_F(C4dConversions, CleanupDeletesOnlyModifiersWithoutAParent)
 
 TEST_F(C4dConversions, CollapsingAWallAndAHostCubeMakesTwoProductMeshObjects)
 {
+    Add(Onull, "first");
     BaseObject* wall = Add(kWallObjId, "wall");
     BaseObject* holder = Add(Onull, "holder");
+    Add(Onull, "inner", holder);
     BaseObject* cube = Add(Ocube, "cube", holder);
     Select({wall, cube});
     const std::size_t at = doc->undoLog.size();
     CollapseCmd command;
     command.Execute(*scene);
-    // The parametric objects' pass, then the host meshes' pass.
+    // The parametric objects' pass, then the host meshes' pass; each replacement in its place.
     ExpectOrdered(Records(at), doc, at, 2);
-    EXPECT_EQ(Tree(), (std::vector<std::string>{"wall@", "holder@", "cube@holder"}));
-    BaseObject* newWall = doc->GetFirstObject();
-    BaseObject* newCube = holder->GetDown();
+    EXPECT_EQ(Tree(), (std::vector<std::string>{"first@", "wall@", "holder@", "inner@holder", "cube@holder"}));
+    BaseObject* newWall = doc->GetFirstObject()->GetNext();
+    BaseObject* newCube = holder->GetDown()->GetNext();
     EXPECT_NE(newWall, wall);
     EXPECT_NE(newCube, cube);
     EXPECT_EQ(newWall->GetType(), kKaldoObjId);
@@ -186,8 +188,9 @@ TEST_F(C4dConversions, CollapsingAWallAndAHostCubeMakesTwoProductMeshObjects)
     ASSERT_EQ(sel.GetCount(), 1);
     EXPECT_EQ(sel.GetIndex(0), newCube) << "the cube's replacement ends selected";
     ASSERT_TRUE(doc->DoUndo());
-    EXPECT_EQ(doc->GetFirstObject()->GetType(), kWallObjId);
-    EXPECT_EQ(holder->GetDown()->GetType(), Ocube);
+    EXPECT_EQ(Tree(), (std::vector<std::string>{"first@", "wall@", "holder@", "inner@holder", "cube@holder"}));
+    EXPECT_EQ(doc->GetFirstObject()->GetNext(), wall);
+    EXPECT_EQ(holder->GetDown()->GetNext(), cube);
 }
 
 TEST_F(C4dConversions, CollapsingAProductMeshObjectKeepsItAndDeletesItsModifier)
@@ -222,10 +225,10 @@ TEST_F(C4dConversions, CollapseReplacesAHostCubeInItsPlaceAndUndoesAsOneStep)
     command.Execute(*scene);
     EXPECT_EQ(doc->UndoGroupCount(), groups + 1);
     ExpectOrdered(Records(at), doc, at);
-    // The replacement under the old parent (as its first child), the child under it, the cube gone.
-    EXPECT_EQ(Tree(),
-              (std::vector<std::string>{"parent@", "cube@parent", "child@cube", "before@parent", "after@parent"}));
-    BaseObject* made = parent->GetDown();
+    // The replacement in the cube's place among its siblings, the child under it, the cube gone.
+    EXPECT_EQ(Tree(), before);
+    ASSERT_NE(parent->GetDown(), nullptr);
+    BaseObject* made = parent->GetDown()->GetNext();
     ASSERT_NE(made, nullptr);
     EXPECT_NE(made, cube);
     EXPECT_EQ(made->GetType(), 1037423) << "a product mesh object";

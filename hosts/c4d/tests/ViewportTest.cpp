@@ -2,11 +2,18 @@
 // description of a top and a perspective camera, the recorded primitives (colours, sizes, matrix
 // modes, text quads and their pixels), a failing clip map and views that are not finite.
 #include <gtest/gtest.h>
+#include <lodepng.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <memory>
+#include <utility>
 #include <vector>
 
+#include "core/curves/NurbsSegment.h"
+#include "core/gx/FontGx.h"
+#include "core/mesh/surfaces/FSurf.h"
 #include "hosts/c4d/C4dViewport.h"
 
 namespace {
@@ -170,7 +177,13 @@ TEST(C4dViewport, TextQuadByAnchor)
     BaseDraw bd = TopView(Vector{0, 10, 0}, CAMERA_TOP);
     C4dViewport vp;
     vp.Refresh(&bd, V3(0, 0, 0));
-    const Int32 W = 3 * GeClipMap::kCellW + 2, H = GeClipMap::kCellH + 2;
+    // The host measures with the toolkit's DejaVu Sans: font height 18, "abc" as the atlas says.
+    std::unique_ptr<FontGx> font(FontGx::MakeNew());
+    ASSERT_TRUE(font->ReadFromMemory(FontGxArial10Data, FontGxArial10Size));
+    int w = 0, h = 0;
+    font->GetTextExtent("abc", &w, &h, -1);
+    ASSERT_EQ(h, 18);
+    const Int32 W = w + 2, H = h + 2;
     const int sx[10] = {0, -W, -W, 0, -W / 2, -W, -W / 2, 0, -W / 2, 0};
     const int sy[10] = {-H, -H, 0, 0, -H, -H / 2, 0, -H / 2, -H / 2, 0};
     for (int a = 0; a < 10; ++a) {
@@ -192,14 +205,25 @@ TEST(C4dViewport, TextQuadByAnchor)
         EXPECT_EQ(t->height, H);
         EXPECT_EQ(Last(bd, DrawCall::kLightList)->flags, -1);
     }
-    // The first cell's top-left outline pixel (2, 2) has the brush's bytes; a corner stays clear.
+    // Every pixel the glyphs cover has the brush's bytes, the rest is clear, and the one-pixel
+    // margin stays clear.
     const DrawCall* t = Last(bd, DrawCall::kTexture);
-    const std::size_t at = (2 * std::size_t(W) + 2) * 4;
-    EXPECT_EQ(t->rgba[at], 127);
-    EXPECT_EQ(t->rgba[at + 1], 0);
-    EXPECT_EQ(t->rgba[at + 2], 0);
-    EXPECT_EQ(t->rgba[at + 3], 255);
-    EXPECT_EQ(t->rgba[3], 0);
+    int covered = 0;
+    for (Int32 y = 0; y < H; ++y)
+        for (Int32 x = 0; x < W; ++x) {
+            const uint8_t* px = &t->rgba[(std::size_t(y) * std::size_t(W) + std::size_t(x)) * 4];
+            if (px[3] == 0) {
+                EXPECT_EQ(px[0] + px[1] + px[2], 0);
+                continue;
+            }
+            ++covered;
+            EXPECT_TRUE(x > 0 && y > 0 && x < W - 1 && y < H - 1) << x << " " << y;
+            EXPECT_EQ(px[0], 127);
+            EXPECT_EQ(px[1], 0);
+            EXPECT_EQ(px[2], 0);
+            EXPECT_EQ(px[3], 255);
+        }
+    EXPECT_GT(covered, 20);
 
     bd.calls.clear();
     vp.DRAW_TEXT_PIX(Vec2<int>(50000, -2147483647), "abc", BRUSH_RED, CAGE9_LT);
@@ -223,8 +247,10 @@ TEST(C4dViewport, FailingClipMapDrawsNothingAndFrees)
     EXPECT_EQ(Count(bd, DrawCall::kTexture), 0);
     EXPECT_EQ(GeClipMap::allocCount - allocs, 1);
     EXPECT_EQ(GeClipMap::freeCount - frees, 1);
-    vp.DRAW_TEXT_PIX(Vec2<int>(10, 10), "", BRUSH_RED, CAGE9_C);  // an empty text: a 2 x 14 quad
+    vp.DRAW_TEXT_PIX(Vec2<int>(10, 10), "", BRUSH_RED, CAGE9_C);  // an empty text: a 2 x 20 quad
     EXPECT_EQ(Count(bd, DrawCall::kTexture), 1);
+    EXPECT_EQ(Last(bd, DrawCall::kTexture)->width, 2);
+    EXPECT_EQ(Last(bd, DrawCall::kTexture)->height, 20);
     EXPECT_EQ(GeClipMap::freeCount - frees, 2);
 }
 
@@ -303,17 +329,144 @@ TEST(C4dViewport, ObjectFrameThroughTheHostsPixelLines)
     EXPECT_EQ(lo[0].y, lo[1].y + 4);
 }
 
-TEST(C4dViewport, StrokeSymbols)
+// Each symbol's strokes join, in order and back to the first, the pixels of its outline's
+// fractions as written for the host (checked over boxes at several places and sizes).
+TEST(C4dViewport, StrokeSymbolsHitTheOutlinesPixels)
 {
+    struct Outline {
+        char symbol;
+        std::vector<std::pair<double, double>> f;
+    };
+    const Outline outlines[] = {
+        {'-',
+         {{0.142857, 0.4285713},
+          {0.142857, 0.2928573},
+          {0, 0.5},
+          {0.142857, 0.7142857},
+          {0.142857, 0.5714287},
+          {0.857143, 0.5714287},
+          {0.857143, 0.7142857},
+          {1, 0.5},
+          {0.857143, 0.2857143},
+          {0.857143, 0.4285713}}},
+        {'|',
+         {{0.5714287, 0.857143},
+          {0.7071427, 0.857143},
+          {0.5, 1},
+          {0.2857143, 0.857143},
+          {0.4285713, 0.857143},
+          {0.4285713, 0.142857},
+          {0.2857143, 0.142857},
+          {0.5, 0},
+          {0.7142857, 0.142857},
+          {0.5714287, 0.142857}}},
+        {'u',
+         {{0.142857, 0},
+          {0.857143, 0.714286},
+          {1, 0.571429},
+          {0.928571, 0.928571},
+          {0.571429, 1},
+          {0.714286, 0.857143},
+          {0, 0.142857}}},
+        {'d',
+         {{0, 0.857143},
+          {0.714286, 0.142857},
+          {0.571429, 0},
+          {0.928572, 0.071429},
+          {1, 0.428571},
+          {0.857143, 0.285714},
+          {0.142857, 1}}},
+        {'s',
+         {{0, 0.333333},
+          {0.833333, 0.333333},
+          {0.833333, 0},
+          {1, 0.5},
+          {0.833333, 1},
+          {0.833333, 0.666667},
+          {0, 0.666667}}},
+    };
     BaseDraw bd = TopView(Vector{0, 10, 0}, CAMERA_TOP);
     C4dViewport vp;
     vp.Refresh(&bd, V3(0, 0, 0));
     BBox2D<double, false> box;
     box.Set2Pnt(Vec2<double>(0, 0), Vec2<double>(0.7, 0.7));
     vp.DRAW_SYMB_SCR(box, 'a', BRUSH_RED);
-    EXPECT_EQ(Count(bd, DrawCall::kLine2D) + Count(bd, DrawCall::kLine), 0);
-    vp.DRAW_SYMB_SCR(box, '-', BRUSH_RED);
-    EXPECT_EQ(Count(bd, DrawCall::kLine2D) + Count(bd, DrawCall::kLine), 10);
+    EXPECT_TRUE(bd.calls.empty());
+    const double places[][3] = {{0, 0, 0.7}, {-1.234, 0.517, 0.7}, {0.0049, -2.2, 0.35}, {1.5, 1.5, 1.4}};
+    for (const auto& at : places) {
+        box.Set2Pnt(Vec2<double>(at[0], at[1]), Vec2<double>(at[0] + at[2], at[1] + at[2]));
+        for (const Outline& o : outlines) {
+            bd.calls.clear();
+            vp.DRAW_SYMB_SCR(box, o.symbol, BRUSH_RED);
+            std::vector<const DrawCall*> lines;
+            for (const DrawCall& c : bd.calls)
+                if (c.kind == DrawCall::kLine2D) lines.push_back(&c);
+            ASSERT_EQ(lines.size(), o.f.size()) << o.symbol;
+            const std::size_t n = o.f.size();
+            for (std::size_t k = 0; k < n; ++k) {
+                const auto pix = [&](std::size_t i) {
+                    return vp.CalcPntVptToPix(
+                        Vec2<double>(at[0] + o.f[i % n].first * at[2], at[1] + o.f[i % n].second * at[2]));
+                };
+                const Vec2<int> a = pix(k), b = pix(k + 1);
+                EXPECT_EQ(lines[k]->p[0].x, a.x) << o.symbol << k << " at " << at[0];
+                EXPECT_EQ(lines[k]->p[0].y, a.y) << o.symbol << k << " at " << at[0];
+                EXPECT_EQ(lines[k]->p[1].x, b.x) << o.symbol << k << " at " << at[0];
+                EXPECT_EQ(lines[k]->p[1].y, b.y) << o.symbol << k << " at " << at[0];
+            }
+        }
+    }
+}
+
+// A surface's boundary edge in world lines: a quarter circle is one span of 32 lines; an edge
+// of one point draws nothing.
+TEST(C4dViewport, SurfaceEdgeThroughTheHostsLines)
+{
+    BaseDraw bd = TopView(Vector{0, 10, 0}, CAMERA_TOP);
+    C4dViewport vp;
+    vp.Refresh(&bd, V3(0, 0, 0));
+    Points<double> pnts;
+    for (const V3& p : {V3(1, 0, 0), V3(0, 0, 1), V3(0, 0, 0)}) pnts.AddPoint(p, 4);
+    FSurf s(pnts);
+    DynamicArray<int> tri;
+    for (int i : {0, 1, 2}) tri.Add(i, 4);
+    s.AllocPolygon(tri);
+    ASSERT_EQ(s.IhCount(), 1);
+    NurbsSegment<double>* arc = new NurbsSegment<double>();
+    arc->AllocArc(V3(1, 0, 0), V3(1, 0, 1), V3(0, 0, 1));
+    delete s[0].m_array[0];
+    s[0].m_array[0] = arc;
+    vp.DRAW_SURFEDG(s, 0, 0, BRUSH_WHITE);
+    ASSERT_EQ(Count(bd, DrawCall::kLine), 32);
+    EXPECT_EQ(Count(bd, DrawCall::kMatrixIdentity), 1);
+    const DrawCall* last = Last(bd, DrawCall::kLine);
+    EXPECT_NEAR(last->p[1].x, 0, 1e-12);
+    EXPECT_NEAR(last->p[1].z, 1, 1e-12);
+    for (const DrawCall& c : bd.calls) {
+        if (c.kind != DrawCall::kLine) continue;
+        EXPECT_NEAR(std::hypot(c.p[0].x, c.p[0].z), 1, 1e-12);
+    }
+
+    // One point as an edge: a line from it to itself (33 coincident division points) and a
+    // segment of that one control point (no division points).
+    BaseSegment<double>::Pos one;
+    one.Add(V3(0, 0, 1), 4);
+    DynamicArray<double> weight;
+    weight.Add(1.0, 4);
+    NurbsSegment<double>* single = new NurbsSegment<double>();
+    single->AllocSeg(one, weight, 1, false);
+    NurbsSegment<double>* dots[2] = {new NurbsSegment<double>(V3(0, 0, 1), V3(0, 0, 1)), single};
+    const int points[2] = {33, 0};
+    for (int k = 0; k < 2; ++k) {
+        BaseSegment<double>::Pos div;
+        dots[k]->CalcSpanDivPoints(div, 32, false, 2);
+        EXPECT_EQ(div.m_count, points[k]) << k;
+        delete s[0].m_array[1];
+        s[0].m_array[1] = dots[k];
+        bd.calls.clear();
+        vp.DRAW_SURFEDG(s, 0, 1, BRUSH_WHITE);
+        EXPECT_EQ(Count(bd, DrawCall::kLine), 0) << k;
+    }
 }
 
 // A ray along the viewing axis projects to a point: a zero-length pixel line; across the view it
@@ -332,6 +485,49 @@ TEST(C4dViewport, HalfAxisOfARay)
     l = Last(bd, DrawCall::kLine2D);
     EXPECT_EQ(l->p[1].x - l->p[0].x, 1118);
     EXPECT_EQ(l->p[1].y, l->p[0].y);
+}
+
+// A wall's drawing in a top view of 0.1 per pixel (its axis and end handles, the frame with its
+// label 30 units below, a cross at its start, its length as a text), rendered by the host's
+// recorder, equals the committed picture pixel for pixel. The picture is written to
+// c4d_top_view_wall.png in the working folder (ImageMagick's compare checks it too);
+// KALDO_C4D_WRITE_PNG=path writes the committed one anew.
+TEST(C4dViewport, TopViewPictureEqualsTheCommittedOne)
+{
+    BaseDraw bd = TopView(Vector{0, 10, 0}, CAMERA_TOP);
+    bd.scale = 0.1;
+    C4dViewport vp;
+    {
+        C4dViewBinding bind(vp, &bd, V3(0, 0, 0));
+        BBox<double, false> wall;
+        wall.Set2Pnt(V3(-10, 0, 11.8), V3(10, 2.5, 12.2));
+        vp.DRAW_LINE(V3(-10, 0, 12), V3(10, 0, 12), BRUSH_GREEN);
+        vp.DRAW_PNT(V3(-10, 0, 12), BRUSHSIZE_1, BRUSH_WHITE);
+        vp.DRAW_PNT(V3(10, 0, 12), BRUSHSIZE_1, BRUSH_WHITE);
+        vp.DRAW_OBJ_FRAME(wall, "Wall", BRUSH_WHITE);
+        vp.DRAW_CROSS_SCR(V3(-10, 0, 12), 6, BRUSH_RED);
+        vp.DRAW_TEXT_PIX(vp.CalcPntWorldToPix(V3(0, 0, 12)), "20.00 m", BRUSH_GREY, CAGE9_B);
+    }
+    std::vector<uint8_t> rgba;
+    Int32 w = 0, h = 0;
+    ASSERT_TRUE(bd.Render(rgba, w, h));
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 480);
+    ASSERT_TRUE(bd.WritePng("c4d_top_view_wall.png"));
+    if (const char* out = std::getenv("KALDO_C4D_WRITE_PNG")) {
+        ASSERT_TRUE(bd.WritePng(out));
+    }
+    unsigned char* image = nullptr;
+    unsigned gw = 0, gh = 0;
+    ASSERT_EQ(lodepng_decode32_file(&image, &gw, &gh, KALDO_C4D_SOURCE_DIR "/tests/data/top_view_wall.png"), 0u);
+    const std::vector<uint8_t> committed(image, image + std::size_t(gw) * gh * 4);
+    std::free(image);
+    EXPECT_EQ(gw, 640u);
+    EXPECT_EQ(gh, 480u);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < committed.size() && i < rgba.size(); ++i) differ += committed[i] != rgba[i];
+    EXPECT_EQ(differ, 0u);
+    EXPECT_EQ(committed.size(), rgba.size());
 }
 
 }  // namespace

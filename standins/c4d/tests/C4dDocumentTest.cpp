@@ -56,6 +56,23 @@ TEST(C4dDocument, LinksReadNullOnceFreed)
     EXPECT_EQ(host.modelingCommands.size(), 1u);
 }
 
+// Inserting an object after or under a node of its own subtree would cut it from the document:
+// such a place counts as none (the top, first).
+TEST(C4dDocument, InsertingIntoItsOwnSubtreeGoesToTheTop)
+{
+    C4dHost host;
+    BaseDocument* doc = GetActiveDocument();
+    Add(doc, Onull, "a");
+    BaseObject* p = Add(doc, Onull, "p");
+    BaseObject* kid = Add(doc, Onull, "kid", p);
+    doc->InsertObject(p, nullptr, kid);
+    EXPECT_EQ(TopNames(doc), (std::vector<std::string>{"p", "a"}));
+    EXPECT_EQ(p->GetDown(), kid);
+    doc->InsertObject(p, kid, nullptr);
+    EXPECT_EQ(TopNames(doc), (std::vector<std::string>{"p", "a"}));
+    EXPECT_EQ(kid->GetUp(), p);
+}
+
 TEST(C4dDocument, UndoRestoresTheStateBefore)
 {
     C4dHost host;
