@@ -47,6 +47,22 @@ if ! (cd "$LW_LINE" && "$BUILD/standins/lightwave/cli/lwhost" --home "$LW_LINE/h
 fi
 cmp -s "$LW_LINE/line_curve_top.png" "$KALDO_ROOT/hosts/lightwave/tests/e2e/line_curve_top.png" && LW_SAME="equal to" || LW_SAME="differs from"
 echo "lwhost: Line tool curve saved ($LW_LINE/line_curve.obj), Top view $LW_LINE/line_curve_top.png ($LW_SAME the reference)"
+echo "== a room of walls with a door, clicked with the Wall tool in the headless Modeler"
+# The end-to-end test's room script: four clicks in the Top view closed into a ring, a door cut
+# through it; the room, its sidecar and the two Top views go to out/.
+LW_WALL="$BUILD/lw_wall"
+LW_WALL_OUT="$BUILD/out"
+mkdir -p "$LW_WALL_OUT"
+if ! "$KALDO_ROOT/hosts/lightwave/tests/e2e/run_wall_e2e.sh" "$BUILD/standins/lightwave/cli/lwhost" \
+       "$BUILD/hosts/lightwave/kaldo_lw.so" "$BUILD/testing/lightwave/cli/lw_wire_png" "$LW_WALL" >"$BUILD/lw_wall.txt" 2>&1; then
+  cat "$BUILD/lw_wall.txt" >&2
+  echo "lwhost: the Wall tool's room is not the closed ring of 15 with its door of 14.37" >&2
+  exit 1
+fi
+grep -E '^((ring|door|assimp|picture):|faces )' "$BUILD/lw_wall.txt"
+cp "$LW_WALL/wall_room.obj" "$LW_WALL/wall_room_top.png" "$LW_WALL/wall_door_top.png" "$LW_WALL_OUT/"
+cp "$LW_WALL/wall_room.obj.json" "$LW_WALL_OUT/wall_room.json"
+echo "lwhost: Wall tool room saved ($LW_WALL_OUT/wall_room.obj, wall_room.json), Top views wall_room_top.png, wall_door_top.png"
 echo "== loading the Cinema 4D module into the headless Cinema 4D"
 # A temporary HOME: the start-up writes the log there, the end saves the options.
 C4D_HOME="$(mktemp -d)"

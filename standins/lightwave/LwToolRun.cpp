@@ -1,6 +1,7 @@
 // LwToolRun: the tool callbacks in the host's order and the build rules.
 #include "standins/lightwave/LwToolRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -94,6 +95,34 @@ void LwToolRun::Draw(LwRecWireDraw& draw)
     if (!m_active || !m_tool.tool->draw) return;
     calls.push_back("draw");
     m_tool.tool->draw(m_tool.instance, draw.Access());
+}
+
+int LwToolRun::Button(int axis, const std::string& label, double pixel, LwVec3* at)
+{
+    LwRecWireDraw draw;
+    draw.access.axis = axis;
+    draw.access.pxScale = pixel;
+    Draw(draw);
+    for (std::size_t k = 0; k < draw.calls.size(); ++k) {
+        if (draw.calls[k].primitive != LwRecWireDraw::Text || draw.calls[k].text != label) continue;
+        // The frame: the four lines (each a move and a line) drawn just before the label.
+        if (k < 8) continue;
+        double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+        bool frame = true;
+        for (std::size_t j = k - 8; j < k; ++j) {
+            const LwRecWireDraw::Call& c = draw.calls[j];
+            frame = frame && (c.primitive == LwRecWireDraw::MoveTo || c.primitive == LwRecWireDraw::LineTo);
+            for (int i = 0; i < 3; ++i) {
+                lo[i] = std::min(lo[i], double(c.pos[i]));
+                hi[i] = std::max(hi[i], double(c.pos[i]));
+            }
+        }
+        if (!frame) continue;
+        const LwVec3 middle = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+        if (at) *at = middle;
+        return Down(ViewEvent(axis, middle, pixel));
+    }
+    return -1;
 }
 
 const char* LwToolRun::Help()

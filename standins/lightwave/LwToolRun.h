@@ -40,6 +40,11 @@ public:
     void Drag(int axis, const LwVec3& from, const std::vector<LwVec3>& to, double pixel = 0.01);
     static LwToolEvent ViewEvent(int axis, const LwVec3& at, double pixel);
     void Draw(LwRecWireDraw& draw);
+    // A click on the viewport button labelled label as the tool draws it in the view (axis,
+    // pixel): the frame drawn before the label, a down at its middle (on a 30-pixel grid cell, it
+    // lies inside the smallest button), then the test rule. The down's answer; -1 when no drawn
+    // button has that label. at, when given, receives the clicked world point.
+    int Button(int axis, const std::string& label, double pixel = 0.01, LwVec3* at = nullptr);
     const char* Help();
     int Dirty();
     int Count();

@@ -44,3 +44,5 @@ void PrintArrayCloneSummary(const BestTimeReporter& reporter);
 bool PrintDxfSummary(const BestTimeReporter& reporter);
 // The DXF export against dxflib's own writer; false when a count check failed.
 bool PrintDxfExportSummary(const BestTimeReporter& reporter);
+// The Wall tool's rebuild against the plain builder; false when a result failed its check.
+bool PrintWallToolSummary(const BestTimeReporter& reporter);

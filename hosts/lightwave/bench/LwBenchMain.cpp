@@ -11,5 +11,6 @@ int main(int argc, char** argv)
     PrintHRegionSummary(reporter);
     PrintArrayCloneSummary(reporter);
     const bool exportOk = PrintDxfExportSummary(reporter);
-    return PrintDxfSummary(reporter) && exportOk ? 0 : 1;
+    const bool wallOk = PrintWallToolSummary(reporter);
+    return PrintDxfSummary(reporter) && exportOk && wallOk ? 0 : 1;
 }

@@ -20,6 +20,7 @@
 #include "core/options/OptionsFile.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwScene.h"
+#include "hosts/lightwave/classic/WallTool.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
 #include "hosts/lightwave/classic/viewportApi.h"
 #include "hosts/lightwave/startup.h"
@@ -142,6 +143,7 @@ TEST_F(LwToolFrameTest, ActivationTable)
     } cases[] = {
         {"tool version 3", &Activate_q_FrameTest, 3, false, 1},
         {"tool version 5", &Activate_q_FrameTest, 5, false, 1},
+        {"wall version 3", &Activate_q_WallTool, 3, false, 1},
         {"command version 4", &Activate_q_FrameTestCmd, 4, false, 1},
         {"command without its global", &Activate_q_FrameTestCmd, 3, true, 2},
         {"command", &Activate_q_FrameTestCmd, 3, false, 0},

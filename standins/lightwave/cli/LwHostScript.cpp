@@ -11,11 +11,12 @@
 #include "standins/lightwave/LwHostForm.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
+#include "standins/lightwave/cli/LwHostViewSteps.h"
 
 namespace {
 bool ViewAxis(const std::string& name, int& axis)
 {
-    if (name == "side") axis = kLwAxisSide;
+    if (name == "side" || name == "right") axis = kLwAxisSide;
     else if (name == "top") axis = kLwAxisTop;
     else if (name == "front") axis = kLwAxisFront;
     else return false;
@@ -78,6 +79,7 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
     int number = 0;
     std::unique_ptr<LwToolRun> run;
     LwHostForm* form = nullptr;
+    LwHostViews views;
     auto fail = [&](const std::string& why) {
         error = "line " + std::to_string(number) + ": " + why;
         return false;
@@ -149,6 +151,10 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
             std::printf("save %s\n", path.c_str());
             continue;
         }
+        bool handled = false;
+        std::string why;
+        if (!RunLwHostViewStep(host, run.get(), verb, row, views, handled, why)) return fail(why);
+        if (handled) continue;
         if (!run || !run->IsActive()) return fail(verb + " without an active tool");
         if (verb == "panel") {
             form = run->Panel();
@@ -190,6 +196,7 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
             double p[3] = {0, 0, 0}, pixel = 0.01;
             if (!(row >> view) || !ViewAxis(view, axis) || !(row >> p[0] >> p[1] >> p[2]))
                 return fail(verb + " needs a view and a point");
+            pixel = views.view[axis].pixel;
             row >> pixel;
             LwToolEvent event = LwEventBuilder::Ortho(axis, {p[0], p[1], p[2]}, pixel);
             if (verb == "up") {

@@ -3,7 +3,8 @@
 //   panel                      the tool's form
 //   set ID int V | set ID float V | set ID vec X Y Z    a form value (ID in hex or decimal)
 //   press ID                   a form button
-//   down VIEW X Y Z [PIXEL]    a mouse-down at a world point of side, top, front (pixel 0.01)
+//   down VIEW X Y Z [PIXEL]    a mouse-down at a world point of side (or right), top, front
+//                              (the view's pixel size, 0.01 until a view step sets it)
 //   altdown VIEW X Y Z [PIXEL] the same with the alternate button; up VIEW X Y Z [PIXEL] an up
 //   cube X Y Z SIZE            a cube of faces from that corner, selected (no tool needed)
 //   box X0 Y0 Z0 X1 Y1 Z1      a box of faces between the two corners, selected
@@ -19,6 +20,12 @@
 //   save FILE                  the current object as OBJ and FILE.json
 //   answer-file FILE           the next file request answers FILE (chosen)
 //   command SERVER             a command's activation (version 3); its answer and messages
+//   view VIEW CX CY CZ PIXEL [W H]  the view's centre, pixel size and size (800 x 600)
+//   click VIEW PX PY           a mouse-down at a pixel of the view (from the top-left, y down)
+//   button VIEW LABEL          a click on the viewport button drawn with that label
+//   select-layer N             every polygon of layer N selected
+//   texture-map NAME           the current texture map (the state query's answer)
+//   surface-color NAME R G B | surface NAME   a surface recoloured, shown ("…" for blanks)
 // Each step prints one line; the first failing step stops the script.
 #pragma once
 

@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
-# Checks the room the Wall tool's script saved: faces only, every edge used once each way
-# (closed), a positive signed volume of 15 (outward), one ring (genus 1), the box of the walls and
-# the two side surfaces.
-# With a picture: the Top view of 800 x 600 pixels centred on (3, 0, 2), pixel size 0.01, shows
-# the chain's colour at (700, 300), the image of the wall on x = 6, and the background at
-# (400, 300), the image of the room's middle.
-#   wall_e2e_check.py SIDECAR [PNG]
+# Checks what the Wall tool's script saved: faces only, every edge used once each way (closed), a
+# positive signed volume (outward), one ring (genus 1), the box of the walls, the two side
+# surfaces and finite UVs on faces of some area.
+#   ring: the room of volume 15, the outer ring's long faces on one side surface and the inner
+#         ring's on the other; its Top view shows the chain's colour at (700, 300), the image
+#         of the wall on x = 6, and the background at (400, 300), the image of the room's middle.
+#   door: the room after the door of volume 14.37: a segment along z through the doorway meets
+#         no face, one beside it and one through the lintel two; "Left Wall" keeps the colour
+#         (0, 0, 1) the user gave it; the Top view shows the door's chain at (400, 460), the image
+#         of (3, 0, 0.4).
+# The views: 800 x 600 pixels centred on (3, 0, 2), pixel size 0.01.
+#   wall_e2e_check.py ring|door SIDECAR [PNG]
 import json
+import math
 import struct
 import sys
 import zlib
 from collections import Counter
-
 
 def pixels(path):
     # A grey PNG of 1 to 8 bits without interlace: its width, height and rows of samples.
@@ -49,21 +54,62 @@ def pixels(path):
     return w, h, rows
 
 
-def check_picture(path):
+def chain_at(path, at, background_at=None):
     w, h, rows = pixels(path)
     if (w, h) != (800, 600):
         print("picture %d x %d" % (w, h))
         return 1
     background = rows[5][5]
-    if rows[300][700] == background or rows[300][400] != background:
-        print("pixel (700, 300) %d, (400, 300) %d, background %d" % (rows[300][700], rows[300][400], background))
+    x, y = at
+    if rows[y][x] == background or (background_at and rows[background_at[1]][background_at[0]] != background):
+        print("pixel %s %d, background %d" % (at, rows[y][x], background))
         return 1
-    print("picture: the wall at (700, 300), the background at (400, 300)")
+    print("picture: the chain at %s%s" % (at, ", the background at %s" % (background_at,) if background_at else ""))
     return 0
 
 
+def faces_met(pts, faces, x, y):
+    # Faces the segment from (x, y, -1) to (x, y, 1) meets: the point of the face's plane on the
+    # line within the segment, inside the face seen along z.
+    met = 0
+    for f in faces:
+        loop = [pts[i] for i in f["vertices"]]
+        n = [0.0, 0.0, 0.0]
+        for k in range(len(loop)):
+            a, b = loop[k], loop[(k + 1) % len(loop)]
+            n[0] += (a[1] - b[1]) * (a[2] + b[2])
+            n[1] += (a[2] - b[2]) * (a[0] + b[0])
+            n[2] += (a[0] - b[0]) * (a[1] + b[1])
+        if abs(n[2]) < 1e-12:
+            continue
+        a = loop[0]
+        z = a[2] - (n[0] * (x - a[0]) + n[1] * (y - a[1])) / n[2]
+        if z < -1 or z > 1:
+            continue
+        inside = False
+        j = len(loop) - 1
+        for k in range(len(loop)):
+            p, q = loop[k], loop[j]
+            if (p[1] > y) != (q[1] > y) and x < (q[0] - p[0]) * (y - p[1]) / (q[1] - p[1]) + p[0]:
+                inside = not inside
+            j = k
+        met += inside
+    return met
+
+
+def area(loop):
+    n = [0.0, 0.0, 0.0]
+    for k in range(len(loop)):
+        a, b = loop[k], loop[(k + 1) % len(loop)]
+        n[0] += a[1] * b[2] - a[2] * b[1]
+        n[1] += a[2] * b[0] - a[0] * b[2]
+        n[2] += a[0] * b[1] - a[1] * b[0]
+    return 0.5 * math.sqrt(sum(c * c for c in n))
+
+
 def main():
-    side = json.load(open(sys.argv[1]))
+    mode, side = sys.argv[1], json.load(open(sys.argv[2]))
+    expected = {"ring": 15.0, "door": 14.37}[mode]
     pts = [tuple(float(v) for v in p) for p in side["points"]]
     faces = side["polygons"]
     if not faces or any(f["type"] != "FACE" for f in faces):
@@ -91,8 +137,8 @@ def main():
     if euler != 0:
         print("Euler characteristic %d, not a ring" % euler)
         return 1
-    if abs(volume - 15.0) > 1e-9:
-        print("signed volume %.15g, expected 15" % volume)
+    if abs(volume - expected) > 1e-9:
+        print("signed volume %.15g, expected %g" % (volume, expected))
         return 1
     lo = [min(pts[i][k] for i in used) for k in range(3)]
     hi = [max(pts[i][k] for i in used) for k in range(3)]
@@ -104,8 +150,37 @@ def main():
     if surfaces["Left Wall"] < 4 or surfaces["Right Wall"] < 4:
         print("side surfaces %s" % dict(surfaces))
         return 1
-    print("room: %d faces, volume %.12g, surfaces %s" % (len(faces), volume, dict(surfaces)))
-    return check_picture(sys.argv[2]) if len(sys.argv) > 2 else 0
+    small = [f["id"] for f in faces if area([pts[i] for i in f["vertices"]]) <= 1e-8]
+    uvs = [v for m in side["vertexMaps"] for entry in m["polygonValues"] + m["values"] for v in entry[-1]]
+    if small or not all(math.isfinite(v) for v in uvs):
+        print("faces of no area %s, or UVs not finite" % small)
+        return 1
+    print("%s: %d faces, volume %.12g, surfaces %s, %d UV values" % (mode, len(faces), volume, dict(surfaces), len(uvs)))
+    if mode == "ring":
+        # The outer ring's long faces on one side surface, the inner ring's on the other.
+        def ring(f, xs, zs):
+            vs = [pts[i] for i in f["vertices"]]
+            return (all(abs(v[0] - xs[0]) < 1e-9 for v in vs) or all(abs(v[0] - xs[1]) < 1e-9 for v in vs) or
+                    all(abs(v[2] - zs[0]) < 1e-9 for v in vs) or all(abs(v[2] - zs[1]) < 1e-9 for v in vs))
+        outer = {f["surface"] for f in faces if ring(f, (-0.15, 6.15), (-0.15, 4.15))}
+        inner = {f["surface"] for f in faces if ring(f, (0.15, 5.85), (0.15, 3.85))}
+        if len(outer) != 1 or len(inner) != 1 or outer == inner or not outer | inner <= {"Left Wall", "Right Wall"}:
+            print("outer ring on %s, inner on %s" % (outer, inner))
+            return 1
+        print("ring: the outer ring on %s, the inner on %s" % (outer.pop(), inner.pop()))
+    if mode == "door":
+        met = [faces_met(pts, faces, x, y) for x, y in ((3, 1), (1, 1), (3, 2.3))]
+        if met != [0, 2, 2]:
+            print("faces met at the doorway, beside it and at the lintel: %s" % met)
+            return 1
+        left = [s["color"] for s in side["surfaces"] if s["name"] == "Left Wall"]
+        if left != [[0, 0, 1]]:
+            print("Left Wall colour %s" % left)
+            return 1
+        print("door: the doorway open, the wall beside it and the lintel closed, Left Wall (0, 0, 1)")
+    if len(sys.argv) > 3:
+        return chain_at(sys.argv[3], (700, 300), (400, 300)) if mode == "ring" else chain_at(sys.argv[3], (400, 460))
+    return 0
 
 
 if __name__ == "__main__":
