@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/curves/Cur.h"
+#include "core/gx/viewport/BMaterial.h"
 #include "core/options/Opt.h"
+#include "core/options/OptionsFile.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/classic/ArcLwTool.h"
 #include "hosts/lightwave/classic/LineTool.h"
@@ -16,6 +18,7 @@
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
+#include "testing/lightwave/XPanelConformance.h"
 #include "testing/scene/MeshChecks.h"
 
 namespace {
@@ -247,6 +250,60 @@ TEST_F(ArcToolTest, FormFoldsAndConditionalRows)
     const double* w = d->tool->ConvHndPosUCStoLW(centre);
     ASSERT_NE(w, nullptr);
     EXPECT_NEAR((cs.origin - V3(w[0], w[1], w[2])).Length(), 0, 1e-9);
+    run.End(false);
+    run.Done();
+}
+
+TEST_F(ArcToolTest, FormConformsToItsTable)
+{
+    LwToolRun run(m_host);
+    LwHostForm* form = Start(run);
+    ASSERT_NE(form, nullptr);
+    st_ArcData* d = Record(run);
+    ASSERT_EQ(SaveOptions(options, g_opt), 1);
+    Path<char> record, tree;
+    ASSERT_TRUE(options_file::RecordPath(record, true));
+    ASSERT_TRUE(options_file::TreePath(tree));
+    using S = XPanelSet;
+    // Every string list is three words (id, texts, 0): the walk reaches the divider after them.
+    const XPanelTable table{
+        "arc",
+        {{kArcSketchColor, "Sketch Color", "iPopChoice", "integer"},
+         {kArcBoolGeometry, "Boolean Geometry", "iChoice", "integer"},
+         {kArcBoolMode, "Boolean Mode", "iChoice", "integer"},
+         {kArcPolygon, "Polygon", "iBoolean", "integer"},
+         {kArcMode, "Mode", "iChoice", "integer"},
+         {kArcFreezeErr, "max freeze error", "distance", "distance"},
+         {kArcCenter, "Center", "distance3", "distance3"},
+         {kArcRadius, "Radius", "distance", "distance"},
+         {kArcAngle, "Angle", "angle", "angle"},
+         {kArcDepthType, "", "iChoice", "integer"},
+         {kArcDepth, "Depth", "distance", "distance"},
+         {kArcSpiral, "Spiral", "iBoolean", "integer"},
+         {kArcRadiusEnd, "Radius End", "percent", "percent"},
+         {kArcShowDim, "Show Dimension", "iBoolean", "integer"},
+         {kArcShowAng, "Show Angle", "iBoolean", "integer"}},
+        {kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpDivider},
+        {kArcFreezeErr},
+        {
+            {kArcMode, S::Int, {5}, 2, {2}, true, 1, 1},
+            {kArcDepthType, S::Int, {-1}, 2, {1}, true, 1, 1},
+            {kArcSpiral, S::Int, {1}, 2, {1}, true, 1, 1},
+        },
+    };
+    for (const std::string& diff : XPanelConformance(*form, table, {record.Text(), tree.Text()}, &d->test, &d->dirty))
+        ADD_FAILURE() << diff;
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(form->StringList(kArcBoolGeometry), (Texts{"curves", "polygons"}));
+    EXPECT_EQ(form->StringList(kArcBoolMode), (Texts{"off", "add", "sub", "int", "cut"}));
+    EXPECT_EQ(form->StringList(kArcMode), (Texts{"3point", "tangent", "angle"}));
+    EXPECT_EQ(form->StringList(kArcDepthType), (Texts{"2D", "3D"}));
+    const Texts colours = form->StringList(kArcSketchColor);
+    ASSERT_EQ(colours.size(), std::size_t(kSketchColorCount));
+    EXPECT_EQ(colours.front(), sketchCOLORname[0]);
+    // The divider below "Polygon", "max freeze error" and "Radius End".
+    const std::vector<LwXPanelHint> divider = {kArcPolygon, kArcFreezeErr, kArcRadiusEnd, 0};
+    EXPECT_EQ(form->hints.back().words, divider);
     run.End(false);
     run.Done();
 }

@@ -156,6 +156,28 @@ TEST_F(JitterToolTest, ObjectsModeAppendsOnePivotPerPieceAndDrawsThem)
     run.Done();
 }
 
+TEST_F(JitterToolTest, FormHintsReachTheHost)
+{
+    // Each string list is three words (id, texts, 0): the host walks every hint to the divider.
+    LwToolRun run(*m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_JitterTool), 0);
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    std::vector<LwXPanelHint> tags;
+    for (const LwHostForm::Hint& h : form->hints) tags.push_back(h.tag);
+    EXPECT_EQ(tags, (std::vector<LwXPanelHint>{kLwXpButton, kLwXpStringList, kLwXpStringList, kLwXpStringList,
+                                               kLwXpStringList, kLwXpValue, kLwXpDivider}));
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(form->StringList(kJitterGeometryMode), (Texts{"Points", "Objects"}));
+    EXPECT_EQ(form->StringList(kJitterRandomMode), (Texts{"random", "uniform"}));
+    EXPECT_EQ(form->StringList(kJitterPivot), (Texts{"object bottom", "object center", "object top"}));
+    EXPECT_EQ(form->StringList(kJitterAxis), (Texts{"X", "Y", "Z"}));
+    EXPECT_EQ(form->hints[5].words, (std::vector<LwXPanelHint>{kJitterPivot, 1}));
+    EXPECT_EQ(form->hints.back().words,
+              (std::vector<LwXPanelHint>{kJitterSeed, kJitterMoveMax, kJitterRotateMax, kJitterAxis, 0}));
+    run.Done();
+}
+
 TEST_F(JitterToolTest, FormTable)
 {
     LwToolRun run(*m_host);

@@ -11,6 +11,7 @@
 
 #include "core/curves/Cur.h"
 #include "core/curves/NurbsSegment.h"
+#include "core/gx/viewport/BMaterial.h"
 #include "core/options/Opt.h"
 #include "core/tools/UcsBut.h"
 #include "hosts/lightwave/LwCodes.h"
@@ -19,6 +20,7 @@
 #include "hosts/lightwave/classic/LineTool.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
+#include "standins/lightwave/LwHostForm.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
 #include "testing/scene/MeshChecks.h"
@@ -238,6 +240,27 @@ TEST_F(LineToolTest, BooleanOffWritesOneNurbsCurveWhateverTheSelection)
     ASSERT_NE(curves.back()->surface, nullptr);
     EXPECT_EQ(curves.back()->surface->name, "Nurbs Curve");
     EXPECT_EQ(OfType(LwMeshBuilder::kFace).size(), 6u) << "the box stays";
+}
+
+TEST_F(LineToolTest, FormHintsReachTheHost)
+{
+    // Each string list is three words (id, texts, 0): the host walks every hint to the divider.
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_LineTool), 0);
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    std::vector<LwXPanelHint> tags;
+    for (const LwHostForm::Hint& h : form->hints) tags.push_back(h.tag);
+    EXPECT_EQ(tags, (std::vector<LwXPanelHint>{kLwXpButton, kLwXpButton, kLwXpStringList, kLwXpStringList,
+                                               kLwXpStringList, kLwXpStringList, kLwXpDivider}));
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(form->StringList(kLineSketchColor).size(), std::size_t(kSketchColorCount));
+    EXPECT_EQ(form->StringList(kLineBoolGeometry), (Texts{"curves", "polygons"}));
+    EXPECT_EQ(form->StringList(kLineBoolMode), (Texts{"off", "add", "sub", "int", "cut"}));
+    EXPECT_EQ(form->StringList(kLineMode), (Texts{"Line", "Curve", "Spline"}));
+    EXPECT_EQ(form->hints.back().words,
+              (std::vector<LwXPanelHint>{kLinePolygon, kLineDegree, kLineDeleteLast, kLineWeight, 0}));
+    run.Done();
 }
 
 TEST_F(LineToolTest, CurveModeWritesTheHandleWeights)
