@@ -21,6 +21,9 @@ e_UiBoxSize Size(int32_t kind) { return e_UiBoxSize(kind); }
 
 UiBox& AddBox(UiBox& parent, int32_t layout, const e_UiBoxSize& size)
 {
+    // The toolkit gives a box without a layout at least a line; a spacer of a set size is an
+    // empty horizontal box, which keeps its size.
+    if (layout == kNoLayout && size.m_kind != e_UiBoxSize::Fill) layout = UiBox::kHorizontal;
     UiBox* box = new UiBox(layout, size);
     parent.ConnectAdd(box);
     return *box;
