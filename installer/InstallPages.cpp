@@ -104,6 +104,7 @@ void InstallPanel::Refresh()
     if (panel && panel->IsDirty() && root) {
         root->Processing(UiBox_DeleteAllChildren_Msg());
         Build(CreateFrame(*root));
+        installer->PageBuilt();
     }
     HCell::Refresh();
 }

@@ -341,6 +341,13 @@ public:
     void AdoptSearch(InstallBatchGen* search) { m_search.SetObj(search); }
     void AdoptInstall(InstallBatchProcessor* install) { m_install.SetObj(install); }
 
+    // Called after each page build, the page's widgets under the root (the end-to-end build's
+    // page dump; none in the program). Returns the previous hook.
+    using PageHook = void (*)(Installer& installer);
+    static PageHook SetPageHook(PageHook hook);
+    // A page tells that it built its widgets.
+    void PageBuilt() { m_page_built = true; }
+
     // How the threads are started (default: BThread::Start); tests run them in place.
     using ThreadStarter = bool (*)(BThread& thread);
     static ThreadStarter SetThreadStarter(ThreadStarter starter);
@@ -371,6 +378,7 @@ private:
     Container<InstallBatch> m_batches;
     SObject<InstallBatchGen> m_search;
     SObject<InstallBatchProcessor> m_install;
+    bool m_page_built = false;
 };
 
 // The keys of the tools layer's pick handles, which the installer registers by name.

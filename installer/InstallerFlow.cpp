@@ -18,6 +18,7 @@ namespace {
 bool StartThread(BThread& thread) { return thread.Start(); }
 
 Installer::ThreadStarter s_starter = &StartThread;
+Installer::PageHook s_page_hook = nullptr;
 
 }  // namespace
 
@@ -25,6 +26,13 @@ Installer::ThreadStarter Installer::SetThreadStarter(ThreadStarter starter)
 {
     ThreadStarter previous = s_starter;
     s_starter = starter ? starter : &StartThread;
+    return previous;
+}
+
+Installer::PageHook Installer::SetPageHook(PageHook hook)
+{
+    PageHook previous = s_page_hook;
+    s_page_hook = hook;
     return previous;
 }
 
@@ -250,6 +258,8 @@ void Installer::Frame()
         HCell::Refresh();
         if (ChildCount() == 1) ChildAt(0)->Refresh();
         else if (ChildCount() == 0) ShowWelcome();
+        if (m_page_built && s_page_hook) s_page_hook(*this);
+        m_page_built = false;
     }
     if (InstallBatchGen* search = m_search.Obj(); search && !search->IsRunning()) {
         m_search.ResetObj();

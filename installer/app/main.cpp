@@ -10,8 +10,15 @@
 #include "platform/opengl/window/GlWndGx.h"
 #endif
 
+#if defined(KALDO_SETUP_PAGE_DUMP)
+void InstallPageDump();
+#endif
+
 int main(int argc, char** argv)
 {
+#if defined(KALDO_SETUP_PAGE_DUMP)
+    InstallPageDump();
+#endif
 #if defined(KALDO_SETUP_WINDOW)
     SetGxBackend(&GlWndGxBackend());
 #endif
