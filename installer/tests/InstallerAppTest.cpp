@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/cell/args/Arg.h"
 #include "core/foundation/Log.h"
 #include "core/foundation/SysIO.h"
 #include "core/gx/GxBackend.h"
+#include "installer/AdminService.h"
 #include "installer/InstallerApp.h"
 #include "installer/tests/InstallerPageSupport.h"
 #include "testing/setup/SetupFixture.h"
@@ -156,4 +158,28 @@ TEST_F(EntryTest, TheHelperWithABadPipeStartsNoWindowLibrary)
     std::string text;
     ASSERT_TRUE(ReadSetupFile(log.Text(), text));
     EXPECT_EQ(text, "kept\n");
+}
+
+TEST(SetupDecision, OnlyAWellFormedHelperLineReachesTheHelper)
+{
+    Cell::StartCellTable();
+    RegisterAllCells();
+    const struct {
+        std::vector<const char*> argv;
+        e_SetupDecision decision;
+    } cases[] = {
+        {{"kaldo_setup"}, SetupDecision_Installer},
+        {{"kaldo_setup", "-debug"}, SetupDecision_Installer},
+        {{"kaldo_setup", "-admin_service", "0F0E0D0C-0B0A-0908-0706-050403020100", "1234"}, SetupDecision_Helper},
+        {{"kaldo_setup", "-admin_service", "0F0E0D0C-0B0A-0908-0706-050403020100", "0"}, SetupDecision_Refused},
+        {{"kaldo_setup", "-admin_service", "..\\x", "42"}, SetupDecision_Refused},
+        {{"kaldo_setup", "-admin_service", "0F0E0D0C-0B0A-0908-0706-05040302010", "42"}, SetupDecision_Refused},
+    };
+    for (const auto& c : cases) {
+        const Arguments args(int(c.argv.size()), const_cast<const char**>(c.argv.data()), nullptr);
+        const AdminServiceArg* helper = nullptr;
+        EXPECT_EQ(DecideSetupEntry(args, &helper), c.decision) << c.argv.size() << " " << c.argv.back();
+        EXPECT_EQ(helper != nullptr, c.decision == SetupDecision_Helper);
+    }
+    Cell::EmptyCellTable();
 }
