@@ -140,10 +140,13 @@ TEST_F(EntryTest, WithoutAWindowNoInstallerAndExitZero)
     EXPECT_EQ(GCell::s_gcelltable.Count(), 0);
     std::string text;
     ASSERT_TRUE(ReadSetupFile(log.Text(), text));
-    // "[YYYY-MM-DD HH:MM:SS] " then the version line, alone: the previous run's lines are gone.
-    ASSERT_EQ(text.size(), 22u + 28u) << text;
+    // "[YYYY-MM-DD HH:MM:SS] " then the version line, alone: the previous run's lines are gone. The
+    // system services are the test host's when it made them first (the program's say "KALDO",
+    // which the end-to-end run checks).
+    const std::string line = std::string("] KALDO version: 5.51 (") + sys.ObjDefer()->PlatfFullName() + ")\n";
+    ASSERT_EQ(text.size(), 20u + line.size()) << text;
     EXPECT_EQ(text[0], '[');
-    EXPECT_EQ(text.substr(20), "] KALDO version: 5.51 (KALDO)\n");
+    EXPECT_EQ(text.substr(20), line);
 }
 
 TEST_F(EntryTest, TheHelperWithABadPipeStartsNoWindowLibrary)

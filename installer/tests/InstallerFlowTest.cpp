@@ -30,8 +30,10 @@ std::string Modes(Installer& installer)
     for (int i = 0; i < list.Count(); ++i) {
         if (i) out += ' ';
         out += std::to_string(list[i]->m_filesMode);
-        if (const LwInstallBatch* lw = dynamic_cast<const LwInstallBatch*>(list[i]))
-            out += "/" + std::to_string(lw->m_menuMode);
+        if (const LwInstallBatch* lw = dynamic_cast<const LwInstallBatch*>(list[i])) {
+            out += '/';
+            out += std::to_string(lw->m_menuMode);
+        }
     }
     return out;
 }
@@ -39,8 +41,10 @@ std::string Modes(Installer& installer)
 std::string Names(Installer& installer)
 {
     std::string out;
-    for (int i = 0; i < installer.Batches().Count(); ++i)
-        out += (i ? "," : "") + std::string(installer.Batches()[i]->m_name.Text());
+    for (int i = 0; i < installer.Batches().Count(); ++i) {
+        if (i) out += ',';
+        out += installer.Batches()[i]->m_name.Text();
+    }
     return out;
 }
 
