@@ -261,3 +261,33 @@ TEST_F(PagesTest, TheCompletionPagesForms)
     EXPECT_EQ(Widgets()[0], "T#:Installation failed!");
     EXPECT_NE(Button("Show report"), nullptr);
 }
+
+// The flow over the fixture's registry and files: the search, the quick settings of what it
+// found (sorted, the installed LightWave with both buttons, the rows in a scroll view), then
+// "Install into all": LightWave's menus without the anchor start Modeler, so the configuration
+// page asks to continue, and asks again while the codes remain.
+TEST_F(PagesTest, TheSearchOverTheFixtureThenInstallIntoAll)
+{
+    Frames(2);
+    Release("I Agree");
+    Frames(2);
+    ASSERT_NE(dynamic_cast<InstallPanel2_QuickSettings*>(installer->Page()), nullptr);
+    EXPECT_EQ(Widgets(),
+              (Texts{"T#:Quick install settings:", "B:Install into all", "B:[ up ]", "B:Install into LightWave 11.6",
+                     "B:Install into LightWave 2015.3", "B:Reinstall in LightWave 2018.0.2",
+                     "B:Remove from LightWave 2018.0.2", "B:Install into NewTek LightWave 2019.1.4",
+                     "B:Install into Autodesk 3ds Max 2016", "B:Install into Autodesk 3ds Max 2018",
+                     "B:Install into CINEMA 4D R19", "B:[ down ]", "B:Back"}));
+    Release("Install into all");
+    Frames();
+    InstallPanel3_Fix* fix = dynamic_cast<InstallPanel3_Fix*>(installer->Page());
+    ASSERT_NE(fix, nullptr);
+    EXPECT_EQ(Widgets(),
+              (Texts{"T#:LightWave configuration", "T:Installer started LightWave modeler(s) to fix config files.",
+                     "T:Please close all modelers and LightWave HUB and continue with installation.", "B:Continue"}));
+    EXPECT_EQ(installer->InstallThread(), nullptr);
+    Release("Continue");
+    Frames();
+    EXPECT_NE(dynamic_cast<InstallPanel3_Fix*>(installer->Page()), nullptr);
+    EXPECT_EQ(installer->InstallThread(), nullptr);
+}
