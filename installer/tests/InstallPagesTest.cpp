@@ -265,7 +265,8 @@ TEST_F(PagesTest, TheCompletionPagesForms)
 // The flow over the fixture's registry and files: the search, the quick settings of what it
 // found (sorted, the installed LightWave with both buttons, the rows in a scroll view), then
 // "Install into all": LightWave's menus without the anchor start Modeler, so the configuration
-// page asks to continue, and asks again while the codes remain.
+// page asks to continue, and asks again while the codes remain (under Windows the fixture's
+// Modeler cannot start: the customised form, whose "Back" searches again).
 TEST_F(PagesTest, TheSearchOverTheFixtureThenInstallIntoAll)
 {
     Frames(2);
@@ -280,14 +281,23 @@ TEST_F(PagesTest, TheSearchOverTheFixtureThenInstallIntoAll)
                      "B:Install into CINEMA 4D R19", "B:[ down ]", "B:Back"}));
     Release("Install into all");
     Frames();
-    InstallPanel3_Fix* fix = dynamic_cast<InstallPanel3_Fix*>(installer->Page());
-    ASSERT_NE(fix, nullptr);
+    ASSERT_NE(dynamic_cast<InstallPanel3_Fix*>(installer->Page()), nullptr);
+    EXPECT_EQ(installer->InstallThread(), nullptr);
+#if defined(_WIN32)
+    // The fixture's Modeler is no program Windows can start: the steps failed, code 4.
+    EXPECT_EQ(Widgets(),
+              (Texts{"T#:LightWave configuration",
+                     "T!:LightWave config files are customized or invalid and cannot be modified by installer.",
+                     "T:Please use manual installation.", "B:Back"}));
+    Release("Back");
+    EXPECT_NE(dynamic_cast<InstallPanel1_SearchingPlatforms*>(installer->Page()), nullptr);
+#else
     EXPECT_EQ(Widgets(),
               (Texts{"T#:LightWave configuration", "T:Installer started LightWave modeler(s) to fix config files.",
                      "T:Please close all modelers and LightWave HUB and continue with installation.", "B:Continue"}));
-    EXPECT_EQ(installer->InstallThread(), nullptr);
     Release("Continue");
     Frames();
     EXPECT_NE(dynamic_cast<InstallPanel3_Fix*>(installer->Page()), nullptr);
     EXPECT_EQ(installer->InstallThread(), nullptr);
+#endif
 }
