@@ -5,6 +5,9 @@
 # at the points the page dump gives. Usage: run_e2e.sh <kaldo_setup_e2e>
 set -u
 program=$1
+for tool in Xvfb xdotool xwininfo; do
+  command -v "$tool" >/dev/null || { echo "SKIP: no $tool"; exit 77; }
+done
 fail() { echo "FAIL: $*"; [ -f "$pages" ] && cat "$pages"; exit 1; }
 work=$(mktemp -d)
 xvfb_pid=
