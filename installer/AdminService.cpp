@@ -265,11 +265,26 @@ e_SetupEntry SetupEntry(int argc, const char** argv)
     return SetupEntry(args);
 }
 
+e_SetupDecision DecideSetupEntry(const Arguments& args, const AdminServiceArg** helper)
+{
+    if (helper) *helper = nullptr;
+    const AdminServiceArg* admin = args.Find<AdminServiceArg>();
+    if (!admin) return SetupDecision_Installer;
+    if (!AdminPipeNameValid(admin->m_pipe_name.Text()) || admin->m_process_id == 0) return SetupDecision_Refused;
+    if (helper) *helper = admin;
+    return SetupDecision_Helper;
+}
+
 e_SetupEntry SetupEntry(const Arguments& args)
 {
-    if (const AdminServiceArg* admin = args.Find<AdminServiceArg>()) {
-        RunAdminService(admin->m_pipe_name.Text(), admin->m_process_id);
-        return AdminEntry_HelperDone;
+    const AdminServiceArg* admin = nullptr;
+    switch (DecideSetupEntry(args, &admin)) {
+        case SetupDecision_Helper:
+            RunAdminService(admin->m_pipe_name.Text(), admin->m_process_id);
+            return AdminEntry_HelperDone;
+        case SetupDecision_Refused:
+            return AdminEntry_HelperDone;
+        default:
+            return AdminEntry_NoWindow;
     }
-    return AdminEntry_NoWindow;
 }

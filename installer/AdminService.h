@@ -78,7 +78,15 @@ bool RunAdminService(const char* pipeName, std::uint32_t installerPid);
 enum e_SetupEntry : int { AdminEntry_HelperDone = 0, AdminEntry_NoWindow = 1 };
 e_SetupEntry SetupEntry(int argc, const char** argv);
 class Arguments;
+class AdminServiceArg;
 e_SetupEntry SetupEntry(const Arguments& args);
+
+// The entry's decision over the command line's argument cells: the helper only for a
+// well-formed "-admin_service <GUID> <pid>" (a GUID's text, a process id other than 0; helper
+// gets the argument); another "-admin_service" ends the program with nothing started; anything
+// else is the installer.
+enum e_SetupDecision : int { SetupDecision_Installer = 0, SetupDecision_Helper = 1, SetupDecision_Refused = 2 };
+e_SetupDecision DecideSetupEntry(const Arguments& args, const AdminServiceArg** helper);
 
 // The installer's side once a helper connected to `pipe`: reads the greeting and checks its pid
 // against the launched process's and the pipe's client; false on any mismatch.

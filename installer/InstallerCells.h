@@ -188,15 +188,38 @@ private:
 KALDO_ENUM_CELL(ec_FilesInstall, 3)
 KALDO_ENUM_CELL(ec_MenuInstall, 3)
 
+class UiBox;
+class UiButton;
+class UiRoot;
+
 // A page of the installer: one tag, "Panel", whose dirty state asks for the page's widgets to
-// be built (dirty from the start).
+// be built (dirty from the start). A page's Refresh builds its widgets under the Installer's root
+// while the tag is dirty, then refreshes itself clean.
 class InstallPanel : public HCell {
     KALDO_CELL_KEYS(InstallPanel, HCell)
 public:
     InstallPanel();
     void AllocTags() override;
     void DefaultTags() override {}
+    void Refresh() override;
     static constexpr const char* kPanelTag = "Panel";
+
+    // The frame in root: a vertical box holding a horizontal one with the banner column (fixed
+    // 96, the banner image fixed 480) and the greedy content box, which it answers.
+    static UiBox& CreateFrame(UiBox& root);
+    // The parent cell (the Installer), empty without one.
+    SSlave<HCell> ParentSL() const;
+    // The Installer this page is shown by, null without one.
+    Installer* InstallerM() const;
+    // Puts fn into the button's "ButtonUp_Script" and links the tag to receiver (the Installer
+    // when null).
+    void Bind(UiButton& button, const Cell& fn, Cell* receiver = nullptr) const;
+    // A plain push button (greedy, centred) sending Installer_Fnc function to the Installer.
+    UiButton& AddFnButton(UiBox& parent, const char* caption, int function) const;
+
+protected:
+    // The page's widgets, top to bottom, into the content box.
+    virtual void Build(UiBox& content);
 };
 
 #define KALDO_INSTALL_PAGE(Name)                     \
@@ -204,14 +227,51 @@ public:
         KALDO_CELL_KEYS(Name, InstallPanel)          \
     public:                                          \
         static Cell* Create() { return new Name(); } \
+                                                     \
+    protected:                                       \
+        void Build(UiBox& content) override;         \
     };
 KALDO_INSTALL_PAGE(InstallPanel0_Welcome)
 KALDO_INSTALL_PAGE(InstallPanel1_SearchingPlatforms)
 KALDO_INSTALL_PAGE(InstallPanel2_QuickSettings)
-KALDO_INSTALL_PAGE(InstallPanel3_Fix)
 KALDO_INSTALL_PAGE(InstallPanel4_Installation)
-KALDO_INSTALL_PAGE(InstallPanel5_InstallationComplete)
 #undef KALDO_INSTALL_PAGE
+
+// The LightWave configuration page over the codes the check collected.
+class InstallPanel3_Fix : public InstallPanel {
+    KALDO_CELL_KEYS(InstallPanel3_Fix, InstallPanel)
+public:
+    InstallPanel3_Fix() = default;
+    explicit InstallPanel3_Fix(const DynamicArray<e_InstallBatchFix>& codes);
+    static Cell* Create() { return new InstallPanel3_Fix(); }
+    const DynamicArray<e_InstallBatchFix>& Codes() const { return m_codes; }
+
+protected:
+    void Build(UiBox& content) override;
+
+private:
+    DynamicArray<e_InstallBatchFix> m_codes;
+};
+
+// The completion page over the ended install thread (not owned); its report button turns the
+// full report on and off.
+class InstallPanel5_InstallationComplete : public InstallPanel {
+    KALDO_CELL_KEYS(InstallPanel5_InstallationComplete, InstallPanel)
+public:
+    InstallPanel5_InstallationComplete() = default;
+    explicit InstallPanel5_InstallationComplete(const InstallBatchProcessor* processor) : m_processor(processor) {}
+    static Cell* Create() { return new InstallPanel5_InstallationComplete(); }
+    SSlave<Cell> Processing(const Cell& action) override;
+    bool ReportShown() const { return m_report_shown; }
+    const InstallBatchProcessor* Processor() const { return m_processor; }
+
+protected:
+    void Build(UiBox& content) override;
+
+private:
+    const InstallBatchProcessor* m_processor = nullptr;
+    bool m_report_shown = false;
+};
 
 // The completion page's report button sends it to the page; it carries nothing.
 class InstallPanel5_InstallationComplete_SwitchReport : public Cell {
@@ -220,12 +280,77 @@ public:
     static Cell* Create() { return new InstallPanel5_InstallationComplete_SwitchReport(); }
 };
 
-// The installer's controller, a gate cell, with its install batches and the host searches that
-// fill them; its pages and flow come with the installer's start-up.
+// The installer's controller, a gate cell: its install batches, the host searches that fill them,
+// the search and install threads, and the current page as its only child. The pages' buttons send
+// it Installer_Fnc and Installer_Param_Fnc cells; Frame builds pages and notices ended threads.
 class Installer : public GCell {
     KALDO_CELL_KEYS(Installer, GCell)
 public:
+    // The function types of Installer_Fnc (7 and 8 are Installer_Param_Fnc's).
+    enum : int {
+        Fnc_ShowWelcome = 0,
+        Fnc_StartSearch = 1,
+        Fnc_ShowQuickSettings = 2,
+        Fnc_CheckConfig = 3,
+        Fnc_StartInstall = 4,
+        Fnc_InstallAll = 5,
+        Fnc_RemoveAll = 6,
+        Fnc_InstallOne = 7,
+        Fnc_RemoveOne = 8,
+        Fnc_OpenVideo = 9,
+        Fnc_Close = 10
+    };
+
+    // An unregistered holder of batches (the registry's factory, the batch tests).
+    Installer() = default;
+    // Registered under key (the gate-cell table owns it), holding the main window's root widget.
+    explicit Installer(const GateKey& key);
+    // Stops and joins a running thread, then frees the threads and batches.
+    ~Installer() override;
     static HCell* Create() { return new Installer(); }
+
+    SSlave<Cell> Processing(const Cell& action) override;
+    // Only the widgets' time step.
+    bool IsProcess(unsigned long long actionKey) const override;
+    // Only pages.
+    bool IsConnectable(unsigned long long childKey) const override;
+    void Frame() override;
+
+    void ShowWelcome();
+    void StartSearch();
+    void ShowQuickSettings();
+    void CheckConfig();
+    void StartInstall();
+    void SelectInstallAll();
+    void SelectRemoveAll();
+    void SelectInstallOne(int position);
+    void SelectRemoveOne(int position);
+    void ShowComplete(const InstallBatchProcessor* processor);
+    void SortBatches();
+    // Asks the shell to open the how-to video's address (nothing for an empty one).
+    static void OpenVideo();
+    // The how-to video's address (the build's KALDO_SETUP_VIDEO_URL; empty by default).
+    static const char* VideoUrl();
+
+    UiRoot* Root() const;
+    InstallPanel* Page() const;
+    InstallBatchGen* SearchThread() const { return m_search.Obj(); }
+    InstallBatchProcessor* InstallThread() const { return m_install.Obj(); }
+    // Lets a test finish a search or an install without its thread: the object is taken over as
+    // if it had been started (null empties the field).
+    void AdoptSearch(InstallBatchGen* search) { m_search.SetObj(search); }
+    void AdoptInstall(InstallBatchProcessor* install) { m_install.SetObj(install); }
+
+    // Called after each page build, the page's widgets under the root (the end-to-end build's
+    // page dump; none in the program). Returns the previous hook.
+    using PageHook = void (*)(Installer& installer);
+    static PageHook SetPageHook(PageHook hook);
+    // A page tells that it built its widgets.
+    void PageBuilt() { m_page_built = true; }
+
+    // How the threads are started (default: BThread::Start); tests run them in place.
+    using ThreadStarter = bool (*)(BThread& thread);
+    static ThreadStarter SetThreadStarter(ThreadStarter starter);
 
     // The batches in list order (the search thread fills it, the install thread runs it).
     Container<InstallBatch>& Batches() { return m_batches; }
@@ -246,7 +371,14 @@ public:
     static bool IsPayloadFolder(const char* relative);
 
 private:
+    // Replaces the current page by page and marks the Installer dirty.
+    void ShowPage(InstallPanel* page);
+
+    SSlave<UiBox> m_root;
     Container<InstallBatch> m_batches;
+    SObject<InstallBatchGen> m_search;
+    SObject<InstallBatchProcessor> m_install;
+    bool m_page_built = false;
 };
 
 // The keys of the tools layer's pick handles, which the installer registers by name.

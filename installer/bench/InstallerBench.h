@@ -13,3 +13,6 @@ void SummarizeMenuBench(const std::map<std::string, double>& ms);
 // ends the helper.
 void PrepareAdminBench();
 void SummarizeAdminBench(const std::map<std::string, double>& ms);
+// CompletionPageBench.cpp: the completion page's report against the same texts in a plain box.
+void PreparePageBench();
+void SummarizePageBench(const std::map<std::string, double>& ms);

@@ -151,6 +151,7 @@ int main(int argc, char** argv)
     Prepare(20000);
     PrepareMenuBench();
     PrepareAdminBench();
+    PreparePageBench();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Best best;
@@ -167,6 +168,7 @@ int main(int argc, char** argv)
                     big, big / ours, ref > 0 ? refBig / ref : 0.0);
     SummarizeMenuBench(best.ms);
     SummarizeAdminBench(best.ms);
+    SummarizePageBench(best.ms);
     fs::remove_all(Posix("C:\\bench"));
     return 0;
 }
