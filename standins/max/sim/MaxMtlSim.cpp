@@ -44,7 +44,11 @@ ReferenceTarget::~ReferenceTarget()
     for (SingleWeakRefMaker* h : holders) h->m_target = nullptr;
 }
 
+Class_ID ReferenceTarget::ClassID() { return Class_ID(); }
+SClass_ID ReferenceTarget::SuperClassID() { return 0; }
+
 MtlBase::~MtlBase() = default;
+SClass_ID MtlBase::SuperClassID() { return 0xC00; }
 WStr MtlBase::GetName() const { return m_name; }
 void MtlBase::SetName(const MCHAR* name) { m_name = name ? name : L""; }
 
@@ -58,12 +62,14 @@ void Mtl::SetDiffuse(Color, TimeValue) {}
 Color Mtl::GetAmbient(int, BOOL) { return Color(); }
 
 StdMat::~StdMat() = default;
+Class_ID StdMat::ClassID() { return DMTL_CLASS_ID; }
 Color StdMat::GetDiffuse(int, BOOL) { return m_diffuse; }
 void StdMat::SetAmbient(Color c, TimeValue) { m_ambient = c; }
 void StdMat::SetDiffuse(Color c, TimeValue) { m_diffuse = c; }
 Color StdMat::GetAmbient(int, BOOL) { return m_ambient; }
 
 MultiMtl::~MultiMtl() = default;
+Class_ID MultiMtl::ClassID() { return MULTI_CLASS_ID; }
 int MultiMtl::NumSubMtls() { return int(m_subs.size()); }
 Mtl* MultiMtl::GetSubMtl(int i) { return i >= 0 && i < NumSubMtls() ? m_subs[std::size_t(i)] : nullptr; }
 BOOL MultiMtl::IsMultiMtl() { return TRUE; }
@@ -128,7 +134,34 @@ void SingleWeakRefMaker::DeleteAllRefs()
 void SingleWeakRefMaker::SetAutoDropRefOnShutdown(bool drop) { m_dropOnShutdown = drop; }
 bool SingleWeakRefMaker::DropsOnShutdown() const { return m_dropOnShutdown; }
 
+namespace {
+// A material of any class, without colours of its own.
+class ClassMtl final : public Mtl {
+public:
+    explicit ClassMtl(Class_ID id) : m_id(id) {}
+    Class_ID ClassID() override { return m_id; }
+
+private:
+    Class_ID m_id;
+};
+}  // namespace
+
 namespace maxsim {
+
+Mtl* NewMtlOfClass(Class_ID id) { return Made(new ClassMtl(id)); }
+
+std::vector<Mtl*> MaterialInstances()
+{
+    // By class in the order of each class's first material, then in creation order.
+    std::vector<Mtl*> out;
+    std::vector<Class_ID> classes;
+    for (Mtl* m : Mtls().made)
+        if (std::find(classes.begin(), classes.end(), m->ClassID()) == classes.end()) classes.push_back(m->ClassID());
+    for (const Class_ID& c : classes)
+        for (Mtl* m : Mtls().made)
+            if (m->ClassID() == c) out.push_back(m);
+    return out;
+}
 
 MtlBaseLib* SceneMtls() { return &Mtls().library; }
 int MaterialCount() { return int(Mtls().made.size()); }
