@@ -123,11 +123,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         MaxScene scene;
         Interface* ip = GetCOREInterface();
-        std::vector<INode*> nodes;
+        // Handles: a node deleted with its parent is then found no more.
+        std::vector<ULONG> nodes;
         const unsigned count = r.U8() % 48;
         for (unsigned k = 0; k < count; ++k) {
             const unsigned parent = r.U8();
-            INode* p = parent == 0 || nodes.empty() ? nullptr : nodes[(parent - 1) % nodes.size()];
+            INode* p =
+                parent == 0 || nodes.empty() ? nullptr : ip->GetINodeByHandle(nodes[(parent - 1) % nodes.size()]);
             INode* node = maxsim::NewNode(p, MakeObject(r.U8()));
             const unsigned flags = r.U8();
             node->Hide((flags & 1) ? TRUE : FALSE);
@@ -141,13 +143,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 name += wchar_t(unit == 0xFFFF ? 0x110000u : unit);
             }
             node->SetName(name.c_str());
-            nodes.push_back(node);
+            nodes.push_back(node->GetHandle());
         }
         scene.SyncAll();
         CheckScene(scene);
         while (!r.End()) {
             const unsigned op = r.U8() % 8, arg = r.U8();
-            INode* node = nodes.empty() ? nullptr : nodes[arg % nodes.size()];
+            INode* node = nodes.empty() ? nullptr : ip->GetINodeByHandle(nodes[arg % nodes.size()]);
             switch (op) {
                 case 0:
                     scene.SyncAll();
@@ -156,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     scene.SyncSel();
                     break;
                 case 2:
-                    if (node && LiveNode(node)) maxsim::DeleteNode(node);
+                    if (node) maxsim::DeleteNode(node);
                     break;
                 case 3:
                     if (Wrap* w = WrapAt(scene, arg)) {
@@ -176,13 +178,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         if (Wrap* w = WrapAt(scene, unsigned(i))) Check(ValidUtf8(w->Name()));
                     break;
                 case 6:
-                    if (node && LiveNode(node)) node->Hide(node->IsHidden() ? FALSE : TRUE);
+                    if (node) node->Hide(node->IsHidden() ? FALSE : TRUE);
                     break;
                 default:
                     // Moves a node below another one, or back to the root.
-                    if (node && LiveNode(node)) {
-                        INode* other = nodes[(arg / 2) % nodes.size()];
-                        if (arg & 1 && LiveNode(other)) other->AttachChild(node, 1);
+                    if (node) {
+                        INode* other = ip->GetINodeByHandle(nodes[(arg / 2) % nodes.size()]);
+                        if (arg & 1 && other) other->AttachChild(node, 1);
                         else node->Detach(0, 1);
                     }
                     break;

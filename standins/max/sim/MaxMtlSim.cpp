@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <unordered_set>
 
 namespace maxsim {
 void ForgetMtlInNodes(Mtl* mtl);
@@ -13,7 +14,7 @@ namespace {
 
 struct MtlState {
     std::vector<Mtl*> made;  // every host material not deleted yet
-    std::vector<SingleWeakRefMaker*> holders;
+    std::unordered_set<SingleWeakRefMaker*> holders;
     MtlBaseLib library;
 };
 
@@ -112,11 +113,11 @@ MultiMtl* NewDefaultMultiMtl()
     return m;
 }
 
-SingleWeakRefMaker::SingleWeakRefMaker() { Mtls().holders.push_back(this); }
+SingleWeakRefMaker::SingleWeakRefMaker() { Mtls().holders.insert(this); }
 SingleWeakRefMaker::~SingleWeakRefMaker()
 {
     DeleteAllRefs();
-    Erase(Mtls().holders, this);
+    Mtls().holders.erase(this);
 }
 void SingleWeakRefMaker::SetRef(ReferenceTarget* target)
 {
@@ -177,7 +178,7 @@ void DeleteMtl(Mtl* mtl)
 
 void ShutDownRefs()
 {
-    const std::vector<SingleWeakRefMaker*> holders = Mtls().holders;
+    const std::vector<SingleWeakRefMaker*> holders(Mtls().holders.begin(), Mtls().holders.end());
     for (SingleWeakRefMaker* h : holders)
         if (h->DropsOnShutdown()) h->DeleteAllRefs();
 }
