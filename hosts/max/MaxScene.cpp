@@ -2,6 +2,7 @@
 // factories, the end of an active tool, and the validator.
 #include "hosts/max/MaxScene.h"
 
+#include <algorithm>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -60,18 +61,21 @@ void MaxScene::SyncSel()
     Interface* ip = GetCOREInterface();
     const int selected = ip ? ip->GetSelNodeCount() : 0;
     if (selected <= 0) return;
-    // The handles of each node, in all-wraps order, built once.
-    std::unordered_map<INode*, std::vector<int>> handles;
+    // One pass over the handles: each whose node is selected, with the node's place in the
+    // selection; then in selection order, handles of one node in all-wraps order.
+    std::unordered_map<INode*, int> place;
+    place.reserve(std::size_t(selected));
+    for (int i = 0; i < selected; ++i) place.emplace(ip->GetSelNode(i), i);
+    std::vector<std::pair<int, int>> found;
     for (int k = 0; k < m_all_wraps.Count(); ++k) {
         Wrap* w = m_all_wraps[k] ? m_all_wraps[k]->Obj() : nullptr;
-        if (INode* node = w ? MaxWrap::NodeOfWrap(*w) : nullptr) handles[node].push_back(k);
+        INode* node = w ? MaxWrap::NodeOfWrap(*w) : nullptr;
+        if (!node) continue;
+        if (auto it = place.find(node); it != place.end()) found.emplace_back(it->second, k);
     }
-    for (int i = 0; i < selected; ++i) {
-        auto it = handles.find(ip->GetSelNode(i));
-        if (it == handles.end()) continue;
-        for (int k : it->second)
-            if (auto* h = new (std::nothrow) SSlave<Wrap>(*m_all_wraps[k])) m_sel_wraps.Move(h, selected);
-    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [at, k] : found)
+        if (auto* h = new (std::nothrow) SSlave<Wrap>(*m_all_wraps[k])) m_sel_wraps.Move(h, selected);
     KALDO_ASSERT_VALID(Check, *this);
 }
 

@@ -93,6 +93,10 @@ MAXSIM_API MultiMtl* NewDefaultMultiMtl();
 inline constexpr Class_ID DMTL_CLASS_ID(2, 0);
 inline constexpr Class_ID MULTI_CLASS_ID(0x200, 0);
 
+namespace maxsim {
+MAXSIM_API void ShutDownRefs();
+}
+
 // One weak reference: not owning, dropped when the target is deleted and, when asked for, at the
 // host's shut-down.
 class MAXSIM_API SingleWeakRefMaker {
@@ -109,6 +113,13 @@ public:
 
 private:
     friend class ReferenceTarget;
+    friend void maxsim::ShutDownRefs();
     ReferenceTarget* m_target = nullptr;
     bool m_dropOnShutdown = false;
+    // Linked among the target's holders and among every holder (insertion and removal in
+    // constant time).
+    SingleWeakRefMaker* m_prevOfTarget = nullptr;
+    SingleWeakRefMaker* m_nextOfTarget = nullptr;
+    SingleWeakRefMaker* m_prev = nullptr;
+    SingleWeakRefMaker* m_next = nullptr;
 };

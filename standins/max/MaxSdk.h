@@ -122,7 +122,7 @@ public:
 
 private:
     friend class SingleWeakRefMaker;
-    std::vector<SingleWeakRefMaker*> m_holders;
+    SingleWeakRefMaker* m_firstHolder = nullptr;  // the holders referencing this, linked
 };
 
 // What a node refers to; the plug-in's objects derive from it.

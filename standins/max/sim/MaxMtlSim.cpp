@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cwchar>
-#include <unordered_set>
 
 namespace maxsim {
 void ForgetMtlInNodes(Mtl* mtl);
@@ -14,7 +13,7 @@ namespace {
 
 struct MtlState {
     std::vector<Mtl*> made;  // every host material not deleted yet
-    std::unordered_set<SingleWeakRefMaker*> holders;
+    SingleWeakRefMaker* firstHolder = nullptr;
     MtlBaseLib library;
 };
 
@@ -41,8 +40,7 @@ T* Made(T* m)
 
 ReferenceTarget::~ReferenceTarget()
 {
-    const std::vector<SingleWeakRefMaker*> holders = m_holders;
-    for (SingleWeakRefMaker* h : holders) h->m_target = nullptr;
+    while (m_firstHolder) m_firstHolder->DeleteAllRefs();
 }
 
 Class_ID ReferenceTarget::ClassID() { return Class_ID(); }
@@ -113,23 +111,38 @@ MultiMtl* NewDefaultMultiMtl()
     return m;
 }
 
-SingleWeakRefMaker::SingleWeakRefMaker() { Mtls().holders.insert(this); }
+SingleWeakRefMaker::SingleWeakRefMaker()
+{
+    m_next = Mtls().firstHolder;
+    if (m_next) m_next->m_prev = this;
+    Mtls().firstHolder = this;
+}
 SingleWeakRefMaker::~SingleWeakRefMaker()
 {
     DeleteAllRefs();
-    Mtls().holders.erase(this);
+    if (m_prev) m_prev->m_next = m_next;
+    else Mtls().firstHolder = m_next;
+    if (m_next) m_next->m_prev = m_prev;
 }
 void SingleWeakRefMaker::SetRef(ReferenceTarget* target)
 {
     if (target == m_target) return;
     DeleteAllRefs();
     m_target = target;
-    if (target) target->m_holders.push_back(this);
+    if (!target) return;
+    m_nextOfTarget = target->m_firstHolder;
+    if (m_nextOfTarget) m_nextOfTarget->m_prevOfTarget = this;
+    target->m_firstHolder = this;
 }
 ReferenceTarget* SingleWeakRefMaker::GetRef() const { return m_target; }
 void SingleWeakRefMaker::DeleteAllRefs()
 {
-    if (m_target) Erase(m_target->m_holders, this);
+    if (m_target) {
+        if (m_prevOfTarget) m_prevOfTarget->m_nextOfTarget = m_nextOfTarget;
+        else m_target->m_firstHolder = m_nextOfTarget;
+        if (m_nextOfTarget) m_nextOfTarget->m_prevOfTarget = m_prevOfTarget;
+    }
+    m_prevOfTarget = m_nextOfTarget = nullptr;
     m_target = nullptr;
 }
 void SingleWeakRefMaker::SetAutoDropRefOnShutdown(bool drop) { m_dropOnShutdown = drop; }
@@ -178,8 +191,7 @@ void DeleteMtl(Mtl* mtl)
 
 void ShutDownRefs()
 {
-    const std::vector<SingleWeakRefMaker*> holders(Mtls().holders.begin(), Mtls().holders.end());
-    for (SingleWeakRefMaker* h : holders)
+    for (SingleWeakRefMaker* h = Mtls().firstHolder; h; h = h->m_next)
         if (h->DropsOnShutdown()) h->DeleteAllRefs();
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -79,7 +80,7 @@ public:
 
 struct NodeState {
     SimNode root{nullptr};
-    std::vector<std::unique_ptr<Object>> objects;  // every object the scene took
+    std::unordered_map<Object*, std::unique_ptr<Object>> objects;  // every object the scene took
     std::vector<INode*> selection;
     TimeValue time = 0;
     ULONG nextHandle = 1;
@@ -97,10 +98,7 @@ NodeState& Nodes()
 
 Object* Adopt(Object* o)
 {
-    if (!o) return nullptr;
-    for (const auto& p : Nodes().objects)
-        if (p.get() == o) return o;
-    Nodes().objects.emplace_back(o);
+    if (o && !Nodes().objects.count(o)) Nodes().objects.emplace(o, std::unique_ptr<Object>(o));
     return o;
 }
 
@@ -136,12 +134,7 @@ void FreeUnreferenced(Object* o)
         auto* d = dynamic_cast<IDerivedObject*>(o);
         Object* below = d ? d->GetObjRef() : nullptr;
         if (Refers(&Nodes().root, o)) return;
-        auto& objs = Nodes().objects;
-        for (auto it = objs.begin(); it != objs.end(); ++it)
-            if (it->get() == o) {
-                objs.erase(it);
-                break;
-            }
+        Nodes().objects.erase(o);
         o = below;
     }
 }
