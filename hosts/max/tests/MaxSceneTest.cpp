@@ -185,3 +185,21 @@ TEST_F(MaxSceneTest, InitialisationInstallsAndShutDownRestoresTheHooks)
     EXPECT_NE(after, &MaxScene::ExecuteSceneCommand);
     ScnCmd::SetExecuteHook(after);
 }
+
+TEST_F(MaxSceneSyncTest, ValidatorFindsForeignWraps)
+{
+    MeshNode(L"a", Cube());
+    scene->SyncAll();
+    const char* why = nullptr;
+    EXPECT_TRUE(MaxScene::Check(*scene, &why));
+    // A selected wrap outside the scene's lists.
+    MaxWrap outside(*scene, MeshNode(L"b", Cube()));
+    scene->SelWrapsM().Move(new SSlave<Wrap>(outside.Handle()), 1);
+    EXPECT_FALSE(MaxScene::Check(*scene, &why));
+    EXPECT_STREQ(why, "a selected wrap is not in the all-wraps list");
+    scene->SelWrapsM().Reset();
+    // A wrap of another class among the platform wraps.
+    scene->MoveWrap(new Wrap(scene, nullptr), 1);
+    EXPECT_FALSE(MaxScene::Check(*scene, &why));
+    EXPECT_STREQ(why, "a wrap of the scene is no MaxWrap");
+}
