@@ -9,17 +9,21 @@
 #include "core/gx/GxBackend.h"
 #include "core/options/OptionCells.h"
 #include "core/options/OptionsRecord.h"
+#include "core/scene/panel/SceneHooks.h"
 #include "hosts/max/GxStaticControl.h"
 #include "hosts/max/MaxClassDesc.h"
+#include "hosts/max/MaxElements.h"
 #include "hosts/max/MaxLanguage.h"
 #include "hosts/max/MaxMaterial.h"
 #include "hosts/max/MaxOptions.h"
 #include "hosts/max/MaxParameterTable.h"
 #include "hosts/max/MaxPluginDesc.h"
 #include "hosts/max/MaxScene.h"
+#include "hosts/max/MaxScript.h"
 #include "hosts/max/MaxShapeLibrary.h"
 #include "hosts/max/MaxSync.h"
 #include "hosts/max/MaxSysIO.h"
+#include "hosts/max/MaxWrap.h"
 #include "platform/opengl/GlGxBackend.h"
 #include "platform/windows/WinApi.h"
 #include "platform/windows/WinSysIO.h"
@@ -38,6 +42,8 @@ const s_GxBackend* s_previousBackend = nullptr;
 OptionsRecordHooks s_previousRecord;
 BShapeLibrary::Factory s_previousLibrary = nullptr;
 LabelLookupFn s_previousLookup = nullptr;
+MaxElements::WrapNode s_previousWrapNode = nullptr;
+InstalledSceneHooks s_previousSceneHooks;
 UVUtilOpt::MaterialFactory s_previousUvMaterial = nullptr;
 MaterialsCell::MaterialFactory s_previousListMaterial = nullptr;
 
@@ -56,7 +62,9 @@ void MaxLoad()
     s_previousListMaterial = MaterialsCell::SetMaterialFactory(&MaxMaterial::Make);
     // Before the descriptors' texts are first asked for.
     s_previousLookup = SetLabelLookupHook(&MaxLabelLookup);
+    s_previousWrapNode = MaxElements::SetWrapNode(&MaxWrap::NodeOfWrap);
     MaxSyncLoad();
+    MaxScriptLoad();
     MakeAllClassDescs();
     GxStaticControl::RegisterClass();
 }
@@ -64,7 +72,9 @@ void MaxLoad()
 void MaxUnload()
 {
     GxStaticControl::UnregisterClass();
+    MaxScriptUnload();
     MaxSyncUnload();
+    MaxElements::SetWrapNode(s_previousWrapNode);
     SetLabelLookupHook(s_previousLookup);
     max_language_table.ResetObj();
     MaterialsCell::SetMaterialFactory(s_previousListMaterial);
@@ -108,11 +118,14 @@ int LibInitialize()
 {
     MaxPluginDesc::StartUp();
     max_scene.SetObj(new (std::nothrow) MaxScene());
+    s_previousSceneHooks = InstallSceneHooks();
+    ScnCmd::SetExecuteHook(&MaxScene::ExecuteSceneCommand);
     return 1;
 }
 
 int LibShutdown()
 {
+    RestoreSceneHooks(s_previousSceneHooks);
     max_scene.ResetObj();
     MaxPluginDesc::ShutDown();
     return 1;

@@ -21,8 +21,8 @@ KALDO_EXPORT int LibShutdown();
 
 // What the library builds when it loads, in this order: the parameter-id table, the system
 // services' factory, the Windows table and the OpenGL backend of the toolkit, the options record's
-// hooks, the shape library's factory, the language file's look-up, MaxSync, then every class
-// descriptor. MaxUnload undoes it in reverse (and frees the language table). Both run from the
+// hooks, the shape library's factory, the language file's look-up, the wraps' node look-up of MaxElements, MaxSync, the MAXScript
+// functions, then every class descriptor. MaxUnload undoes it in reverse (and frees the language table). Both run from the
 // module's load and unload routines; the statically linked tests call them themselves.
 void MaxLoad();
 void MaxUnload();

@@ -25,6 +25,52 @@ inline Point3 CrossProd(const Point3& a, const Point3& b)
 }
 inline float DotProd(const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
+// Four rows: the three axes, then the translation (row vectors: p' = p * M).
+class Matrix3 {
+public:
+    Point3 row[4] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
+    Point3 GetRow(int i) const { return row[i]; }
+    void SetRow(int i, const Point3& p) { row[i] = p; }
+    Point3 PointTransform(const Point3& p) const { return row[0] * p.x + row[1] * p.y + row[2] * p.z + row[3]; }
+    // The inverse of an affine matrix (the identity's for a singular one).
+    Matrix3 Inverse() const
+    {
+        const Point3 &a = row[0], &b = row[1], &c = row[2];
+        const double det = double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+                           double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+                           double(a.z) * (double(b.x) * c.y - double(b.y) * c.x);
+        Matrix3 m;
+        if (det == 0) return m;
+        const double k = 1 / det;
+        m.row[0] = Point3(float((double(b.y) * c.z - double(b.z) * c.y) * k),
+                          float((double(a.z) * c.y - double(a.y) * c.z) * k),
+                          float((double(a.y) * b.z - double(a.z) * b.y) * k));
+        m.row[1] = Point3(float((double(b.z) * c.x - double(b.x) * c.z) * k),
+                          float((double(a.x) * c.z - double(a.z) * c.x) * k),
+                          float((double(a.z) * b.x - double(a.x) * b.z) * k));
+        m.row[2] = Point3(float((double(b.x) * c.y - double(b.y) * c.x) * k),
+                          float((double(a.y) * c.x - double(a.x) * c.y) * k),
+                          float((double(a.x) * b.y - double(a.y) * b.x) * k));
+        const Point3 t = row[3];
+        m.row[3] = (m.row[0] * t.x + m.row[1] * t.y + m.row[2] * t.z) * -1.f;
+        return m;
+    }
+};
+
+// An axis-aligned box: empty (min above max) until a point is added.
+struct Box3 {
+    Point3 pmin{1e30f, 1e30f, 1e30f}, pmax{-1e30f, -1e30f, -1e30f};
+    bool IsEmpty() const { return pmin.x > pmax.x; }
+    Box3& operator+=(const Point3& p)
+    {
+        pmin = Point3(std::fmin(pmin.x, p.x), std::fmin(pmin.y, p.y), std::fmin(pmin.z, p.z));
+        pmax = Point3(std::fmax(pmax.x, p.x), std::fmax(pmax.y, p.y), std::fmax(pmax.z, p.z));
+        return *this;
+    }
+    Point3 Min() const { return pmin; }
+    Point3 Max() const { return pmax; }
+};
+
 // A ray: its start and direction.
 struct Ray {
     Point3 p, dir;

@@ -15,24 +15,10 @@ struct Color {
     bool operator==(const Color& o) const { return r == o.r && g == o.g && b == o.b; }
 };
 
-class SingleWeakRefMaker;
-
-// What a weak holder may reference; it tells its holders when it goes.
-class MAXSIM_API ReferenceTarget : public MaxHeapOperators {
-public:
-    ReferenceTarget() = default;
-    ReferenceTarget(const ReferenceTarget&) = delete;
-    ReferenceTarget& operator=(const ReferenceTarget&) = delete;
-    virtual ~ReferenceTarget();
-
-private:
-    friend class SingleWeakRefMaker;
-    std::vector<SingleWeakRefMaker*> m_holders;
-};
-
 class MAXSIM_API MtlBase : public ReferenceTarget {
 public:
     ~MtlBase() override;
+    SClass_ID SuperClassID() override;
     virtual WStr GetName() const;
     virtual void SetName(const MCHAR* name);
 
@@ -57,6 +43,7 @@ public:
 class MAXSIM_API StdMat : public Mtl {
 public:
     ~StdMat() override;
+    Class_ID ClassID() override;
     Color GetDiffuse(int mtlNum = 0, BOOL backFace = FALSE) override;
     void SetAmbient(Color c, TimeValue t) override;
     void SetDiffuse(Color c, TimeValue t) override;
@@ -71,6 +58,7 @@ private:
 class MAXSIM_API MultiMtl : public Mtl {
 public:
     ~MultiMtl() override;
+    Class_ID ClassID() override;
     int NumSubMtls() override;
     Mtl* GetSubMtl(int i) override;
     BOOL IsMultiMtl() override;
@@ -102,6 +90,12 @@ private:
 // A new standard material (grey) and a new multi-material (10 empty slots), owned by the host.
 MAXSIM_API StdMat* NewDefaultStdMat();
 MAXSIM_API MultiMtl* NewDefaultMultiMtl();
+inline constexpr Class_ID DMTL_CLASS_ID(2, 0);
+inline constexpr Class_ID MULTI_CLASS_ID(0x200, 0);
+
+namespace maxsim {
+MAXSIM_API void ShutDownRefs();
+}
 
 // One weak reference: not owning, dropped when the target is deleted and, when asked for, at the
 // host's shut-down.
@@ -119,6 +113,13 @@ public:
 
 private:
     friend class ReferenceTarget;
+    friend void maxsim::ShutDownRefs();
     ReferenceTarget* m_target = nullptr;
     bool m_dropOnShutdown = false;
+    // Linked among the target's holders and among every holder (insertion and removal in
+    // constant time).
+    SingleWeakRefMaker* m_prevOfTarget = nullptr;
+    SingleWeakRefMaker* m_nextOfTarget = nullptr;
+    SingleWeakRefMaker* m_prev = nullptr;
+    SingleWeakRefMaker* m_next = nullptr;
 };

@@ -8,6 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <vector>
+
+#include "standins/max/MaxMesh.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -95,25 +98,142 @@ public:
 using TimeValue = int;
 
 class Mtl;
+class MtlBase;
 class MtlBaseLib;
+class SingleWeakRefMaker;
+class INode;
+class ViewExp;
 
-// What a node refers to; the plug-in's objects derive from it.
-class MAXSIM_API Object : public MaxHeapOperators {
+// Super-classes of the scene's objects.
+inline constexpr SClass_ID GEN_DERIVOB_CLASS_ID = 0x2;
+// The triangle mesh and the editable mesh.
+inline constexpr Class_ID triObjectClassID(9, 0);
+inline constexpr Class_ID EDITTRIOBJ_CLASS_ID(0xE44F10B3ul, 0);
+
+// What a weak holder may reference; it tells its holders when it goes.
+class MAXSIM_API ReferenceTarget : public MaxHeapOperators {
 public:
-    virtual ~Object();
+    ReferenceTarget() = default;
+    ReferenceTarget(const ReferenceTarget&) = delete;
+    ReferenceTarget& operator=(const ReferenceTarget&) = delete;
+    virtual ~ReferenceTarget();
+    virtual Class_ID ClassID();
+    virtual SClass_ID SuperClassID();
+
+private:
+    friend class SingleWeakRefMaker;
+    SingleWeakRefMaker* m_firstHolder = nullptr;  // the holders referencing this, linked
 };
 
-// A node of the scene: its parent (the root node has none) and the object it refers to (not
-// owned).
-class MAXSIM_API INode {
+// What a node refers to; the plug-in's objects derive from it.
+class MAXSIM_API Object : public ReferenceTarget {
 public:
-    virtual ~INode();
+    ~Object() override;
+    // Whether ConvertToType can make an object of the class.
+    virtual int CanConvertToType(Class_ID type);
+    // An object of the class: this one when it is of it, else a new one owned by the caller (a
+    // temporary), null when it cannot.
+    virtual Object* ConvertToType(TimeValue t, Class_ID type);
+    // The box of the object in world coordinates for the node at time t.
+    virtual void GetWorldBoundBox(TimeValue t, INode* node, ViewExp* view, Box3& box);
+};
+
+// A modifier stack (super-class 2) over the object it modifies.
+class MAXSIM_API IDerivedObject : public Object {
+public:
+    explicit IDerivedObject(Object* modified = nullptr) : m_obj(modified) {}
+    ~IDerivedObject() override;
+    SClass_ID SuperClassID() override;
+    virtual Object* GetObjRef();
+    int CanConvertToType(Class_ID type) override;
+    Object* ConvertToType(TimeValue t, Class_ID type) override;
+
+private:
+    Object* m_obj;
+};
+
+// The validity of a channel.
+struct Interval {
+    TimeValue start = 0, end = 0;
+};
+inline constexpr Interval FOREVER{-0x7FFFFFFF, 0x7FFFFFFF};
+inline constexpr int TOPO_CHAN_NUM = 0;
+inline constexpr int GEOM_CHAN_NUM = 1;
+
+// The triangle-mesh object (class (9, 0)); the editable mesh is the same with its own class.
+class MAXSIM_API TriObject : public Object {
+public:
+    explicit TriObject(Class_ID id = triObjectClassID) : m_id(id) {}
+    ~TriObject() override;
+    Class_ID ClassID() override;
+    SClass_ID SuperClassID() override;
+    int CanConvertToType(Class_ID type) override;
+    Object* ConvertToType(TimeValue t, Class_ID type) override;
+    void GetWorldBoundBox(TimeValue t, INode* node, ViewExp* view, Box3& box) override;
+    Mesh& GetMesh() { return mesh; }
+    virtual void SetChannelValidity(int channel, Interval valid);
+    Interval ChannelValidity(int channel) const { return channel == GEOM_CHAN_NUM ? m_geom : m_topo; }
+    // The change notices after the mesh was replaced, counted.
+    virtual void TopologyChanged();
+    virtual void GeometryChanged();
+    int TopologyChanges() const { return m_topoChanges; }
+    int GeometryChanges() const { return m_geomChanges; }
+
+    Mesh mesh;
+
+private:
+    Class_ID m_id;
+    Interval m_topo, m_geom;
+    int m_topoChanges = 0, m_geomChanges = 0;
+};
+// A new triangle-mesh object (owned by whoever takes it into a node).
+MAXSIM_API TriObject* CreateNewTriObject();
+
+// The object a node's pipeline gives at a time.
+struct ObjectState {
+    Object* obj = nullptr;
+};
+
+// A node of the scene: its parent (the root node has none), children in order, name, transform
+// keys, the object it refers to (not owned), material, hidden and selected flags, and handle.
+class MAXSIM_API INode : public ReferenceTarget {
+public:
+    ~INode() override;
     virtual INode* GetParentNode();
     virtual int IsRootNode();
     virtual Object* GetObjectRef();
+    virtual void SetObjectRef(Object* object);
     // The node's material (not owned), null for none.
     virtual Mtl* GetMtl();
     virtual void SetMtl(Mtl* mtl);
+    virtual const MCHAR* GetName();
+    virtual void SetName(const MCHAR* name);
+    // The world transform at t: the key at the latest time not after t (the first key before
+    // every key; the identity without one). SetNodeTM sets the key at t.
+    virtual Matrix3 GetNodeTM(TimeValue t);
+    virtual void SetNodeTM(TimeValue t, Matrix3& tm);
+    virtual int NumberOfChildren();
+    virtual INode* GetChildNode(int i);
+    // Makes child the last child of this node; the world transform stays.
+    virtual void AttachChild(INode* child, int keepPos = 1);
+    // To the root, the world transform staying.
+    virtual void Detach(TimeValue t, int keepPos = 1);
+    virtual int IsHidden(unsigned long hflags = 0, BOOL forRenderer = FALSE);
+    virtual void Hide(BOOL onOff);
+    virtual int Selected();
+    virtual ULONG GetHandle();
+    // The object at the top of the stack (the object reference) evaluated at t.
+    virtual ObjectState EvalWorldState(TimeValue t, BOOL evalHidden = TRUE);
+};
+using INodeTab = std::vector<INode*>;
+
+// The scene walk's visitor: its callback answers TREE_CONTINUE to go on.
+inline constexpr int TREE_CONTINUE = 0;
+inline constexpr int TREE_ABORT = 2;
+class MAXSIM_API ITreeEnumProc {
+public:
+    virtual ~ITreeEnumProc();
+    virtual int callback(INode* node) = 0;
 };
 
 // Called once by the scene loader when the file has loaded (the loader's records: ILoad).
@@ -125,32 +245,70 @@ public:
     virtual int Priority() { return 5; }
 };
 
-// The scene walk's visitor: its callback answers TREE_CONTINUE to go on.
-inline constexpr int TREE_CONTINUE = 0;
-inline constexpr int TREE_ABORT = 2;
-class MAXSIM_API ITreeEnumProc {
-public:
-    virtual ~ITreeEnumProc();
-    virtual int callback(INode* node) = 0;
-};
-
-// The scene: the walk over every node below the root, in creation order.
+// The scene: the walk over the nodes below the root, each parent before its children, children
+// in order. includeXRefs: nodes of referenced scenes too (the stand-in has none); nested: below
+// the root's children too.
 class MAXSIM_API IScene {
 public:
     virtual ~IScene();
-    virtual int EnumTree(ITreeEnumProc* proc);
+    virtual int EnumTree(ITreeEnumProc* proc, bool includeXRefs = false, bool nested = true);
 };
 
+// Function-publishing interfaces: the utility panel's is (0x7476DC, 0x4364DC).
+class Interface_ID {
+public:
+    constexpr Interface_ID(ULONG a, ULONG b) : m_a(a), m_b(b) {}
+    constexpr bool operator==(const Interface_ID& o) const { return m_a == o.m_a && m_b == o.m_b; }
+
+private:
+    ULONG m_a, m_b;
+};
+inline constexpr Interface_ID UTILITYPANEL_INTERFACE(0x7476DC, 0x4364DC);
+class MAXSIM_API FPInterface {
+public:
+    virtual ~FPInterface();
+};
+class MAXSIM_API IUtilityPanel : public FPInterface {
+public:
+    ~IUtilityPanel() override;
+    virtual bool OpenUtility(ClassDesc* desc);
+    virtual void CloseUtility();
+};
+
+enum CloneType { NODE_COPY = 0, NODE_INSTANCE = 1, NODE_REFERENCE = 2, NODE_NONE = 3 };
+
 // The host's core interface: its main window (none in the headless host), the scene and time,
-// the viewports' redraw.
+// the node selection, node creation, deletion and cloning, the command modes, the viewports'
+// redraw.
 class MAXSIM_API Interface {
 public:
     virtual ~Interface();
     virtual HWND GetMAXHWnd();
     virtual TimeValue GetTime();
+    virtual void SetTime(TimeValue t, BOOL redraw = TRUE);
     // The host's folder chooser: dir (at least 512 units) receives the folder, empty when
     // cancelled; desc (when given, 512 units) its description.
     virtual void ChooseDirectory(HWND owner, const MCHAR* title, MCHAR* dir, MCHAR* desc = nullptr);
+    virtual INode* GetRootNode();
+    // The selected nodes in selection order.
+    virtual int GetSelNodeCount();
+    virtual INode* GetSelNode(int i);
+    virtual void SelectNode(INode* node, int clearSel = 1);
+    virtual void ClearNodeSelection(BOOL redraw = TRUE);
+    // A new node below the root referring to object.
+    virtual INode* CreateObjectNode(Object* object);
+    // The node and its children go (broadcasting the pre-delete notice first).
+    virtual void DeleteNode(INode* node, BOOL redraw = TRUE, BOOL overrideSlaves = FALSE);
+    virtual INode* GetINodeByHandle(ULONG handle);
+    // Copies of the nodes (their objects copied too for NODE_COPY), moved by offset, under the
+    // same parents; the new nodes in resultTarget. False when nothing was cloned.
+    virtual bool CloneNodes(INodeTab& nodes, Point3& offset, bool expandHierarchies = true,
+                            CloneType cloneType = NODE_COPY, INodeTab* resultSource = nullptr,
+                            INodeTab* resultTarget = nullptr);
+    // Whether the material may be used in the scene.
+    virtual BOOL OkMtlForScene(MtlBase* m);
+    // Ends the current command mode.
+    virtual void PopCommandMode();
 };
 inline constexpr unsigned REDRAW_INTERACTIVE = 2;
 class MAXSIM_API Interface7 : public Interface {
@@ -165,6 +323,8 @@ public:
 
 MAXSIM_API Interface* GetCOREInterface();
 MAXSIM_API Interface7* GetCOREInterface7();
+// The function-publishing interface of the id; null for an unknown one.
+MAXSIM_API FPInterface* GetCOREInterface(Interface_ID id);
 // One system unit in the given unit (UNITS_METERS: meters per unit).
 MAXSIM_API double GetMasterScale(int type);
 // The folder name of the running language pack ("en-US").

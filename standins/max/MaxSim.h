@@ -4,6 +4,9 @@
 
 #include "standins/max/MaxSdk.h"
 
+class RestoreObj;
+class Value;
+
 namespace maxsim {
 
 // Meters per system unit (default 1); the language pack's folder name (default "en-US", null
@@ -12,12 +15,26 @@ MAXSIM_API void SetMasterScale(double metersPerUnit);
 MAXSIM_API void SetLanguagePackDirName(const MCHAR* name);
 // Registered handlers (all codes).
 MAXSIM_API int NotificationCount();
-// The scene's nodes: a new node below parent (null: the root) referring to object (not owned);
-// DeleteNode broadcasts NOTIFY_SCENE_PRE_DELETED_NODE with the node, then removes it and its
-// children.
+// The scene's nodes: a new node below parent (null: the root) referring to object (not owned
+// unless the scene made or took it); DeleteNode broadcasts NOTIFY_SCENE_PRE_DELETED_NODE with the node, then
+// removes it and its children (and the objects no node refers to any more).
 MAXSIM_API INode* NewNode(INode* parent, Object* object);
 MAXSIM_API void DeleteNode(INode* node);
 MAXSIM_API INode* RootNode();
+// Objects the scene owns: an editable mesh (0xE44F10B3, 0), an object that converts to a
+// triangle mesh (a temporary per conversion), an object of any class converting to nothing, a
+// modifier stack over modified; the count of objects the scene owns.
+MAXSIM_API Object* Take(Object* object);
+MAXSIM_API TriObject* NewEditableMesh(const Mesh& m);
+MAXSIM_API Object* NewConvertibleObject(const Mesh& m);
+MAXSIM_API Object* NewPlainObject(Class_ID id, SClass_ID superClass);
+MAXSIM_API IDerivedObject* NewModifierStack(Object* modified);
+MAXSIM_API int LiveObjects();
+// CloneNodes makes extra nodes more per node (0 by default).
+MAXSIM_API void SetCloneExtraNodes(int extra);
+// PopCommandMode and the utility panel's CloseUtility calls since Reset.
+MAXSIM_API int CommandModePops();
+MAXSIM_API int UtilityCloses();
 // The flags of every immediate redraw since Reset, oldest first.
 MAXSIM_API int RedrawCount();
 MAXSIM_API unsigned RedrawFlags(int i);
@@ -41,13 +58,39 @@ MAXSIM_API void SetMainWindow(HWND window);
 // The scene's material library (empty after Reset); host materials made so far and not deleted.
 MAXSIM_API MtlBaseLib* SceneMtls();
 MAXSIM_API int MaterialCount();
+// A new host material of the class (no colours of its own).
+MAXSIM_API Mtl* NewMtlOfClass(Class_ID id);
+// Every host material, by class (in the order each class first appears), then in creation order.
+MAXSIM_API std::vector<Mtl*> MaterialInstances();
 // Deletes a host material: its weak holders drop it, the library and the nodes forget it.
 MAXSIM_API void DeleteMtl(Mtl* mtl);
 // The host's shut-down: every holder that asked for it drops its reference.
 MAXSIM_API void ShutDownRefs();
 // Deletes every host material and empties the library.
 MAXSIM_API void ResetMaterials();
-// The defaults, no handlers, an empty scene.
+// theHold: undo and redo of the latest step (records last first; the broadcasts 0x61 and 0x62
+// after), false without one; Begin, Accept and Cancel calls (of an open hold), records held now, accepted steps with their names and
+// records.
+MAXSIM_API bool HostUndo();
+MAXSIM_API bool HostRedo();
+MAXSIM_API int HoldBegins();
+MAXSIM_API int HoldAccepts();
+MAXSIM_API int HoldCancels();
+MAXSIM_API int HeldRecords();
+MAXSIM_API int UndoSteps();
+MAXSIM_API WStr UndoStepName(int i);
+MAXSIM_API RestoreObj* UndoStepRecord(int step, int i);
+// MAXScript: calls the global function of the name (null when there is none; its errors pass);
+// the functions alive; the scripts neither the material scan nor the Python form (in order); the
+// Python files run; the scan's answer FALSE after running (false by default); the Python form's
+// answer (true by default).
+MAXSIM_API Value* CallPrimitive(const MCHAR* name, Value** args, int count);
+MAXSIM_API int PrimitiveCount();
+MAXSIM_API const std::vector<WStr>& RecordedScripts();
+MAXSIM_API const std::vector<WStr>& PythonFiles();
+MAXSIM_API void SetScanFails(bool fails);
+MAXSIM_API void SetPythonAnswer(bool ran);
+// The defaults, no handlers, an empty scene, an empty hold; the functions stay.
 MAXSIM_API void Reset();
 
 }  // namespace maxsim

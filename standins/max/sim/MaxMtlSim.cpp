@@ -13,7 +13,7 @@ namespace {
 
 struct MtlState {
     std::vector<Mtl*> made;  // every host material not deleted yet
-    std::vector<SingleWeakRefMaker*> holders;
+    SingleWeakRefMaker* firstHolder = nullptr;
     MtlBaseLib library;
 };
 
@@ -40,11 +40,14 @@ T* Made(T* m)
 
 ReferenceTarget::~ReferenceTarget()
 {
-    const std::vector<SingleWeakRefMaker*> holders = m_holders;
-    for (SingleWeakRefMaker* h : holders) h->m_target = nullptr;
+    while (m_firstHolder) m_firstHolder->DeleteAllRefs();
 }
 
+Class_ID ReferenceTarget::ClassID() { return Class_ID(); }
+SClass_ID ReferenceTarget::SuperClassID() { return 0; }
+
 MtlBase::~MtlBase() = default;
+SClass_ID MtlBase::SuperClassID() { return 0xC00; }
 WStr MtlBase::GetName() const { return m_name; }
 void MtlBase::SetName(const MCHAR* name) { m_name = name ? name : L""; }
 
@@ -58,12 +61,14 @@ void Mtl::SetDiffuse(Color, TimeValue) {}
 Color Mtl::GetAmbient(int, BOOL) { return Color(); }
 
 StdMat::~StdMat() = default;
+Class_ID StdMat::ClassID() { return DMTL_CLASS_ID; }
 Color StdMat::GetDiffuse(int, BOOL) { return m_diffuse; }
 void StdMat::SetAmbient(Color c, TimeValue) { m_ambient = c; }
 void StdMat::SetDiffuse(Color c, TimeValue) { m_diffuse = c; }
 Color StdMat::GetAmbient(int, BOOL) { return m_ambient; }
 
 MultiMtl::~MultiMtl() = default;
+Class_ID MultiMtl::ClassID() { return MULTI_CLASS_ID; }
 int MultiMtl::NumSubMtls() { return int(m_subs.size()); }
 Mtl* MultiMtl::GetSubMtl(int i) { return i >= 0 && i < NumSubMtls() ? m_subs[std::size_t(i)] : nullptr; }
 BOOL MultiMtl::IsMultiMtl() { return TRUE; }
@@ -106,29 +111,71 @@ MultiMtl* NewDefaultMultiMtl()
     return m;
 }
 
-SingleWeakRefMaker::SingleWeakRefMaker() { Mtls().holders.push_back(this); }
+SingleWeakRefMaker::SingleWeakRefMaker()
+{
+    m_next = Mtls().firstHolder;
+    if (m_next) m_next->m_prev = this;
+    Mtls().firstHolder = this;
+}
 SingleWeakRefMaker::~SingleWeakRefMaker()
 {
     DeleteAllRefs();
-    Erase(Mtls().holders, this);
+    if (m_prev) m_prev->m_next = m_next;
+    else Mtls().firstHolder = m_next;
+    if (m_next) m_next->m_prev = m_prev;
 }
 void SingleWeakRefMaker::SetRef(ReferenceTarget* target)
 {
     if (target == m_target) return;
     DeleteAllRefs();
     m_target = target;
-    if (target) target->m_holders.push_back(this);
+    if (!target) return;
+    m_nextOfTarget = target->m_firstHolder;
+    if (m_nextOfTarget) m_nextOfTarget->m_prevOfTarget = this;
+    target->m_firstHolder = this;
 }
 ReferenceTarget* SingleWeakRefMaker::GetRef() const { return m_target; }
 void SingleWeakRefMaker::DeleteAllRefs()
 {
-    if (m_target) Erase(m_target->m_holders, this);
+    if (m_target) {
+        if (m_prevOfTarget) m_prevOfTarget->m_nextOfTarget = m_nextOfTarget;
+        else m_target->m_firstHolder = m_nextOfTarget;
+        if (m_nextOfTarget) m_nextOfTarget->m_prevOfTarget = m_prevOfTarget;
+    }
+    m_prevOfTarget = m_nextOfTarget = nullptr;
     m_target = nullptr;
 }
 void SingleWeakRefMaker::SetAutoDropRefOnShutdown(bool drop) { m_dropOnShutdown = drop; }
 bool SingleWeakRefMaker::DropsOnShutdown() const { return m_dropOnShutdown; }
 
+namespace {
+// A material of any class, without colours of its own.
+class ClassMtl final : public Mtl {
+public:
+    explicit ClassMtl(Class_ID id) : m_id(id) {}
+    Class_ID ClassID() override { return m_id; }
+
+private:
+    Class_ID m_id;
+};
+}  // namespace
+
 namespace maxsim {
+
+Mtl* NewMtlOfClass(Class_ID id) { return Made(new ClassMtl(id)); }
+
+std::vector<Mtl*> MaterialInstances()
+{
+    // By class in the order of each class's first material, then in creation order.
+    std::vector<Mtl*> out;
+    std::vector<Class_ID> classes;
+    for (Mtl* m : Mtls().made)
+        if (std::find(classes.begin(), classes.end(), m->ClassID()) == classes.end()) classes.push_back(m->ClassID());
+    for (const Class_ID& c : classes)
+        for (Mtl* m : Mtls().made)
+            if (m->ClassID() == c) out.push_back(m);
+    return out;
+}
 
 MtlBaseLib* SceneMtls() { return &Mtls().library; }
 int MaterialCount() { return int(Mtls().made.size()); }
@@ -144,8 +191,7 @@ void DeleteMtl(Mtl* mtl)
 
 void ShutDownRefs()
 {
-    const std::vector<SingleWeakRefMaker*> holders = Mtls().holders;
-    for (SingleWeakRefMaker* h : holders)
+    for (SingleWeakRefMaker* h = Mtls().firstHolder; h; h = h->m_next)
         if (h->DropsOnShutdown()) h->DeleteAllRefs();
 }
 

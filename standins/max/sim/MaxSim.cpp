@@ -8,6 +8,12 @@
 #include <mutex>
 #include <vector>
 
+namespace maxsim {
+void ResetNodes();
+void ResetHold();
+void ResetScript();
+}  // namespace maxsim
+
 namespace {
 
 struct Handler {
@@ -16,30 +22,10 @@ struct Handler {
     int code;
 };
 
-class SimNode final : public INode {
-public:
-    SimNode(SimNode* parent, Object* object) : m_parent(parent), m_object(object) {}
-    INode* GetParentNode() override { return m_parent; }
-    int IsRootNode() override { return m_parent == nullptr; }
-    Object* GetObjectRef() override { return m_object; }
-    Mtl* GetMtl() override { return m_mtl; }
-    // A node's material is one of the scene's materials.
-    void SetMtl(Mtl* mtl) override
-    {
-        m_mtl = mtl;
-        if (mtl) maxsim::SceneMtls()->Add(mtl);
-    }
-    SimNode* m_parent;
-    Object* m_object;
-    Mtl* m_mtl = nullptr;
-};
-
 struct State {
     double masterScale = 1.0;
     WStr language{L"en-US"};
     std::vector<Handler> handlers;
-    SimNode root{nullptr, nullptr};
-    std::vector<SimNode*> nodes;  // below the root, in creation order
     std::vector<unsigned> redraws;
     HWND mainWindow = nullptr;
     WStr custEditText;
@@ -95,28 +81,10 @@ const MCHAR* ClassDesc::InternalName() { return nullptr; }
 HINSTANCE ClassDesc::HInstance() { return nullptr; }
 ClassDesc2::~ClassDesc2() = default;
 
-Object::~Object() = default;
-INode::~INode() = default;
-INode* INode::GetParentNode() { return nullptr; }
-int INode::IsRootNode() { return 0; }
-Object* INode::GetObjectRef() { return nullptr; }
-Mtl* INode::GetMtl() { return nullptr; }
-void INode::SetMtl(Mtl*) {}
 ITreeEnumProc::~ITreeEnumProc() = default;
 PostLoadCallback::~PostLoadCallback() = default;
-IScene::~IScene() = default;
-int IScene::EnumTree(ITreeEnumProc* proc)
-{
-    if (!proc) return 0;
-    const std::vector<SimNode*> nodes = TheState().nodes;
-    for (SimNode* n : nodes)
-        if (proc->callback(n) == TREE_ABORT) break;
-    return 1;
-}
-
 Interface::~Interface() = default;
 HWND Interface::GetMAXHWnd() { return TheState().mainWindow; }
-TimeValue Interface::GetTime() { return 0; }
 void Interface::ChooseDirectory(HWND owner, const MCHAR* title, MCHAR* dir, MCHAR* desc)
 {
     maxsim::FolderChooserCall& c = TheState().chooser;
@@ -163,11 +131,6 @@ BOOL CenterWindow(HWND window, HWND)
     return TRUE;
 }
 Interface7::~Interface7() = default;
-IScene* Interface7::GetScene()
-{
-    static IScene scene;
-    return &scene;
-}
 void Interface7::RedrawViewsNow(TimeValue, unsigned flags) { TheState().redraws.push_back(flags); }
 MtlBaseLib* Interface7::GetSceneMtls() { return maxsim::SceneMtls(); }
 
@@ -261,7 +224,6 @@ namespace maxsim {
 void SetMasterScale(double metersPerUnit) { TheState().masterScale = metersPerUnit; }
 void SetLanguagePackDirName(const MCHAR* name) { TheState().language = name ? name : L"en-US"; }
 int NotificationCount() { return int(TheState().handlers.size()); }
-INode* RootNode() { return &TheState().root; }
 void SetMainWindow(HWND window) { TheState().mainWindow = window; }
 void SetCustEditText(const MCHAR* text) { TheState().custEditText = text ? text : L""; }
 int CustEditsHeld() { return TheState().custEditsHeld; }
@@ -273,51 +235,15 @@ void SetFolderAnswer(const MCHAR* folder)
 const FolderChooserCall& FolderChooser() { return TheState().chooser; }
 int CenteredWindows() { return TheState().centered; }
 
-INode* NewNode(INode* parent, Object* object)
-{
-    auto* p = static_cast<SimNode*>(parent ? parent : RootNode());
-    auto* node = new SimNode(p, object);
-    TheState().nodes.push_back(node);
-    return node;
-}
-
-void DeleteNode(INode* node)
-{
-    if (!node || node == RootNode()) return;
-    BroadcastNotification(NOTIFY_SCENE_PRE_DELETED_NODE, node);
-    std::vector<SimNode*>& nodes = TheState().nodes;
-    for (bool found = true; found;) {
-        found = false;
-        for (SimNode* n : nodes)
-            if (n->m_parent == node) {
-                DeleteNode(n);
-                found = true;
-                break;
-            }
-    }
-    for (std::size_t i = 0; i < nodes.size(); ++i)
-        if (nodes[i] == node) {
-            nodes.erase(nodes.begin() + long(i));
-            delete static_cast<SimNode*>(node);
-            return;
-        }
-}
-
 int RedrawCount() { return int(TheState().redraws.size()); }
 unsigned RedrawFlags(int i) { return i >= 0 && i < RedrawCount() ? TheState().redraws[std::size_t(i)] : 0u; }
 
-void ForgetMtlInNodes(Mtl* mtl)
-{
-    if (TheState().root.m_mtl == mtl) TheState().root.m_mtl = nullptr;
-    for (SimNode* n : TheState().nodes)
-        if (n->m_mtl == mtl) n->m_mtl = nullptr;
-}
-
 void Reset()
 {
+    ResetHold();
+    ResetNodes();
     ResetMaterials();
-    for (SimNode* n : TheState().nodes) delete n;
-    TheState().nodes.clear();
+    ResetScript();
     TheState().redraws.clear();
     TheState().mainWindow = nullptr;
     TheState().custEditText = L"";
