@@ -94,7 +94,7 @@ public:
     // Opens a window stored in the file path; the handle refers to the placeholder gate cell when
     // the file cannot be read, and is empty when nothing could be registered.
     static SSlave<GCell> CreateWindowFromFile(const DynamicString<char>& path);
-    // Declared for the hosts' sake; no build provides it.
+    // Only the installer's build provides it (installer/InstallerApp.cpp).
     static WndGx* CreateEmptyWindow(const char* title, const Vec2<int>& pos, const Vec2<int>& size);
 
     // The executable the relaunch starts (default SysIO::PathToCurrentExe). Returns the previous
