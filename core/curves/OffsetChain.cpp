@@ -464,33 +464,39 @@ void ChainConnector<T>::FoldLinks()
 {
     for (int c = 0; c < m_chunks.Count(); ++c) {
         Chunk& ch = *m_chunks[c];
-        for (int j = 0; j < ch.Count(); ++j) {
-            Piece& L = *ch[j];
-            const int m = ch.Count();
-            if (L.kind == Piece::KIND_END_LINK) {
-                const int q = j > 0 ? j - 1 : m - 1;
-                if (q == j) continue;
-                Piece& P = *ch[q];
-                if (P.kind == Piece::KIND_COPY || P.Count() == 0) continue;
-                if (!(Base::CalcConnectAngle(P, L) < Piece::kQuarterPi)) continue;
-                P.pw.m_array[P.pw.m_count - 1] = L.pw.m_array[L.pw.m_count - 1];
-                P.RefreshBox();
-                P.bubble.Unset();
-                ch.Delete(j);
-                --j;
-            } else if (L.kind == Piece::KIND_START_LINK) {
-                const int q = j + 1 < m ? j + 1 : 0;
-                if (q == j) continue;
-                Piece& N = *ch[q];
-                if (N.kind == Piece::KIND_COPY || N.Count() == 0) continue;
-                if (!(Base::CalcConnectAngle(L, N) < Piece::kQuarterPi)) continue;
-                N.pw.m_array[0] = L.pw.m_array[0];
-                N.RefreshBox();
-                N.bubble.Unset();
-                ch.Delete(j);
-                --j;
+        // One pass that keeps the survivors at the front (w of them): the chunk as it stands is
+        // slots[0, w) followed by slots[j, n), a folded link is deleted at once.
+        Piece** slots = ch.ArrayM();
+        const int n = ch.Count();
+        int w = 0;
+        for (int j = 0; j < n; ++j) {
+            Piece& L = *slots[j];
+            const int m = w + n - j;  // the count as it stands
+            Piece* fold = nullptr;
+            if (L.kind == Piece::KIND_END_LINK || L.kind == Piece::KIND_START_LINK) {
+                // The piece before (or after) the link, read cyclically.
+                const bool end = L.kind == Piece::KIND_END_LINK;
+                Piece* Q = nullptr;
+                if (m > 1) {
+                    if (end) Q = w > 0 ? slots[w - 1] : slots[n - 1];
+                    else Q = j + 1 < n ? slots[j + 1] : slots[0];
+                }
+                if (Q != nullptr && Q->kind != Piece::KIND_COPY && Q->Count() != 0 &&
+                    (end ? Base::CalcConnectAngle(*Q, L) : Base::CalcConnectAngle(L, *Q)) < Piece::kQuarterPi)
+                    fold = Q;
             }
+            if (fold == nullptr) {
+                slots[w++] = &L;
+                continue;
+            }
+            if (L.kind == Piece::KIND_END_LINK) fold->pw.m_array[fold->pw.m_count - 1] = L.pw.m_array[L.pw.m_count - 1];
+            else fold->pw.m_array[0] = L.pw.m_array[0];
+            fold->RefreshBox();
+            fold->bubble.Unset();
+            delete &L;
         }
+        for (int j = w; j < n; ++j) slots[j] = nullptr;
+        ch.m_count = w;
     }
 }
 
