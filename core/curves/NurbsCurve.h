@@ -275,8 +275,21 @@ public:
         }
         void Candidates(DynamicArray<int>& out, const Container<Seg>& segs, int k, T tol) const
         {
+            Collect(out, segs[k]->box, k, tol);
+        }
+        // The segments whose boxes may come within tol of box b (of another curve's segment), in
+        // increasing order; false (out not filled) for a box that is inverted or not finite.
+        bool Near(DynamicArray<int>& out, const BBox<T, false>& b, T tol) const
+        {
+            for (int a = 0; a < 3; ++a)
+                if (!std::isfinite(b.min[a]) || !std::isfinite(b.max[a]) || b.max[a] < b.min[a]) return false;
+            Collect(out, b, -1, tol);
+            return true;
+        }
+        // The segments after k whose boxes may come within tol of box b.
+        void Collect(DynamicArray<int>& out, const BBox<T, false>& b, int k, T tol) const
+        {
             out.m_count = 0;
-            const BBox<T, false>& b = segs[k]->box;
             // Wider than the overlap test by far more than its rounding.
             const T slack = (std::fabs(b.min.x) + std::fabs(b.max.x) + widest + tol) * T(1e-9);
             const T lo = b.min.x - tol - widest - slack, hi = b.max.x + tol + slack;
@@ -324,14 +337,25 @@ public:
     bool MergeCurPnts(const NurbsCurve& other, T tol)
     {
         bool changed = false;
-        for (int j = 0; j < other.segs.Count(); ++j)
-            for (int k = 0; k < segs.Count(); ++k) {
-                if (!other.segs[j]->box.IsBoxOverlap(segs[k]->box, tol)) continue;
+        // Each pair in the order of the full double loop; against a long curve only the segments
+        // whose boxes may meet the other's segment (a merge changes only this curve's segment).
+        SweepOrder sweep;
+        const bool swept = &other != this && sweep.Alloc(segs, tol);
+        DynamicArray<int> near;
+        for (int j = 0; j < other.segs.Count(); ++j) {
+            const BBox<T, false>& b = other.segs[j]->box;
+            const bool query = swept && sweep.Near(near, b, tol);
+            const int m = query ? near.m_count : segs.Count();
+            for (int i = 0; i < m; ++i) {
+                const int k = query ? near[i] : i;
+                if (!b.IsBoxOverlap(segs[k]->box, tol)) continue;
                 if (Seg::Merge(*pnts, *segs[k], *other.segs[j], tol) > 0) {
                     segs[k]->RefreshBox(pnts->pos);
+                    if (swept) sweep.Moved(k);
                     changed = true;
                 }
             }
+        }
         return changed;
     }
 

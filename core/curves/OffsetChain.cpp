@@ -3,9 +3,15 @@
 // operations.
 #include "core/curves/OffsetChain.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <new>
+#include <unordered_map>
+#include <vector>
+
+#include "core/curves/CellKey.h"
 
 namespace {
 
@@ -33,6 +39,88 @@ inline bool IsClamped(const BaseSegment<T>& s)
     if (m < 2 * p + 1) return true;
     return k.m_array[0] == k.m_array[p] && k.m_array[m - p] == k.m_array[m];
 }
+
+// The plane boxes of a chunk's pieces (min x, max x, min y, max y each) on a grid of cells, so
+// that the pieces whose boxes may meet a box are found without visiting every piece. A box that
+// is not finite, or covers too many cells, is a candidate of every query. Ready() is false when
+// the grid could not be allocated; the caller then visits every piece.
+template <class T>
+class PieceBoxGrid {
+public:
+    PieceBoxGrid(const T* boxes, int n) : m_boxes(boxes)
+    {
+        try {
+            m_seen.assign(size_t(n), -1);
+            m_out.reserve(size_t(n));
+            std::vector<double> sizes;
+            double lo[2], hi[2];
+            for (int b = 0; b < n; ++b)
+                if (BoxOf(b, lo, hi)) sizes.push_back(std::max(hi[0] - lo[0], hi[1] - lo[1]));
+            m_cell = GridCellSize(sizes, 0.0);
+            for (int b = 0; b < n; ++b) {
+                if (!BoxOf(b, lo, hi) || GridWide<2>(lo, hi, m_cell, 0.0)) {
+                    m_everywhere.push_back(b);
+                    continue;
+                }
+                long long first[2], last[2];
+                GridCells<2>(lo, hi, m_cell, 0.0, first, last);
+                for (long long x = first[0]; x <= last[0]; ++x)
+                    for (long long y = first[1]; y <= last[1]; ++y) m_cells[CellKey{x, y, 0}].push_back(b);
+            }
+            m_ready = true;
+        } catch (const std::bad_alloc&) {
+            m_ready = false;
+        }
+    }
+    bool Ready() const { return m_ready; }
+
+    // The pieces before end whose boxes may meet x0..x1 by y0..y1, in increasing order; null when
+    // that box is not finite or too wide for the grid (every piece is then a candidate).
+    const std::vector<int>* Candidates(T x0, T x1, T y0, T y1, int end)
+    {
+        const double lo[2] = {double(x0), double(y0)}, hi[2] = {double(x1), double(y1)};
+        if (!Finite(lo, hi) || GridWide<2>(lo, hi, m_cell, 0.0)) return nullptr;
+        m_out.clear();
+        ++m_stamp;
+        auto take = [&](int b) {
+            if (b >= end || m_seen[size_t(b)] == m_stamp) return;
+            m_seen[size_t(b)] = m_stamp;
+            m_out.push_back(b);
+        };
+        for (int b : m_everywhere) take(b);
+        long long first[2], last[2];
+        GridCells<2>(lo, hi, m_cell, 0.0, first, last);
+        for (long long x = first[0]; x <= last[0]; ++x)
+            for (long long y = first[1]; y <= last[1]; ++y) {
+                auto it = m_cells.find(CellKey{x, y, 0});
+                if (it == m_cells.end()) continue;
+                for (int b : it->second) take(b);
+            }
+        std::sort(m_out.begin(), m_out.end());
+        return &m_out;
+    }
+
+private:
+    static bool Finite(const double lo[2], const double hi[2])
+    {
+        for (int a = 0; a < 2; ++a)
+            if (!(std::isfinite(lo[a]) && std::isfinite(hi[a]) && lo[a] <= hi[a])) return false;
+        return true;
+    }
+    bool BoxOf(int b, double lo[2], double hi[2]) const
+    {
+        const T* q = m_boxes + 4 * b;
+        lo[0] = double(q[0]), hi[0] = double(q[1]), lo[1] = double(q[2]), hi[1] = double(q[3]);
+        return Finite(lo, hi);
+    }
+
+    const T* m_boxes;
+    double m_cell = 1;
+    int m_stamp = 0;
+    bool m_ready = false;
+    std::vector<int> m_seen, m_out, m_everywhere;
+    std::unordered_map<CellKey, std::vector<int>, CellKeyHash> m_cells;
+};
 
 // The pieces of one chain on their way into chunks. The phases run in order, each over what the
 // one before left: JoinNeighbours takes the pieces out of the list into chunks, TrimOverlaps cuts
@@ -83,7 +171,7 @@ private:
         Chunk* c = new (std::nothrow) Chunk();
         if (c == nullptr) return nullptr;
         const int before = m_chunks.Count();
-        m_chunks.Move(c, 4);
+        Append(m_chunks, c);
         return m_chunks.Count() > before ? c : nullptr;
     }
     // A straight link from a to b on the record of src.
@@ -95,9 +183,15 @@ private:
         s->AllocLine(a, b);
         return s;
     }
+    // Appends to a list whose block doubles when full: a long chain's chunk grows in few steps.
+    template <class List, class Item>
+    static void Append(List& list, Item* item)
+    {
+        list.Move(item, list.Count() > 4 ? list.Count() : 4);
+    }
     static void AddTo(Chunk& c, Piece* s)
     {
-        if (s != nullptr) c.Move(s, 4);
+        if (s != nullptr) Append(c, s);
     }
 
     bool JoinCorner(Chunk& last, Piece& P, Piece& N);
@@ -125,7 +219,7 @@ bool ChainConnector<T>::JoinNeighbours()
         m_pieces.Reset();
         return false;
     }
-    c0->Move(Take(0), 4);
+    Append(*c0, Take(0));
     if (n == 1 && (*c0)[0] != nullptr && !IsClamped(*(*c0)[0])) {
         m_pieces.Reset();
         return false;
@@ -144,18 +238,18 @@ bool ChainConnector<T>::JoinNeighbours()
         if (join) {
             Chunk& to = *m_chunks[m_chunks.Count() - 1];
             if (!wrap) {
-                to.Move(Take(c + 1), 4);
+                Append(to, Take(c + 1));
             } else if (m_chunks.Count() - first > 1) {
                 Chunk& head = *m_chunks[first];
                 for (int j = 0; j < head.Count(); ++j) {
-                    to.Move(head[j], 4);
+                    Append(to, head[j]);
                     head.ArrayM()[j] = nullptr;
                 }
                 m_chunks.Delete(first);
             }
         } else if (!wrap) {
             Chunk* fresh = NewChunk();
-            if (fresh != nullptr) fresh->Move(Take(c + 1), 4);
+            if (fresh != nullptr) Append(*fresh, Take(c + 1));
         }
     }
     m_pieces.Reset();
@@ -306,6 +400,12 @@ int ChainConnector<T>::TrimChunks(Chunk& ci, Chunk& cj, bool self)
         boxes.Add(ok ? q.max.y : big, 4 * nj);
     }
     if (boxes.m_count != 4 * nj) return 0;
+    // Long chunks find the pieces near a piece on a grid; the pieces are tried in the same order
+    // as by the full scan.
+    constexpr int kGridFrom = 64;
+    std::unique_ptr<PieceBoxGrid<T>> grid;
+    if (nj >= kGridFrom && ci.Count() >= 2) grid.reset(new (std::nothrow) PieceBoxGrid<T>(boxes.m_array, nj));
+    if (grid && !grid->Ready()) grid.reset();
     for (int a = ci.Count() - 1; a >= 0; --a) {
         Piece& PA = *ci[a];
         if (PA.Count() < 2) continue;
@@ -314,7 +414,10 @@ int ChainConnector<T>::TrimChunks(Chunk& ci, Chunk& cj, bool self)
         const T x0 = PA.box.min.x - m_eps, x1 = PA.box.max.x + m_eps;
         const T y0 = PA.box.min.y - m_eps, y1 = PA.box.max.y + m_eps;
         const T* bx = boxes.m_array;
-        for (int b = 0; b < bEnd; ++b) {
+        const std::vector<int>* near = va && grid ? grid->Candidates(x0, x1, y0, y1, bEnd) : nullptr;
+        const int tries = near ? int(near->size()) : bEnd;
+        for (int t = 0; t < tries; ++t) {
+            const int b = near ? (*near)[size_t(t)] : t;
             // Boxes farther apart than eps hold nothing that could cross.
             if (va && (bx[4 * b] > x1 || bx[4 * b + 1] < x0 || bx[4 * b + 2] > y1 || bx[4 * b + 3] < y0)) continue;
             if (!TrimPieces(PA, *cj[b], self, a, b, ci.Count() - 1)) continue;
@@ -323,6 +426,8 @@ int ChainConnector<T>::TrimChunks(Chunk& ci, Chunk& cj, bool self)
             if (ci.Count() > 0 && ci[ci.Count() - 1]->Count() == 0) ci.DeleteLast();
             if (cj.Count() > 0 && cj[0]->Count() == 0) cj.Delete(0);
             if (self) return 2;
+            if (ci.m_capacity < ci.Count() + cj.Count())
+                ci.ReAllocMem(std::max(2 * ci.Count(), ci.Count() + cj.Count()));
             MoveCont(ci, cj);
             return 1;
         }
@@ -359,33 +464,39 @@ void ChainConnector<T>::FoldLinks()
 {
     for (int c = 0; c < m_chunks.Count(); ++c) {
         Chunk& ch = *m_chunks[c];
-        for (int j = 0; j < ch.Count(); ++j) {
-            Piece& L = *ch[j];
-            const int m = ch.Count();
-            if (L.kind == Piece::KIND_END_LINK) {
-                const int q = j > 0 ? j - 1 : m - 1;
-                if (q == j) continue;
-                Piece& P = *ch[q];
-                if (P.kind == Piece::KIND_COPY || P.Count() == 0) continue;
-                if (!(Base::CalcConnectAngle(P, L) < Piece::kQuarterPi)) continue;
-                P.pw.m_array[P.pw.m_count - 1] = L.pw.m_array[L.pw.m_count - 1];
-                P.RefreshBox();
-                P.bubble.Unset();
-                ch.Delete(j);
-                --j;
-            } else if (L.kind == Piece::KIND_START_LINK) {
-                const int q = j + 1 < m ? j + 1 : 0;
-                if (q == j) continue;
-                Piece& N = *ch[q];
-                if (N.kind == Piece::KIND_COPY || N.Count() == 0) continue;
-                if (!(Base::CalcConnectAngle(L, N) < Piece::kQuarterPi)) continue;
-                N.pw.m_array[0] = L.pw.m_array[0];
-                N.RefreshBox();
-                N.bubble.Unset();
-                ch.Delete(j);
-                --j;
+        // One pass that keeps the survivors at the front (w of them): the chunk as it stands is
+        // slots[0, w) followed by slots[j, n), a folded link is deleted at once.
+        Piece** slots = ch.ArrayM();
+        const int n = ch.Count();
+        int w = 0;
+        for (int j = 0; j < n; ++j) {
+            Piece& L = *slots[j];
+            const int m = w + n - j;  // the count as it stands
+            Piece* fold = nullptr;
+            if (L.kind == Piece::KIND_END_LINK || L.kind == Piece::KIND_START_LINK) {
+                // The piece before (or after) the link, read cyclically.
+                const bool end = L.kind == Piece::KIND_END_LINK;
+                Piece* Q = nullptr;
+                if (m > 1) {
+                    if (end) Q = w > 0 ? slots[w - 1] : slots[n - 1];
+                    else Q = j + 1 < n ? slots[j + 1] : slots[0];
+                }
+                if (Q != nullptr && Q->kind != Piece::KIND_COPY && Q->Count() != 0 &&
+                    (end ? Base::CalcConnectAngle(*Q, L) : Base::CalcConnectAngle(L, *Q)) < Piece::kQuarterPi)
+                    fold = Q;
             }
+            if (fold == nullptr) {
+                slots[w++] = &L;
+                continue;
+            }
+            if (L.kind == Piece::KIND_END_LINK) fold->pw.m_array[fold->pw.m_count - 1] = L.pw.m_array[L.pw.m_count - 1];
+            else fold->pw.m_array[0] = L.pw.m_array[0];
+            fold->RefreshBox();
+            fold->bubble.Unset();
+            delete &L;
         }
+        for (int j = w; j < n; ++j) slots[j] = nullptr;
+        ch.m_count = w;
     }
 }
 

@@ -186,8 +186,10 @@ LwSurface* LwPolygonMesh::Surface(const std::string& name)
 {
     if (LwSurface* s = FindSurface(name.c_str())) return s;
     m_surfaces.push_back(std::make_unique<LwSurface>());
-    m_surfaces.back()->name = name;
-    return m_surfaces.back().get();
+    LwSurface* s = m_surfaces.back().get();
+    s->name = name;
+    for (int k = 0; k < 3; ++k) s->color[k] = m_defaultColor[k];
+    return s;
 }
 
 void LwPolygonMesh::SetSurfaceColor(const std::string& name, double r, double g, double b)

@@ -22,13 +22,13 @@
 #include "standins/lightwave/LwModule.h"
 #include "standins/lightwave/LwPolygonType.h"
 
-// A surface: one stable name text for its life, and a "BaseColor" of its own or the mesh's one
-// shared default.
+// A surface: one stable name text for its life, and a "BaseColor" of its own, made from the mesh's
+// default colour (ownColor false plays a host that keeps the surface on the shared default).
 struct LwSurface {
     std::string name;
     // False: polygons carry the name but the object lists no such surface (as after a rename).
     bool listed = true;
-    bool ownColor = false;
+    bool ownColor = true;
     double color[3] = {0, 0, 0};
 };
 
@@ -126,7 +126,8 @@ class LwPolygonMesh {
 public:
     // The longest text one tag holds; longer texts are the module's to split into chain pieces.
     static constexpr std::size_t kMaxTagLength = 255;
-    // The shared "BaseColor" of the surfaces without one of their own.
+    // The default "BaseColor": new surfaces start from it, surfaces without a colour of their own
+    // share it.
     static constexpr double kDefaultColor[3] = {0.784313725490196, 0.784313725490196, 0.784313725490196};
 
     LwPolygonMesh();
@@ -191,10 +192,10 @@ public:
     // The surface of a polygon added with no surface name and no template.
     std::string defaultSurface = "Default";
     const std::vector<std::unique_ptr<LwSurface>>& Surfaces() const { return m_surfaces; }
-    // The surface of the name, made (with the shared default colour) when missing.
+    // The surface of the name, made when missing with a colour of its own, the default colour.
     LwSurface* Surface(const std::string& name);
     LwSurface* FindSurface(const char* name) const;
-    // Gives the surface (made when missing) a "BaseColor" of its own.
+    // Sets the "BaseColor" of the surface (made when missing), its own from then on.
     void SetSurfaceColor(const std::string& name, double r, double g, double b);
     const double* DefaultColor() const { return m_defaultColor; }
     double* DefaultColorStorage() { return m_defaultColor; }

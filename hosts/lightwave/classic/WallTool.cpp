@@ -45,8 +45,9 @@ double WallHeight(const NetTool& tool)
     return c ? c->Value() : 0.0;
 }
 
-// The side surfaces' own colours as they stand before a write of the wall's materials, put back
-// after it: only the build that creates a surface colours it, a colour the user gave stays.
+// The side surfaces' own colours as they stand before a build or a draw writes the wall's
+// materials, put back after it: only the build that creates a surface colours it, a colour the
+// user gave stays.
 class KeptColours {
 public:
     KeptColours()
@@ -193,6 +194,8 @@ const char* BuildWall(void* inst, LwMeshEditOp* op)
             leftName = left.Text();
             rightName = right.Text();
         }
+        // Taken before the build adds its faces: the surfaces it makes take the wall's colours.
+        KeptColours kept;
         d->out->BuildBegin(*wrap);
         const Ucs* ucs = d->tool->WorkUcsC();
         const CSys<double> plane = ucs ? ucs->CSysC() : Ucs::GroundCSys();
@@ -204,7 +207,6 @@ const char* BuildWall(void* inst, LwMeshEditOp* op)
                             get_active_UVmap_name(), o ? o->wallUV : noUV);
         const int mode = (LineOptInt(WallBoolModeTag(), 0) + 5) % 5;
         builder.Draw(true, e_RTBOOL(mode), 1.0, 1, d->gobj, plane, false, tol, nullptr);
-        KeptColours kept;
         d->out->WriteMat(*wrap);
     }
     d->test = kLwTestNothing;

@@ -377,7 +377,7 @@ TEST_F(LwWrite, CopiesOfTheInputCarryItsVertexMapsAndElemCopiesItsPolygon)
 TEST_F(LwWrite, MaterialsColourOnlySurfacesWithAColourOfTheirOwn)
 {
     host.polygons.SetSurfaceColor("Own", 1, 1, 1);
-    host.polygons.Surface("Shared");
+    host.polygons.Surface("Shared")->ownColor = false;
     Read();
     e.AddMatRGB(DynamicString<char>("Own"), V3(0.25, 0.5, 0.75), 4);
     e.AddMatRGB(DynamicString<char>("Shared"), V3(0.1, 0.1, 0.1), 4);

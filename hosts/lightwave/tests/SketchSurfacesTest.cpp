@@ -24,7 +24,7 @@ TEST_F(SketchSurfaces, OwnColoursAreSetAndTheSharedOneIsNot)
 {
     host.polygons.SetSurfaceColor(sketchCOLORname[3], 0, 0, 0);   // "Dark Red"
     host.polygons.SetSurfaceColor(sketchCOLORname[12], 0, 0, 0);  // "White"
-    host.polygons.Surface(sketchCOLORname[7]);                    // "Blue": the shared colour
+    host.polygons.Surface(sketchCOLORname[7])->ownColor = false;  // "Blue": the shared colour
     host.polygons.SetSurfaceColor("Wood", 0.1, 0.2, 0.3);
     setSketchSurfacesColor();
     for (int c = 0; c < 3; ++c) {

@@ -160,8 +160,8 @@ TEST_F(WallToolTest, TwoClicksBuildAClosedOutwardCentredWallWithItsSideSurfaces)
         EXPECT_NEAR(normal[side].y, 0, 1e-12);
     }
     EXPECT_NEAR(normal["Left Wall"].z, -normal["Right Wall"].z, 1e-12);
-    // The build hands the side surfaces red and green to the host (lwhost keeps a surface on the
-    // shared default colour until the host itself gives it one).
+    // The build colours the side surfaces it makes in the host red and green; "Default" keeps its
+    // colour.
     const Elements* out = Record(run)->out;
     ASSERT_NE(out, nullptr);
     std::map<std::string, V3> colour;
@@ -169,6 +169,14 @@ TEST_F(WallToolTest, TwoClicksBuildAClosedOutwardCentredWallWithItsSideSurfaces)
         if (const BMaterial* mat = out->mats[m]) colour[mat->Text()] = mat->colour;
     EXPECT_EQ(colour["Left Wall"], V3(1, 0, 0));
     EXPECT_EQ(colour["Right Wall"], V3(0, 1, 0));
+    const auto hostColour = [this](const char* name) {
+        const LwSurface* s = m_host.polygons.FindSurface(name);
+        return s ? V3(s->color[0], s->color[1], s->color[2]) : V3(-1, -1, -1);
+    };
+    EXPECT_EQ(hostColour("Left Wall"), V3(1, 0, 0));
+    EXPECT_EQ(hostColour("Right Wall"), V3(0, 1, 0));
+    const double* grey = LwPolygonMesh::kDefaultColor;
+    EXPECT_EQ(hostColour("Default"), V3(grey[0], grey[1], grey[2]));
 
     // Dragging the end rebuilds in place of the last build.
     run.Drag(kLwAxisTop, {4, 0, 0}, {{4, 0, 2}});
@@ -179,6 +187,8 @@ TEST_F(WallToolTest, TwoClicksBuildAClosedOutwardCentredWallWithItsSideSurfaces)
     r = CheckMesh(FacesOf(f.loops));
     EXPECT_TRUE(r.Solid()) << r.Text();
     EXPECT_NEAR(r.volume, 2.23606797749979, 1e-12);
+    EXPECT_EQ(hostColour("Left Wall"), V3(1, 0, 0));  // the rebuild makes and colours them anew
+    EXPECT_EQ(hostColour("Right Wall"), V3(0, 1, 0));
     // The last segment's distance, read and typed in the form.
     const double* distance = static_cast<const double*>(run.Get(kWallDistance));
     ASSERT_NE(distance, nullptr);

@@ -240,9 +240,21 @@ TEST(LwHost, StateQueryAndSurfaceServices)
     EXPECT_EQ(surfaces->byName("None", nullptr), nullptr);
     EXPECT_EQ(surfaces->getFlt(red, "BaseColor")[0], 1.0);
     EXPECT_EQ(surfaces->getFlt(red, "Luminosity"), nullptr);
-    // The surfaces without a colour of their own share one storage.
-    EXPECT_EQ(surfaces->getFlt(surfaces->byName("Plain", nullptr), "BaseColor"),
-              surfaces->getFlt(surfaces->byName("Default", nullptr), "BaseColor"));
+    // Every surface has a colour of its own, made from the default: a write changes that surface
+    // alone. One kept on the shared default answers the shared storage.
+    double* shared = surfaces->getFlt(nullptr, "BaseColor");
+    double* plain = surfaces->getFlt(surfaces->byName("Plain", nullptr), "BaseColor");
+    double* byDefault = surfaces->getFlt(surfaces->byName("Default", nullptr), "BaseColor");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_NE(plain, shared);
+    EXPECT_NE(plain, byDefault);
+    EXPECT_EQ(plain[1], LwPolygonMesh::kDefaultColor[1]);
+    plain[0] = 0.5;
+    EXPECT_EQ(host.polygons.FindSurface("Plain")->color[0], 0.5);
+    EXPECT_EQ(byDefault[0], LwPolygonMesh::kDefaultColor[0]);
+    EXPECT_EQ(shared[0], LwPolygonMesh::kDefaultColor[0]);
+    host.polygons.FindSurface("Default")->ownColor = false;
+    EXPECT_EQ(surfaces->getFlt(surfaces->byName("Default", nullptr), "BaseColor"), shared);
     // The surface list in creation order, the layer count, the texture map.
     std::vector<std::string> names;
     for (void* s = surfaces->first("Thing"); s; s = surfaces->next(s)) names.push_back(surfaces->name(s));
@@ -255,6 +267,52 @@ TEST(LwHost, StateQueryAndSurfaceServices)
     EXPECT_EQ(state->vmap(0), nullptr);
     host.Withdraw(kLwStateQueryName);
     EXPECT_EQ(LwHost::Global(kLwStateQueryName, 0), nullptr);
+}
+
+// The module's road: a face added under a new surface name, then that surface coloured by name;
+// the colour stays through the commit, and a rolled-back edit takes its surface with it.
+TEST(LwHost, SurfacesAnEditMakesAreColouredByName)
+{
+    LwHost host;
+    host.MakeCurrent();
+    LwMeshBuilder b(host.polygons);
+    b.PolygonAt(LwMeshBuilder::kFace, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    auto* surfaces = static_cast<LwSurfaceFuncs*>(LwHost::Global(kLwSurfaceFuncsName, 0));
+    ASSERT_NE(surfaces, nullptr);
+    const std::vector<LwPntID> ids = host.polygons.Live()[0]->ids;
+    for (bool commit : {false, true}) {
+        SCOPED_TRACE(commit);
+        LwMeshEditOp* op = host.BeginEdit();
+        ASSERT_NE(op->addFace(op->state, "Left Wall", 3, ids.data()), nullptr);
+        ASSERT_NE(op->addFace(op->state, "Right Wall", 3, ids.data()), nullptr);
+        double* left = surfaces->getFlt(surfaces->byName("Left Wall", nullptr), "BaseColor");
+        double* right = surfaces->getFlt(surfaces->byName("Right Wall", nullptr), "BaseColor");
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(left, right);
+        ASSERT_NE(left, surfaces->getFlt(nullptr, "BaseColor"));
+        for (int k = 0; k < 3; ++k) {
+            left[k] = k == 0 ? 1 : 0;
+            right[k] = k == 1 ? 1 : 0;
+        }
+        op->done(op->state, commit ? 0 : kLwEditFailed, 0);
+        if (!commit) {
+            EXPECT_EQ(host.polygons.FindSurface("Left Wall"), nullptr);
+            continue;
+        }
+        const LwSurface* l = host.polygons.FindSurface("Left Wall");
+        const LwSurface* r = host.polygons.FindSurface("Right Wall");
+        ASSERT_NE(l, nullptr);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(std::vector<double>(l->color, l->color + 3), (std::vector<double>{1, 0, 0}));
+        EXPECT_EQ(std::vector<double>(r->color, r->color + 3), (std::vector<double>{0, 1, 0}));
+        const LwSurface* d = host.polygons.FindSurface("Default");
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->color[0], LwPolygonMesh::kDefaultColor[0]);
+        EXPECT_EQ(host.polygons.DefaultColor()[1], LwPolygonMesh::kDefaultColor[1]);
+        const std::string side = LwHost::SidecarText(host.polygons);
+        EXPECT_NE(side.find("{\"name\": \"Left Wall\", \"ownColor\": true, \"color\": [1, 0, 0]}"), std::string::npos)
+            << side;
+    }
 }
 
 TEST(LwHost, TheCommandRecordLogsTextsModesAndDones)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CTest lw_wall_road: the Wall tool's tests on the module's sources (with TESTS), then lwhost runs
-# the room script on the module: the saved ring is a closed outward ring of volume 15, the room
-# after its door one of 14.37 with the doorway open (wall_e2e_check.py); the two Top views show
+# the room script on the module: the saved ring is a closed outward ring of volume 15 with its side
+# surfaces red and green in the host, the room after its door one of 14.37 with the doorway open
+# and "Left Wall" in the colour the user gave it (wall_e2e_check.py); the two Top views show
 # the chains; assimp reads the room with the sidecar's face count and the walls' box, and Blender
 # finds it manifold with the volume 14.37 (each reader only where installed); the module loads
 # and unloads a second time with the options the first run saved.

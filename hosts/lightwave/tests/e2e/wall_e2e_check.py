@@ -3,12 +3,13 @@
 # positive signed volume (outward), one ring (genus 1), the box of the walls, the two side
 # surfaces and finite UVs on faces of some area.
 #   ring: the room of volume 15, the outer ring's long faces on one side surface and the inner
-#         ring's on the other; its Top view shows the chain's colour at (700, 300), the image
-#         of the wall on x = 6, and the background at (400, 300), the image of the room's middle.
+#         ring's on the other, "Left Wall" (1, 0, 0) and "Right Wall" (0, 1, 0) in the host; its
+#         Top view shows the chain's colour at (700, 300), the image of the wall on x = 6, and the
+#         background at (400, 300), the image of the room's middle.
 #   door: the room after the door of volume 14.37: a segment along z through the doorway meets
 #         no face, one beside it and one through the lintel two; "Left Wall" keeps the colour
-#         (0, 0, 1) the user gave it; the Top view shows the door's chain at (400, 460), the image
-#         of (3, 0, 0.4).
+#         (0, 0, 1) the user gave it, "Right Wall" its (0, 1, 0); the Top view shows the door's
+#         chain at (400, 460), the image of (3, 0, 0.4).
 # The views: 800 x 600 pixels centred on (3, 0, 2), pixel size 0.01.
 #   wall_e2e_check.py ring|door SIDECAR [PNG]
 import json
@@ -147,6 +148,7 @@ def main():
         print("box %s - %s" % (lo, hi))
         return 1
     surfaces = Counter(f["surface"] for f in faces)
+    colours = {s["name"]: s["color"] for s in side["surfaces"] if s["name"] in ("Left Wall", "Right Wall")}
     if surfaces["Left Wall"] < 4 or surfaces["Right Wall"] < 4:
         print("side surfaces %s" % dict(surfaces))
         return 1
@@ -168,16 +170,20 @@ def main():
             print("outer ring on %s, inner on %s" % (outer, inner))
             return 1
         print("ring: the outer ring on %s, the inner on %s" % (outer.pop(), inner.pop()))
+        if colours != {"Left Wall": [1, 0, 0], "Right Wall": [0, 1, 0]}:
+            print("side surface colours %s" % colours)
+            return 1
+        print("ring: Left Wall (1, 0, 0), Right Wall (0, 1, 0) in the host")
     if mode == "door":
         met = [faces_met(pts, faces, x, y) for x, y in ((3, 1), (1, 1), (3, 2.3))]
         if met != [0, 2, 2]:
             print("faces met at the doorway, beside it and at the lintel: %s" % met)
             return 1
-        left = [s["color"] for s in side["surfaces"] if s["name"] == "Left Wall"]
-        if left != [[0, 0, 1]]:
-            print("Left Wall colour %s" % left)
+        if colours != {"Left Wall": [0, 0, 1], "Right Wall": [0, 1, 0]}:
+            print("side surface colours %s" % colours)
             return 1
-        print("door: the doorway open, the wall beside it and the lintel closed, Left Wall (0, 0, 1)")
+        print("door: the doorway open, the wall beside it and the lintel closed, Left Wall (0, 0, 1), "
+              "Right Wall (0, 1, 0)")
     if len(sys.argv) > 3:
         return chain_at(sys.argv[3], (700, 300), (400, 300)) if mode == "ring" else chain_at(sys.argv[3], (400, 460))
     return 0
