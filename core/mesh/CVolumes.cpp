@@ -889,6 +889,7 @@ void Reassemble(BoolRun& run, CutEdg& A, Polys& splitA, Polys& splitB, const Spl
 
 const char* const kNoSplit = "a face could not be split along its cuts";
 const char* const kSideInDoubt = "the new geometry's side of an object is in doubt";
+const char* const kContactInDoubt = "a contact of the new geometry with an object is in doubt";
 
 // Whether the centres of the triangles of piece k of split (its polygons listed in pieces, the
 // first kFarPols of them) that lie farther than kFarOff tol from every box of the polygons of the
@@ -962,6 +963,41 @@ bool PiecesAgree(const SplitPieces& pieces, Container<DynamicArray<int>>& edges,
     return true;
 }
 
+// Whether each piece of splitX (pieces of X, cut against Y) that booleanAB puts on Y's surface lies
+// there: the centres of the triangles of its first kFarPols polygons within 2 tol of a face of
+// other (Y as it was cut, its tree otherTree).
+bool PiecesOnSurface(const SplitPieces& pieces, Container<DynamicArray<int>>& edges, Polys& splitX, Polys& splitY,
+                     const CutEdg& X, const CutEdg& Y, Polys& other, const BBtree<Pol>& otherTree, double tol)
+{
+    DynamicArray<Vec3<int>> tris;
+    DynamicArray<int> near;
+    const double d = 2.0 * tol;
+    for (int k = 0; k < pieces.Count(); ++k) {
+        const int code = CutEdg::booleanAB(pieces, k, splitX, splitY, *edges[k], X, Y, tol);
+        if (code != CutEdg::BOOL_ON_SAME && code != CutEdg::BOOL_ON_OPPOSITE) continue;
+        const int p0 = pieces.polAt.m_array[k], p1 = std::min(pieces.polAt.m_array[k + 1], p0 + kFarPols);
+        for (int i = p0; i < p1; ++i) {
+            const int p = pieces.pols.m_array[i];
+            Pol* pol = p >= 0 && p < splitX.pols.Count() ? splitX.pols[p] : nullptr;
+            if (pol == nullptr || pol->chain.m_count < 3) continue;
+            tris.m_count = 0;
+            pol->CalcTriple(&tris, nullptr);
+            for (int t = 0; t < tris.m_count; ++t) {
+                const Vec3<double>* pos = pol->pnts->pos.m_array;
+                const Vec3<double> c = (pos[tris.m_array[t].x] + pos[tris.m_array[t].y] + pos[tris.m_array[t].z]) / 3.0;
+                BBox<double, false> at;
+                at.Set2Pnt(c, c);
+                near.m_count = 0;
+                otherTree.CalculateOverlapedBBox(near, at, d);
+                bool on = false;
+                for (int q = 0; q < near.m_count && !on; ++q) on = NearPolygon(*other.pols[near.m_array[q]], c, d);
+                if (!on) return false;
+            }
+        }
+    }
+    return true;
+}
+
 // B against object A (its tree treeA) once they are cut: both split into pieces, each piece's fate
 // by the mode. Stops once an allocation failed: nothing is built on arrays left short. Gives why
 // it cannot go on, or nullptr: a face that could not be split (a hole it cannot take), or B left
@@ -1019,6 +1055,15 @@ const char* CombineWithObject(BoolRun& run, CutEdg& A, const BBtree<Pol>& treeA,
     if (closed && piecesB.Count() > 1 && cutB.pols.Count() <= kFarTool && !watch.Failed() && run.turned != nullptr &&
         (*run.turned)() && !watch.Failed() && !PiecesAgree(piecesB, edgesB, splitB, splitA, cutB, A, A, treeA, run.tol))
         return watch.Failed() ? nullptr : kSideInDoubt;
+    // Likewise every piece of either that its cut edges put on the other's surface must lie there:
+    // faces crossing at a small angle, a wedge between them taken for a contact.
+    if (closed && cutB.pols.Count() <= kFarTool && !watch.Failed() && run.turned != nullptr && (*run.turned)() &&
+        !watch.Failed()) {
+        const BBtree<Pol> treeB(cutB.pols);
+        if (!watch.Failed() && (!PiecesOnSurface(piecesB, edgesB, splitB, splitA, cutB, A, A, treeA, run.tol) ||
+                                !PiecesOnSurface(piecesA, edgesA, splitA, splitB, A, cutB, cutB, treeB, run.tol)))
+            return watch.Failed() ? nullptr : kContactInDoubt;
+    }
 
     Polys keep(*A.elem);
     keep.uvMaps.Unify(A.uvMaps, 0);
