@@ -786,7 +786,7 @@ void KeepPiecesOfA(BoolRun& run, CutEdg& A, const SplitPieces& pieces, DynamicAr
     DynamicArray<int> kept;
     DynamicArray<int> onB;  // pieces lying on B's surface, neither kept nor removed
     for (int k = 0; k < pieces.Count(); ++k) {
-        const int code = CutEdg::booleanAB(pieces, k, splitA, splitB, *edges[k], A, run.cutB);
+        const int code = CutEdg::booleanAB(pieces, k, splitA, splitB, *edges[k], A, run.cutB, run.tol);
         const PieceFate fate = FateOfA(run.mode, code);
         if (fate == FATE_NONE && (code == CutEdg::BOOL_ON_SAME || code == CutEdg::BOOL_ON_OPPOSITE)) onB.Add(k, 8);
         if (fate == FATE_KEEP) {
@@ -830,7 +830,7 @@ void PlacePiecesOfB(BoolRun& run, CutEdg& A, bool closed, const SplitPieces& pie
     DynamicArray<Vec2<int>> onA;
     for (int k = 0; k < pieces.Count(); ++k) {
         // Classified against a closed object only.
-        const int code = closed ? CutEdg::booleanAB(pieces, k, splitB, splitA, *edges[k], cutB, A) : 0;
+        const int code = closed ? CutEdg::booleanAB(pieces, k, splitB, splitA, *edges[k], cutB, A, run.tol) : 0;
         const FateB fate = FateOfB(run.mode, code, closed);
         const int* fp = freeB.Row(k);
         const int fn = freeB.Count(k);
@@ -889,6 +889,7 @@ void Reassemble(BoolRun& run, CutEdg& A, Polys& splitA, Polys& splitB, const Spl
 
 const char* const kNoSplit = "a face could not be split along its cuts";
 const char* const kSideInDoubt = "the new geometry's side of an object is in doubt";
+const char* const kContactInDoubt = "a contact of the new geometry with an object is in doubt";
 
 // Whether the centres of the triangles of piece k of split (its polygons listed in pieces, the
 // first kFarPols of them) that lie farther than kFarOff tol from every box of the polygons of the
@@ -899,6 +900,15 @@ constexpr int kFarPols = 16;
 // Tools of more polygons than this (a curved one, every face nearly parallel to some other) are
 // not sampled so.
 constexpr int kFarTool = 64;
+// Whether p lies within d of the polygon: of an edge, or of its plane over its inside.
+bool NearPolygon(Pol& pol, const Vec3<double>& p, double d)
+{
+    if (pol.chain.m_count < 3 || pol.pnts == nullptr) return true;
+    if (!pol.pol2D) pol.Alloc2d();
+    if (!pol.pol2D) return true;
+    return pol.IsPntOnEdgePolygon(p, d) || (pol.IsPntOnPolygonCS(p, d) && pol.IsPntInsidePolygon(p, d));
+}
+
 bool FarSamplesAgree(Polys& split, const SplitPieces& pieces, int k, Polys& other, const BBtree<Pol>& otherTree,
                      double tol, bool in)
 {
@@ -923,6 +933,12 @@ bool FarSamplesAgree(Polys& split, const SplitPieces& pieces, int k, Polys& othe
             at.Set2Pnt(c, c);
             near.m_count = 0;
             otherTree.CalculateOverlapedBBox(near, at, off);
+            // Boxes of faces that are turned from the axes are wide: a box near, the face itself
+            // may not be.
+            int n = 0;
+            for (int q = 0; q < near.m_count; ++q)
+                if (NearPolygon(*other.pols[near.m_array[q]], c, off)) near.m_array[n++] = near.m_array[q];
+            near.m_count = n;
             if (near.m_count > 0) continue;
             if (RayParity(other.pols, otherTree, c, tol) != in) {
                 const int side = RayParities(other.pols, otherTree, c, tol);
@@ -939,10 +955,45 @@ bool PiecesAgree(const SplitPieces& pieces, Container<DynamicArray<int>>& edges,
                  const CutEdg& X, const CutEdg& Y, Polys& other, const BBtree<Pol>& otherTree, double tol)
 {
     for (int k = 0; k < pieces.Count(); ++k) {
-        const int code = CutEdg::booleanAB(pieces, k, splitX, splitY, *edges[k], X, Y);
+        const int code = CutEdg::booleanAB(pieces, k, splitX, splitY, *edges[k], X, Y, tol);
         if ((code == CutEdg::BOOL_IN || code == CutEdg::BOOL_OUT) &&
             !FarSamplesAgree(splitX, pieces, k, other, otherTree, tol, code == CutEdg::BOOL_IN))
             return false;
+    }
+    return true;
+}
+
+// Whether each piece of splitX (pieces of X, cut against Y) that booleanAB puts on Y's surface lies
+// there: the centres of the triangles of its first kFarPols polygons within 2 tol of a face of
+// other (Y as it was cut, its tree otherTree).
+bool PiecesOnSurface(const SplitPieces& pieces, Container<DynamicArray<int>>& edges, Polys& splitX, Polys& splitY,
+                     const CutEdg& X, const CutEdg& Y, Polys& other, const BBtree<Pol>& otherTree, double tol)
+{
+    DynamicArray<Vec3<int>> tris;
+    DynamicArray<int> near;
+    const double d = 2.0 * tol;
+    for (int k = 0; k < pieces.Count(); ++k) {
+        const int code = CutEdg::booleanAB(pieces, k, splitX, splitY, *edges[k], X, Y, tol);
+        if (code != CutEdg::BOOL_ON_SAME && code != CutEdg::BOOL_ON_OPPOSITE) continue;
+        const int p0 = pieces.polAt.m_array[k], p1 = std::min(pieces.polAt.m_array[k + 1], p0 + kFarPols);
+        for (int i = p0; i < p1; ++i) {
+            const int p = pieces.pols.m_array[i];
+            Pol* pol = p >= 0 && p < splitX.pols.Count() ? splitX.pols[p] : nullptr;
+            if (pol == nullptr || pol->chain.m_count < 3) continue;
+            tris.m_count = 0;
+            pol->CalcTriple(&tris, nullptr);
+            for (int t = 0; t < tris.m_count; ++t) {
+                const Vec3<double>* pos = pol->pnts->pos.m_array;
+                const Vec3<double> c = (pos[tris.m_array[t].x] + pos[tris.m_array[t].y] + pos[tris.m_array[t].z]) / 3.0;
+                BBox<double, false> at;
+                at.Set2Pnt(c, c);
+                near.m_count = 0;
+                otherTree.CalculateOverlapedBBox(near, at, d);
+                bool on = false;
+                for (int q = 0; q < near.m_count && !on; ++q) on = NearPolygon(*other.pols[near.m_array[q]], c, d);
+                if (!on) return false;
+            }
+        }
     }
     return true;
 }
@@ -979,7 +1030,7 @@ const char* CombineWithObject(BoolRun& run, CutEdg& A, const BBtree<Pol>& treeA,
     cutB.explodeSplitPieces(piecesB, freeB, edgesB, splitB);
     lap.To(&CVolumes::BooleanTimes::split);
     if (closed && piecesB.Count() == 1 && !watch.Failed()) {
-        const int code = CutEdg::booleanAB(piecesB, 0, splitB, splitA, *edgesB[0], cutB, A);
+        const int code = CutEdg::booleanAB(piecesB, 0, splitB, splitA, *edgesB[0], cutB, A, run.tol);
         bool decided = false;
         const bool out = code == CutEdg::BOOL_OUT;
         const int in = SampleInside(cutB, A, treeA, run.tol, &decided, out);
@@ -987,7 +1038,7 @@ const char* CombineWithObject(BoolRun& run, CutEdg& A, const BBtree<Pol>& treeA,
     }
     // Likewise an object the cut leaves whole, against a closed B.
     if (closed && run.toolClosed && piecesA.Count() == 1 && !watch.Failed()) {
-        const int code = CutEdg::booleanAB(piecesA, 0, splitA, splitB, *edgesA[0], A, cutB);
+        const int code = CutEdg::booleanAB(piecesA, 0, splitA, splitB, *edgesA[0], A, cutB, run.tol);
         if (code == CutEdg::BOOL_IN || code == CutEdg::BOOL_OUT) {
             const BBtree<Pol> treeB(cutB.pols);
             bool decided = false;
@@ -1004,6 +1055,15 @@ const char* CombineWithObject(BoolRun& run, CutEdg& A, const BBtree<Pol>& treeA,
     if (closed && piecesB.Count() > 1 && cutB.pols.Count() <= kFarTool && !watch.Failed() && run.turned != nullptr &&
         (*run.turned)() && !watch.Failed() && !PiecesAgree(piecesB, edgesB, splitB, splitA, cutB, A, A, treeA, run.tol))
         return watch.Failed() ? nullptr : kSideInDoubt;
+    // Likewise every piece of either that its cut edges put on the other's surface must lie there:
+    // faces crossing at a small angle, a wedge between them taken for a contact.
+    if (closed && cutB.pols.Count() <= kFarTool && !watch.Failed() && run.turned != nullptr && (*run.turned)() &&
+        !watch.Failed()) {
+        const BBtree<Pol> treeB(cutB.pols);
+        if (!watch.Failed() && (!PiecesOnSurface(piecesB, edgesB, splitB, splitA, cutB, A, A, treeA, run.tol) ||
+                                !PiecesOnSurface(piecesA, edgesA, splitA, splitB, A, cutB, cutB, treeB, run.tol)))
+            return watch.Failed() ? nullptr : kContactInDoubt;
+    }
 
     Polys keep(*A.elem);
     keep.uvMaps.Unify(A.uvMaps, 0);
@@ -1045,9 +1105,9 @@ constexpr double kMergeTries[] = {1.0, 1.25, 1.4};
 constexpr double kMergeAngle = 1e-9;
 // Faces turned from each other by less than this (and more than rounding) are nearly parallel:
 // how far apart they are changes along them, so the merge distance decides where they part and
-// where a cut edge's sides lie, and the boolean is not run again at another.
+// where a cut edge's sides lie: B merged at tol is tried before the wider merge distances.
 constexpr double kNearlyParallel = 1e-2;
-// Pairs of distinct normals compared at most; more, and the boolean is not run again.
+// Pairs of distinct normals compared at most; more, and the faces count as nearly parallel.
 constexpr double kNormalPairs = 4e6;
 
 // The distinct unit normals of mesh's polygons (those whose boxes meet box within tol, where
@@ -2707,10 +2767,28 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
     constexpr int kTries = int(sizeof kMergeTries / sizeof kMergeTries[0]);
     std::unique_ptr<Polys> merged;
     TurnedTest turned{*this, B, cs, tol};
+    // With a face of B nearly parallel to an object's, B merged at tol comes before the wider merge
+    // distances; where the side of B was in doubt at tol (cut lines that did not close), only B
+    // merged at tol is tried: a wider merge closes such lines, but where faces part at a small angle
+    // it may decide a wedge thinner than the samples see.
+    bool nearlyParallel = false, mergedOnly = false, mergedTried = false, mergedHolds = false;
     for (int attempt = 0;; ++attempt) {
-        const Polys& tool = attempt < kTries ? B : *merged;
-        RtBoolean run(*this, out, removeList, tool, cs, mode, tol * kMergeTries[attempt % kTries], turned, held, lap,
-                      watch);
+        const int at = !nearlyParallel ? attempt : attempt == 1 ? kTries : attempt <= kTries ? attempt - 1 : attempt;
+        const bool last = attempt + 1 >= 2 * kTries || (mergedOnly && at == kTries);
+        if (at >= kTries && !mergedTried) {
+            // B merged, once, when that leaves it closed with fewer polygons.
+            mergedTried = true;
+            merged.reset(new (std::nothrow) Polys(B));
+            if (merged == nullptr) NoteAllocFailure();
+            if (merged != nullptr) merged->ReducePolysUV(false, true, kMergeAngle);
+            if (watch.Failed()) return fail(kShortOfMemory);
+            mergedHolds = merged->pols.Count() < nB && IsClosedSolid(*merged, tol);
+        }
+        if (at >= kTries && !mergedHolds && (!nearlyParallel || mergedOnly || at > kTries))
+            return fail(m_refusal, m_refusalCheck);
+        if (at >= kTries && !mergedHolds) continue;
+        const Polys& tool = at < kTries ? B : *merged;
+        RtBoolean run(*this, out, removeList, tool, cs, mode, tol * kMergeTries[at % kTries], turned, held, lap, watch);
         run.FindShells();
         const char* why = run.MeetObjects();
         const char* check = nullptr;
@@ -2724,21 +2802,18 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
             return fail(kShortOfMemory);
         }
         if (why == nullptr) break;
-        if (attempt + 1 >= 2 * kTries || (attempt == 0 && turned()))
-            return watch.Failed() ? fail(kShortOfMemory) : fail(why, check);
+        if (last) return fail(why, check);
+        if (attempt == 0 && turned()) {
+            nearlyParallel = true;
+            mergedOnly = why == kSideInDoubt;
+        }
+        m_refusal = why;
+        m_refusalCheck = check;
         for (int k = held.Count() - 1; k >= 0; --k)
             if (held[k] != nullptr) held[k]->Restore();
         held.Reset();
         out.Reset();
         if (removeList != nullptr) removeList->m_count = removed;
-        if (attempt + 1 == kTries) {
-            // B merged, once, when that leaves it closed with fewer polygons.
-            merged.reset(new (std::nothrow) Polys(B));
-            if (merged == nullptr) NoteAllocFailure();
-            if (merged != nullptr) merged->ReducePolysUV(false, true, kMergeAngle);
-            if (watch.Failed()) return fail(kShortOfMemory);
-            if (!(merged->pols.Count() < nB && IsClosedSolid(*merged, tol))) return fail(why, check);
-        }
     }
     KALDO_ASSERT_VALID(CheckPolys, out);
     AssertVolumes(*this);

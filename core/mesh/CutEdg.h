@@ -216,11 +216,14 @@ public:
     // numbered like X's split mesh). splitY's incidence table is built when it is not current; the
     // piece's is used when current (else its polygons are searched). A side direction within 0.001 rad
     // of the other face's side lies on it (same or opposite by the normals); any other is in or out by
-    // the angles around the edge.
-    static int booleanAB(Polys& piece, Polys& splitY, const DynamicArray<int>& edges, const CutEdg& X, const CutEdg& Y);
+    // the angles around the edge. With a positive tol, a side along the other face whose polygon
+    // leaves that face's plane by more than 2 tol (faces crossing at a small angle) does not decide
+    // while a later edge does.
+    static int booleanAB(Polys& piece, Polys& splitY, const DynamicArray<int>& edges, const CutEdg& X, const CutEdg& Y,
+                         double tol = 0.0);
     // The same for piece k of splitX's pieces.
     static int booleanAB(const SplitPieces& pieces, int k, Polys& splitX, Polys& splitY, const DynamicArray<int>& edges,
-                         const CutEdg& X, const CutEdg& Y);
+                         const CutEdg& X, const CutEdg& Y, double tol = 0.0);
     // Appends the polygons not marked in polCut that use one of the points, then those connected to
     // them through shared points, marking each.
     void ExportConnectedPolys_cumulative(DynamicArray<int>& list, const int* points, int n);

@@ -2,6 +2,8 @@
 // that go with them, and carrying points across the pairing of two cut meshes.
 #include "core/mesh/CutEdg.h"
 
+#include <cmath>
+
 namespace {
 
 using V2 = Vec2<double>;
@@ -59,7 +61,27 @@ struct Side {
     V3 d{0, 0, 0};
     V3 n{0, 0, 0};
     V3 w{0, 0, 0};
+    const Pol* pol = nullptr;
 };
+
+// Whether a corner of x's polygon lies farther than d from the plane of y's (through its first
+// corner, normal y.n).
+bool LeavesPlane(const Side& x, const Side& y, double d)
+{
+    if (x.pol == nullptr || y.pol == nullptr || x.pol->pnts == nullptr || y.pol->pnts == nullptr ||
+        y.pol->chain.m_count == 0)
+        return false;
+    const VectorArray<V3, double>& py = y.pol->pnts->pos;
+    const int o = y.pol->chain[0];
+    if (o < 0 || o >= py.m_count) return false;
+    const V3 origin = py[o];
+    const VectorArray<V3, double>& px = x.pol->pnts->pos;
+    for (int k = 0; k < x.pol->chain.m_count; ++k) {
+        const int c = x.pol->chain[k];
+        if (c >= 0 && c < px.m_count && std::fabs((px[c] - origin).Dot(y.n)) > d) return true;
+    }
+    return false;
+}
 
 bool MakeSide(Side& s, Polys& m, const PolEdgPntI& e)
 {
@@ -77,6 +99,7 @@ bool MakeSide(Side& s, Polys& m, const PolEdgPntI& e)
     if (!CalculatePolNormTempl(pos, p.chain, s.n)) return false;
     s.w = acw ? s.d.Cross(s.n) : s.n.Cross(s.d);
     s.w.Normalize();
+    s.pol = &p;
     return s.w.Length2() > 0;
 }
 
@@ -108,12 +131,13 @@ namespace {
 // the piece has none), edgeAt(ex, a, b) the piece's first edge from a to b, side(sx, ex) that
 // edge's side.
 template <class Number, class EdgeAt, class SideOf>
-int Classify(Polys& splitY, const DynamicArray<int>& edges, const CutEdg& X, const CutEdg& Y, Number&& number,
-             EdgeAt&& edgeAt, SideOf&& side)
+int Classify(Polys& splitY, const DynamicArray<int>& edges, const CutEdg& X, const CutEdg& Y, double tol,
+             Number&& number, EdgeAt&& edgeAt, SideOf&& side)
 {
     if (edges.m_count == 0) return CutEdg::BOOL_OUT;
     EnsurePntPolI(splitY);
     DynamicArray<PolEdgPntI> incY;
+    int crossing = 0;  // the answer of the first edge where the piece crosses a face of Y at a small angle
     for (int i = 0; i < edges.m_count; ++i) {
         const int e = edges[i];
         if (e < 0 || e >= Y.EdgCount() || e >= X.EdgCount()) continue;
@@ -133,32 +157,38 @@ int Classify(Polys& splitY, const DynamicArray<int>& edges, const CutEdg& X, con
         const auto proj = [&](const V3& a) { return V2(a.Dot(s1.w), a.Dot(v)); };
         const V2 w1 = proj(s1.w), w2 = proj(s2.w), wx = proj(sx.w);
         const V2 n1 = proj(s1.n), n2 = proj(s2.n), nx = proj(sx.n);
-        const double on1 = wx.Angle(w1);
-        if (on1 >= 0 && on1 < kOnAngle)
-            return nx.Angle(n1) < VEC_PI / 2 ? CutEdg::BOOL_ON_SAME : CutEdg::BOOL_ON_OPPOSITE;
-        const double on2 = wx.Angle(w2);
-        if (on2 >= 0 && on2 < kOnAngle)
-            return nx.Angle(n2) < VEC_PI / 2 ? CutEdg::BOOL_ON_SAME : CutEdg::BOOL_ON_OPPOSITE;
+        // A side along a face of Y lies on it, unless its polygon leaves that face's plane by more
+        // than 2 tol: faces crossing at a small angle there, the piece decided at another edge.
+        const double on1 = wx.Angle(w1), on2 = wx.Angle(w2);
+        const bool along1 = on1 >= 0 && on1 < kOnAngle, along2 = !along1 && on2 >= 0 && on2 < kOnAngle;
+        if (along1 || along2) {
+            const Side& sy = along1 ? s1 : s2;
+            const int code = nx.Angle(along1 ? n1 : n2) < VEC_PI / 2 ? CutEdg::BOOL_ON_SAME : CutEdg::BOOL_ON_OPPOSITE;
+            if (!(tol > 0) || !LeavesPlane(sx, sy, 2.0 * tol)) return code;
+            if (crossing == 0) crossing = code;
+            continue;
+        }
         const bool acw = n1.y > 0;
         const double B = DirectedAngle(w1, w2, acw);
         const double A = DirectedAngle(w1, wx, acw);
         return A <= B ? CutEdg::BOOL_OUT : CutEdg::BOOL_IN;
     }
-    return CutEdg::BOOL_OUT;
+    return crossing != 0 ? crossing : CutEdg::BOOL_OUT;
 }
 
 }  // namespace
 
-int CutEdg::booleanAB(Polys& piece, Polys& splitY, const DynamicArray<int>& edges, const CutEdg& X, const CutEdg& Y)
+int CutEdg::booleanAB(Polys& piece, Polys& splitY, const DynamicArray<int>& edges, const CutEdg& X, const CutEdg& Y,
+                      double tol)
 {
     return Classify(
-        splitY, edges, X, Y, [&](int pt) { return PieceNumber(piece, pt); },
+        splitY, edges, X, Y, tol, [&](int pt) { return PieceNumber(piece, pt); },
         [&](PolEdgPntI& ex, int a, int b) { return FirstEdgeAt(ex, piece, a, b); },
         [&](Side& sx, const PolEdgPntI& ex) { return MakeSide(sx, piece, ex); });
 }
 
 int CutEdg::booleanAB(const SplitPieces& pieces, int k, Polys& splitX, Polys& splitY, const DynamicArray<int>& edges,
-                      const CutEdg& X, const CutEdg& Y)
+                      const CutEdg& X, const CutEdg& Y, double tol)
 {
     if (k < 0 || k >= pieces.Count()) return BOOL_OUT;
     const int p0 = pieces.polAt[k], p1 = pieces.polAt[k + 1];
@@ -178,7 +208,7 @@ int CutEdg::booleanAB(const SplitPieces& pieces, int k, Polys& splitX, Polys& sp
         }
         return false;
     };
-    return Classify(splitY, edges, X, Y, number, edgeAt,
+    return Classify(splitY, edges, X, Y, tol, number, edgeAt,
                     [&](Side& sx, const PolEdgPntI& ex) { return MakeSide(sx, splitX, ex); });
 }
 

@@ -7,7 +7,8 @@
 // their scene (every failing seed when KALDO_LOOP_PRINT is set; KALDO_LOOP_SEEDS=n runs only the
 // first n seeds of each range, from KALDO_LOOP_FROM where it lies in the range); the refusals are
 // printed by cause (the reason and, for a result that would not be a closed solid, the check that
-// refused it).
+// refused it). KALDO_LOOP_TRACE=seed prints that seed's steps one by one (KALDO_LOOP_FRAME=0 or 1
+// overrides its frame).
 
 #include <gtest/gtest.h>
 
@@ -39,46 +40,46 @@ constexpr int kRanges = 40;  // 10^5 seeds
 // see. Where the cells cannot tell whether solids meet in an edge (a turned last tool, a chain of
 // planes within tol), the result need only be closed.
 constexpr Counts kBaseline[kRanges] = {
-    {0, 0, 0, 0, 0, 86},  // seeds 0 to 2499
-    {0, 0, 0, 0, 0, 65},  // seeds 2500 to 4999
-    {0, 0, 0, 0, 0, 91},  // seeds 5000 to 7499
-    {0, 0, 0, 0, 0, 64},  // seeds 7500 to 9999
-    {0, 0, 0, 0, 1, 72},  // seeds 10000 to 12499
-    {0, 0, 0, 0, 0, 68},  // seeds 12500 to 14999
-    {0, 0, 0, 0, 1, 85},  // seeds 15000 to 17499
-    {0, 0, 0, 0, 0, 78},  // seeds 17500 to 19999
-    {0, 0, 0, 0, 0, 64},  // seeds 20000 to 22499
-    {0, 0, 0, 0, 0, 75},  // seeds 22500 to 24999
-    {0, 0, 0, 0, 0, 73},  // seeds 25000 to 27499
-    {0, 0, 0, 0, 0, 65},  // seeds 27500 to 29999
-    {0, 0, 0, 0, 0, 75},  // seeds 30000 to 32499
-    {0, 0, 0, 0, 1, 73},  // seeds 32500 to 34999
-    {0, 0, 0, 0, 0, 65},  // seeds 35000 to 37499
-    {0, 0, 0, 0, 0, 65},  // seeds 37500 to 39999
-    {0, 0, 0, 0, 0, 63},  // seeds 40000 to 42499
-    {0, 0, 0, 0, 0, 71},  // seeds 42500 to 44999
-    {0, 0, 0, 0, 0, 58},  // seeds 45000 to 47499
-    {0, 0, 0, 0, 1, 71},  // seeds 47500 to 49999
-    {0, 0, 0, 0, 0, 62},  // seeds 50000 to 52499
-    {0, 0, 0, 0, 1, 67},  // seeds 52500 to 54999
-    {0, 0, 0, 0, 1, 78},  // seeds 55000 to 57499
-    {0, 0, 0, 0, 0, 77},  // seeds 57500 to 59999
-    {0, 0, 0, 0, 0, 90},  // seeds 60000 to 62499
-    {0, 0, 0, 0, 0, 65},  // seeds 62500 to 64999
-    {0, 0, 0, 0, 0, 80},  // seeds 65000 to 67499
-    {0, 0, 0, 0, 1, 76},  // seeds 67500 to 69999
-    {0, 0, 0, 0, 0, 82},  // seeds 70000 to 72499
-    {0, 0, 0, 0, 1, 69},  // seeds 72500 to 74999
-    {0, 0, 0, 0, 0, 65},  // seeds 75000 to 77499
-    {0, 0, 0, 0, 0, 68},  // seeds 77500 to 79999
-    {0, 0, 0, 0, 0, 79},  // seeds 80000 to 82499
-    {0, 0, 0, 0, 0, 64},  // seeds 82500 to 84999
-    {0, 0, 0, 0, 0, 65},  // seeds 85000 to 87499
-    {0, 0, 0, 0, 0, 87},  // seeds 87500 to 89999
-    {0, 0, 0, 0, 0, 60},  // seeds 90000 to 92499
-    {0, 0, 0, 0, 0, 79},  // seeds 92500 to 94999
-    {0, 0, 0, 0, 0, 70},  // seeds 95000 to 97499
-    {0, 0, 0, 0, 0, 54},  // seeds 97500 to 99999
+    {0, 0, 0, 0, 0, 43},  // seeds 0 to 2499
+    {0, 0, 0, 0, 0, 32},  // seeds 2500 to 4999
+    {0, 0, 0, 0, 0, 27},  // seeds 5000 to 7499
+    {0, 0, 0, 0, 0, 24},  // seeds 7500 to 9999
+    {0, 0, 0, 0, 0, 35},  // seeds 10000 to 12499
+    {0, 0, 0, 0, 0, 33},  // seeds 12500 to 14999
+    {0, 0, 0, 0, 1, 40},  // seeds 15000 to 17499
+    {0, 0, 0, 0, 0, 33},  // seeds 17500 to 19999
+    {0, 0, 0, 0, 0, 31},  // seeds 20000 to 22499
+    {0, 0, 0, 0, 0, 39},  // seeds 22500 to 24999
+    {0, 0, 0, 0, 0, 33},  // seeds 25000 to 27499
+    {0, 0, 0, 0, 0, 27},  // seeds 27500 to 29999
+    {0, 0, 0, 0, 0, 27},  // seeds 30000 to 32499
+    {0, 0, 0, 0, 1, 33},  // seeds 32500 to 34999
+    {0, 0, 0, 0, 0, 24},  // seeds 35000 to 37499
+    {0, 0, 0, 0, 0, 28},  // seeds 37500 to 39999
+    {0, 0, 0, 0, 0, 27},  // seeds 40000 to 42499
+    {0, 0, 0, 0, 0, 27},  // seeds 42500 to 44999
+    {0, 0, 0, 0, 0, 33},  // seeds 45000 to 47499
+    {0, 0, 0, 0, 0, 29},  // seeds 47500 to 49999
+    {0, 0, 0, 0, 0, 22},  // seeds 50000 to 52499
+    {0, 0, 0, 0, 0, 30},  // seeds 52500 to 54999
+    {0, 0, 0, 0, 0, 29},  // seeds 55000 to 57499
+    {0, 0, 0, 0, 0, 26},  // seeds 57500 to 59999
+    {0, 0, 0, 0, 0, 37},  // seeds 60000 to 62499
+    {0, 0, 0, 0, 0, 23},  // seeds 62500 to 64999
+    {0, 0, 0, 0, 0, 30},  // seeds 65000 to 67499
+    {0, 0, 0, 0, 1, 32},  // seeds 67500 to 69999
+    {0, 0, 0, 0, 0, 33},  // seeds 70000 to 72499
+    {0, 0, 0, 0, 0, 41},  // seeds 72500 to 74999
+    {0, 0, 0, 0, 0, 30},  // seeds 75000 to 77499
+    {0, 0, 0, 0, 0, 27},  // seeds 77500 to 79999
+    {0, 0, 0, 0, 0, 42},  // seeds 80000 to 82499
+    {0, 0, 0, 0, 0, 26},  // seeds 82500 to 84999
+    {0, 0, 0, 0, 0, 25},  // seeds 85000 to 87499
+    {0, 0, 0, 0, 0, 39},  // seeds 87500 to 89999
+    {0, 0, 0, 0, 0, 20},  // seeds 90000 to 92499
+    {0, 0, 0, 0, 0, 38},  // seeds 92500 to 94999
+    {0, 0, 0, 0, 0, 37},  // seeds 95000 to 97499
+    {0, 0, 0, 0, 0, 24},  // seeds 97500 to 99999
 };
 
 void RunRange(int range)
@@ -239,6 +240,34 @@ constexpr OnceBroken kOnceBroken[] = {
     {96205, true,
      "a union by a tool turned 1e-5 rad along the wall's faces gave a closed result of the wrong volume: a piece "
      "of the tool, classified at a cut edge, has samples far off the wall on the other side"},
+    {10017, true,
+     "an intersection by a tool turned 1e-4 rad in a turned frame, its cut lines not closed at the wall's end, "
+     "gave an empty result: the boxes of the tool's turned faces hid every far sample"},
+    {53369, true,
+     "a union by a tool turned 1e-4 rad in a turned frame gave a closed result of the wrong volume, its far "
+     "samples hidden by the boxes of the turned faces"},
+    {74448, true,
+     "a difference by a tool turned 1e-4 rad in a turned frame gave a closed result of the wrong volume, its far "
+     "samples hidden by the boxes of the turned faces"},
+    {47855, false,
+     "an intersection by a tool turned 1e-3 rad flush with the wall's faces took a piece crossing a face at a cut "
+     "edge for one lying on it: a wedge kept"},
+    {389, false,
+     "a difference by a box turned 1e-4 rad flush with the wall's front and top: the wall's outside, crossing the "
+     "box's front face at a cut edge, was taken for a piece lying on it and dropped; refused as not closed"},
+    {68930, false, "an intersection with a box touching the wall's end, its face within tol of it: empty"},
+    {46147, false,
+     "a difference by a tool turned 1e-5 rad over the wall's end, 2 tol beyond it, kept the whole wall at tol: "
+     "refused as out of bounds until tried again"},
+    {157, false,
+     "a difference by a box of the wall's size turned 1e-3 rad, proud of its back: the wall's faces crossing the "
+     "box's at cut edges were taken for faces lying on them; refused as not closed"},
+    {55895, false,
+     "a difference by a box of the wall's size turned 1e-4 rad lost a wedge: the cut line across its bottom did not "
+     "split it off, and its faces went with a piece lying on the box's bottom"},
+    {78479, true,
+     "an intersection by a tool turned 1e-5 rad flush with the wall's back and top, whose cut lines did not close at "
+     "tol, merged within 1.25 tol kept a wedge 2e-5 thick: a face of a piece lying on the tool lies off it"},
 };
 
 TEST(CVolumesRandomLoop, SeedsOnceBroken)
@@ -256,6 +285,30 @@ TEST(CVolumesRandomLoop, SeedsOnceBroken)
             EXPECT_TRUE(verdict.Ok()) << "seed " << b.seed << " (" << b.cause << "): " << verdict.Kinds() << "; "
                                       << r.Text();
         }
+    }
+}
+
+// KALDO_LOOP_TRACE=seed: that seed's steps one by one, each with its refusal and the result's
+// check against the volume its steps so far should give.
+TEST(CVolumesRandomLoop, TraceSeed)
+{
+    const char* t = std::getenv("KALDO_LOOP_TRACE");
+    if (t == nullptr) GTEST_SKIP() << "KALDO_LOOP_TRACE not set";
+    const std::uint64_t seed = std::strtoull(t, nullptr, 10);
+    BoxScene s;
+    SceneVariant v;
+    ASSERT_TRUE(RandomScene(seed, s, v));
+    if (const char* f = std::getenv("KALDO_LOOP_FRAME")) v.turnFrame = *f == '1';
+    std::printf("seed %llu%s: %s\n", (unsigned long long)seed, VariantSuffix(v).c_str(), SceneText(s).c_str());
+    for (size_t n = 1; n <= s.steps.size(); ++n) {
+        BoxScene p = s;
+        p.steps.resize(n);
+        const Case c = SceneCase(p, v, "trace", "loop");
+        const Outcome o = RunCase(c);
+        const SolidReport r = CheckSolid(o.faces, c.tol);
+        std::printf("step %zu %s: %s%s; %s; expected %.12g (slack %.3g)%s\n", n, RtBoolLabel(p.steps.back().mode),
+                    o.refused ? "refused " : "", o.refusal.c_str(), r.Text().c_str(), c.volume, c.slack,
+                    c.decided ? "" : ", undecided");
     }
 }
 
