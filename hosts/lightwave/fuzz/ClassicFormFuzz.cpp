@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/options/Options.h"
+#include "hosts/lightwave/classic/RoadLines.h"
 #include "hosts/lightwave/classic/WallTool.h"
 #include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/startup.h"
@@ -45,6 +46,7 @@ const FormEntry kForms[] = {
      &Activate_q_KALDOOptions,
      {0x8000, 0x8001, 0x8002, 0x8007, 0x8009, 0x8010, 0x8011, 0x8012, 0x8013, 0x8014}},
     {"wall", &Activate_q_WallTool, {}},
+    {"road lines", &Activate_q_RoadLines, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
