@@ -139,13 +139,6 @@ st_SNAP_OPTIONS* SnapBlock()
     return o ? &o->snapOptions : nullptr;
 }
 
-Tag* UcsModeTag()
-{
-    Opt* opt = g_opt.Obj();
-    SnapOpt* s = opt ? dynamic_cast<SnapOpt*>(opt->Item(Opt::kSnapData)) : nullptr;
-    return s ? s->TagValueAt(SnapOpt::kMode) : nullptr;
-}
-
 void Ghost(LwPanControl* c, bool ghosted)
 {
     if (panfSnap && panfSnap->ghost && c) panfSnap->ghost(c, ghosted ? 1 : 0);
@@ -235,6 +228,13 @@ void Build()
 }
 
 }  // namespace
+
+Tag* UcsModeTag()
+{
+    Opt* opt = g_opt.Obj();
+    SnapOpt* s = opt ? dynamic_cast<SnapOpt*>(opt->Item(Opt::kSnapData)) : nullptr;
+    return s ? s->TagValueAt(SnapOpt::kMode) : nullptr;
+}
 
 void showSNAPpanel(bool toggle)
 {

@@ -3,6 +3,10 @@
 
 struct LwPanel;
 struct LwPanControl;
+class Tag;
+
+// The options tree's cell of the UCS mode (Opt.SnapData.Mode); null before the options exist.
+Tag* UcsModeTag();
 
 // With no panel open, builds and opens it; with one open, true closes and destroys it and false
 // does nothing. A panel the user closed is destroyed here first.

@@ -4,7 +4,8 @@
 // modal form runs as the user's typing and presses through one post). Every
 // stored choice stays within its list and nothing the forms do is undefined.
 //
-// Input: byte 0 picks the form (modulo the registry); then steps of 10 bytes: byte 0 the action
+// Input: byte 0's bits 0 to 5 pick the form (modulo the registry, so a seed below 64 keeps its form
+// as forms are added), bit 6 cancels a command's modal form, bit 7 ends a tool run with its flag; then steps of 10 bytes: byte 0 the action
 // (bits 0 and 1: 0 set, 1 press, 2 build, 3 get; bits 2 to 4 the value of a set: 0 the bytes as
 // they are, 1 NaN, 2 +infinity, 3 -infinity, 4 1e308, 5 -1e308, 6 the lowest int, 7 the highest
 // int), byte 1 the control (modulo the form's controls; 0xFF an id the form lacks), bytes 2 to 9
@@ -20,6 +21,7 @@
 
 #include "core/options/Options.h"
 #include "hosts/lightwave/classic/CylinderTool.h"
+#include "hosts/lightwave/classic/RoadLines.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
 #include "hosts/lightwave/classic/WallTool.h"
 #include "hosts/lightwave/servmain.h"
@@ -49,6 +51,7 @@ const FormEntry kForms[] = {
     {"wall", &Activate_q_WallTool, {}},
     {"cylinder", &Activate_q_CylinderTool, {}},
     {"spiral stair", &Activate_q_SpiralStairTool, {}},
+    {"road lines", &Activate_q_RoadLines, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -110,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     LwHost host;
     host.MakeCurrent();
-    const FormEntry& entry = kForms[data[0] % kFormCount];
+    const FormEntry& entry = kForms[(data[0] & 0x3f) % kFormCount];
     if (!entry.commandIds.empty()) {
         RunCommandForm(host, entry, data, size);
         return 0;
