@@ -240,3 +240,22 @@ TEST_F(MakeQuadJoinCommand, JoinWithNothingSelected)
     EXPECT_EQ(m_host.Messages()[0].text, "Select only one foreground layer!");
     EXPECT_EQ(m_host.dones.size(), 0u);
 }
+
+int Activate_q_FixPolygons(int version, LwGlobalFunc global, void* local, void* serverData);
+
+// The three repair commands answer version 3 and refuse any other, changing nothing.
+TEST_F(MakeQuadJoinCommand, VersionsOfTheRepairCommands)
+{
+    LwMeshBuilder(m_host.polygons).PolygonAt(kLwTypeFACE, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    const std::string mesh = LwHost::ObjText(m_host.polygons);
+    for (LwActivateFunc f : {&Activate_q_FixPolygons, &Activate_q_MakeQuad, &Activate_q_JoinCurve}) {
+        m_host.ClearLogs();
+        m_host.dones.clear();
+        LwToolRun run(m_host);
+        EXPECT_EQ(run.Command(f, 4), 1);
+        EXPECT_TRUE(m_host.dones.empty());
+        EXPECT_EQ(run.Command(f, 3), 0);
+        EXPECT_EQ(m_host.dones.size(), 1u);
+    }
+    EXPECT_EQ(LwHost::ObjText(m_host.polygons).size(), mesh.size());
+}
