@@ -277,8 +277,8 @@ public:
     unsigned Join(double tol);
     // Corners coinciding (per axis, not above tol) with an earlier one: a neighbour is removed,
     // another takes its point index; then a last corner equal to the first goes. Result: corners
-    // removed.
-    int MergePolyPointsUV(int pol, double tol);
+    // removed; reindexed (when given) tells whether a corner took another's point.
+    int MergePolyPointsUV(int pol, double tol, bool* reindexed = nullptr);
     // Repeated corners and out-and-back spikes removed; result: corners removed (0 for an empty slot).
     int FixPolygonCracksUV(int pol);
     // The same, also removing corners whose edges fold back within angle.
@@ -289,7 +289,9 @@ public:
     // Per polygon: merge, crack and degenerate repair, counted in counters; toDelete gets the polygons
     // to delete, repaired the changed ones (both emptied first). Nothing is removed. Result 0.
     int FixPolysUV(DynamicArray<int>& toDelete, DynamicArray<int>& repaired, st_FIXPOLYS& counters, double tol);
-    // The tool's report: "Total result:" with the sum and "problem(s) fixed", then a line per counter.
+    // The tool's report: "Total result:" with the sum and "problem(s) fixed", a row of 45 full stops,
+    // a line per counter (its number followed by a blank) and the row of full stops again; every
+    // label translated, every row cut at 511 characters.
     static void FixPolysReport(DynamicString<char>& out, const st_FIXPOLYS& counters);
     // Removes polygons of 2 corners or fewer; when any went, compacts polygons (with UVs) and surfaces.
     void FixPOlygons();

@@ -3,6 +3,7 @@
 #include "core/mesh/Polys.h"
 
 #include "core/foundation/ItemObj.h"
+#include "core/foundation/Language.h"
 #include "core/mesh/geometry_common.h"
 #include "core/sort/Compiler.h"
 
@@ -174,8 +175,9 @@ bool Polys::IsChainValid(int p) const
 
 // ---- single polygons -------------------------------------------------------------------------
 
-int Polys::MergePolyPointsUV(int pol, double tol)
+int Polys::MergePolyPointsUV(int pol, double tol, bool* reindexedOut)
 {
+    if (reindexedOut) *reindexedOut = false;
     if (!IsChainValid(pol)) return 0;
     Pol& p = *pols[pol];
     DynamicArray<int>& c = p.chain;
@@ -212,6 +214,7 @@ int Polys::MergePolyPointsUV(int pol, double tol)
         p.pol2D.ResetObj();
     }
     if (removed.m_count > 0) uvMaps.DeletePolPntIUV(pol, removed);
+    if (reindexedOut) *reindexedOut = reindexed;
     return removed.m_count;
 }
 
@@ -255,12 +258,12 @@ bool Polys::FixDegeneratePolyUV(int pol, bool& remove)
             return false;
         }
         p.pol2D.ResetObj();
-        ShiftArray(c.m_array, n, 1);
+        ShiftArray(c.m_array, n, -1);  // the first corner goes to the end
     }
     if (shift == 0) return false;
     DiscardPolTopo();
     p.pol2D.ResetObj();
-    uvMaps.ShiftPolygonUV(pol, shift);
+    uvMaps.ShiftPolygonUV(pol, -shift);
     return true;
 }
 
@@ -275,7 +278,9 @@ int Polys::FixPolysUV(DynamicArray<int>& toDelete, DynamicArray<int>& repaired, 
         const Pol* p = pols[i];
         if (!p) continue;
         bool changed = false, drop = false, remove = false;
-        if (MergePolyPointsUV(i, tol) != 0) {
+        // A corner given an earlier corner's point changes the polygon as much as a removed one.
+        bool reindexed = false;
+        if (MergePolyPointsUV(i, tol, &reindexed) != 0 || reindexed) {
             ++counters.mergedPointPolys;
             changed = true;
         }
@@ -302,6 +307,8 @@ int Polys::FixPolysUV(DynamicArray<int>& toDelete, DynamicArray<int>& repaired, 
 
 void Polys::FixPolysReport(DynamicString<char>& out, const st_FIXPOLYS& c)
 {
+    static const char kStops[] = ".............................................";
+    static_assert(sizeof kStops == 46);
     const struct {
         const char* label;
         int value;
@@ -314,12 +321,16 @@ void Polys::FixPolysReport(DynamicString<char>& out, const st_FIXPOLYS& c)
         {"Fix degenerate polygon:", c.degenerateFixedPolys},
         {"Delete degenerate polygon:", c.degenerateDeletedPolys},
     };
-    char text[512];
-    int n = std::snprintf(text, sizeof text, "Total result: %d problem(s) fixed\n", c.Total());
-    for (const auto& l : lines)
-        if (n >= 0 && n < int(sizeof text))
-            n += std::snprintf(text + n, sizeof text - size_t(n), "%s %d\n", l.label, l.value);
-    out.SetString(text);
+    char row[512];
+    std::snprintf(row, sizeof row, "%s %d %s\n%s\n", LWMakeString("Total result:"), c.Total(),
+                  LWMakeString("problem(s) fixed"), kStops);
+    out.SetString(row);
+    const int last = int(sizeof lines / sizeof lines[0]) - 1;
+    for (int k = 0; k <= last; ++k) {
+        if (k < last) std::snprintf(row, sizeof row, "%s %d \n", LWMakeString(lines[k].label), lines[k].value);
+        else std::snprintf(row, sizeof row, "%s %d \n%s", LWMakeString(lines[k].label), lines[k].value, kStops);
+        out.AddString(row);
+    }
 }
 
 void Polys::FixPOlygons()

@@ -328,7 +328,7 @@ LwCorePolygon* LwPolygonMesh::EditAddPolygon(std::uint32_t type, int numPnt, con
     points.clear();
     for (int i = 0; i < numPnt; ++i) {
         if (!IsPoint(pnts[i])) return refuse("an unknown point");
-        if (m_pendingPointSet.count(pnts[i])) return refuse("a point removed in this edit");
+        // A point removed in this edit stays when this polygon survives the commit.
         points.push_back(static_cast<const LwCorePoint*>(pnts[i])->index);
     }
     const std::size_t freeBefore = m_free.size();

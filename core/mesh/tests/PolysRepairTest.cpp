@@ -262,7 +262,7 @@ TEST(PolysRepair, FixDegeneratePolyUVRotatesToAWorkingCornerOrAsksForDeletion)
     bool remove = true;
     EXPECT_TRUE(m.FixDegeneratePolyUV(0, remove));
     EXPECT_FALSE(remove);
-    EXPECT_EQ(Vec(m.pols[0]->chain), (std::vector<int>{4, 0, 1, 2, 3}));
+    EXPECT_EQ(Vec(m.pols[0]->chain), (std::vector<int>{1, 2, 3, 4, 0}));  // the first corner to the end
     EXPECT_FALSE(m.FixDegeneratePolyUV(1, remove));
     EXPECT_TRUE(remove);
     EXPECT_FALSE(m.FixDegeneratePolyUV(2, remove));
@@ -321,15 +321,37 @@ TEST(PolysRepair, FixPolysUVCountsListsAndReports)
     EXPECT_EQ(Polys::kFixPolysTol, 1.5873015873015873e-6);
     DynamicString<char> report;
     Polys::FixPolysReport(report, c);
-    EXPECT_STREQ(report.Text(),
-                 "Total result: 3 problem(s) fixed\n"
-                 "Remove 0 point polygon: 0\n"
-                 "Remove 1 point polygon: 0\n"
-                 "Remove 2 point polygon: 1\n"
-                 "Delete redundant points: 1\n"
-                 "Fix scratch polygon: 0\n"
-                 "Fix degenerate polygon: 0\n"
-                 "Delete degenerate polygon: 1\n");
+    const std::string stops(45, '.');
+    EXPECT_EQ(std::string(report.Text()), "Total result: 3 problem(s) fixed\n" + stops +
+                                              "\n"
+                                              "Remove 0 point polygon: 0 \n"
+                                              "Remove 1 point polygon: 0 \n"
+                                              "Remove 2 point polygon: 1 \n"
+                                              "Delete redundant points: 1 \n"
+                                              "Fix scratch polygon: 0 \n"
+                                              "Fix degenerate polygon: 0 \n"
+                                              "Delete degenerate polygon: 1 \n" +
+                                              stops);
+    Polys::FixPolysReport(report, Polys::st_FIXPOLYS{});
+    EXPECT_EQ(std::string(report.Text()).size(), 314u);
+}
+
+// A corner given an earlier, non-neighbouring corner's point is a change: counted and listed.
+TEST(PolysRepair, FixPolysUVCountsAReindexedCorner)
+{
+    FakeElements host;
+    Polys m(host);
+    AddPnts(m, {V3(0, 0, 0), V3(1, 1, 0), V3(2, 0, 0), V3(2, 2, 0), V3(1 + 1e-6, 1, 0), V3(0, 2, 0)});
+    m.AddPol(Ints({0, 1, 2, 3, 4, 5}), 4);
+    MapXY(m);
+    DynamicArray<int> toDelete, repaired;
+    Polys::st_FIXPOLYS c;
+    EXPECT_EQ(m.FixPolysUV(toDelete, repaired, c, Polys::kFixPolysTol), 0);
+    EXPECT_EQ(c.mergedPointPolys, 1);
+    EXPECT_EQ(c.Total(), 1);
+    EXPECT_EQ(Vec(toDelete), std::vector<int>{});
+    EXPECT_EQ(Vec(repaired), std::vector<int>{0});
+    EXPECT_EQ(Vec(m.pols[0]->chain), (std::vector<int>{0, 1, 2, 3, 1, 5}));
 }
 
 TEST(PolysRepair, FixPOlygonsRemovesSmallPolygonsAndCompacts)

@@ -90,37 +90,41 @@ TEST(LwMeshEdit, ACommitRemovesOnlyPointsNoSurvivingPolygonUses)
     // The vertices first, then the polygon, as a writer removes them.
     for (LwPntID id : quads[0]->ids) op->remPoint(op->state, id);
     op->remPoly(op->state, quads[0]);
-    // A polygon over a point removed in this edit is refused; the removed record is not reused yet.
+    // A polygon over a point removed in this edit keeps the point; the removed record is not reused
+    // yet.
     const LwPntID gone[3] = {quads[0]->ids[0], quads[1]->ids[1], quads[1]->ids[2]};
-    EXPECT_EQ(op->addFace(op->state, nullptr, 3, gone), nullptr);
+    const LwPolID over = op->addFace(op->state, nullptr, 3, gone);
+    ASSERT_NE(over, nullptr);
+    EXPECT_NE(over, quads[0]);
     double xyz[3] = {3, 3, 0};
     const LwPntID kept[3] = {op->addPoint(op->state, xyz), quads[1]->ids[1], quads[1]->ids[2]};
     LwPolID tri = op->addFace(op->state, nullptr, 3, kept);
     ASSERT_NE(tri, nullptr);
     EXPECT_NE(tri, quads[0]);
-    const std::vector<LwPntID> removed = {quads[0]->ids[0], quads[0]->ids[3]};
+    const std::vector<LwPntID> removed = {quads[0]->ids[3]};
     host.EndEdit();
 
-    EXPECT_EQ(host.polygons.LivePoints().size(), 5u);
+    EXPECT_EQ(host.polygons.LivePoints().size(), 6u);
+    EXPECT_TRUE(host.polygons.IsPoint(gone[0]));
     for (LwPntID id : removed) EXPECT_FALSE(host.polygons.IsPoint(id));
     for (LwPntID id : quads[1]->ids) EXPECT_TRUE(host.polygons.IsPoint(id));
     LwMeshEditOp* read = host.BeginEdit();
-    EXPECT_EQ(read->pointCount(read->state, kLwLayerPrimary, kLwCountAll), 5);
+    EXPECT_EQ(read->pointCount(read->state, kLwLayerPrimary, kLwCountAll), 6);
     EXPECT_EQ(read->pointInfo(read->state, removed[0]), nullptr);
     int ignored = 0, refused = 0;
     for (const std::string& line : host.polygons.editLog) {
         ignored += line.rfind("remPoint ignored", 0) == 0;
         refused += line == "addFace refused: a point removed in this edit";
     }
-    EXPECT_EQ(ignored, 2);
-    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(ignored, 3);
+    EXPECT_EQ(refused, 0);
     // After the commit the record is reused.
     EXPECT_EQ(read->addFace(read->state, nullptr, 3, kept), quads[0]);
     host.EndEdit();
     std::string why;
     EXPECT_TRUE(host.polygons.Check(&why)) << why;
     // The validator sees a polygon over a removed point.
-    host.polygons.SetPolygonPoints(quads[1], {0, 1, 2});
+    host.polygons.SetPolygonPoints(quads[1], {static_cast<const LwCorePoint*>(removed[0])->index, 1, 2});
     EXPECT_FALSE(host.polygons.Check(&why));
     EXPECT_EQ(why, "a polygon uses a removed point");
 }
