@@ -594,4 +594,7 @@ void Step::ExtrudeToPolys(Polys& polys, const Container<Step>& steps, StepsOpt& 
         StepFaces(run, *step, i, n).Build();
     }
     run.body.FlipAll();
+    // A turned curved face drops its edge pieces; without them the topology the freeze reads
+    // would miss its edges, and neighbours would freeze them onto points of their own.
+    polys.ReAllocEdgSeg();
 }
