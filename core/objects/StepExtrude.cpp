@@ -580,13 +580,13 @@ void Step::ExtrudeToPolys(Polys& polys, const Container<Step>& steps, StepsOpt& 
     SurfPoints& pnts = polys.pnts;
     const int n = steps.Count();
     // Room for the body at once: the lists would otherwise grow a few entries at a time. A box's
-    // sides grow with the square of the count.
+    // sides grow with the square of the count; a face enters some three points of its own.
     {
         const long long faces = (type == StepsOpt::TYPE_BOX ? (long long)n * (n + 3) : 4LL * n) + 16LL * n;
-        const long long reserve = faces < (1LL << 26) ? faces : (1LL << 26);
+        const long long reserve = faces < (1LL << 24) ? faces : (1LL << 24);
         polys.surfs.ReAllocMem(polys.surfs.Count() + int(reserve));
-        pnts.pos.ReAllocMem(pnts.Count() + int(reserve));
-        pnts.elemI.ReAllocMem(pnts.Count() + int(reserve));
+        pnts.pos.ReAllocMem(pnts.Count() + 4 * int(reserve));
+        pnts.elemI.ReAllocMem(pnts.Count() + 4 * int(reserve));
     }
     for (int i = 0; i < n; ++i) {
         const Step* step = steps[i];
@@ -594,4 +594,7 @@ void Step::ExtrudeToPolys(Polys& polys, const Container<Step>& steps, StepsOpt& 
         StepFaces(run, *step, i, n).Build();
     }
     run.body.FlipAll();
+    // A turned curved face drops its edge pieces; without them the topology the freeze reads
+    // would miss its edges, and neighbours would freeze them onto points of their own.
+    polys.ReAllocEdgSeg();
 }

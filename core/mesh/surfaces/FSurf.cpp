@@ -458,12 +458,15 @@ void FSurf::Freeze(Container<Pol>& out, SurfPoints& p, Container<DynamicArray<in
                 s.CalcSpanDivPoints(pts, d, false, s.Count() * (div > 0 ? div : 1));
                 DynamicArray<int> idx;
                 const int n = pts.m_count;
+                // The shared list grows by its own size when full: one edge's few points at a time
+                // would copy it over and over.
+                const int grow = std::max(n, p.Count() / 2);
                 if (s.IsClosed()) {
-                    for (int k = 0; k + 1 < n; ++k) idx.Add(p.AddPoint(pts[k], -1, n), n);
+                    for (int k = 0; k + 1 < n; ++k) idx.Add(p.AddPoint(pts[k], -1, grow), n);
                     if (n > 0 && idx.m_count > 0) idx.Add(idx[0], 1);
                 } else if (n >= 2) {
                     idx.Add(s[0], n);
-                    for (int k = 1; k + 1 < n; ++k) idx.Add(p.AddPoint(pts[k], -1, n), n);
+                    for (int k = 1; k + 1 < n; ++k) idx.Add(p.AddPoint(pts[k], -1, grow), n);
                     idx.Add(s[s.Count() - 1], 1);
                 }
                 if (e.value == ORDER_REV) ReverseArray(idx.m_array, idx.m_count);
@@ -479,7 +482,7 @@ void FSurf::Freeze(Container<Pol>& out, SurfPoints& p, Container<DynamicArray<in
     if (!pol) return;
     if (hasNormal) pol->AlignPol(normal);
     pol->SetElemSketchMat(elem, sketch, mat, 0);
-    out.Move(pol, 1);
+    out.Move(pol, std::max(16, out.Count() / 2));
 }
 
 bool FSurf::CalcPnt(Vec3<double>& p, const GeomPick<double>& pick) const

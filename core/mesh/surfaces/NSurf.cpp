@@ -346,7 +346,8 @@ void NSurf::Freeze(Container<Pol>& out, SurfPoints& p, Container<DynamicArray<in
         Pol* pol = new (std::nothrow) Pol(p, q, n);
         if (!pol) return false;
         pol->SetElemSketchMat(elem, sketch, mat, 0);
-        out.Move(pol, cells);
+        // The list many surfaces add to grows by half its size, not by one surface's cells.
+        out.Move(pol, std::max(cells, out.Count() / 2));
         return true;
     });
 }

@@ -184,3 +184,74 @@ TEST(OutputHashes, DISABLED_ReducedStairs)
         }
     std::printf("reduced stairs %016llx\n", static_cast<unsigned long long>(total));
 }
+
+namespace {
+
+// A spiral stair through the spiral tool's finish: surfaces frozen at 8 sides per span, then
+// points and faces reduced at the single-precision 1e-5; hashed as the reduced stairs are.
+std::uint64_t ToolSpiralHash(double sweep, double inner, double stepDepth, int type, std::uint64_t seed)
+{
+    Draws d(seed * 0x9e3779b97f4a7c15ull + std::uint64_t(type));
+    const double h = d.In(1.5, 3.5);
+    Built b(h);
+    StepsOpt& o = b.owner.Opt();
+    o.SetIntAt(StepsOpt::kType, type);
+    o.SetDistAt(StepsOpt::kStepDepth, stepDepth);
+    o.SetIntAt(StepsOpt::kRail, d.Below(3));
+    o.SetIntAt(StepsOpt::kBeam, d.Below(3));
+    o.SetIntAt(StepsOpt::kBeamCount, 1 + d.Below(2));
+    const double outer = d.In(1.5, 2.5);
+    b.stair.AllocSpiral(outer, outer * inner, sweep, h, nullptr, kTol);
+    b.stair.BuildStair(false, *b.owner.height, sweep > 0 ? ORIENT_CW : ORIENT_ACW, kTol);
+    Polys& m = b.stair.PolysM();
+    m.FSurfToPolys();
+    m.surfTopo.AllocPntSurfI();
+    m.surfTopo.AllocEdges();
+    m.SurfToPolys(8);
+    m.surfs.Reset();
+    m.surfTopo.Reset();
+    const int frozen = m.pols.Count();
+    m.ReducePolysUV(true, true, 9.999999747378752e-06);
+    std::uint64_t hash = 1469598103934665603ull;
+    hash = MixValue(hash, frozen);
+    hash = MixValue(hash, b.stair.Steps().Count());
+    hash = MixValue(hash, m.pnts.Count());
+    for (int k = 0; k < m.pnts.Count(); ++k) hash = MixValue(hash, m.pnts.pos[k]);
+    for (int p = 0; p < m.pols.Count(); ++p) {
+        const Pol* x = m.pols[p];
+        hash = MixValue(hash, x ? x->chain.m_count : -1);
+        if (!x) continue;
+        hash = Mix(hash, x->chain.m_array, sizeof(int) * size_t(x->chain.m_count));
+        hash = MixValue(hash, x->elemI);
+        hash = MixValue(hash, x->matI);
+    }
+    const Curs& c = b.stair.CursM();
+    for (int i = 0; i < c.curs.Count(); ++i) {
+        const Cur& cur = *c.curs[i];
+        hash = MixValue(hash, cur.segs.Count());
+        for (int k = 0; k < cur.segs.Count(); ++k) {
+            hash = MixValue(hash, cur.segs[k]->StartCP());
+            hash = MixValue(hash, cur.segs[k]->EndCP());
+        }
+    }
+    return hash;
+}
+
+}  // namespace
+
+// The spiral tool's stairs over step depths from 0.4 to 0.02 (a few to some hundred steps), sweeps
+// of both signs, to the axis or not, and every step type: one line per sweep and depth.
+TEST(OutputHashes, DISABLED_ToolSpirals)
+{
+    std::uint64_t total = 1469598103934665603ull;
+    for (const double sweep : {kPi / 2, -kPi / 2, 1.5 * kPi, -2 * kPi})
+        for (const double depth : {0.4, 0.3, 0.1, 0.03, 0.02}) {
+            std::uint64_t h = 1469598103934665603ull;
+            for (int type = StepsOpt::TYPE_BOX; type <= StepsOpt::TYPE_STEPS; ++type)
+                for (const double inner : {0.0, 0.5})
+                    for (std::uint64_t s = 0; s < 2; ++s) h = MixValue(h, ToolSpiralHash(sweep, inner, depth, type, s));
+            std::printf("tool spiral %+.4f depth %.2f %016llx\n", sweep, depth, static_cast<unsigned long long>(h));
+            total = MixValue(total, h);
+        }
+    std::printf("tool spirals %016llx\n", static_cast<unsigned long long>(total));
+}

@@ -827,3 +827,41 @@ TEST(Stair, FrozenAndReducedInOneGoAsFrozenThenReduced)
         EXPECT_TRUE(CheckMesh(FacesOf(a)).Solid() || c.type == StepsOpt::TYPE_STEPS) << what;
     }
 }
+
+// The spiral tool's finish (flat faces to polygons, the topology, the curved faces frozen at 8 per
+// span, the mesh reduced): a stair and its mirror sweep freeze onto as many points, with every
+// edge shared by index, and reduce to as many faces. The turned curved faces of one sweep once
+// froze without their edges in the topology and so merged nothing.
+TEST(Stair, MirrorSweepsFreezeSharedEdgesAndReduceAlike)
+{
+    struct Result {
+        int points, faces;
+    };
+    const auto finish = [](double sweep, int type) {
+        Built b(3.0);
+        b.owner.Opt().SetIntAt(StepsOpt::kType, type);
+        b.owner.Opt().SetDistAt(StepsOpt::kStepDepth, 0.3);
+        b.stair.AllocSpiral(2, 1, sweep, 3.0, nullptr, kTol);
+        b.stair.BuildStair(false, *b.owner.height, sweep > 0 ? ORIENT_CW : ORIENT_ACW, kTol);
+        Polys& m = b.stair.PolysM();
+        m.FSurfToPolys();
+        m.surfTopo.AllocPntSurfI();
+        m.surfTopo.AllocEdges();
+        m.SurfToPolys(8);
+        m.surfs.Reset();
+        m.surfTopo.Reset();
+        const MeshReport frozen = CheckMesh(FacesOf(m));
+        EXPECT_TRUE(frozen.Closed()) << sweep << " type " << type << " " << frozen.Text();
+        const int points = m.pnts.Count();
+        m.ReducePolysUV(true, true, 9.999999747378752e-06);
+        const MeshReport reduced = CheckMesh(FacesOf(m));
+        EXPECT_TRUE(reduced.Closed()) << sweep << " type " << type << " " << reduced.Text();
+        return Result{points, reduced.faces};
+    };
+    for (const double sweep : {kPi / 2, 1.5 * kPi})
+        for (int type = StepsOpt::TYPE_BOX; type <= StepsOpt::TYPE_STEPS; ++type) {
+            const Result a = finish(sweep, type), b = finish(-sweep, type);
+            EXPECT_EQ(a.points, b.points) << sweep << " type " << type;
+            EXPECT_EQ(a.faces, b.faces) << sweep << " type " << type;
+        }
+}

@@ -148,6 +148,7 @@ TEST_F(SpiralStairToolTest, BothSweepsWriteTheBuildersStairClosedAndOutward)
     options->sidesPerSegment = 8;
     std::vector<V3> first;
     double firstVolume = 0;
+    int firstFaces = 0;
     for (double sign : {1.0, -1.0}) {
         m_host.polygons.Clear();
         LwToolRun run(m_host);
@@ -175,13 +176,15 @@ TEST_F(SpiralStairToolTest, BothSweepsWriteTheBuildersStairClosedAndOutward)
         // The height of the steps: steps x 0.15 without the height handle active.
         EXPECT_GT(direct.steps, 0);
         EXPECT_NEAR(Dbl(StairsOptTag(StairsOpt::kHeight)), direct.steps * 0.15, 1e-9) << sign;
-        // The mirror image (z negated) of the same volume; its reduction keeps more points on
-        // straight edges, so the first stair's corners are among its points.
+        // The mirror image (z negated) of the same volume, reduced to as many faces and points.
         if (sign > 0) {
             first = p;
             firstVolume = r.volume;
+            firstFaces = r.faces;
         } else {
             EXPECT_NEAR(r.volume, firstVolume, 1e-9);
+            EXPECT_EQ(r.faces, firstFaces);
+            EXPECT_EQ(p.size(), first.size());
             for (const V3& v : first) {
                 const V3 m(v.x, v.y, -v.z);
                 double best = 1e300;
