@@ -130,26 +130,8 @@ private:
 
 }  // namespace
 
-TEST_F(EntryTest, WithoutAWindowNoInstallerAndExitZero)
-{
-    Path<char> log;
-    ASSERT_TRUE(SysIO::PathToUsersOstrafenLogFile(log, true));
-    ASSERT_TRUE(WriteSetupFile(log.Text(), "the previous run\n"));
-    EXPECT_EQ(Run({}), 0);
-    EXPECT_EQ(s_inits, 1);
-    EXPECT_EQ(GCell::s_gcelltable.Count(), 0);
-    std::string text;
-    ASSERT_TRUE(ReadSetupFile(log.Text(), text));
-    // "[YYYY-MM-DD HH:MM:SS] " then the version line, alone: the previous run's lines are gone. The
-    // system services are the test host's when it made them first (the program's say "KALDO",
-    // which the end-to-end run checks).
-    const std::string line = std::string("] KALDO version: 5.51 (") + sys.ObjDefer()->PlatfFullName() + ")\n";
-    ASSERT_EQ(text.size(), 20u + line.size()) << text;
-    EXPECT_EQ(text[0], '[');
-    EXPECT_EQ(text.substr(20), line);
-}
-
-TEST_F(EntryTest, TheHelperWithABadPipeStartsNoWindowLibrary)
+// One test: both runs write the user's one log file, which parallel test processes would share.
+TEST_F(EntryTest, TheHelperKeepsTheLogAndTheInstallerWithoutAWindowStartsItAnew)
 {
     Path<char> log;
     ASSERT_TRUE(SysIO::PathToUsersOstrafenLogFile(log, true));
@@ -161,6 +143,20 @@ TEST_F(EntryTest, TheHelperWithABadPipeStartsNoWindowLibrary)
     std::string text;
     ASSERT_TRUE(ReadSetupFile(log.Text(), text));
     EXPECT_EQ(text, "kept\n");
+
+    // Without a window: no installer, exit 0, and the log begun anew.
+    ASSERT_TRUE(WriteSetupFile(log.Text(), "the previous run\n"));
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(s_inits, 1);
+    EXPECT_EQ(GCell::s_gcelltable.Count(), 0);
+    ASSERT_TRUE(ReadSetupFile(log.Text(), text));
+    // "[YYYY-MM-DD HH:MM:SS] " then the version line, alone: the previous run's lines are gone. The
+    // system services are the test host's when it made them first (the program's say "KALDO",
+    // which the end-to-end run checks).
+    const std::string line = std::string("] KALDO version: 5.51 (") + sys.ObjDefer()->PlatfFullName() + ")\n";
+    ASSERT_EQ(text.size(), 20u + line.size()) << text;
+    EXPECT_EQ(text[0], '[');
+    EXPECT_EQ(text.substr(20), line);
 }
 
 TEST(SetupDecision, OnlyAWellFormedHelperLineReachesTheHelper)
