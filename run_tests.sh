@@ -49,6 +49,9 @@ if [ "${1:-}" = "--windows" ]; then
   echo "== a fresh wine prefix"
   rm -rf "$BUILD/wineprefix"
   "$BUILD/wine-run.sh" wineboot -i >/dev/null 2>&1 || true
+  # One wine server for the whole run: a server that idles out between two test processes races
+  # with the next one's start, which then fails at once without a word.
+  WINEPREFIX="$BUILD/wineprefix" wineserver -p || true
   echo "== running the tests under wine"
   cd "$BUILD"
   rc=0
