@@ -2,7 +2,7 @@
 // id with any int, NaN, infinities and huge doubles, button presses and builds, over the forms of
 // the registry below (the frame's test form first; each classic form adds its line; a command's
 // modal form runs as the user's typing and presses through one post). Every
-// stored choice stays within its list and nothing the forms do is undefined.
+// stored choice stays within its list (but for a form that stores choices as given) and nothing the forms do is undefined.
 //
 // Input: byte 0's bits 0 to 5 pick the form (modulo the registry, so a seed below 64 keeps its form
 // as forms are added), bit 6 cancels a command's modal form, bit 7 ends a tool run with its flag; then steps of 10 bytes: byte 0 the action
@@ -26,6 +26,7 @@
 #include "hosts/lightwave/classic/WallTool.h"
 #include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/startup.h"
+#include "hosts/lightwave/tests/AnalyzeFormTestTool.h"
 #include "hosts/lightwave/tests/FrameIITestTool.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwToolRun.h"
@@ -42,6 +43,8 @@ struct FormEntry {
     const char* name;
     LwActivateFunc activate;
     std::vector<std::uint32_t> commandIds;
+    // A form whose choices store any int as given (the tool reads what it knows).
+    bool choicesAsGiven = false;
 };
 const FormEntry kForms[] = {
     {"frame II test", &Activate_q_FrameIITest, {}},
@@ -52,11 +55,13 @@ const FormEntry kForms[] = {
     {"cylinder", &Activate_q_CylinderTool, {}},
     {"spiral stair", &Activate_q_SpiralStairTool, {}},
     {"road lines", &Activate_q_RoadLines, {}},
+    {"analyze", &Activate_q_AnalyzeFormTest, {}, true},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
-void CheckChoices(LwHostForm& form)
+void CheckChoices(LwHostForm& form, const FormEntry& entry)
 {
+    if (entry.choicesAsGiven) return;
     for (const LwHostForm::Control& c : form.controls) {
         if (c.ctrlClass != "iChoice") continue;
         const int n = int(form.StringList(c.id).size());
@@ -123,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (run.Activate(entry.activate, kLwMeshEditToolVersion) != 0) return 0;
         LwHostForm* form = run.Panel();
         Check(form != nullptr);
-        CheckChoices(*form);
+        CheckChoices(*form, entry);
         std::size_t steps = (size - 1) / kStep;
         if (steps > kMaxSteps) steps = kMaxSteps;
         for (std::size_t s = 0; s < steps; ++s) {
@@ -179,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     if (!c) Check(form->Get(id) == nullptr);
                     break;
             }
-            CheckChoices(*form);
+            CheckChoices(*form, entry);
         }
         run.End((data[0] & 0x80) != 0);
         run.Done();

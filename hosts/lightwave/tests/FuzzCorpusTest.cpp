@@ -10,8 +10,10 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "hosts/lightwave/tests/AnalyzeFormTestTool.h"
 #include "hosts/lightwave/tests/ChunkTextEncoder.h"
 #include "hosts/lightwave/tests/FrameIITestTool.h"
 #include "standins/lightwave/LwToolHost.h"
@@ -228,10 +230,11 @@ TEST_F(FuzzCorpus, ClassicFormsFromTheirTables)
         if (value && n) std::memcpy(out.data() + 2, value, n);
         return out;
     };
-    const XPanelTable* tables[] = {&FrameIIFormTable()};
-    for (std::size_t f = 0; f < std::size(tables); ++f) {
-        const XPanelTable& t = *tables[f];
-        SeedBytes seed{static_cast<unsigned char>(f)};
+    // Each table with its form's index in the registry.
+    const std::pair<unsigned char, const XPanelTable*> tables[] = {{0, &FrameIIFormTable()}, {6, &AnalyzeFormTable()}};
+    for (const auto& [f, table] : tables) {
+        const XPanelTable& t = *table;
+        SeedBytes seed{f};
         SeedBytes specials{static_cast<unsigned char>(f | 0x80)};
         for (const XPanelSet& s : t.sets) {
             std::uint8_t control = 0xFF;
