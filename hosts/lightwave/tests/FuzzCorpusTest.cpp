@@ -289,3 +289,51 @@ TEST_F(FuzzCorpus, OptionsFormSeeds)
         else Write("ClassicFormFuzz", "options_cancelled", seed);
     }
 }
+
+// FixPolygonsFuzz's faces: a header (corner count, bit 4 unselected), two bytes a corner (x and z
+// on the 0.5 grid from -1, the push; the second byte's bit 1 shares the point made there before).
+// One seed a row of the command's table, the neighbours, and all of them in one mesh.
+TEST_F(FuzzCorpus, FixPolygonsRows)
+{
+    struct C {
+        double x, z;
+        int push = 0, flags = 0;
+    };
+    const auto face = [](const std::vector<C>& corners, bool unselected = false) {
+        SeedBytes out{static_cast<unsigned char>(corners.size() | (unselected ? 0x10 : 0))};
+        for (const C& c : corners) {
+            const int x = int(c.x * 2 + 2), z = int(c.z * 2 + 2);
+            out.push_back(static_cast<unsigned char>(x | z << 3 | c.push << 6));
+            out.push_back(static_cast<unsigned char>(c.flags));
+        }
+        return out;
+    };
+    constexpr int kShared = 2, kAlongX = 1, kAlongXZ = 2;
+    const std::vector<std::pair<const char*, SeedBytes>> rows = {
+        {"near_corners", face({{0, 0}, {1, 0}, {1, 0, kAlongXZ}, {0, 1}})},
+        {"spike", face({{0, 0}, {1, 0}, {2, 0}, {1, 0, 0, kShared}, {1, 1}, {0, 1}})},
+        {"out_and_back", face({{0, 0}, {1, 0}, {1, 1}, {1, 0, 0, kShared}})},
+        {"two_points", face({{0, 0}, {1, 0}})},
+        {"collinear_triangle", face({{0, 0}, {1, 0}, {2, 0}})},
+        {"straight_first_corner", face({{0.5, 0}, {1, 0}, {0.5, 1}, {0, 0}})},
+        {"far_corners_merged", face({{0, 0}, {1, 1}, {2, 0}, {2, 2}, {1, 1, kAlongX}, {0, 2}})},
+        {"sound_quad", face({{0, 0}, {1, 0}, {1, 1}, {0, 1}})},
+    };
+    SeedBytes all{1};
+    for (const auto& [name, bytes] : rows) {
+        SeedBytes seed{1};
+        seed.insert(seed.end(), bytes.begin(), bytes.end());
+        WriteWithDamage("FixPolygonsFuzz", name, seed, 1);
+        all.insert(all.end(), bytes.begin(), bytes.end());
+    }
+    SeedBytes neighbours{1};
+    for (const SeedBytes& f : {face({{0, 0}, {1, 0}, {1, 0, kAlongXZ}, {0, 1}}),
+                               face({{0, 0, 0, kShared}, {0, 1, 0, kShared}, {-1, 1}, {-1, 0}}),
+                               face({{0, 0, 0, kShared}, {0, -1}, {1, -1}}, true)})
+        neighbours.insert(neighbours.end(), f.begin(), f.end());
+    Write("FixPolygonsFuzz", "neighbours", neighbours);
+    all.push_back(0x23);  // a triangle on layer 2
+    for (int k = 0; k < 3; ++k) all.insert(all.end(), {static_cast<unsigned char>(k * 9), 0});
+    Write("FixPolygonsFuzz", "all_rows", all);
+    Write("FixPolygonsFuzz", "nothing", SeedBytes{0});
+}
