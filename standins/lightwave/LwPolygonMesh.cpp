@@ -80,14 +80,28 @@ LwPolygonHandle LwPolygonMesh::AddPolygon(std::uint32_t type, const std::vector<
     p->flags = 0;
     p->surface = nullptr;
     p->curveFlags = 0;
+    Order();
+    p->listed = true;
+    p->seq = ++m_seq;
     m_order.push_back(p);
     return p;
+}
+
+const std::vector<LwCorePolygon*>& LwPolygonMesh::Order() const
+{
+    if (m_unlisted == 0) return m_order;
+    for (LwCorePolygon* p : m_order)
+        if (!p->live) p->listed = false;
+    m_order.erase(std::remove_if(m_order.begin(), m_order.end(), [](const LwCorePolygon* p) { return !p->live; }),
+                  m_order.end());
+    m_unlisted = 0;
+    return m_order;
 }
 
 bool LwPolygonMesh::Clear()
 {
     if (InTransaction()) return false;
-    while (!m_order.empty()) RemovePolygon(m_order.back());
+    while (!Order().empty()) RemovePolygon(m_order.back());
     for (LwCorePoint* p : m_points) p->removed = true;
     m_maps.clear();
     m_selectedMap = nullptr;
@@ -101,9 +115,11 @@ bool LwPolygonMesh::Clear()
 
 void LwPolygonMesh::RemovePolygon(LwPolygonHandle polygon)
 {
+    Order();
     auto it = std::find(m_order.begin(), m_order.end(), polygon);
     if (it == m_order.end()) return;
     m_order.erase(it);
+    polygon->listed = false;
     FreeRecord(polygon);
 }
 
@@ -122,6 +138,22 @@ void LwPolygonMesh::FreeRecord(LwCorePolygon* polygon)
 {
     ClearRecord(polygon);
     m_free.push_back(polygon);
+}
+
+void LwPolygonMesh::FreeRecords(const std::vector<LwCorePolygon*>& records)
+{
+    if (records.empty()) return;
+    const std::unordered_set<const LwCorePolygon*> freed(records.begin(), records.end());
+    for (auto& map : m_maps)
+        for (auto v = map->polyValues.begin(); v != map->polyValues.end();)
+            v = freed.count(v->first.second) ? map->polyValues.erase(v) : std::next(v);
+    for (LwCorePolygon* p : records) {
+        p->live = false;
+        p->tags.clear();
+        p->points.clear();
+        p->ids.clear();
+        m_free.push_back(p);
+    }
 }
 
 bool LwPolygonMesh::IsLivePolygon(const void* id) const
@@ -169,7 +201,7 @@ void LwPolygonMesh::SetPolygonSurface(LwPolygonHandle polygon, const std::string
 std::vector<LwPolygonHandle> LwPolygonMesh::Polygons(std::uint32_t type) const
 {
     std::vector<LwPolygonHandle> out;
-    for (LwCorePolygon* p : m_order)
+    for (LwCorePolygon* p : Order())
         if (p->type == type) out.push_back(p);
     return out;
 }
@@ -298,7 +330,10 @@ void LwPolygonMesh::UndoAdd(const Undo& u)
         return;
     }
     LwCorePolygon* p = static_cast<LwCorePolygon*>(u.record);
+    Order();
+    assert(!m_order.empty() && m_order.back() == p);
     m_order.pop_back();
+    p->listed = false;
     ClearRecord(p);
     if (u.reused) m_free.push_back(p);
     else m_polygonRecords.PopLast();
@@ -396,15 +431,22 @@ int LwPolygonMesh::EdRemPoly(void* state, LwPolID pol)
         m->RemovePolygon(p);
         return 1;
     }
-    auto it = std::find(m->m_order.begin(), m->m_order.end(), p);
-    const std::size_t at = std::size_t(it - m->m_order.begin());
-    m->m_order.erase(it);
+    // Listed until the list is next read: removing many polygons in one edit stays linear.
     p->live = false;
+    ++m->m_unlisted;
     m->m_pendingFree.push_back(p);
-    m->Journal([m, p, at] {
+    m->Journal([m, p] {
         m->m_pendingFree.pop_back();
         p->live = true;
-        m->m_order.insert(m->m_order.begin() + std::ptrdiff_t(at), p);
+        if (p->listed) {
+            --m->m_unlisted;
+            return;
+        }
+        const auto at =
+            std::lower_bound(m->m_order.begin(), m->m_order.end(), p,
+                             [](const LwCorePolygon* a, const LwCorePolygon* b) { return a->seq < b->seq; });
+        m->m_order.insert(at, p);
+        p->listed = true;
     });
     return 1;
 }
@@ -513,7 +555,7 @@ void LwPolygonMesh::Commit()
 {
     if (!m_pendingPoints.empty()) {
         std::unordered_set<const void*> used;
-        for (const LwCorePolygon* p : m_order) used.insert(p->ids.begin(), p->ids.end());
+        for (const LwCorePolygon* p : Order()) used.insert(p->ids.begin(), p->ids.end());
         for (LwCorePoint* p : m_pendingPoints) {
             if (used.count(p)) {
                 editLog.push_back("remPoint ignored: point " + std::to_string(p->index) + " is still used");
@@ -523,7 +565,8 @@ void LwPolygonMesh::Commit()
             for (auto& map : m_maps) map->values.erase(p);
         }
     }
-    for (LwCorePolygon* p : m_pendingFree) FreeRecord(p);
+    Order();
+    FreeRecords(m_pendingFree);
     FinishTable();
     assert(Check());
 }
@@ -538,7 +581,7 @@ bool LwPolygonMesh::Check(std::string* why) const
         if (!m_pointRecords.Holds(m_points[i]) || m_points[i]->index != int(i))
             return fail("a point record is not at its index");
     std::unordered_set<const LwCorePolygon*> seen;
-    for (const LwCorePolygon* p : m_order) {
+    for (const LwCorePolygon* p : Order()) {
         if (!m_polygonRecords.Holds(p) || !p->live) return fail("a listed polygon is not a live record");
         if (!seen.insert(p).second) return fail("a polygon is listed twice");
         if (p->points.size() != p->ids.size()) return fail("a polygon's ids and indices differ in count");
@@ -564,7 +607,7 @@ void LwPolygonMesh::Rollback()
     }
     // Surfaces and maps the edit made go with it, unless something outside the edit uses them.
     bool surfaceUsed = false;
-    for (const LwCorePolygon* p : m_order)
+    for (const LwCorePolygon* p : Order())
         for (std::size_t k = m_surfacesAtBegin; k < m_surfaces.size() && !surfaceUsed; ++k)
             surfaceUsed = p->surface == m_surfaces[k].get();
     if (!surfaceUsed && m_surfaces.size() > m_surfacesAtBegin) m_surfaces.resize(m_surfacesAtBegin);
@@ -596,7 +639,7 @@ int LwPolygonMesh::EdPolyCount(void* state, int layers, int mode)
     LwPolygonMesh* m = Self(state);
     if (!m) return 0;
     int n = 0;
-    for (const LwCorePolygon* p : m->m_order)
+    for (const LwCorePolygon* p : m->Order())
         if (m->InLayers(p->layer, layers) && (mode != kLwCountSelected || (p->flags & kLwFlagSelected))) ++n;
     return n;
 }
@@ -638,7 +681,7 @@ int LwPolygonMesh::EdPolyScan(void* state, LwPolyScanFunc func, void* data, int 
     LwPolygonMesh* m = Self(state);
     if (!m || !func) return 0;
     LwPolygonInfo info{};
-    for (const LwCorePolygon* p : m->m_order) {
+    for (const LwCorePolygon* p : m->Order()) {
         if (!m->InLayers(p->layer, layers)) continue;
         m->FillPolygon(p, info);
         if (const int r = func(data, &info)) return r;

@@ -48,6 +48,10 @@ struct LwCorePolygon {
     std::vector<LwPntID> ids;  // the points' ids, as the edit hands them out
     std::map<std::uint32_t, std::string> tags;
     bool live = false;
+    // Listed in the mesh's creation order (a polygon removed in an edit stays listed, not live,
+    // until the list is next read); its place there by seq.
+    bool listed = false;
+    std::uint64_t seq = 0;
     int layer = 1;
     int flags = 0;
     LwSurface* surface = nullptr;  // null: no surface
@@ -169,7 +173,7 @@ public:
     void SetPolygonSurface(LwPolygonHandle polygon, const std::string& name);
     // The live polygons of a type in creation order; Live() all of them.
     std::vector<LwPolygonHandle> Polygons(std::uint32_t type) const;
-    const std::vector<LwCorePolygon*>& Live() const { return m_order; }
+    const std::vector<LwCorePolygon*>& Live() const { return Order(); }
     bool IsLivePolygon(const void* id) const;
 
     // ---- layers, surfaces, maps, the object ----
@@ -281,6 +285,10 @@ private:
     void UndoAdd(const Undo& u);
     void ClearRecord(LwCorePolygon* p);
     void FreeRecord(LwCorePolygon* p);
+    // The records removed in the edit, freed together (one pass over the per-polygon values).
+    void FreeRecords(const std::vector<LwCorePolygon*>& records);
+    // The live polygons in creation order: the ones an edit removed leave the list here, once.
+    const std::vector<LwCorePolygon*>& Order() const;
     void FinishTable();
     void FillPoint(const LwCorePoint* p, LwPointInfo& info) const;
     void FillPolygon(const LwCorePolygon* p, LwPolygonInfo& info) const;
@@ -288,7 +296,9 @@ private:
 
     std::vector<LwCorePoint*> m_points;  // stable addresses: the point ids
     LwArena<LwCorePoint> m_pointRecords;
-    std::vector<LwCorePolygon*> m_order;      // live polygons in creation order
+    mutable std::vector<LwCorePolygon*> m_order;  // live polygons in creation order (see Order)
+    mutable std::size_t m_unlisted = 0;           // removed in the edit, still listed
+    std::uint64_t m_seq = 0;
     std::vector<LwCorePolygon*> m_free;       // removed records, reused last-in first
     LwArena<LwCorePolygon> m_polygonRecords;  // every record made
     std::vector<std::unique_ptr<LwSurface>> m_surfaces;

@@ -48,3 +48,5 @@ bool PrintDxfExportSummary(const BestTimeReporter& reporter);
 bool PrintWallToolSummary(const BestTimeReporter& reporter);
 // The Cylinder and Spiral Stair tools against their builders; false when a mesh check failed.
 bool PrintModelerToolsSummary(const BestTimeReporter& reporter);
+// The fix polygons command against FixPolysUV on the faces read; false when a result failed its check.
+bool PrintFixPolygonsSummary(const BestTimeReporter& reporter);
