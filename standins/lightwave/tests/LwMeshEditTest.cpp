@@ -235,3 +235,43 @@ TEST(LwMeshEdit, TheRecordBlocksKnowTheirRecordsAcrossBlocks)
     EXPECT_FALSE(arena.Holds(&outside));
     EXPECT_FALSE(arena.Holds(nullptr));
 }
+
+// Removals in one edit leave the creation-order list lazily: read between removals, with adds
+// after them, rolled back (each polygon again at its place) or committed (gone, its per-polygon
+// values with it, its record reused).
+TEST(LwMeshEdit, ManyRemovalsKeepTheCreationOrderThroughReadsAndRollbacks)
+{
+    LwHost host;
+    LwMeshBuilder b(host.polygons);
+    const std::vector<LwPolygonHandle> quads = b.Grid(6, 1);
+    LwVertexMap* uv = b.Map(kUv, "Tex", 2);
+    for (LwPolygonHandle q : quads) b.PolyValue(uv, q->points[0], q, {0.25f, 0.75f});
+    const std::vector<LwCorePolygon*> order = host.polygons.Live();
+    const std::string before = Describe(host.polygons);
+
+    LwMeshEditOp* op = host.BeginEdit();
+    EXPECT_EQ(op->remPoly(op->state, quads[1]), 1);
+    EXPECT_EQ(op->remPoly(op->state, quads[4]), 1);
+    EXPECT_EQ(op->remPoly(op->state, quads[4]), 0);  // removed already
+    EXPECT_EQ(host.polygons.Live().size(), 4u);      // the list read: both leave it
+    EXPECT_EQ(op->remPoly(op->state, quads[0]), 1);
+    const LwPntID face[3] = {quads[2]->ids[0], quads[2]->ids[1], quads[2]->ids[2]};
+    LwPolID added = op->addFace(op->state, "New", 3, face);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(op->polyCount(op->state, kLwLayerPrimary, kLwCountAll), 4);
+    EXPECT_EQ(host.polygons.Live().back(), added);
+    std::string why;
+    EXPECT_TRUE(host.polygons.Check(&why)) << why;
+    host.AbortEdit();
+    EXPECT_EQ(host.polygons.Live(), order);
+    EXPECT_EQ(Describe(host.polygons), before);
+    EXPECT_TRUE(host.polygons.Check(&why)) << why;
+
+    op = host.BeginEdit();
+    for (std::size_t k : {5u, 2u, 3u}) EXPECT_EQ(op->remPoly(op->state, quads[k]), 1);
+    host.EndEdit();
+    EXPECT_EQ(host.polygons.Live(), (std::vector<LwCorePolygon*>{order[0], order[1], order[4]}));
+    EXPECT_EQ(uv->polyValues.size(), 3u);
+    EXPECT_TRUE(host.polygons.Check(&why)) << why;
+    EXPECT_EQ(host.polygons.AddPolygon(kFace, {0, 1, 2}), quads[3]);  // the last record freed
+}
