@@ -25,6 +25,7 @@
 #include "hosts/lightwave/classic/RectangleTool.h"
 #include "hosts/lightwave/classic/viewportApi.h"
 #include "hosts/lightwave/tests/ChunkTextEncoder.h"
+#include "hosts/lightwave/tests/FormTestTools.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "hosts/lightwave/tests/PrimLibrary.h"
 #include "standins/lightwave/LwHost.h"
@@ -34,7 +35,6 @@
 
 namespace {
 constexpr double kQuarterPi = 0.7853981633974483;
-constexpr double kHalfPi = 1.5707963267948966;
 
 const double* Xyz(LwPntID id) { return static_cast<const LwCorePoint*>(id)->xyz; }
 
@@ -354,33 +354,7 @@ TEST_F(AutoRoofToolTest, FormConformsToItsTable)
     Path<char> record, tree;
     ASSERT_TRUE(options_file::RecordPath(record, true));
     ASSERT_TRUE(options_file::TreePath(tree));
-    using S = XPanelSet;
-    const double nan = std::nan("");
-    const XPanelTable table{
-        "auto roof",
-        {{kAutoRoofSurface, "Surface", "iPopChoice", "integer"},
-         {kAutoRoofViewport, "Viewport", "iPopChoice", "integer"},
-         {kAutoRoofSlope, "Slope", "angle", "angle"},
-         {kAutoRoofMaxCycles, "Max. Cycles", "integer", "integer"}},
-        {kLwXpPopFuncs, kLwXpStringList, kLwXpDivider},
-        {},
-        {
-            {kAutoRoofViewport, S::Int, {7}, 2, {0}, true, 1, 1},
-            {kAutoRoofViewport, S::Int, {-1}, 2, {6}, true, 1, 1},
-            {kAutoRoofViewport, S::Int, {3}, 2, {3}, true, 1, 1},
-            {kAutoRoofSlope, S::Double, {100 * kHalfPi / 90}, 2, {kHalfPi}, true, 1, 1},
-            {kAutoRoofSlope, S::Double, {-10 * kHalfPi / 90}, 2, {0}, true, 1, 1},
-            {kAutoRoofSlope, S::Double, {0.5}, 2, {0.5}, true, 1, 1},
-            {kAutoRoofSlope, S::Double, {nan}, 0, {0}, false},
-            {kAutoRoofSlope, S::Double, {HUGE_VAL}, 0, {0}, false},
-            {kAutoRoofMaxCycles, S::Int, {0}, 2, {1}, true, 1, 1},
-            {kAutoRoofMaxCycles, S::Int, {-5}, 2, {1}, true, 1, 1},
-            {kAutoRoofMaxCycles, S::Int, {250}, 2, {250}, true, 1, 1},
-            {kAutoRoofSurface, S::Int, {1}, 2, {1}, true, 1, 1},
-            {kAutoRoofSurface, S::Int, {2}, 0, {0}, false},
-            {0x8009, S::Int, {1}, 0, {0}, false},
-        },
-    };
+    const XPanelTable& table = AutoRoofFormTable();
     for (const std::string& diff : XPanelConformance(*form, table, {record.Text(), tree.Text()}, &d->test, &d->dirty))
         ADD_FAILURE() << diff;
     EXPECT_EQ(form->StringList(kAutoRoofViewport),
