@@ -48,3 +48,5 @@ bool PrintDxfExportSummary(const BestTimeReporter& reporter);
 bool PrintWallToolSummary(const BestTimeReporter& reporter);
 // The Cylinder and Spiral Stair tools against their builders; false when a mesh check failed.
 bool PrintModelerToolsSummary(const BestTimeReporter& reporter);
+// The Auto Roof tool's move and build against AllocAutoRoof; false when a roof check failed.
+bool PrintAutoRoofSummary(const BestTimeReporter& reporter);
