@@ -23,6 +23,7 @@
 #include "hosts/lightwave/classic/AutoRoof.h"
 #include "hosts/lightwave/classic/LineTool.h"
 #include "hosts/lightwave/classic/RectangleTool.h"
+#include "hosts/lightwave/classic/frame/LwToolFrame.h"
 #include "hosts/lightwave/classic/viewportApi.h"
 #include "hosts/lightwave/tests/ChunkTextEncoder.h"
 #include "hosts/lightwave/tests/FormTestTools.h"
@@ -360,6 +361,13 @@ TEST_F(AutoRoofToolTest, FormConformsToItsTable)
     EXPECT_EQ(form->StringList(kAutoRoofViewport),
               (std::vector<std::string>{"Right", "Top", "Front", "Left", "Bottom", "Back"}));
     EXPECT_STREQ(get_active_surface_name(), "Red");
+    // The hint words: the surface pop-up's functions, the planes' list, the divider below it.
+    using W = std::vector<LwXPanelHint>;
+    ASSERT_EQ(form->hints.size(), 3u);
+    EXPECT_EQ(form->hints[0].words,
+              (W{kAutoRoofSurface, LwFrame::HintWord(&get_surfcount), LwFrame::HintWord(&get_surfname)}));
+    EXPECT_EQ(form->hints[1].words.front(), kAutoRoofViewport);
+    EXPECT_EQ(form->hints[2].words, (W{kAutoRoofViewport, 0}));
     // The options follow: the tree's "Roof" holds the last slope and cycle limit.
     Opt* opt = g_opt.Obj();
     RoofOpt* roof = dynamic_cast<RoofOpt*>(opt->Item(Opt::kRoof));

@@ -18,6 +18,7 @@
 #include "core/options/OptionsFile.h"
 #include "core/scene/GObj.h"
 #include "hosts/lightwave/classic/FloorTool.h"
+#include "hosts/lightwave/classic/frame/LwToolFrame.h"
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
 #include "hosts/lightwave/tests/FormTestTools.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
@@ -82,6 +83,10 @@ TEST_F(FormsTest, FloorFormConformsToItsTable)
     EXPECT_EQ(form->StringList(kFloorGeometry), (Texts{"polygons", "nurbs"}));
     EXPECT_EQ(form->StringList(kFloorMode), (Texts{"Floor", "Ceiling"}));
     EXPECT_EQ(form->StringList(kFloorGeomMode), (Texts{"2D", "3D"}));
+    // The dividers below "Viewport", "Freeze Tolerance", "Offset Tolerance", "Thickness" and "V Size".
+    ASSERT_EQ(form->hints.size(), 6u);
+    EXPECT_EQ(form->hints[5].words, (std::vector<LwXPanelHint>{kFloorViewport, kFloorFreezeTol, kFloorOffsetTol,
+                                                               kFloorThickness, kFloorUVSizeV, 0}));
     // The UV block as the table left it, read back from options.cfg.
     const std::vector<unsigned char> bytes = FileBytes(m_record.Text());
     EXPECT_EQ(At<std::int32_t>(bytes, 2144), 1);
@@ -146,6 +151,15 @@ TEST_F(FormsTest, Boolean2DFormConformsToItsTable)
     using Texts = std::vector<std::string>;
     EXPECT_EQ(form->StringList(kBoolean2DOperation), (Texts{"Self-intersect", "Outline"}));
     EXPECT_EQ(form->StringList(kBoolean2DThresholdMode), (Texts{"Auto", "Custom"}));
+    // The hint words: the button, the two lists, the operation's value hint and its divider.
+    using W = std::vector<LwXPanelHint>;
+    ASSERT_EQ(form->hints.size(), 5u);
+    EXPECT_EQ(form->hints[0].words, (W{kBoolean2DSetThreshold, LwFrame::HintWord(&BtnSetBoolean2DViewportThreshold)}));
+    EXPECT_EQ(form->hints[1].words.front(), kBoolean2DOperation);
+    EXPECT_EQ(form->hints[2].words.front(), kBoolean2DThresholdMode);
+    EXPECT_EQ(form->hints[3].words, (W{kBoolean2DOperation, 1}));
+    EXPECT_EQ(form->hints[4].words, (W{kBoolean2DOperation, 0}));
+    EXPECT_EQ(LwFrame::FormData(xpanfBoolean2D, panelBoolean2D, kBoolean2DSetThreshold), d) << "the button's record";
     const std::vector<unsigned char> bytes = FileBytes(m_record.Text());
     EXPECT_EQ(At<std::int32_t>(bytes, 1584), 1);
     EXPECT_EQ(At<std::int32_t>(bytes, 1588), 1);
