@@ -377,3 +377,31 @@ TEST_F(AutoRoofToolTest, FormConformsToItsTable)
     run.End(false);
     run.Done();
 }
+
+// The surface the form chose is the roof's.
+TEST_F(AutoRoofToolTest, TheRoofTakesTheChosenSurface)
+{
+    LwMeshBuilder m(m_host.polygons);
+    m.WithSurface("Slate").PolygonAt(kLwTypeFACE, {{20, 0, 0}, {21, 0, 0}, {21, 0, 1}});
+    m.WithSurface("Default");
+    Face(10, 6);
+    Mark();
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_AutoRoof), 0);
+    run.Step();
+    int slate = -1;
+    for (int k = 0; k < get_surfcount(nullptr); ++k)
+        if (std::string(get_surfname(nullptr, k)) == "Slate") slate = k;
+    ASSERT_GE(slate, 0);
+    ASSERT_EQ(run.Set(kAutoRoofSurface, &slate), 2);
+    EXPECT_EQ(*static_cast<const int*>(run.Get(kAutoRoofSurface)), slate);
+    run.Down("Top", {5, 0, 3});
+    run.End(true);
+    run.Done();
+    const std::vector<const LwCorePolygon*> faces = Faces();
+    ASSERT_EQ(faces.size(), 5u);
+    for (const LwCorePolygon* f : faces) {
+        ASSERT_NE(f->surface, nullptr);
+        EXPECT_EQ(f->surface->name, "Slate");
+    }
+}
