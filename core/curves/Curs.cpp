@@ -824,6 +824,8 @@ void Curs::ExportCutPoints(Pos& out, Container<CurPick<double>>* picks)
 
 void Curs::CalcBox(BBox<double, false>& box) const
 {
+    // As Polys::CalcBox: set, and valid once a curve's box is added.
+    box.set = true;
     box.SetInverted();
     for (int i = 0; i < curs.Count(); ++i)
         if (curs[i] != nullptr && curs[i]->box.IsValid()) box.AddBox(curs[i]->box);

@@ -63,6 +63,14 @@ int LwToolRun::Adjust(LwToolEvent event, int i)
     return answer;
 }
 
+void LwToolRun::Move(LwToolEvent event)
+{
+    if (!m_active || !m_tool.tool->move) return;
+    calls.push_back("move");
+    m_tool.tool->move(m_tool.instance, &event);
+    Step();
+}
+
 void LwToolRun::Up(LwToolEvent event)
 {
     if (!m_active || !m_tool.tool->up) return;

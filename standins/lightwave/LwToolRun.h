@@ -35,6 +35,8 @@ public:
     int Down(LwToolEvent event);
     int Adjust(LwToolEvent event, int i = 0);
     void Up(LwToolEvent event);
+    // The mouse moved (the tool's move slot), then the test rule.
+    void Move(LwToolEvent event);
     // Down at from, drag to each point, up, in one view (axis 0 to 2, or -1 for the perspective
     // camera looking along -Z from (0, 0, 10)).
     void Drag(int axis, const LwVec3& from, const std::vector<LwVec3>& to, double pixel = 0.01);

@@ -363,6 +363,20 @@ TEST(CursWhole, TransformsRefreshCurves)
     ExpectPoolInvariant(s);
 }
 
+// The box of the curves is valid once a curve is in it, as a mesh's box is; empty curves give none.
+TEST(CursWhole, BoxIsValidWithACurveOnly)
+{
+    Curs s;
+    BBox<double, false> box;
+    s.CalcBox(box);
+    EXPECT_FALSE(box.IsValid());
+    s.AddLine(V3(0, 0, 0), V3(1, 0, 2), -1, 1);
+    s.CalcBox(box);
+    EXPECT_TRUE(box.IsValid());
+    EXPECT_EQ(box.min, V3(0, 0, 0));
+    EXPECT_EQ(box.max, V3(1, 0, 2));
+}
+
 // ---- topology ----
 
 TEST(CursTopo, FlagsAndPaths)

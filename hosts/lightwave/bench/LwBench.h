@@ -50,3 +50,5 @@ bool PrintWallToolSummary(const BestTimeReporter& reporter);
 bool PrintModelerToolsSummary(const BestTimeReporter& reporter);
 // The fix polygons command against FixPolysUV on the faces read; false when a result failed its check.
 bool PrintFixPolygonsSummary(const BestTimeReporter& reporter);
+// The Auto Roof tool's move and build against AllocAutoRoof; false when a roof check failed.
+bool PrintAutoRoofSummary(const BestTimeReporter& reporter);

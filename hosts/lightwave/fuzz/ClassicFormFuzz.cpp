@@ -20,13 +20,17 @@
 #include <vector>
 
 #include "core/options/Options.h"
+#include "hosts/lightwave/classic/AutoRoof.h"
 #include "hosts/lightwave/classic/CylinderTool.h"
+#include "hosts/lightwave/classic/FloorTool.h"
 #include "hosts/lightwave/classic/RoadLines.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
 #include "hosts/lightwave/classic/WallTool.h"
+#include "hosts/lightwave/classic/q_Boolean2DTool.h"
 #include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/startup.h"
 #include "hosts/lightwave/tests/AnalyzeFormTestTool.h"
+#include "hosts/lightwave/tests/FormTestTools.h"
 #include "hosts/lightwave/tests/FrameIITestTool.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwToolRun.h"
@@ -56,6 +60,9 @@ const FormEntry kForms[] = {
     {"spiral stair", &Activate_q_SpiralStairTool, {}},
     {"road lines", &Activate_q_RoadLines, {}},
     {"analyze", &Activate_q_AnalyzeFormTest, {}, true},
+    {"auto roof", &Activate_q_AutoRoof, {}},
+    {"floor", &Activate_q_FloorFormTest, {}},
+    {"boolean 2D", &Activate_q_Boolean2DFormTest, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -67,6 +74,35 @@ void CheckChoices(LwHostForm& form, const FormEntry& entry)
         const int n = int(form.StringList(c.id).size());
         const int* v = static_cast<const int*>(form.Get(c.id));
         if (n > 0 && v) Check(*v >= 0 && *v < n);
+    }
+}
+// The rows whose ranges the choice lists do not give: each shown value within its row's bounds.
+void CheckRows(LwHostForm& form, const FormEntry& entry)
+{
+    const std::string name = entry.name;
+    const auto integer = [&form](std::uint32_t id) { return static_cast<const int*>(form.Get(id)); };
+    const auto real = [&form](std::uint32_t id) { return static_cast<const double*>(form.Get(id)); };
+    if (name == "auto roof") {
+        const int* plane = integer(kAutoRoofViewport);
+        const double* slope = real(kAutoRoofSlope);
+        const int* cycles = integer(kAutoRoofMaxCycles);
+        Check(!plane || (*plane >= 0 && *plane <= 6));
+        Check(!slope || (*slope >= 0.0 && *slope <= 1.5707963267948966));
+        Check(!cycles || *cycles >= 1);
+    } else if (name == "floor") {
+        const int* axis = integer(kFloorViewport);
+        const int* count = integer(kFloorCount);
+        const double* offsetTol = real(kFloorOffsetTol);
+        const double* freezeTol = real(kFloorFreezeTol);
+        Check(!axis || (*axis >= 0 && *axis <= 6));
+        Check(!count || *count >= 1);
+        Check(!offsetTol || *offsetTol >= kFloorMinTolerance);
+        Check(!freezeTol || *freezeTol >= kFloorMinTolerance);
+        for (std::uint32_t id : {kFloorUVSizeU, kFloorUVSizeV})
+            if (const double* size = real(id)) Check(*size >= 0.0);
+    } else if (name == "boolean 2D") {
+        const double* threshold = real(kBoolean2DThreshold);
+        Check(!threshold || *threshold >= 0.01 / 6300.0 * (1 - 1e-12));
     }
 }
 // A command form: each step a set (an int, a double or, for the path, a text of the value's
@@ -129,6 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LwHostForm* form = run.Panel();
         Check(form != nullptr);
         CheckChoices(*form, entry);
+        CheckRows(*form, entry);
         std::size_t steps = (size - 1) / kStep;
         if (steps > kMaxSteps) steps = kMaxSteps;
         for (std::size_t s = 0; s < steps; ++s) {
@@ -185,6 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     break;
             }
             CheckChoices(*form, entry);
+            CheckRows(*form, entry);
         }
         run.End((data[0] & 0x80) != 0);
         run.Done();

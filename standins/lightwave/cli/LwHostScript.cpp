@@ -116,6 +116,16 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
             if (!BoxStep(host, row, why)) return fail(why);
             continue;
         }
+        if (verb == "face") {
+            std::vector<LwMeshBuilder::P3> points;
+            LwMeshBuilder::P3 p{};
+            while (row >> p[0] >> p[1] >> p[2]) points.push_back(p);
+            if (points.size() < 3) return fail("face needs three points or more");
+            LwMeshBuilder b(host.polygons);
+            b.SelectPolygon(b.PolygonAt(LwMeshBuilder::kFace, points));
+            std::printf("face: %zu points\n", points.size());
+            continue;
+        }
         if (verb == "deselect" || verb == "delete-selected") {
             LwMeshBuilder b(host.polygons);
             std::vector<LwCorePolygon*> selected;
@@ -190,7 +200,7 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
             }
             run->Step();
             std::printf("set 0x%x: %d\n", id, answer);
-        } else if (verb == "down" || verb == "altdown" || verb == "drag" || verb == "up") {
+        } else if (verb == "down" || verb == "altdown" || verb == "drag" || verb == "up" || verb == "move") {
             std::string view;
             int axis = 0;
             double p[3] = {0, 0, 0}, pixel = 0.01;
@@ -199,6 +209,11 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
             pixel = views.view[axis].pixel;
             row >> pixel;
             LwToolEvent event = LwEventBuilder::Ortho(axis, {p[0], p[1], p[2]}, pixel);
+            if (verb == "move") {
+                run->Move(event);
+                std::printf("move %s %g %g %g: builds %d\n", view.c_str(), p[0], p[1], p[2], run->builds);
+                continue;
+            }
             if (verb == "up") {
                 run->Up(event);
                 std::printf("up %s %g %g %g\n", view.c_str(), p[0], p[1], p[2]);

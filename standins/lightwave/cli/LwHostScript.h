@@ -8,9 +8,11 @@
 //   altdown VIEW X Y Z [PIXEL] the same with the alternate button; up VIEW X Y Z [PIXEL] an up
 //   cube X Y Z SIZE            a cube of faces from that corner, selected (no tool needed)
 //   box X0 Y0 Z0 X1 Y1 Z1      a box of faces between the two corners, selected
+//   face X Y Z X Y Z X Y Z …   one face through three points or more, selected
 //   deselect | delete-selected the selected polygons deselected, respectively removed
 //   help                       the help callback; the host messages it showed, one a line
 //   drag VIEW X Y Z [PIXEL]    the drag (adjust of handle 0) to a world point
+//   move VIEW X Y Z [PIXEL]    the mouse moved there (the move slot); the builds so far
 //   step                       the host asks test and applies its answer
 //   build                      the build callback on a fresh edit
 //   draw VIEW PIXEL FILE       the draw callback into a recording wire draw, written as text
