@@ -22,6 +22,7 @@
 #include "core/options/Options.h"
 #include "hosts/lightwave/classic/CylinderTool.h"
 #include "hosts/lightwave/classic/RoadLines.h"
+#include "hosts/lightwave/classic/RoofCircleTool.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
 #include "hosts/lightwave/classic/WallTool.h"
 #include "hosts/lightwave/servmain.h"
@@ -52,6 +53,7 @@ const FormEntry kForms[] = {
     {"cylinder", &Activate_q_CylinderTool, {}},
     {"spiral stair", &Activate_q_SpiralStairTool, {}},
     {"road lines", &Activate_q_RoadLines, {}},
+    {"n-gon roof", &Activate_q_RoofCircleTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -62,6 +64,19 @@ void CheckChoices(LwHostForm& form)
         const int n = int(form.StringList(c.id).size());
         const int* v = static_cast<const int*>(form.Get(c.id));
         if (n > 0 && v) Check(*v >= 0 && *v < n);
+    }
+}
+// The rows of a form that bound what they store (besides its choices): each read back within its
+// range.
+void CheckStored(const FormEntry& entry, LwHostForm& form)
+{
+    if (entry.activate == &Activate_q_RoofCircleTool) {
+        const int* sides = static_cast<const int*>(form.Get(kRoofCircSides));
+        const double* slope = static_cast<const double*>(form.Get(kRoofCircSlope));
+        Check(sides && *sides >= 3);
+        Check(slope && *slope >= 0.0 && *slope <= 1.5707963267948966);
+        for (std::uint32_t id : {kRoofCircUVSizeU, kRoofCircUVSizeV})
+            if (const double* v = static_cast<const double*>(form.Get(id))) Check(*v >= 0.0);
     }
 }
 // A command form: each step a set (an int, a double or, for the path, a text of the value's
@@ -180,6 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     break;
             }
             CheckChoices(*form);
+            CheckStored(entry, *form);
         }
         run.End((data[0] & 0x80) != 0);
         run.Done();
