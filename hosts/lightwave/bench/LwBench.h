@@ -48,3 +48,5 @@ bool PrintDxfExportSummary(const BestTimeReporter& reporter);
 bool PrintWallToolSummary(const BestTimeReporter& reporter);
 // The Cylinder and Spiral Stair tools against their builders; false when a mesh check failed.
 bool PrintModelerToolsSummary(const BestTimeReporter& reporter);
+// The Rectangle Roof tool's update build against the roof builder; false when a mesh check failed.
+bool PrintRoofToolSummary(const BestTimeReporter& reporter);
