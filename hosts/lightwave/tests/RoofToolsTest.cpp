@@ -20,6 +20,7 @@
 #include "hosts/lightwave/classic/LineTool.h"
 #include "hosts/lightwave/classic/RoofCircleTool.h"
 #include "hosts/lightwave/classic/RoofRectangleTool.h"
+#include "hosts/lightwave/classic/viewportApi.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -327,6 +328,7 @@ TEST_F(RoofToolsTest, TheNGonFormConformsToItsTable)
             {0x8412, S::Double, {2}, 0, {}, false, 0, 0},
             {0x8411, S::Int, {1}, 0, {}, false, 0, 0},
             {0x8410, S::Int, {1}, 2, {1}, true, 1, 1},
+            {0x8413, S::Double, {2}, 0, {}, false, 0, 0},
             {0x8411, S::Int, {1}, 2, {1}, true, 1, 1},
             {0x8412, S::Double, {-2}, 2, {0}, true, 1, 1},
             {0x8413, S::Double, {2.5}, 2, {2.5}, true, 1, 1},
@@ -338,9 +340,29 @@ TEST_F(RoofToolsTest, TheNGonFormConformsToItsTable)
     const std::vector<std::string> diffs =
         XPanelConformance(*form, table, {record.Text(), tree.Text()}, &d->test, &d->dirty);
     for (const std::string& diff : diffs) ADD_FAILURE() << diff;
-    // The hint words: the two lists and the base mode's value 1.
+    // The hint words: the two lists, the base mode's value 1 and the dividers.
     EXPECT_EQ(form->StringList(0x8009), (std::vector<std::string>{"Tip", "Edge"}));
     EXPECT_EQ(form->StringList(0x8010), (std::vector<std::string>{"Radius", "Diameter", "3point", "Elliptic"}));
+    ASSERT_EQ(form->hints.size(), 6u);
+    EXPECT_EQ(form->hints[4].words, (std::vector<LwXPanelHint>{0x8010, 1}));
+    EXPECT_EQ(form->hints[5].words, (std::vector<LwXPanelHint>{0x8402, 0x8651, 0x8013, 0x8413, 0}));
+    // "Surface" sets the module's override; the host's current surface stays.
+    m_host.currentSurface = "Default";
+    m_host.polygons.Surface("Default");
+    m_host.polygons.Surface("Slate");
+    std::vector<std::string> items;
+    ASSERT_TRUE(form->PopupItems(0x8402, items));
+    const auto slate = std::find(items.begin(), items.end(), "Slate");
+    ASSERT_NE(slate, items.end());
+    int index = int(slate - items.begin());
+    EXPECT_EQ(run.Set(0x8402, &index), 2);
+    EXPECT_STREQ(get_active_surface_name(), "Slate");
+    EXPECT_EQ(m_host.currentSurface, "Default");
+    const int* shown = static_cast<const int*>(run.Get(0x8402));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(*shown, index);
+    index = int(items.size()) + 3;
+    EXPECT_EQ(run.Set(0x8402, &index), 0);
     // "Base Mode" is the options' mode too; "Radius B" only in mode 3 once the circle is complete.
     int mode = 3;
     EXPECT_EQ(run.Set(0x8010, &mode), 2);
@@ -351,6 +373,7 @@ TEST_F(RoofToolsTest, TheNGonFormConformsToItsTable)
     run.Down("Top", {1, 0, 0});
     run.Down("Top", {0, 0, 0.5});
     ASSERT_TRUE(d->tool->IsPhased());
+    EXPECT_NE(run.Get(0x8013), nullptr) << "radius B in mode 3";
     const double* a = static_cast<const double*>(run.Get(0x8012));
     ASSERT_NE(a, nullptr);
     EXPECT_NE(run.Get(0x8011), nullptr);
