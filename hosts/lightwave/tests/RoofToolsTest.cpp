@@ -252,8 +252,9 @@ TEST_F(RoofToolsTest, TheNGonRoofsTipAndEdgePlacements)
 
 TEST_F(RoofToolsTest, TheNGonRoofBuildsNothingWithoutItsInputs)
 {
-    // Two edges (an options file's value the form never stores), and a circle of radius 0.
-    for (const auto& [sides, radius] : {std::pair{2, 1.0}, std::pair{6, 0.0}}) {
+    // Two edges (an options file's value the form never stores), more than the builder takes, and
+    // a circle of radius 0.
+    for (const auto& [sides, radius] : {std::pair{2, 1.0}, std::pair{Roof::kMaxSides + 1, 1.0}, std::pair{6, 0.0}}) {
         SCOPED_TRACE(sides);
         m_host.polygons.Clear();
         LwToolRun run(m_host);
