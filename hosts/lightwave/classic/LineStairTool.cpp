@@ -79,6 +79,8 @@ const char* BuildLineStair(void* inst, LwMeshEditOp* op)
             const bool forced = tool.m_depthHnd.Obj() && tool.m_activeHnd.Obj() == tool.m_depthHnd.Obj();
             // The chain layout's flights turn clockwise: the other sense leaves the body open.
             stair.BuildStair(forced, *height, ORIENT_CW, t);
+            // The unforced build set the height from the steps: the handles follow it.
+            if (!forced) tool.Refresh();
             Curs& curs = stair.CursM();
             if (curs.curs.Count() > 0) d->elements->WriteCurs(curs.curs, curs.pnts, "Nurbs Curve", nullptr);
             Polys& p = stair.PolysM();
