@@ -179,6 +179,13 @@ TEST_F(LineStairToolTest, EverySideLockAndLineWritesTheBuildersStair)
                     hi = std::max(hi, v.z);
                 }
                 if (line != &straight) continue;
+                // The stair climbs along the walking line: the first step low, the last high.
+                double startTop = -1e300, endTop = -1e300;
+                for (const V3& v : p) {
+                    if (v.x < 0.2) startTop = std::max(startTop, v.y);
+                    if (v.x > 2.8) endTop = std::max(endTop, v.y);
+                }
+                EXPECT_LT(startTop, endTop) << what;
                 if (std::string(side) == "cent") {
                     EXPECT_NEAR(lo, -0.5, 1e-9);
                     EXPECT_NEAR(hi, 0.5, 1e-9);
