@@ -52,3 +52,5 @@ bool PrintModelerToolsSummary(const BestTimeReporter& reporter);
 bool PrintFixPolygonsSummary(const BestTimeReporter& reporter);
 // The Auto Roof tool's move and build against AllocAutoRoof; false when a roof check failed.
 bool PrintAutoRoofSummary(const BestTimeReporter& reporter);
+// The Rectangle Roof tool's update build against the roof builder; false when a mesh check failed.
+bool PrintRoofToolSummary(const BestTimeReporter& reporter);

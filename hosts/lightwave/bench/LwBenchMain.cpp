@@ -14,6 +14,7 @@ int main(int argc, char** argv)
     const bool wallOk = PrintWallToolSummary(reporter);
     const bool toolsOk = PrintModelerToolsSummary(reporter);
     const bool fixOk = PrintFixPolygonsSummary(reporter);
-    const bool roofOk = PrintAutoRoofSummary(reporter);
-    return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && roofOk ? 0 : 1;
+    const bool autoRoofOk = PrintAutoRoofSummary(reporter);
+    const bool roofOk = PrintRoofToolSummary(reporter);
+    return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && autoRoofOk && roofOk ? 0 : 1;
 }

@@ -24,6 +24,7 @@
 #include "hosts/lightwave/classic/CylinderTool.h"
 #include "hosts/lightwave/classic/FloorTool.h"
 #include "hosts/lightwave/classic/RoadLines.h"
+#include "hosts/lightwave/classic/RoofCircleTool.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
 #include "hosts/lightwave/classic/WallTool.h"
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
@@ -63,6 +64,7 @@ const FormEntry kForms[] = {
     {"auto roof", &Activate_q_AutoRoof, {}},
     {"floor", &Activate_q_FloorFormTest, {}},
     {"boolean 2D", &Activate_q_Boolean2DFormTest, {}},
+    {"n-gon roof", &Activate_q_RoofCircleTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -103,6 +105,13 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
     } else if (name == "boolean 2D") {
         const double* threshold = real(kBoolean2DThreshold);
         Check(!threshold || *threshold >= 0.01 / 6300.0 * (1 - 1e-12));
+    } else if (name == "n-gon roof") {
+        const int* sides = integer(kRoofCircSides);
+        const double* slope = real(kRoofCircSlope);
+        Check(sides && *sides >= 3);
+        Check(slope && *slope >= 0.0 && *slope <= 1.5707963267948966);
+        for (std::uint32_t id : {kRoofCircUVSizeU, kRoofCircUVSizeV})
+            if (const double* v = real(id)) Check(*v >= 0.0);
     }
 }
 // A command form: each step a set (an int, a double or, for the path, a text of the value's
