@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/options/Options.h"
+#include "hosts/lightwave/classic/BoolTool.h"
 #include "hosts/lightwave/classic/CylinderTool.h"
 #include "hosts/lightwave/classic/RoadLines.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
@@ -52,6 +53,7 @@ const FormEntry kForms[] = {
     {"cylinder", &Activate_q_CylinderTool, {}},
     {"spiral stair", &Activate_q_SpiralStairTool, {}},
     {"road lines", &Activate_q_RoadLines, {}},
+    {"bool", &Activate_q_BoolTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 

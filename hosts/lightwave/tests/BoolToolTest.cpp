@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/foundation/Path.h"
 #include "core/options/Opt.h"
 #include "core/options/Options.h"
+#include "core/options/OptionsFile.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/classic/BoolTool.h"
 #include "hosts/lightwave/classic/LineTool.h"
@@ -19,6 +21,7 @@
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
+#include "testing/lightwave/XPanelConformance.h"
 
 namespace {
 const LwCorePoint* Pt(LwPntID id) { return static_cast<const LwCorePoint*>(id); }
@@ -208,4 +211,62 @@ TEST_F(BoolToolTest, AClickOnNothingOrWithTheSwitchOffChangesNothing)
     EXPECT_EQ(m_host.polygons.Live().size(), before);
     EXPECT_EQ(Click({1.5, 0, 0.5}, 0, 0, 1), kLwTestClone);
     EXPECT_EQ(OfType(kLwTypeCUR2).size(), 2u);
+    // Both switches off: a click on a cube changes nothing either.
+    LwMeshBuilder m(m_host.polygons);
+    m.Box({0.5, 0, 0}, {1.5, 1, 1});
+    SelectAll();
+    const std::size_t all = m_host.polygons.Live().size();
+    EXPECT_EQ(Click({1.5, 0, 0.5}, 1, 0, 0), kLwTestClone);
+    EXPECT_EQ(m_host.polygons.Live().size(), all);
+}
+
+TEST_F(BoolToolTest, FormConformsToItsTable)
+{
+    LoadOptions(options, g_opt);
+    options.Obj()->DefaultOptions();
+    ASSERT_EQ(SaveOptions(options, g_opt), 1);
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_BoolTool), 0);
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    st_BoolData* d = static_cast<st_BoolData*>(run.Tool().instance);
+    Path<char> record, tree;
+    ASSERT_TRUE(options_file::RecordPath(record, true));
+    ASSERT_TRUE(options_file::TreePath(tree));
+    using S = XPanelSet;
+    const XPanelTable table{
+        "bool",
+        {{kBoolOperation, "boolean", "iChoice", "integer"},
+         {kBoolKeepCut, "keep cut object", "iBoolean", "integer"},
+         {kBoolCurves, "bool_tool curves", "iBoolean", "integer"},
+         {kBoolPolygons, "bool_tool polygons", "iBoolean", "integer"}},
+        {kLwXpStringList, kLwXpDivider},
+        // The defaults: "add", so no "keep cut object".
+        {kBoolKeepCut},
+        {
+            {kBoolCurves, S::Int, {0}, 2, {0}, true, 1, 1},
+            {kBoolPolygons, S::Int, {0}, 2, {0}, true, 1, 1},
+            {kBoolPolygons, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kBoolOperation, S::Int, {3}, 0, {0}, false},
+            {kBoolOperation, S::Int, {-1}, 0, {0}, false},
+            {kBoolOperation, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kBoolKeepCut, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kBoolOperation, S::Int, {2}, 2, {2}, true, 1, 1},
+            {0x8005, S::Int, {1}, 0, {0}, false},
+        },
+    };
+    for (const std::string& diff : XPanelConformance(*form, table, {record.Text(), tree.Text()}, &d->test, &d->dirty))
+        ADD_FAILURE() << diff;
+    EXPECT_EQ(form->StringList(kBoolOperation), (std::vector<std::string>{"add", "sub", "int"}));
+    // "int" hides "keep cut object", which is stored all the same and shown again with "sub".
+    EXPECT_EQ(form->Get(kBoolKeepCut), nullptr);
+    int v = 0;
+    EXPECT_EQ(form->Set(kBoolKeepCut, &v), 2);
+    EXPECT_EQ(options.Obj()->boolKeepCutObject, 0);
+    v = 1;
+    ASSERT_EQ(form->Set(kBoolOperation, &v), 2);
+    ASSERT_NE(form->Get(kBoolKeepCut), nullptr);
+    EXPECT_EQ(*static_cast<const int*>(form->Get(kBoolKeepCut)), 0);
+    run.End(false);
+    run.Done();
 }
