@@ -48,3 +48,5 @@ bool PrintDxfExportSummary(const BestTimeReporter& reporter);
 bool PrintWallToolSummary(const BestTimeReporter& reporter);
 // The Cylinder and Spiral Stair tools against their builders; false when a mesh check failed.
 bool PrintModelerToolsSummary(const BestTimeReporter& reporter);
+// The Road Lines tool and a Bool click against the core calls; false when a result failed its check.
+bool PrintClassicToolsVSummary(const BestTimeReporter& reporter);
