@@ -151,11 +151,15 @@ TEST_F(BoolToolTest, ACurveOffTheViewPlaneWarnsAndChangesNothing)
         run.End(true);
         run.Done();
     }
+    // A cube whose top edge lies under the click too: the curve pick never goes on to it.
+    LwMeshBuilder m(m_host.polygons);
+    m.Box({1, 0, -1}, {2, 1, 0});
     SelectAll();
     const std::size_t before = m_host.polygons.Live().size();
     m_host.ClearLogs();
     EXPECT_EQ(Click({1.25, 0, 0}, 0, 1, 1), kLwTestClone);
     EXPECT_EQ(m_host.polygons.Live().size(), before);
+    EXPECT_NEAR(std::fabs(Volume(OfType(kLwTypeFACE))), 1.0, 1e-12);
     EXPECT_EQ(OfType(kLwTypeCUR2).size(), 2u);
     ASSERT_FALSE(m_host.Messages().empty());
     EXPECT_EQ(m_host.Messages().back().text, "Cannot recognize cut plane!");
