@@ -87,6 +87,7 @@ LwPolygonHandle LwPolygonMesh::AddPolygon(std::uint32_t type, const std::vector<
 bool LwPolygonMesh::Clear()
 {
     if (InTransaction()) return false;
+    DropDead();
     while (!m_order.empty()) RemovePolygon(m_order.back());
     for (LwCorePoint* p : m_points) p->removed = true;
     m_maps.clear();
@@ -99,8 +100,30 @@ bool LwPolygonMesh::Clear()
     return true;
 }
 
+void LwPolygonMesh::DropDead() const
+{
+    if (m_dead == 0) return;
+    m_order.erase(std::remove_if(m_order.begin(), m_order.end(), [](const LwCorePolygon* p) { return !p->live; }),
+                  m_order.end());
+    m_dead = 0;
+}
+
+void LwPolygonMesh::Compact() const
+{
+    if (m_dead == 0) return;
+    // The mesh's state, not its value, changes: a rollback puts the dead entries back first.
+    LwPolygonMesh* self = const_cast<LwPolygonMesh*>(this);
+    if (m_table)
+        self->Journal([self, before = m_order, dead = m_dead] {
+            self->m_order = before;
+            self->m_dead = dead;
+        });
+    DropDead();
+}
+
 void LwPolygonMesh::RemovePolygon(LwPolygonHandle polygon)
 {
+    Compact();
     auto it = std::find(m_order.begin(), m_order.end(), polygon);
     if (it == m_order.end()) return;
     m_order.erase(it);
@@ -169,7 +192,7 @@ void LwPolygonMesh::SetPolygonSurface(LwPolygonHandle polygon, const std::string
 std::vector<LwPolygonHandle> LwPolygonMesh::Polygons(std::uint32_t type) const
 {
     std::vector<LwPolygonHandle> out;
-    for (LwCorePolygon* p : m_order)
+    for (LwCorePolygon* p : Live())
         if (p->type == type) out.push_back(p);
     return out;
 }
@@ -396,15 +419,14 @@ int LwPolygonMesh::EdRemPoly(void* state, LwPolID pol)
         m->RemovePolygon(p);
         return 1;
     }
-    auto it = std::find(m->m_order.begin(), m->m_order.end(), p);
-    const std::size_t at = std::size_t(it - m->m_order.begin());
-    m->m_order.erase(it);
+    // Left in the list, dead, until the next Compact.
     p->live = false;
+    ++m->m_dead;
     m->m_pendingFree.push_back(p);
-    m->Journal([m, p, at] {
+    m->Journal([m, p] {
         m->m_pendingFree.pop_back();
         p->live = true;
-        m->m_order.insert(m->m_order.begin() + std::ptrdiff_t(at), p);
+        --m->m_dead;
     });
     return 1;
 }
@@ -513,7 +535,8 @@ void LwPolygonMesh::Commit()
 {
     if (!m_pendingPoints.empty()) {
         std::unordered_set<const void*> used;
-        for (const LwCorePolygon* p : m_order) used.insert(p->ids.begin(), p->ids.end());
+        for (const LwCorePolygon* p : m_order)
+            if (p->live) used.insert(p->ids.begin(), p->ids.end());
         for (LwCorePoint* p : m_pendingPoints) {
             if (used.count(p)) {
                 editLog.push_back("remPoint ignored: point " + std::to_string(p->index) + " is still used");
@@ -523,6 +546,7 @@ void LwPolygonMesh::Commit()
             for (auto& map : m_maps) map->values.erase(p);
         }
     }
+    DropDead();
     for (LwCorePolygon* p : m_pendingFree) FreeRecord(p);
     FinishTable();
     assert(Check());
@@ -538,7 +562,12 @@ bool LwPolygonMesh::Check(std::string* why) const
         if (!m_pointRecords.Holds(m_points[i]) || m_points[i]->index != int(i))
             return fail("a point record is not at its index");
     std::unordered_set<const LwCorePolygon*> seen;
+    std::size_t dead = 0;
     for (const LwCorePolygon* p : m_order) {
+        if (m_polygonRecords.Holds(p) && !p->live && m_table) {
+            ++dead;  // removed in the open edit, not yet compacted
+            continue;
+        }
         if (!m_polygonRecords.Holds(p) || !p->live) return fail("a listed polygon is not a live record");
         if (!seen.insert(p).second) return fail("a polygon is listed twice");
         if (p->points.size() != p->ids.size()) return fail("a polygon's ids and indices differ in count");
@@ -548,6 +577,7 @@ bool LwPolygonMesh::Check(std::string* why) const
             if (pt->removed) return fail("a polygon uses a removed point");
         }
     }
+    if (dead != m_dead) return fail("the count of removed polygons still listed is wrong");
     for (const LwCorePolygon* p : m_free)
         if (p->live || seen.count(p)) return fail("a freed record is live");
     if (!m_table && (!m_undo.empty() || !m_changes.empty() || !m_pendingPoints.empty() || !m_pendingFree.empty()))
@@ -564,6 +594,7 @@ void LwPolygonMesh::Rollback()
     }
     // Surfaces and maps the edit made go with it, unless something outside the edit uses them.
     bool surfaceUsed = false;
+    DropDead();
     for (const LwCorePolygon* p : m_order)
         for (std::size_t k = m_surfacesAtBegin; k < m_surfaces.size() && !surfaceUsed; ++k)
             surfaceUsed = p->surface == m_surfaces[k].get();
@@ -597,7 +628,7 @@ int LwPolygonMesh::EdPolyCount(void* state, int layers, int mode)
     if (!m) return 0;
     int n = 0;
     for (const LwCorePolygon* p : m->m_order)
-        if (m->InLayers(p->layer, layers) && (mode != kLwCountSelected || (p->flags & kLwFlagSelected))) ++n;
+        if (p->live && m->InLayers(p->layer, layers) && (mode != kLwCountSelected || (p->flags & kLwFlagSelected))) ++n;
     return n;
 }
 
@@ -639,7 +670,7 @@ int LwPolygonMesh::EdPolyScan(void* state, LwPolyScanFunc func, void* data, int 
     if (!m || !func) return 0;
     LwPolygonInfo info{};
     for (const LwCorePolygon* p : m->m_order) {
-        if (!m->InLayers(p->layer, layers)) continue;
+        if (!p->live || !m->InLayers(p->layer, layers)) continue;
         m->FillPolygon(p, info);
         if (const int r = func(data, &info)) return r;
     }

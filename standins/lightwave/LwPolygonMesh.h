@@ -169,7 +169,11 @@ public:
     void SetPolygonSurface(LwPolygonHandle polygon, const std::string& name);
     // The live polygons of a type in creation order; Live() all of them.
     std::vector<LwPolygonHandle> Polygons(std::uint32_t type) const;
-    const std::vector<LwCorePolygon*>& Live() const { return m_order; }
+    const std::vector<LwCorePolygon*>& Live() const
+    {
+        Compact();
+        return m_order;
+    }
     bool IsLivePolygon(const void* id) const;
 
     // ---- layers, surfaces, maps, the object ----
@@ -279,6 +283,10 @@ private:
         m_changes.push_back(std::move(undo));
     }
     void UndoAdd(const Undo& u);
+    // The polygons an edit removed leave the list here (a journalled step inside the edit), not
+    // one by one: a removal is then constant time, not a search and a shift of the whole list.
+    void Compact() const;
+    void DropDead() const;
     void ClearRecord(LwCorePolygon* p);
     void FreeRecord(LwCorePolygon* p);
     void FinishTable();
@@ -288,7 +296,10 @@ private:
 
     std::vector<LwCorePoint*> m_points;  // stable addresses: the point ids
     LwArena<LwCorePoint> m_pointRecords;
-    std::vector<LwCorePolygon*> m_order;      // live polygons in creation order
+    // Live polygons in creation order; inside an edit also m_dead removed ones (live false) until
+    // the next Compact.
+    mutable std::vector<LwCorePolygon*> m_order;
+    mutable std::size_t m_dead = 0;
     std::vector<LwCorePolygon*> m_free;       // removed records, reused last-in first
     LwArena<LwCorePolygon> m_polygonRecords;  // every record made
     std::vector<std::unique_ptr<LwSurface>> m_surfaces;
