@@ -95,14 +95,15 @@ bool InsideLoops(const Vec3<double>& p, const Vec3<double>& dir, Curs& loops, do
 // Which side of a piece the object's region (a) and the cutter's (b) lie on.
 struct Sides {
     bool a[2], b[2];
-    bool ok;
+    bool ok;    // judged
+    bool tiny;  // within 2 tol across in the plane
 };
 
 // The region tests on both sides of the piece's middle, a small step off it in the plane.
 Sides SidesOf(const Cur& c, Curs& loops, Curs& cutter, double tol, e_PAxis axis)
 {
-    Sides s{{false, false}, {false, false}, false};
-    if (c.segs.Count() == 0 || axis < PAXIS_X || axis > PAXIS_Z) return s;
+    Sides s{{false, false}, {false, false}, false, false};
+    if (c.segs.Count() == 0 || axis < PAXIS_X || axis > PAXIS_NZ) return s;
     const int x = xpaxis[axis], y = ypaxis[axis];
     const BaseSegment<double>& seg = *c.segs[c.segs.Count() / 2];
     const double tm = 0.5 * (seg.StartT() + seg.EndT());
@@ -111,7 +112,8 @@ Sides SidesOf(const Cur& c, Curs& loops, Curs& cutter, double tol, e_PAxis axis)
     seg.CalcTan(t, tm);
     const double tl = std::hypot(t[x], t[y]);
     const double size = std::hypot(c.box.max[x] - c.box.min[x], c.box.max[y] - c.box.min[y]);
-    if (!(tl > 0) || !(size > 2 * tol)) return s;
+    s.tiny = !(size > 2 * tol);
+    if (!(tl > 0) || s.tiny) return s;
     // Far enough off the piece to clear the tolerance of the inside tests, close enough to stay
     // clear of other curves.
     const double h = std::max(1e-3 * size, 20 * tol);
@@ -139,7 +141,8 @@ bool InResult(bool a, bool b, e_RTBOOL mode)
 bool Bounds(const Sides& s, e_RTBOOL mode) { return InResult(s.a[0], s.b[0], mode) != InResult(s.a[1], s.b[1], mode); }
 
 // Deletes the pieces of c that do not bound the result. A piece that bounds no region at all (of
-// an open curve of the object) is the user's: moved to loose when given, as it is.
+// an open curve of the object) is the user's: moved to loose when given, as it is. A piece that
+// cannot be judged (seen edge-on) stays unless it is tiny: nothing is lost on a bad plane.
 void KeepBounding(Curs& c, Curs* loose, Curs& loops, Curs& cutter, e_RTBOOL mode, double tol, e_PAxis axis)
 {
     DynamicArray<bool> drop;
@@ -150,7 +153,7 @@ void KeepBounding(Curs& c, Curs* loose, Curs& loops, Curs& cutter, e_RTBOOL mode
         if (c.curs[i] == nullptr) continue;
         const Sides s = SidesOf(*c.curs[i], loops, cutter, tol, axis);
         if (loose && s.ok && s.a[0] == s.a[1] && s.b[0] == s.b[1]) loose->AddCurEx(*c.curs[i], true, drop.m_count);
-        else drop.m_array[i] = !s.ok || !Bounds(s, mode);
+        else drop.m_array[i] = s.ok ? !Bounds(s, mode) : s.tiny;
     }
     DeleteFlagged(c, drop);
 }
