@@ -297,7 +297,9 @@ public:
     // RT_CURS_bool written into the host (mode 0: the cutter as it is).
     void AddCurs(Curs& loops, Curs& cutter, e_RTBOOL mode, const CSys<double>& cs, double spare, double tol,
                  VectorArray<Vec3<double>, double>* cutPoints);
-    // The picked curve combined with the other curves on cs; axis 6 takes the plane from cs.
+    // The picked curve combined with the other curves on cs; axis 6 takes the plane from cs. A
+    // closed picked curve combines regions: the result's outlines, joined; false with nothing
+    // changed for a curve off cs.
     bool BoolCurs(const CurPick<double>& pick, e_RTBOOL mode, double tol, const CSys<double>& cs, e_PAxis axis);
     // The picked piece of the picked curve cut away between its crossings.
     bool TrimCurve(const CurPick<double>& pick, const CSys<double>& cs, double tol);
@@ -363,4 +365,8 @@ public:
 private:
     void RT_CURS_boolAxis(Curs& out, DynamicArray<int>* removed, Curs& loops, Curs& cutter, e_RTBOOL mode, double tol,
                           e_PAxis axis, VectorArray<Vec3<double>, double>* cutPoints);
+    // The boolean of the regions of loops (this object's curves) and of the one closed cutter:
+    // every piece that bounds the result, joined, to out; the curves it replaces to removed.
+    void RegionCursBool(Curs& out, DynamicArray<int>& removed, Curs& loops, Curs& cutter, e_RTBOOL mode, double tol,
+                        e_PAxis axis);
 };

@@ -77,6 +77,87 @@ void DeleteFlagged(Curs& c, const DynamicArray<bool>& drop)
         if (i < drop.m_count && drop.m_array[i]) c.curs.Delete(i);
 }
 
+// ---- the region boolean of the bool tool ----
+
+// Whether p lies in the region bounded by loops (odd parity): a short probe through p along dir
+// takes the loops' own inside test.
+bool InsideLoops(const Vec3<double>& p, const Vec3<double>& dir, Curs& loops, double tol, e_PAxis axis)
+{
+    Curs probe;
+    if (probe.AddLine(p - dir, p + dir, 0, 1) < 0 || !ValidCurI(probe, 0)) return false;
+    probe.RefreshPwBox();
+    int n = 0;
+    for (int k = 0; k < loops.curs.Count(); ++k)
+        if (loops.curs[k] != nullptr && probe.curs[0]->IsCurveInsideLoop(*loops.curs[k], tol, axis)) ++n;
+    return (n & 1) != 0;
+}
+
+// Which side of a piece the object's region (a) and the cutter's (b) lie on.
+struct Sides {
+    bool a[2], b[2];
+    bool ok;    // judged
+    bool tiny;  // within 2 tol across in the plane
+};
+
+// The region tests on both sides of the piece's middle, a small step off it in the plane.
+Sides SidesOf(const Cur& c, Curs& loops, Curs& cutter, double tol, e_PAxis axis)
+{
+    Sides s{{false, false}, {false, false}, false, false};
+    if (c.segs.Count() == 0 || axis < PAXIS_X || axis > PAXIS_NZ) return s;
+    const int x = xpaxis[axis], y = ypaxis[axis];
+    const BaseSegment<double>& seg = *c.segs[c.segs.Count() / 2];
+    const double tm = 0.5 * (seg.StartT() + seg.EndT());
+    Vec3<double> m, t;
+    seg.CalcPnt(m, tm);
+    seg.CalcTan(t, tm);
+    const double tl = std::hypot(t[x], t[y]);
+    const double size = std::hypot(c.box.max[x] - c.box.min[x], c.box.max[y] - c.box.min[y]);
+    s.tiny = !(size > 2 * tol);
+    if (!(tl > 0) || s.tiny) return s;
+    // Far enough off the piece to clear the tolerance of the inside tests, close enough to stay
+    // clear of other curves.
+    const double h = std::max(1e-3 * size, 20 * tol);
+    Vec3<double> along(0, 0, 0);
+    along[x] = t[x] / tl * 0.25 * h;
+    along[y] = t[y] / tl * 0.25 * h;
+    for (int k = 0; k < 2; ++k) {
+        const double sign = k == 0 ? 1.0 : -1.0;
+        Vec3<double> p = m;
+        p[x] -= sign * t[y] / tl * h;
+        p[y] += sign * t[x] / tl * h;
+        s.a[k] = InsideLoops(p, along, loops, tol, axis);
+        s.b[k] = InsideLoops(p, along, cutter, tol, axis);
+    }
+    s.ok = true;
+    return s;
+}
+
+bool InResult(bool a, bool b, e_RTBOOL mode)
+{
+    return mode == RTBOOL_ADD ? a || b : mode == RTBOOL_SUB ? a && !b : a && b;
+}
+
+// A piece bounds the result where the result lies on one side of it only.
+bool Bounds(const Sides& s, e_RTBOOL mode) { return InResult(s.a[0], s.b[0], mode) != InResult(s.a[1], s.b[1], mode); }
+
+// Deletes the pieces of c that do not bound the result. A piece that bounds no region at all (of
+// an open curve of the object) is the user's: moved to loose when given, as it is. A piece that
+// cannot be judged (seen edge-on) stays unless it is tiny: nothing is lost on a bad plane.
+void KeepBounding(Curs& c, Curs* loose, Curs& loops, Curs& cutter, e_RTBOOL mode, double tol, e_PAxis axis)
+{
+    DynamicArray<bool> drop;
+    drop.ReAlloc(c.curs.Count());
+    c.pnts.IniRemap();
+    for (int i = 0; i < drop.m_count; ++i) {
+        drop.m_array[i] = true;
+        if (c.curs[i] == nullptr) continue;
+        const Sides s = SidesOf(*c.curs[i], loops, cutter, tol, axis);
+        if (loose && s.ok && s.a[0] == s.a[1] && s.b[0] == s.b[1]) loose->AddCurEx(*c.curs[i], true, drop.m_count);
+        else drop.m_array[i] = s.ok ? !Bounds(s, mode) : s.tiny;
+    }
+    DeleteFlagged(c, drop);
+}
+
 }  // namespace
 
 e_PAxis GObj::CSysPAxis(const CSys<double>& cs)
@@ -198,11 +279,57 @@ void GObj::AddCurs(Curs& loops, Curs& cutter, e_RTBOOL mode, const CSys<double>&
     ReplaceCurves(m_elem, ElementsOf(m_curs, removed), out);
 }
 
+void GObj::RegionCursBool(Curs& out, DynamicArray<int>& removed, Curs& loops, Curs& cutter, e_RTBOOL mode, double tol,
+                          e_PAxis axis)
+{
+    // 1. The object's curves and the cutter cut by each other, divided into pieces.
+    Container<Index> cuts;
+    m_curs.CutCursCurs(cuts, cutter, tol, axis);
+    m_curs.ExportCutsCurI(removed);
+    DynamicArray<int> uncut;
+    m_curs.ExportUnCutsCurI(uncut);
+    Curs own(out.elements);
+    m_curs.DivideCutCurs(own, true, true, tol);
+    Curs C(out.elements);
+    cutter.DivideCutCurs(C, false, true, tol);
+    own.RefreshPwBox();
+    C.RefreshPwBox();
+    loops.RefreshPwBox();
+    cutter.RefreshPwBox();
+    m_curs.RefreshPwBox();
+
+    // 2. Pieces both share: one copy, judged like the others by the regions on its two sides.
+    Curs S(out.elements);
+    own.ExludeEqualCurs(S, C, tol);
+
+    // 3. Every piece kept where it bounds the result; an uncut closed curve that does not goes.
+    Curs loose(out.elements);
+    KeepBounding(own, &loose, loops, cutter, mode, tol, axis);
+    KeepBounding(S, nullptr, loops, cutter, mode, tol, axis);
+    KeepBounding(C, nullptr, loops, cutter, mode, tol, axis);
+    for (int k = 0; k < uncut.m_count; ++k) {
+        const int i = uncut.m_array[k];
+        if (!ValidCurI(m_curs, i) || !m_curs.curs[i]->IsClosed()) continue;
+        const Sides s = SidesOf(*m_curs.curs[i], loops, cutter, tol, axis);
+        if (s.ok && !Bounds(s, mode) && !(s.a[0] == s.a[1] && s.b[0] == s.b[1])) removed.Add(i, uncut.m_count);
+    }
+
+    // 4. The pieces joined into outlines; the user's open pieces as they are.
+    out.AddCurs(own);
+    out.AddCurs(S);
+    out.AddCurs(C);
+    out.Join(tol);
+    out.AddCurs(loose);
+}
+
 bool GObj::BoolCurs(const CurPick<double>& pick, e_RTBOOL mode, double tol, const CSys<double>& cs, e_PAxis axis)
 {
     const int curI = pick.ItemI();
     if (!pick.IsCurI() || !ValidCurI(m_curs, curI)) return false;
+    // A curve off the plane has no region in it.
+    if (!m_curs.curs[curI]->IsCurveOnCS(cs, tol)) return false;
     if (axis == PAXIS_NONE) axis = CSysPAxis(cs);
+    const bool closed = m_curs.curs[curI]->IsClosed();
 
     Curs picked(&m_elem);
     m_curs.pnts.IniRemap();
@@ -219,7 +346,9 @@ bool GObj::BoolCurs(const CurPick<double>& pick, e_RTBOOL mode, double tol, cons
 
     Curs out(&m_elem);
     DynamicArray<int> removed;
-    work.RT_CURS_boolAxis(out, &removed, loops, picked, mode, tol, axis, nullptr);
+    if (closed && (mode == RTBOOL_ADD || mode == RTBOOL_SUB || mode == RTBOOL_INT))
+        work.RegionCursBool(out, removed, loops, picked, mode, tol, axis);
+    else work.RT_CURS_boolAxis(out, &removed, loops, picked, mode, tol, axis, nullptr);
     const DynamicArray<int> cut = ElementsOf(work.m_curs, removed);
     for (int k = 0; k < cut.m_count; ++k) gone.Add(cut.m_array[k], cut.m_count);
     ReplaceCurves(m_elem, gone, out);

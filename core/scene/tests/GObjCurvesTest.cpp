@@ -209,6 +209,97 @@ TEST(GObjCurves, BoolCursCombinesThePickedCurveWithTheOthers)
     EXPECT_TRUE(host.curves.empty());
 }
 
+namespace {
+
+// The signed area in XY of a written curve, and whether it ends where it starts.
+double Area(const std::vector<WSeg>& c)
+{
+    double a = 0;
+    for (const WSeg& s : c) a += s.a.x * s.b.y - s.b.x * s.a.y;
+    return a / 2;
+}
+bool Closed(const std::vector<WSeg>& c) { return !c.empty() && (c.back().b - c.front().a).Length() < 1e-12; }
+
+}  // namespace
+
+// Unit squares sharing half of two sides, the second picked: the regions' outline, one closed
+// curve, both squares replaced.
+TEST(GObjCurves, BoolCursOfSquaresSharingSidesGivesOneOutline)
+{
+    const struct {
+        e_RTBOOL mode;
+        double area;
+    } rows[] = {{RTBOOL_ADD, 1.5}, {RTBOOL_SUB, 0.5}, {RTBOOL_INT, 0.5}};
+    for (const auto& r : rows) {
+        RecElements host;
+        AddHostLoop(host, Square(0, 0, 1, 1));
+        AddHostLoop(host, Square(0.5, 0, 1.5, 1));
+        GObj obj(host);
+        obj.Alloc(OBJ_ALLOC_CURS);
+        ASSERT_TRUE(obj.BoolCurs(CurPick<double>(1, 0, -1, 0.5), r.mode, 1e-6, PlaneXY(), PAXIS_NONE));
+        EXPECT_EQ(host.Removed(), (std::vector<int>{1, 0})) << r.mode;
+        ASSERT_EQ(host.curves.size(), 1u) << r.mode;
+        EXPECT_TRUE(Closed(host.curves[0])) << r.mode;
+        EXPECT_NEAR(std::fabs(Area(host.curves[0])), r.area, 1e-9) << r.mode;
+        EXPECT_NEAR(host.Length(), 2 * r.area + 2, 1e-9) << r.mode;
+        // sub keeps nothing of the first square's border inside the second.
+        if (r.mode == RTBOOL_SUB) {
+            for (const WSeg& s : host.curves[0]) EXPECT_LE(s.mid.x, 0.5 + 1e-12);
+        }
+    }
+}
+
+// A square wholly inside the picked one, a square apart from it and an open line across it.
+TEST(GObjCurves, BoolCursKeepsOrDropsWholeCurvesByRegion)
+{
+    const struct {
+        e_RTBOOL mode;
+        std::vector<int> removed;  // after the picked square and the open line
+    } rows[] = {{RTBOOL_ADD, {0}}, {RTBOOL_SUB, {0}}, {RTBOOL_INT, {1}}};
+    for (const auto& r : rows) {
+        RecElements host;
+        AddHostLoop(host, Square(1, 1, 2, 2));    // 0: inside the picked square
+        AddHostLoop(host, Square(10, 0, 11, 1));  // 1: apart
+        host.AddPnt(V3(-1, 1.5, 0));              // 2: an open line through the picked square
+        host.AddPnt(V3(4, 1.5, 0));
+        host.AddElem({8, 9}, FakeElements::NurbsCurve);
+        const int b = AddHostLoop(host, Square(0, 0, 3, 3));
+        GObj obj(host);
+        obj.Alloc(OBJ_ALLOC_CURS);
+        ASSERT_TRUE(obj.BoolCurs(CurPick<double>(3, 0, -1, 0.5), r.mode, 1e-6, PlaneXY(), PAXIS_NONE));
+        std::vector<int> removed = host.Removed();
+        ASSERT_FALSE(removed.empty()) << r.mode;
+        EXPECT_EQ(removed.front(), b) << r.mode;
+        // The open line is cut and kept whole, in pieces; the squares by their regions.
+        std::sort(removed.begin() + 1, removed.end());
+        std::vector<int> expect = r.removed;
+        expect.push_back(2);
+        std::sort(expect.begin(), expect.end());
+        EXPECT_EQ(std::vector<int>(removed.begin() + 1, removed.end()), expect) << r.mode;
+        double open = 0;
+        for (const auto& c : host.curves)
+            if (!Closed(c))
+                for (const WSeg& s : c) open += (s.b - s.a).Length();
+        EXPECT_NEAR(open, 5.0, 1e-9) << r.mode;
+    }
+}
+
+// The picked curve off the plane: false, nothing changed.
+TEST(GObjCurves, BoolCursOffThePlaneChangesNothing)
+{
+    RecElements host;
+    AddHostLoop(host, Square(0, 0, 1, 1));
+    std::vector<V3> raised = Square(0.5, 0, 1.5, 1);
+    for (V3& p : raised) p.z = 0.5;
+    AddHostLoop(host, raised);
+    GObj obj(host);
+    obj.Alloc(OBJ_ALLOC_CURS);
+    EXPECT_FALSE(obj.BoolCurs(CurPick<double>(1, 0, -1, 0.5), RTBOOL_ADD, 1e-6, PlaneXY(), PAXIS_NONE));
+    EXPECT_EQ(obj.m_curs.curs.Count(), 2);
+    EXPECT_TRUE(host.Removed().empty());
+    EXPECT_TRUE(host.curves.empty());
+}
+
 TEST(GObjCurves, TrimCurveCutsThePickedPieceAway)
 {
     RecElements host;

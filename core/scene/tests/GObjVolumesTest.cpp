@@ -55,6 +55,34 @@ TEST(GObjVolumes, BoolVolumesSubtractsAndKeepsTheToolOnRequest)
     EXPECT_EQ(host.polWrites, 0);
 }
 
+// Unit cubes overlapping by half, sharing four faces' planes, the second the tool: closed
+// results of the regions' volumes; "keep cut object" writes the whole tool again.
+TEST(GObjVolumes, BoolVolumesOfCubesSharingFacePlanes)
+{
+    const struct {
+        e_RTBOOL mode;
+        int keep;
+        double volume;
+    } rows[] = {
+        {RTBOOL_ADD, 0, 1.5}, {RTBOOL_SUB, 0, 0.5}, {RTBOOL_INT, 0, 0.5}, {RTBOOL_SUB, 1, 1.5}, {RTBOOL_ADD, 1, 1.5}};
+    for (const auto& r : rows) {
+        RecElements host;
+        AddHostFaces(host, BoxFaces(V3(0, 0, 0), V3(1, 1, 1)));
+        AddHostFaces(host, BoxFaces(V3(0.5, 0, 0), V3(1.5, 1, 1)));
+        GObj obj(host);
+        obj.AllocVolumesUV(false, false);
+        ASSERT_EQ(obj.VolumeCount(), 2);
+        obj.BoolVolumes(1, r.mode, r.keep, 1e-6);
+        std::vector<volume_test::Loop> loops;
+        volume_test::CollectHostLoops(loops, host, host.removed);
+        for (const auto& c : host.polCorners) loops.push_back(c);
+        const volume_test::Report rep = volume_test::Check(loops, 1e-6);
+        EXPECT_NEAR(rep.volume, r.volume, 1e-9) << r.mode << " " << r.keep << " " << rep.Text();
+        EXPECT_EQ(rep.openEdges, 0) << r.mode << " " << r.keep;
+        EXPECT_EQ(rep.crossings, 0) << r.mode << " " << r.keep;
+    }
+}
+
 TEST(GObjVolumes, SliceWithPolygons)
 {
     RecElements host;

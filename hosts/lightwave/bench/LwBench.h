@@ -54,3 +54,5 @@ bool PrintFixPolygonsSummary(const BestTimeReporter& reporter);
 bool PrintAutoRoofSummary(const BestTimeReporter& reporter);
 // The Rectangle Roof tool's update build against the roof builder; false when a mesh check failed.
 bool PrintRoofToolSummary(const BestTimeReporter& reporter);
+// The Road Lines tool and a Bool click against the core calls; false when a result failed its check.
+bool PrintClassicToolsVSummary(const BestTimeReporter& reporter);

@@ -16,5 +16,8 @@ int main(int argc, char** argv)
     const bool fixOk = PrintFixPolygonsSummary(reporter);
     const bool autoRoofOk = PrintAutoRoofSummary(reporter);
     const bool roofOk = PrintRoofToolSummary(reporter);
-    return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && autoRoofOk && roofOk ? 0 : 1;
+    const bool classicVOk = PrintClassicToolsVSummary(reporter);
+    return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && autoRoofOk && roofOk && classicVOk
+               ? 0
+               : 1;
 }

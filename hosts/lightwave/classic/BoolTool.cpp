@@ -120,8 +120,8 @@ void EndBool(void* inst, int)
     d->test = kLwTestUpdate;
 }
 
-LwToolFuncs g_funcs = {&DoneBool, &DrawBool, &HelpBool, &DirtyBool, nullptr,    nullptr, nullptr,
-                       nullptr,   &DownBool, nullptr,   nullptr,    &EventBool, nullptr};
+LwToolFuncs g_funcs = {&DoneBool, &DrawBool, &HelpBool, &DirtyBool, nullptr,    nullptr,   nullptr,
+                       nullptr,   &DownBool, nullptr,   nullptr,    &EventBool, &PanelBool};
 }  // namespace
 
 int Activate_q_BoolTool(int version, LwGlobalFunc global, void* local, void*)

@@ -8,6 +8,7 @@
 #include "core/scene/CSnap.h"
 #include "hosts/lightwave/LwElements.h"
 #include "standins/lightwave/LwModule.h"
+#include "standins/lightwave/LwServices.h"
 
 struct st_BoolData {
     LwElements* elements;
@@ -21,3 +22,9 @@ struct st_BoolData {
 e_RTBOOL BoolToolCode(int boolean);
 
 int Activate_q_BoolTool(int version, LwGlobalFunc global, void* local, void* serverData);
+
+// The form's controls: "boolean", "keep cut object", "bool_tool curves", "bool_tool polygons".
+enum : std::uint32_t { kBoolOperation = 0x8407, kBoolKeepCut = 0x8002, kBoolCurves = 0x8003, kBoolPolygons = 0x8004 };
+LwXPanel* PanelBool(void* inst);
+void* GetBool(void* inst, std::uint32_t id);
+int SetBool(void* inst, std::uint32_t id, void* value);

@@ -58,6 +58,23 @@ int AdjustMaterial(void* inst, LwToolEvent* event, int i)
     if (!d || (event && (event->flags & kLwToolFlagAltButton))) return i;
     return LwFrame::Adjust(event, i, d->tool, d->test, d->dirty);
 }
+// The distinct surfaces the tool's pick finds under the cursor: the surface tool in Pick mode
+// keeps only the last of them, so the click alone tells whether the pick was unique.
+int SurfacesUnderCursor(D& d, BEvent& ev)
+{
+    Container<GeomPick<double>> picks;
+    d.snap->PickGeom(picks, d.tool->PickMask(), ev);
+    DynamicArray<int> seen;
+    for (int k = 0; k < picks.Count(); ++k) {
+        const GeomPick<double>* p = picks[k];
+        if (!p || !p->IsSurfPick()) continue;
+        bool known = false;
+        for (int j = 0; j < seen.m_count && !known; ++j) known = seen.m_array[j] == p->ItemI();
+        if (!known) seen.Add(p->ItemI(), 4);
+    }
+    return seen.m_count;
+}
+
 int DownMaterial(void* inst, LwToolEvent* event)
 {
     static LwViewport viewport;
@@ -69,6 +86,7 @@ int DownMaterial(void* inst, LwToolEvent* event)
         d->test = kLwTestClone;
         return 1;
     }
+    if (d->mode == 0 && d->snap && d->tool) d->underCursor = SurfacesUnderCursor(*d, *ev);
     if (d->tool) d->tool->MouseDown(*ev, *lw_scene.Obj());
     d->test = kLwTestUpdate;
     return 1;
@@ -113,7 +131,8 @@ const char* BuildMaterial(void* inst, LwMeshEditOp* op)
     if (d->mode == 0) {
         d->names.clear();
         Container<GeomPick<double>> picks;
-        if (zones.Count() == 1 && zones[0] && zones[0]->ExportPicks(picks) && picks.Count() == 1 && picks[0]) {
+        if (d->underCursor <= 1 && zones.Count() == 1 && zones[0] && zones[0]->ExportPicks(picks) &&
+            picks.Count() == 1 && picks[0]) {
             const LwPolID pol = SourcePolygon(*d, *picks[0]);
             const LwPolygonInfo* info = pol && op && op->polyInfo ? op->polyInfo(op->state, pol) : nullptr;
             // The host's record is transient: the name is copied at once.

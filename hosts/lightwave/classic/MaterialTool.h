@@ -20,6 +20,7 @@ struct st_MaterialData {
     std::vector<std::string> names;  // the picked surface name (at most one)
     int test;
     int dirty;
+    int underCursor;  // the surfaces under the last Pick-mode click: a name needs exactly one
 };
 
 enum : std::uint32_t { kMaterialMode = 0x8000, kMaterialName = 0x8001 };

@@ -104,9 +104,9 @@ const char* BuildRoadLines(void* inst, LwMeshEditOp* op)
         for (int i = 0; i < curs.curs.Count(); ++i) {
             Cur* c = curs.curs[i];
             if (!c) continue;
+            // Copied over fresh points: a remap would reset the whole pool's table per curve.
             Curs one(d->elements);
-            curs.pnts.IniRemap();
-            if (one.AddCurEx(*c, true, 1) < 0) continue;
+            if (one.AddCurEx(*c, false, 1) < 0) continue;
             c->ReAllocLength();
             const double len = c->CalcLength();
             const int line1 = Buildable(o->roadLinesLine1, len, *o, i);

@@ -21,6 +21,7 @@
 
 #include "core/options/Options.h"
 #include "hosts/lightwave/classic/AutoRoof.h"
+#include "hosts/lightwave/classic/BoolTool.h"
 #include "hosts/lightwave/classic/CylinderTool.h"
 #include "hosts/lightwave/classic/FloorTool.h"
 #include "hosts/lightwave/classic/RoadLines.h"
@@ -65,6 +66,7 @@ const FormEntry kForms[] = {
     {"floor", &Activate_q_FloorFormTest, {}},
     {"boolean 2D", &Activate_q_Boolean2DFormTest, {}},
     {"n-gon roof", &Activate_q_RoofCircleTool, {}},
+    {"bool", &Activate_q_BoolTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/foundation/Path.h"
 #include "core/options/Opt.h"
 #include "core/options/Options.h"
+#include "core/options/OptionsFile.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/classic/BoolTool.h"
 #include "hosts/lightwave/classic/LineTool.h"
@@ -19,6 +21,7 @@
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
+#include "testing/lightwave/XPanelConformance.h"
 
 namespace {
 const LwCorePoint* Pt(LwPntID id) { return static_cast<const LwCorePoint*>(id); }
@@ -102,31 +105,66 @@ TEST(BoolToolCode, TheStoredOperationIsClampedBeforeTheMapping)
     for (const auto& c : cases) EXPECT_EQ(BoolToolCode(c.stored), c.code) << c.stored;
 }
 
-TEST_F(BoolToolTest, AddOfTwoSquaresLeavesTheOutlineOfTheUnion)
+TEST_F(BoolToolTest, SquaresGiveOneClosedOutlineOfTheRegions)
 {
-    for (int stored : {0, -7}) {
-        SCOPED_TRACE(stored);
+    // The stored 3, 4 and -7 as 2, 2 and 0 after the clamp.
+    const struct {
+        int stored;
+        double area;
+    } cases[] = {{0, 1.5}, {1, 0.5}, {2, 0.5}, {3, 0.5}, {4, 0.5}, {-7, 1.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
         m_host.polygons.Clear();
         Square(0, 0, 1, 1);
         Square(0.5, 0, 1.5, 1);
         ASSERT_EQ(OfType(kLwTypeCUR2).size(), 2u);
         SelectAll();
-        EXPECT_EQ(Click({1.5, 0, 0.5}, stored, 1, 1), kLwTestClone);
-        // The union's outline, 1.5 by 1, in the pieces between the crossings; the squares gone.
-        double length = 0.0;
-        for (const LwCorePolygon* q : OfType(kLwTypeCUR2))
-            for (std::size_t k = 0; k + 1 < q->ids.size(); ++k) {
-                const double* a = Pt(q->ids[k])->xyz;
-                const double* b = Pt(q->ids[k + 1])->xyz;
-                EXPECT_EQ(a[1], 0.0);
-                EXPECT_GE(std::min(a[0], b[0]), -1e-12);
-                EXPECT_LE(std::max(a[0], b[0]), 1.5 + 1e-12);
-                EXPECT_TRUE(a[2] == b[2] ? a[2] == 0.0 || a[2] == 1.0 : a[0] == b[0] && (a[0] == 0.0 || a[0] == 1.5));
-                length += std::hypot(b[0] - a[0], b[2] - a[2]);
-            }
-        EXPECT_NEAR(length, 5.0, 1e-9);
+        EXPECT_EQ(Click({1.5, 0, 0.5}, c.stored, 1, 1), kLwTestClone);
+        const std::vector<const LwCorePolygon*> curves = OfType(kLwTypeCUR2);
+        ASSERT_EQ(curves.size(), 1u);
+        const LwCorePolygon* q = curves[0];
+        ASSERT_GE(q->ids.size(), 4u);
+        EXPECT_EQ(q->ids.front(), q->ids.back()) << "closed";
+        // The area in the Top view's XZ plane, and every corner on y = 0.
+        double area = 0.0;
+        for (std::size_t k = 0; k + 1 < q->ids.size(); ++k) {
+            const double* a = Pt(q->ids[k])->xyz;
+            const double* b = Pt(q->ids[k + 1])->xyz;
+            EXPECT_EQ(a[1], 0.0);
+            area += a[0] * b[2] - b[0] * a[2];
+        }
+        EXPECT_NEAR(std::fabs(area) / 2, c.area, 1e-9);
         EXPECT_TRUE(OfType(kLwTypeFACE).empty());
     }
+}
+
+TEST_F(BoolToolTest, ACurveOffTheViewPlaneWarnsAndChangesNothing)
+{
+    Square(0, 0, 1, 1);
+    // A square standing in the Front view's plane, seen edge-on from the top.
+    {
+        LwToolRun run(m_host);
+        ASSERT_EQ(run.Activate(&Activate_q_RectangleTool), 0);
+        *PrimOptTag(PrimOpt::kCurBoolean)->IntDirt() = 0;
+        *PrimOptTag(PrimOpt::kCurPolBoolean)->IntDirt() = 0;
+        run.Drag(kLwAxisFront, {0.5, 0, 0}, {{1.5, 1, 0}});
+        run.End(true);
+        run.Done();
+    }
+    // A cube whose top edge lies under the click too: the curve pick never goes on to it.
+    LwMeshBuilder m(m_host.polygons);
+    m.Box({1, 0, -1}, {2, 1, 0});
+    SelectAll();
+    const std::size_t before = m_host.polygons.Live().size();
+    m_host.ClearLogs();
+    EXPECT_EQ(Click({1.25, 0, 0}, 0, 1, 1), kLwTestClone);
+    EXPECT_EQ(m_host.polygons.Live().size(), before);
+    EXPECT_NEAR(std::fabs(Volume(OfType(kLwTypeFACE))), 1.0, 1e-12);
+    EXPECT_EQ(OfType(kLwTypeCUR2).size(), 2u);
+    ASSERT_FALSE(m_host.Messages().empty());
+    EXPECT_EQ(m_host.Messages().back().text, "Cannot recognize cut plane!");
+    EXPECT_EQ(m_host.Messages().back().kind, LwHost::Warning);
+    EXPECT_EQ(m_host.Messages().back().text2, "");
 }
 
 TEST_F(BoolToolTest, VolumesOfTwoCubes)
@@ -134,7 +172,8 @@ TEST_F(BoolToolTest, VolumesOfTwoCubes)
     const struct {
         int boolean, keep;
         double volume;
-    } cases[] = {{1, 0, 0.5}, {2, 0, 0.5}, {1, 1, 1.5}, {3, 0, 0.5}, {4, 0, 0.5}};
+    } cases[] = {{0, 0, 1.5}, {1, 0, 0.5}, {2, 0, 0.5},  {1, 1, 1.5},
+                 {3, 0, 0.5}, {4, 0, 0.5}, {-7, 0, 1.5}, {0, 1, 1.5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.boolean * 10 + c.keep);
         m_host.polygons.Clear();
@@ -143,7 +182,26 @@ TEST_F(BoolToolTest, VolumesOfTwoCubes)
         m.Box({0.5, 0, 0}, {1.5, 1, 1});
         SelectAll();
         EXPECT_EQ(Click({1.5, 0, 0.5}, c.boolean, 1, 1, c.keep), kLwTestClone);
-        EXPECT_NEAR(std::fabs(Volume(OfType(kLwTypeFACE))), c.volume, 1e-9);
+        const std::vector<const LwCorePolygon*> faces = OfType(kLwTypeFACE);
+        EXPECT_NEAR(std::fabs(Volume(faces)), c.volume, 1e-9);
+        if (c.keep && c.boolean == 1) {
+            // The kept cube is whole: its six faces on x = 0.5 .. 1.5 (on x = 0.5 the one facing -x;
+            // the rest's face there faces +x).
+            std::vector<const LwCorePolygon*> kept;
+            for (const LwCorePolygon* f : faces) {
+                bool in = true, atCut = true;
+                for (LwPntID id : f->ids) {
+                    in = in && Pt(id)->xyz[0] >= 0.5 - 1e-12;
+                    atCut = atCut && Pt(id)->xyz[0] == 0.5;
+                }
+                const double* a = Pt(f->ids[0])->xyz;
+                const double* b = Pt(f->ids[1])->xyz;
+                const double* c = Pt(f->ids[2])->xyz;
+                const double nx = (b[1] - a[1]) * (c[2] - a[2]) - (b[2] - a[2]) * (c[1] - a[1]);
+                if (in && (!atCut || nx < 0)) kept.push_back(f);
+            }
+            EXPECT_NEAR(std::fabs(Volume(kept)), 1.0, 1e-9);
+        }
     }
 }
 
@@ -157,4 +215,62 @@ TEST_F(BoolToolTest, AClickOnNothingOrWithTheSwitchOffChangesNothing)
     EXPECT_EQ(m_host.polygons.Live().size(), before);
     EXPECT_EQ(Click({1.5, 0, 0.5}, 0, 0, 1), kLwTestClone);
     EXPECT_EQ(OfType(kLwTypeCUR2).size(), 2u);
+    // Both switches off: a click on a cube changes nothing either.
+    LwMeshBuilder m(m_host.polygons);
+    m.Box({0.5, 0, 0}, {1.5, 1, 1});
+    SelectAll();
+    const std::size_t all = m_host.polygons.Live().size();
+    EXPECT_EQ(Click({1.5, 0, 0.5}, 1, 0, 0), kLwTestClone);
+    EXPECT_EQ(m_host.polygons.Live().size(), all);
+}
+
+TEST_F(BoolToolTest, FormConformsToItsTable)
+{
+    LoadOptions(options, g_opt);
+    options.Obj()->DefaultOptions();
+    ASSERT_EQ(SaveOptions(options, g_opt), 1);
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_BoolTool), 0);
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    st_BoolData* d = static_cast<st_BoolData*>(run.Tool().instance);
+    Path<char> record, tree;
+    ASSERT_TRUE(options_file::RecordPath(record, true));
+    ASSERT_TRUE(options_file::TreePath(tree));
+    using S = XPanelSet;
+    const XPanelTable table{
+        "bool",
+        {{kBoolOperation, "boolean", "iChoice", "integer"},
+         {kBoolKeepCut, "keep cut object", "iBoolean", "integer"},
+         {kBoolCurves, "bool_tool curves", "iBoolean", "integer"},
+         {kBoolPolygons, "bool_tool polygons", "iBoolean", "integer"}},
+        {kLwXpStringList, kLwXpDivider},
+        // The defaults: "add", so no "keep cut object".
+        {kBoolKeepCut},
+        {
+            {kBoolCurves, S::Int, {0}, 2, {0}, true, 1, 1},
+            {kBoolPolygons, S::Int, {0}, 2, {0}, true, 1, 1},
+            {kBoolPolygons, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kBoolOperation, S::Int, {3}, 0, {0}, false},
+            {kBoolOperation, S::Int, {-1}, 0, {0}, false},
+            {kBoolOperation, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kBoolKeepCut, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kBoolOperation, S::Int, {2}, 2, {2}, true, 1, 1},
+            {0x8005, S::Int, {1}, 0, {0}, false},
+        },
+    };
+    for (const std::string& diff : XPanelConformance(*form, table, {record.Text(), tree.Text()}, &d->test, &d->dirty))
+        ADD_FAILURE() << diff;
+    EXPECT_EQ(form->StringList(kBoolOperation), (std::vector<std::string>{"add", "sub", "int"}));
+    // "int" hides "keep cut object", which is stored all the same and shown again with "sub".
+    EXPECT_EQ(form->Get(kBoolKeepCut), nullptr);
+    int v = 0;
+    EXPECT_EQ(form->Set(kBoolKeepCut, &v), 2);
+    EXPECT_EQ(options.Obj()->boolKeepCutObject, 0);
+    v = 1;
+    ASSERT_EQ(form->Set(kBoolOperation, &v), 2);
+    ASSERT_NE(form->Get(kBoolKeepCut), nullptr);
+    EXPECT_EQ(*static_cast<const int*>(form->Get(kBoolKeepCut)), 0);
+    run.End(false);
+    run.Done();
 }

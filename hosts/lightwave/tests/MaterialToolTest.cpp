@@ -109,3 +109,31 @@ TEST_F(MaterialToolTest, ApplyWithoutANameChangesNothing)
     EXPECT_EQ(Surface(m_p[2]), "Blue");
     run.Done();
 }
+
+TEST_F(MaterialToolTest, TwoPicksAtOnceTakeNoName)
+{
+    // Two squares sharing the edge x = 7: a click on it picks both.
+    LwMeshBuilder m(m_host.polygons);
+    m.WithSurface("Green");
+    const LwPolygonHandle left = Square(m, 6);
+    m.WithSurface("Blue");
+    const LwPolygonHandle right = Square(m, 7);
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_Material), 0);
+    run.Step();
+    st_MaterialData* d = static_cast<st_MaterialData*>(run.Tool().instance);
+    Click(run, 7);
+    EXPECT_TRUE(d->names.empty());
+    EXPECT_EQ(run.Panel()->Get(kMaterialName), nullptr);
+    // Apply then changes nothing.
+    int apply = 1;
+    ASSERT_EQ(run.Set(kMaterialMode, &apply), 2);
+    Click(run, 0);
+    Click(run, 2);
+    run.End(true);
+    EXPECT_EQ(Surface(m_p[0]), "Red");
+    EXPECT_EQ(Surface(m_p[1]), "Blue");
+    EXPECT_EQ(Surface(left), "Green");
+    EXPECT_EQ(Surface(right), "Blue");
+    run.Done();
+}
