@@ -496,3 +496,36 @@ TEST_F(C4dObjectBridge, SeedsOfTheStoredObjectFuzzTarget)
     for (const char* version : {"", "0.0", "abc", "5.520000"})
         save(std::string("version_") + (*version ? version : "empty"), StoredObject(WallBlock(version)).Bytes());
 }
+
+TEST_F(C4dObjectBridge, EditingFocusesAndReleasesTheOptionTagsAndMouseDirtiesTheData)
+{
+    BaseObject* op = Add(kWallObjId, "wall");
+    WallObj* wall = SetWall(op);
+    ASSERT_NE(wall, nullptr);
+    C4dObject* b = Bridge(op);
+    // The option tag the wall's height is linked with.
+    Tag* height = wall->TagValueAt(WallObj::kHeight);
+    Tag* option = nullptr;
+    for (int i = 0; height->Links() && i < height->Links()->Count(); ++i)
+        if (auto* t = dynamic_cast<Tag*>(height->Links()->Target(i)); t && t->IsOpt()) option = t;
+    ASSERT_NE(option, nullptr);
+
+    scene->ReAllocFocus(WallObj::kShortKey);
+    ASSERT_TRUE(b->BeginEdit(FOCUS_CREATE, doc, op));
+    EXPECT_EQ(scene->FocusChoice(), b->GObjP());
+    EXPECT_EQ(option->Source(), height);
+
+    BaseDraw bd;
+    bd.camera = Matrix{{0, 10, 0}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
+    bd.projection = CAMERA_TOP;
+    op->dirtyFlags.clear();
+    op->messages.clear();
+    EXPECT_TRUE(b->MouseProc(op, doc, &bd, 10, 10, 0, MOUSE_HOVER));
+    EXPECT_EQ(op->dirtyFlags, (std::vector<Int32>{DIRTYFLAGS_DATA}));
+    ASSERT_FALSE(op->messages.empty());
+    EXPECT_EQ(op->messages.back(), MSG_UPDATE);
+
+    b->EndEdit(doc);
+    EXPECT_EQ(scene->FocusChoice(), nullptr);
+    EXPECT_EQ(option->Source(), nullptr);
+}
