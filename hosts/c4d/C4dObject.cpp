@@ -27,17 +27,6 @@ SSlave<Choice> ChoiceHandle(GObj& obj)
     return h;
 }
 
-// Every real tag of obj: FocusOptRecur (focus) or UnfocusOptRecur.
-void FocusTags(GObj& obj, bool focus)
-{
-    for (int i = 0; i < obj.TagCount(); ++i) {
-        BTag* t = obj.TagAt(i);
-        if (!t || !t->IsTag()) continue;
-        if (focus) static_cast<Tag*>(t)->FocusOptRecur();
-        else static_cast<Tag*>(t)->UnfocusOptRecur();
-    }
-}
-
 }  // namespace
 
 double C4dObject::StoredVersion(const DynamicString<char>& text)
@@ -192,7 +181,7 @@ bool C4dObject::BeginEdit(e_FocusMode mode, BaseDocument* doc, BaseObject* op)
     } else if (mode == FOCUS_EDIT) {
         scene->BeginChoice(FOCUS_EDIT, ChoiceHandle(obj));
     }
-    FocusTags(obj, true);
+    obj.FocusOptTags();
     if (op) obj.SyncPlatfCSys(C4dWrap::ToCSys(op->GetMg()), 3);
     return true;
 }
@@ -201,7 +190,7 @@ void C4dObject::EndEdit(BaseDocument* doc)
 {
     GObj& obj = GObjM();
     if (const Wrap* wrap = obj.m_wrap.Obj()) obj.SyncPlatfCSys(wrap->NodeCSys(), 4);
-    FocusTags(obj, false);
+    obj.UnfocusOptTags();
     C4dScene::FindSceneDefer(doc)->EndChoice();
 }
 

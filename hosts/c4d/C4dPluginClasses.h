@@ -194,6 +194,8 @@ public:
     void FreeTool(BaseDocument* doc, BaseContainer& data) override
     {
         C4dUtilObj::FreeTool(doc, data);
+        // The option tags the utility's focus pointed at it are released before it goes.
+        if (X* util = m_util.Obj()) util->UnfocusOptTags();
         m_util.ResetObj();
     }
 

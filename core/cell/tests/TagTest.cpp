@@ -282,13 +282,11 @@ TEST(TagOptions, UnfocusReleasesOnlyTheSourcesOfThisObject)
     ASSERT_EQ(optWidth->Source(), obj.ShapeValue().TagValueAt(0));
 
     // Another object's unfocus leaves this object's sources, one level down too.
-    for (int i = 0; i < other.obj.TagCount(); ++i)
-        if (Tag* t = other.obj.TagValueAt(i)) t->UnfocusOptRecur();
+    other.obj.UnfocusOptTags();
     EXPECT_EQ(opts.scaleOpt->Source(), obj.scale);
     EXPECT_EQ(optWidth->Source(), obj.ShapeValue().TagValueAt(0));
 
-    for (int i = 0; i < obj.obj.TagCount(); ++i)
-        if (Tag* t = obj.obj.TagValueAt(i)) t->UnfocusOptRecur();
+    obj.obj.UnfocusOptTags();
     EXPECT_EQ(opts.scaleOpt->Source(), nullptr);
     EXPECT_EQ(optWidth->Source(), nullptr);
     // Without a source a dirty option keeps its value.

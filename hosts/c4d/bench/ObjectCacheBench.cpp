@@ -62,7 +62,8 @@ bool ObjectCacheBudgets()
     auto rebuild = [&](BaseObject* op) {
         return BestOf(
             [&] {
-                op->SetDirty(DIRTYFLAGS_DATA);
+                // The core object dirtied (as a changed cell does): Build runs again.
+                C4dWrap::BridgeOf(op)->GObjM().DirtyRecur();
                 CheckClosed(host.BuildCache(op));
             },
             5);
