@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cmath>
-#include <map>
-#include <utility>
 #include <vector>
 
 #include "core/cell/values/ValueCells.h"
@@ -15,6 +13,7 @@
 #include "hosts/c4d/C4dPluginClasses.h"
 #include "hosts/c4d/C4dWrap.h"
 #include "standins/c4d/C4dHyperFile.h"
+#include "standins/c4d/C4dModeling.h"
 
 inline constexpr Int32 kWallObjId = 1037411;
 
@@ -60,30 +59,8 @@ inline Vector HostWorld(const Matrix& m, const Vector& p)
                   m.off.z + p.x * m.v1.z + p.y * m.v2.z + p.z * m.v3.z};
 }
 
-// Every edge of the polygon object met exactly once each way; its signed volume in vol.
-inline bool ClosedWithVolume(const PolygonObject& poly, double& vol)
-{
-    std::map<std::pair<Int32, Int32>, int> edges;
-    vol = 0;
-    const Vector* p = poly.GetPointR();
-    for (Int32 i = 0; i < poly.GetPolygonCount(); ++i) {
-        const CPolygon& c = poly.GetPolygonR()[i];
-        const bool tri = c.c == c.d;
-        const Int32 v[4] = {c.a, c.b, c.c, c.d};
-        const int n = tri ? 3 : 4;
-        for (int k = 0; k < n; ++k) ++edges[{v[k], v[(k + 1) % n]}];
-        for (int k = 1; k + 1 < n; ++k) {
-            const Vector &a = p[v[0]], &b = p[v[k]], &d = p[v[k + 1]];
-            vol += (a.x * (b.y * d.z - b.z * d.y) - a.y * (b.x * d.z - b.z * d.x) + a.z * (b.x * d.y - b.y * d.x)) / 6;
-        }
-    }
-    if (edges.empty()) return false;
-    for (const auto& [e, count] : edges) {
-        const auto back = edges.find({e.second, e.first});
-        if (count != 1 || back == edges.end() || back->second != 1) return false;
-    }
-    return true;
-}
+// Closed (every edge once each way), its signed host volume in vol.
+inline bool ClosedWithVolume(const PolygonObject& poly, double& vol) { return PolygonObjectClosed(poly, &vol); }
 
 // A zigzag chain of n points, 1 apart along X, 0.5 up and down.
 inline std::vector<Vec3<double>> Zigzag(int n)
