@@ -109,6 +109,7 @@ BaseObject* BaseObject::Alloc(Int32 type)
     BaseObject* op = new (std::nothrow) BaseObject(type);
     if (!op) return nullptr;
     if (C4dHost* h = C4dHost::Current()) op->m_nodeData = h->AllocNode(type);
+    if (auto* data = dynamic_cast<ObjectData*>(op->m_nodeData)) data->Init(op);
     return op;
 }
 
@@ -124,6 +125,7 @@ BaseObject::~BaseObject()
     }
     m_tags.clear();
     delete m_cache;
+    if (auto* data = dynamic_cast<ObjectData*>(m_nodeData)) data->Free(this);
     DeleteHostObj(m_nodeData);
 }
 
@@ -225,13 +227,22 @@ void BaseObject::InsertTag(BaseTag* tag, BaseTag* pred)
     tag->m_owner = this;
 }
 
-Bool BaseObject::Message(Int32 type, void*)
+Bool BaseObject::Message(Int32 type, void* data)
 {
     messages.push_back(type);
+    if (auto* node = dynamic_cast<ObjectData*>(m_nodeData)) return node->Message(this, type, data);
     return true;
 }
 
-void BaseObject::SetDirty(Int32 flags) { dirtyFlags.push_back(flags); }
+void BaseObject::SetDirty(Int32 flags)
+{
+    dirtyFlags.push_back(flags);
+    if (flags & DIRTYFLAGS_DATA) m_dataDirty = true;
+}
+
+Bool BaseObject::CheckCache(HierarchyHelp*) const { return !m_cache || cacheStale; }
+
+void BaseObject::SetPhong(Bool on, Bool anglelimit, Float angle) { phong = Phong{true, on, anglelimit, angle}; }
 
 BaseObject* BaseObject::MakeEmptyCopy() const { return Alloc(m_type); }
 
@@ -250,6 +261,8 @@ BaseObject* BaseObject::GetClone(Int32 flags) const
             copy->m_tags.push_back(c);
         }
     CopyGeometryTo(*copy);
+    if (auto* from = dynamic_cast<ObjectData*>(m_nodeData))
+        if (copy->m_nodeData) from->CopyTo(copy->m_nodeData, const_cast<BaseObject*>(this), copy, flags, nullptr);
     if ((flags & COPYFLAGS_NO_HIERARCHY) == 0) {
         BaseObject* last = nullptr;
         for (const BaseObject* c = m_down; c; c = c->m_next) {
@@ -490,6 +503,33 @@ Bool SendModelingCommand(Int32 command, ModelingCommandData& data)
 void StopAllThreads()
 {
     if (C4dHost* h = C4dHost::Current()) ++h->stopAllThreadsCalls;
+}
+
+void EventAdd(Int32)
+{
+    if (C4dHost* h = C4dHost::Current()) ++h->eventAdds;
+}
+
+void GeUpdateUI()
+{
+    if (C4dHost* h = C4dHost::Current()) ++h->uiUpdates;
+}
+
+BaseObject* C4dHost::BuildCache(BaseObject* op)
+{
+    auto* data = op ? dynamic_cast<ObjectData*>(op->GetNodeData()) : nullptr;
+    if (!data) return nullptr;
+    ++cacheRequests;
+    HierarchyHelp hh(op->GetDocument());
+    BaseObject* result = data->GetVirtualObjects(op, &hh);
+    if (result != op->m_cache) {
+        // The answer becomes a cache alone: out of any place it had.
+        if (result) result->Remove();
+        op->SetCache(result);
+    }
+    op->m_dataDirty = false;
+    op->cacheStale = false;
+    return op->m_cache;
 }
 
 Bool CheckEditorVisibility(BaseObject* op)

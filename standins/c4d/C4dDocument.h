@@ -45,6 +45,7 @@ inline constexpr Int32 UNDOTYPE_NEW = 44;
 inline constexpr Int32 UNDOTYPE_DELETE = 45;
 inline constexpr Int32 SELECTION_NEW = 0, SELECTION_ADD = 1, SELECTION_SUB = 2;
 inline constexpr Int32 MODE_ON = 0, MODE_OFF = 1, MODE_UNDEF = 2;
+inline constexpr Int32 DIRTYFLAGS_MATRIX = 2, DIRTYFLAGS_DATA = 4, DIRTYFLAGS_CACHE = 16;
 inline constexpr Int32 EDGESELECTIONTYPE_SELECTION = 0, EDGESELECTIONTYPE_HIDDEN = 1, EDGESELECTIONTYPE_PHONG = 2;
 
 struct Vector {
@@ -64,6 +65,16 @@ struct UVWStruct {
 };
 
 class BaseMaterial;
+
+// What a cache request is handed: the request's document.
+class HierarchyHelp {
+public:
+    explicit HierarchyHelp(BaseDocument* doc = nullptr) : m_doc(doc) {}
+    BaseDocument* GetDocument() const { return m_doc; }
+
+private:
+    BaseDocument* m_doc;
+};
 
 // A set of indices.
 class C4D_API BaseSelect {
@@ -195,15 +206,31 @@ public:
     void InsertTag(BaseTag* tag, BaseTag* pred = nullptr);
     Int32 TagCount() const { return Int32(m_tags.size()); }
 
-    // A message to the object: recorded.
+    // A message to the object: recorded, then handed to its node data.
     Bool Message(Int32 type, void* data = nullptr);
+    // Recorded; a flag with DIRTYFLAGS_DATA marks the data changed until the next cache build.
     void SetDirty(Int32 flags);
-    // flags 0: with the children; 4: without. A plug-in object's copy gets new node data.
+    // DIRTYFLAGS_DATA: the data changed since the last cache build; other flags: false.
+    Bool IsDirty(Int32 flags) const { return (flags & DIRTYFLAGS_DATA) != 0 && m_dataDirty; }
+    // The cache check of a rebuild: true (rebuild) without a cache or while cacheStale is set.
+    Bool CheckCache(HierarchyHelp* hh) const;
+    // The cache the host keeps for the object (null before one is made).
+    BaseObject* GetCache(HierarchyHelp*) const { return m_cache; }
+    // Phong shading on or off, with its angle limit; recorded in phong.
+    void SetPhong(Bool on, Bool anglelimit, Float angle);
+    // flags 0: with the children; 4: without. A plug-in object's copy gets new node data, then
+    // the source's CopyTo.
     BaseObject* GetClone(Int32 flags) const;
 
     // Records.
     std::vector<Int32> messages;
     std::vector<Int32> dirtyFlags;
+    struct Phong {
+        bool set = false, on = false, limit = false;
+        Float angle = -1;
+    } phong;
+    // The host's cache check asks for a rebuild (tests); cleared by a cache build.
+    bool cacheStale = false;
 
 protected:
     explicit BaseObject(Int32 type) : BaseList2D(type) {}
@@ -224,8 +251,10 @@ private:
     std::vector<BaseTag*> m_tags;
     Matrix m_mg;
     Int32 m_editorMode = MODE_UNDEF;
+    bool m_dataDirty = false;
     friend class BaseDocument;
     friend class BaseTag;
+    friend class C4dHost;
     friend struct C4dUndoState;
     friend Bool SendModelingCommand(Int32, struct ModelingCommandData&);
 };
@@ -371,6 +400,8 @@ struct ModelingCommandData {
 C4D_API Bool SendModelingCommand(Int32 command, ModelingCommandData& data);
 // Counted by the current host.
 C4D_API void StopAllThreads();
+C4D_API void EventAdd(Int32 flags = 0);
+C4D_API void GeUpdateUI();
 // The object passes when its editor mode is on, or undefined and its parent passes (a top-level
 // object with an undefined mode passes).
 C4D_API Bool CheckEditorVisibility(BaseObject* op);
@@ -402,8 +433,13 @@ public:
     void SetActiveObject(BaseObject* op, Int32 mode = SELECTION_NEW);
     // The active objects in tree order.
     void GetSelection(AtomArray& selection) const;
+    // The active tool's plug-in id.
     Int32 GetAction() const { return m_action; }
     void SetAction(Int32 id) { m_action = id; }
+    // The editing mode; every SetMode is recorded.
+    Int32 GetMode() const { return modes.empty() ? 0 : modes.back(); }
+    void SetMode(Int32 mode) { modes.push_back(mode); }
+    std::vector<Int32> modes;
     Filename GetDocumentPath() const { return m_path; }
 
     // Undo: one open group at a time (nested calls count); records outside a group join none; a

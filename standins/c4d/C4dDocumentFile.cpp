@@ -1,18 +1,21 @@
 // The stand-in's document container: "C4DS", version 1, the document's name, then its objects in
 // tree order (type, parent's index or -1, name, matrix, bits, editor mode, a polygon object's
 // points, polygons and three edge selections, the tags with their projection, restriction and
-// polygon selection). Little-endian; texts as a 32-bit length and UTF-8 bytes. The reader checks
-// every count against the bytes left before it allocates.
+// polygon selection), and from version 2 the object node data's HyperFile (its length, -1 for an
+// object without object node data, and its bytes). Little-endian; texts as a 32-bit length and
+// UTF-8 bytes. The reader checks every count against the bytes left before it allocates; version
+// 1 is still read. A node data whose Read fails fails the document.
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "standins/c4d/C4dDocument.h"
 #include "standins/c4d/C4dHost.h"
+#include "standins/c4d/C4dHyperFile.h"
 
 namespace {
 constexpr char kMagic[4] = {'C', '4', 'D', 'S'};
-constexpr Int32 kVersion = 1;
+constexpr Int32 kVersion = 2;
 
 class Writer {
 public:
@@ -86,7 +89,16 @@ public:
         for (Int32 i = 0; i < n && m_ok; ++i) s.Select(I32());
     }
     bool Ok() const { return m_ok; }
+    void Fail() { m_ok = false; }
     bool AtEnd() const { return m_at == m_n; }
+    // n bytes at the reading position (n within the bytes left), skipped.
+    const unsigned char* Bytes(std::size_t n)
+    {
+        if (!m_ok || m_n - m_at < n) return m_ok = false, nullptr;
+        const unsigned char* p = m_d + m_at;
+        m_at += n;
+        return p;
+    }
 
 private:
     const unsigned char* m_d;
@@ -138,6 +150,15 @@ std::vector<unsigned char> WriteDocumentBytes(const BaseDocument* doc)
             w.Text(t->GetDataInstance()->GetString(TEXTURETAG_RESTRICTION));
             w.Select(*t->GetBaseSelect());
         }
+        auto* data = dynamic_cast<ObjectData*>(op->GetNodeData());
+        HyperFile hf;
+        if (!data || !data->Write(op, &hf)) {
+            // A node that cannot write stores nothing of its own.
+            w.I32(-1);
+            continue;
+        }
+        w.I32(Int32(hf.Bytes().size()));
+        w.Raw(hf.Bytes().data(), hf.Bytes().size());
     }
     return w.bytes;
 }
@@ -147,7 +168,9 @@ BaseDocument* ReadDocumentBytes(const unsigned char* data, std::size_t size)
     if (!data) return nullptr;
     Reader r(data, size);
     char magic[4] = {};
-    if (!r.Raw(magic, 4) || std::memcmp(magic, kMagic, 4) != 0 || r.I32() != kVersion) return nullptr;
+    if (!r.Raw(magic, 4) || std::memcmp(magic, kMagic, 4) != 0) return nullptr;
+    const Int32 version = r.I32();
+    if (version != 1 && version != kVersion) return nullptr;
     BaseDocument* doc = BaseDocument::Alloc();
     if (!doc) return nullptr;
     doc->SetName(r.Text());
@@ -197,6 +220,14 @@ BaseDocument* ReadDocumentBytes(const unsigned char* data, std::size_t size)
             t->GetDataInstance()->SetString(TEXTURETAG_RESTRICTION, r.Text());
             r.Select(*t->GetBaseSelect());
         }
+        if (version < 2 || !r.Ok()) continue;
+        const Int32 n = r.I32();
+        if (n < 0) continue;
+        const unsigned char* bytes = r.Bytes(std::size_t(n));
+        auto* node = dynamic_cast<ObjectData*>(op->GetNodeData());
+        if (!bytes) break;
+        HyperFile hf(bytes, std::size_t(n));
+        if (node && !node->Read(op, &hf, 0)) r.Fail();
     }
     if (!r.Ok() || !r.AtEnd()) BaseDocument::Free(doc);
     return doc;

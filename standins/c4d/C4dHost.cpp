@@ -24,6 +24,23 @@ void GuiStandardFunction() {}
 BaseData::~BaseData() = default;
 NodeData::~NodeData() = default;
 ObjectData::~ObjectData() = default;
+Bool ObjectData::Init(GeListNode*) { return true; }
+void ObjectData::Free(GeListNode*) {}
+Bool ObjectData::Read(GeListNode*, HyperFile*, Int32) { return true; }
+Bool ObjectData::Write(GeListNode*, HyperFile*) { return true; }
+Bool ObjectData::CopyTo(NodeData*, GeListNode*, GeListNode*, Int32, AliasTrans*) { return true; }
+Bool ObjectData::Message(GeListNode*, Int32, void*) { return true; }
+Bool ObjectData::GetDDescription(GeListNode*, Description*, Int32&) { return true; }
+Bool ObjectData::GetDEnabling(GeListNode*, const DescID&, const GeData&, Int32, const BaseContainer*) { return true; }
+void ObjectData::GetDimension(BaseObject*, Vector* mp, Vector* rad)
+{
+    if (mp) *mp = Vector();
+    if (rad) *rad = Vector();
+}
+Int32 ObjectData::Draw(BaseObject*, Int32, BaseDraw*, BaseDrawHelp*) { return DRAWRESULT_SKIP; }
+Int32 ObjectData::DetectHandle(BaseObject*, BaseDraw*, Int32, Int32, Int32) { return -1; }
+Bool ObjectData::MoveHandle(BaseObject*, BaseObject*, const Vector&, Int32, Int32, BaseDraw*) { return false; }
+BaseObject* ObjectData::GetVirtualObjects(BaseObject*, HierarchyHelp*) { return nullptr; }
 ToolData::~ToolData() = default;
 Bool ToolData::InitTool(BaseDocument*, BaseContainer&, BaseThread*) { return true; }
 void ToolData::FreeTool(BaseDocument*, BaseContainer&) {}

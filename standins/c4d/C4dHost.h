@@ -165,6 +165,15 @@ public:
     // SendModelingCommand calls (command, the object's host-side id) and StopAllThreads calls.
     std::vector<std::pair<int, long long>> modelingCommands;
     int stopAllThreadsCalls = 0;
+    // EventAdd and GeUpdateUI calls.
+    int eventAdds = 0, uiUpdates = 0;
+
+    // ---- caches ----
+    // The host's rebuild of op's cache: its object node data's GetVirtualObjects with a request of
+    // op's document; the answer becomes the kept cache (the kept cache answered stays), the data
+    // and stale marks are cleared. The cache; null for an object without object node data.
+    BaseObject* BuildCache(BaseObject* op);
+    int cacheRequests = 0;
 
 private:
     void FreeOwned();

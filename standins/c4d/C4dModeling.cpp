@@ -1,8 +1,10 @@
-// The stand-in's modelling helper and the OBJ writer.
+// The stand-in's modelling helper, the OBJ writer and the closure check.
 #include "standins/c4d/C4dModeling.h"
 
 #include <cstdio>
+#include <map>
 #include <new>
+#include <utility>
 
 #include "standins/c4d/C4dHost.h"
 
@@ -64,4 +66,31 @@ std::string WritePolygonObjectObj(const PolygonObject& op)
         out += line;
     }
     return out;
+}
+
+bool PolygonObjectClosed(const PolygonObject& op, double* volume)
+{
+    std::map<std::pair<Int32, Int32>, int> edges;
+    double vol = 0;
+    const Vector* p = op.GetPointR();
+    const Int32 n = op.GetPointCount();
+    for (Int32 i = 0; i < op.GetPolygonCount(); ++i) {
+        const CPolygon& c = op.GetPolygonR()[i];
+        const Int32 v[4] = {c.a, c.b, c.c, c.d};
+        const int corners = c.c == c.d ? 3 : 4;
+        for (int k = 0; k < corners; ++k)
+            if (v[k] < 0 || v[k] >= n) return false;
+        for (int k = 0; k < corners; ++k) ++edges[{v[k], v[(k + 1) % corners]}];
+        for (int k = 1; k + 1 < corners; ++k) {
+            const Vector &a = p[v[0]], &b = p[v[k]], &d = p[v[k + 1]];
+            vol += (a.x * (b.y * d.z - b.z * d.y) - a.y * (b.x * d.z - b.z * d.x) + a.z * (b.x * d.y - b.y * d.x)) / 6;
+        }
+    }
+    if (volume) *volume = vol;
+    if (edges.empty()) return false;
+    for (const auto& [e, count] : edges) {
+        const auto back = edges.find({e.second, e.first});
+        if (count != 1 || back == edges.end() || back->second != 1) return false;
+    }
+    return true;
 }

@@ -1,4 +1,4 @@
-// The stand-in host's modelling helper and an OBJ writer of polygon objects. Our own: names as the
+// The stand-in host's modelling helper, an OBJ writer of polygon objects and their closure check. Our own: names as the
 // plug-in calls them, layouts ours.
 #pragma once
 
@@ -34,3 +34,8 @@ private:
 // A polygon object as Wavefront OBJ text in host coordinates: "v x y z" per point, then "f" with
 // 1-based indices a b c (d), a triangle (c = d) with three.
 C4D_API std::string WritePolygonObjectObj(const PolygonObject& op);
+
+// Every edge of the polygons met exactly once each way (a closed, consistently wound surface; false
+// without polygons or with an index outside the points); volume (when not null) gets the signed
+// volume in host coordinates.
+C4D_API bool PolygonObjectClosed(const PolygonObject& op, double* volume);

@@ -8,9 +8,24 @@
 class BaseDocument;
 class BaseThread;
 class BaseObject;
+class BaseList2D;
+class BaseDraw;
 class HyperFile;
 class AliasTrans;
 class CDialog;
+struct Vector;
+
+// The stand-in's list node is its BaseList2D.
+using GeListNode = BaseList2D;
+// What the host hands a cache request, a description request and a drawing; opaque here.
+class HierarchyHelp;
+class Description;
+class DescID;
+class BaseDrawHelp;
+
+// The draw passes and results of ObjectData::Draw.
+inline constexpr Int32 DRAWPASS_OBJECT = 0, DRAWPASS_BOX = 1, DRAWPASS_HANDLES = 2, DRAWPASS_HIGHLIGHTS = 3;
+inline constexpr Int32 DRAWRESULT_ERROR = 0, DRAWRESULT_OK = 1, DRAWRESULT_SKIP = 2;
 
 // The entry points the host finds by name in the plug-in (C linkage).
 extern "C" {
@@ -37,9 +52,28 @@ public:
 // Makes the node data of every new host object of an object plug-in.
 using DataAllocator = NodeData*();
 
+// The host calls Init after the allocator and Free before it destroys the node data; Read and
+// Write with the document file; CopyTo when it copies the host object; GetVirtualObjects from its
+// cache rebuild (C4dHost::BuildCache). The bases answer as noted.
 class C4D_API ObjectData : public NodeData {
 public:
     ~ObjectData() override;
+    virtual Bool Init(GeListNode* node);                              // true
+    virtual void Free(GeListNode* node);                              // nothing
+    virtual Bool Read(GeListNode* node, HyperFile* hf, Int32 level);  // true
+    virtual Bool Write(GeListNode* node, HyperFile* hf);              // true
+    virtual Bool CopyTo(NodeData* dest, GeListNode* snode, GeListNode* dnode, Int32 flags,
+                        AliasTrans* trn);                                                    // true
+    virtual Bool Message(GeListNode* node, Int32 type, void* data);                          // true
+    virtual Bool GetDDescription(GeListNode* node, Description* description, Int32& flags);  // true
+    virtual Bool GetDEnabling(GeListNode* node, const DescID& id, const GeData& value, Int32 flags,
+                              const BaseContainer* itemdesc);                                     // true
+    virtual void GetDimension(BaseObject* op, Vector* mp, Vector* rad);                           // zeros
+    virtual Int32 Draw(BaseObject* op, Int32 pass, BaseDraw* bd, BaseDrawHelp* bh);               // DRAWRESULT_SKIP
+    virtual Int32 DetectHandle(BaseObject* op, BaseDraw* bd, Int32 x, Int32 y, Int32 qualifier);  // -1
+    virtual Bool MoveHandle(BaseObject* op, BaseObject* undo, const Vector& mouse, Int32 hitId, Int32 qualifier,
+                            BaseDraw* bd);                                     // false
+    virtual BaseObject* GetVirtualObjects(BaseObject* op, HierarchyHelp* hh);  // null
 };
 
 class C4D_API ToolData : public BaseData {

@@ -396,6 +396,12 @@ void HCell::FocusOptTags()
         if (Tag* t = TagValueAt(i)) t->FocusOptRecur();
 }
 
+void HCell::UnfocusOptTags()
+{
+    for (int i = 0; i < TagCount(); ++i)
+        if (Tag* t = TagValueAt(i)) t->UnfocusOptRecur();
+}
+
 void HCell::ReconnectExTags()
 {
     ForEachTagLink(this, [](Tag& t, Synapser& links, int k) {

@@ -111,6 +111,8 @@ public:
     // --- options tree ----------------------------------------------------------------------
     void ConnectTagsOpt(HCell& options);
     void FocusOptTags();
+    // UnfocusOptRecur on every real tag: the option tags FocusOptTags pointed here are released.
+    void UnfocusOptTags();
     void ReconnectExTags();
 
 protected:

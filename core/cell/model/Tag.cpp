@@ -225,6 +225,21 @@ void Tag::FocusOptRecur()
             if (Tag* t = hv->TagValueAt(i)) t->FocusOptRecur();
 }
 
+void Tag::UnfocusOptRecur()
+{
+    if (Synapser* links = Links()) {
+        for (int i = 0; i < links->Count(); ++i) {
+            Cell* target = links->Target(i);
+            if (!target || target->ShortKey() != Tag::kShortKey) continue;
+            Tag* option = static_cast<Tag*>(target);
+            if (option->IsOpt() && option->m_source.Obj() == this) option->m_source = static_cast<const Cell*>(nullptr);
+        }
+    }
+    if (HCell* hv = AsHCell(m_value.Obj()))
+        for (int i = 0; i < hv->TagCount(); ++i)
+            if (Tag* t = hv->TagValueAt(i)) t->UnfocusOptRecur();
+}
+
 // ---------------------------------------------------------------------------------------------
 // ExTag
 

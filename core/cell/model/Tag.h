@@ -106,6 +106,9 @@ public:
     void ConnectOptRecur(Tag& option);
     void SetOptFlagRecur();
     void FocusOptRecur();
+    // Releases what FocusOptRecur set: every linked option tag whose source is this tag, or a tag
+    // below it, gets no source.
+    void UnfocusOptRecur();
 
 protected:
     uint32_t m_flags = kDirtyBit;

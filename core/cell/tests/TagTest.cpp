@@ -270,6 +270,33 @@ TEST(TagOptions, ConnectFocusAndRefresh)
     EXPECT_EQ(Dbl(opts.scaleOpt), 2.0);
 }
 
+TEST(TagOptions, UnfocusReleasesOnlyTheSourcesOfThisObject)
+{
+    OptionsFixture opts;
+    ObjectFixture obj, other;
+    obj.obj.ConnectTagsOpt(opts.opt);
+    other.obj.ConnectTagsOpt(opts.opt);
+    Tag* optWidth = opts.ShapeValue().TagValueAt(0);
+    obj.obj.FocusOptTags();
+    ASSERT_EQ(opts.scaleOpt->Source(), obj.scale);
+    ASSERT_EQ(optWidth->Source(), obj.ShapeValue().TagValueAt(0));
+
+    // Another object's unfocus leaves this object's sources, one level down too.
+    other.obj.UnfocusOptTags();
+    EXPECT_EQ(opts.scaleOpt->Source(), obj.scale);
+    EXPECT_EQ(optWidth->Source(), obj.ShapeValue().TagValueAt(0));
+
+    obj.obj.UnfocusOptTags();
+    EXPECT_EQ(opts.scaleOpt->Source(), nullptr);
+    EXPECT_EQ(optWidth->Source(), nullptr);
+    // Without a source a dirty option keeps its value.
+    const double kept = Dbl(opts.scaleOpt);
+    static_cast<TestDblCell*>(obj.scale->Value())->m_value = kept + 1;
+    obj.scale->Dirty();
+    opts.opt.Refresh();
+    EXPECT_EQ(Dbl(opts.scaleOpt), kept);
+}
+
 TEST(TagOptions, FocusNeedsTheLinkBackAndRefreshIgnoresLegacyTags)
 {
     OptionsFixture opts;

@@ -196,6 +196,8 @@ double Best(F&& f, int runs)
 
 // The drawing budgets of ViewDrawBench.cpp.
 bool ViewDrawBudgets();
+// The cache budgets of ObjectCacheBench.cpp.
+bool ObjectCacheBudgets();
 
 int main(int argc, char** argv)
 {
@@ -237,6 +239,7 @@ int main(int argc, char** argv)
         "10^5 / 10^4: %.2fx (budget 11x)\n",
         r4, 1e3 * build[0], 1e3 * copy[0], r5, 1e3 * build[1], 1e3 * copy[1], grow);
     const bool draw = ViewDrawBudgets();
+    const bool cache = ObjectCacheBudgets();
     benchmark::Shutdown();
-    return r4 <= 20 && r5 <= 20 && grow <= 11 && draw ? 0 : 1;
+    return r4 <= 20 && r5 <= 20 && grow <= 11 && draw && cache ? 0 : 1;
 }

@@ -8,7 +8,12 @@
 //   cube NAME           a host cube (a generator) at the top of the active document
 //   collapse, convert, cleanup   the scene commands on the selected objects (one undo step each)
 //   build               every object of the plug-in rebuilt
-//   obj FILE            the first polygon object written as OBJ in host coordinates
+//   wall NAME           a wall at the top of the active document, set through the core: the chain
+//                       (0, 0) -> (4, 0), "Left", width 0.3, height 2.5
+//   cache               the host's cache request of every object of the plug-in, with the cache's
+//                       counts, whether it is closed and its volume (in the core's orientation)
+//   obj FILE            the first polygon object (or plug-in object's cache) as OBJ in host
+//                       coordinates
 //   list                the active document's objects with their wraps
 // c4dsession [--home DIR] [--plugins DIR] STEP...; exit 1 when a step fails or is unknown.
 #include <cstdio>
@@ -23,6 +28,7 @@
 #include "hosts/c4d/C4dPluginMain.h"
 #include "hosts/c4d/C4dScene.h"
 #include "hosts/c4d/C4dWrap.h"
+#include "hosts/c4d/tests/ObjectBridgeTest.h"
 #include "standins/c4d/C4dHost.h"
 #include "standins/c4d/C4dModeling.h"
 
@@ -79,7 +85,7 @@ int main(int argc, char** argv)
     for (; i < argc; ++i) {
         const std::string step = argv[i];
         const bool two = step == "create";
-        const bool one = step == "save" || step == "load" || step == "cube" || step == "obj";
+        const bool one = step == "save" || step == "load" || step == "cube" || step == "obj" || step == "wall";
         if ((two && i + 2 >= argc) || (one && i + 1 >= argc)) {
             std::fprintf(stderr, "c4dsession: %s needs its arguments\n", step.c_str());
             failed = 1;
@@ -136,13 +142,35 @@ int main(int argc, char** argv)
                 },
                 &built);
             std::printf("build: %d objects\n", built);
+        } else if (step == "wall") {
+            BaseDocument* doc = GetActiveDocument();
+            BaseObject* op = BaseObject::Alloc(kWallObjId);
+            op->SetName(String(argv[++i]));
+            doc->InsertObject(op, nullptr, nullptr);
+            ok = SetWall(op) != nullptr;
+            std::printf("wall %s: %s\n", argv[i], ok ? "set" : "not set");
+        } else if (step == "cache") {
+            Walk(
+                GetActiveDocument()->GetFirstObject(),
+                [](BaseObject* op, void*) {
+                    if (!C4dWrap::BridgeOf(op)) return;
+                    const auto* cache = dynamic_cast<const PolygonObject*>(C4dHost::Current()->BuildCache(op));
+                    double vol = 0;
+                    const bool closed = cache && ClosedWithVolume(*cache, vol);
+                    std::printf("cache %s: %d points, %d polygons, %s, volume %.6f\n", op->GetName().ToUtf8().c_str(),
+                                cache ? cache->GetPointCount() : 0, cache ? cache->GetPolygonCount() : 0,
+                                closed ? "closed" : "open", -vol);
+                },
+                nullptr);
         } else if (step == "obj") {
             PolygonObject* found = nullptr;
             Walk(
                 GetActiveDocument()->GetFirstObject(),
                 [](BaseObject* op, void* f) {
                     auto** out = static_cast<PolygonObject**>(f);
+                    auto* cache = dynamic_cast<PolygonObject*>(op->GetCache());
                     if (!*out && op->GetType() == Opolygon) *out = static_cast<PolygonObject*>(op);
+                    else if (!*out && C4dWrap::BridgeOf(op) && cache) *out = cache;
                 },
                 &found);
             const char* file = argv[++i];

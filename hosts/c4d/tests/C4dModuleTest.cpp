@@ -5,14 +5,18 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "core/foundation/Language.h"
+#include "hosts/c4d/C4dPluginMain.h"
 #include "hosts/c4d/tests/ExpectedRows.h"
+#include "hosts/c4d/tests/ObjectBridgeTest.h"
 #include "standins/c4d/C4dHost.h"
 #include "testing/host/TestSysIO.h"
 
@@ -307,4 +311,35 @@ TEST(C4dHostProgram, ListsTheRegistryOrStopsAtTheRefusedGui)
               0u);
     RunC4dHost("", status);
     EXPECT_NE(status, 0);  // no module: the usage
+}
+
+TEST(C4dHostProgram, LoadsADocumentWithAWallAndBuildsItsClosedCacheThroughTheModule)
+{
+    TempHome home;
+    const std::string file = home.Dir() + "/wall.c4d", obj = home.Dir() + "/wall.obj";
+    {
+        // The document made by the statically linked plug-in: one wall set through the core.
+        C4dHost host;
+        ASSERT_TRUE(PluginStart());
+        BaseDocument* doc = GetActiveDocument();
+        BaseObject* op = BaseObject::Alloc(kWallObjId);
+        op->SetName(String("w"));
+        doc->InsertObject(op, nullptr, nullptr);
+        ASSERT_NE(SetWall(op), nullptr);
+        ASSERT_TRUE(
+            SaveDocument(doc, Filename(String(file.c_str())), SAVEDOCUMENTFLAGS_DONTADDTORECENTLIST, FORMAT_C4DEXPORT));
+        PluginEnd();
+        host.End();
+    }
+    int status = -1;
+    const std::string out = RunC4dHost(
+        "--home " + home.Dir() + " --document " + file + " --cache --obj " + obj + " " + KALDO_C4D_MODULE, status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("LoadDocument " + file + ": loaded\n"), std::string::npos) << out;
+    // 4 x 0.3 x 2.5; the host's Z is the core's reversed, so the outward wall's host volume is negative.
+    EXPECT_NE(out.find("cache w: 8 points, 12 polygons, closed, volume -3.000000\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("PluginEnd: done\n"), std::string::npos);
+    std::ifstream in(obj);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::count(text.begin(), text.end(), 'v'), 8);
 }

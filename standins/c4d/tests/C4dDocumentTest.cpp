@@ -2,10 +2,12 @@
 // three record types with the state before them, and the document container.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "standins/c4d/C4dHost.h"
+#include "standins/c4d/C4dHyperFile.h"
 
 namespace {
 
@@ -191,4 +193,54 @@ TEST(C4dDocument, ContainerRoundTripAndRefusals)
     EXPECT_FALSE(SaveDocument(doc, Filename(String("/nonexistent/dir/x.c4d")), 4, 1001026));
     EXPECT_FALSE(SaveDocument(doc, Filename(String("x.c4d")), 0, 1001026));
     EXPECT_EQ(LoadDocument(Filename(String("/nonexistent/x.c4d")), 8195, nullptr, nullptr), nullptr);
+}
+
+TEST(C4dHyperFile, TypedItemsReadInOrderAndRefuseOtherTypesAndCutLengths)
+{
+    HyperFile hf;
+    const unsigned char bytes[5] = {1, 2, 3, 4, 5};
+    Matrix m;
+    m.off = Vector{1, 2, 3};
+    m.v3 = Vector{0, 0, -1};
+    ASSERT_TRUE(hf.WriteUInt64(~0ull));
+    ASSERT_TRUE(hf.WriteMemory(bytes, 5));
+    ASSERT_TRUE(hf.WriteMemory(nullptr, 0));
+    ASSERT_TRUE(hf.WriteMatrix(m));
+    EXPECT_FALSE(hf.WriteMemory(nullptr, 3));
+    // Type byte and value: 1 + 8, 1 + 8 + 5, 1 + 8, 1 + 96.
+    ASSERT_EQ(hf.Bytes().size(), 9u + 14 + 9 + 97);
+
+    HyperFile in(hf.Bytes().data(), hf.Bytes().size());
+    Matrix got;
+    void* data = nullptr;
+    Int size = -1;
+    EXPECT_FALSE(in.ReadMatrix(&got)) << "another item";
+    UInt64 v = 0;
+    ASSERT_TRUE(in.ReadUInt64(&v));
+    EXPECT_EQ(v, ~0ull);
+    ASSERT_TRUE(in.ReadMemory(&data, &size));
+    ASSERT_EQ(size, 5);
+    EXPECT_EQ(std::memcmp(data, bytes, 5), 0);
+    DeleteMem(data);
+    EXPECT_EQ(data, nullptr);
+    ASSERT_TRUE(in.ReadMemory(&data, &size));
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(data, nullptr);
+    ASSERT_TRUE(in.ReadMatrix(&got));
+    EXPECT_EQ(got.off.z, 3.0);
+    EXPECT_EQ(got.v3.z, -1.0);
+    EXPECT_EQ(in.GetBytesLeft(), 0);
+
+    // A chunk whose length runs past the file is refused before anything is allocated.
+    std::vector<unsigned char> cut = hf.Bytes();
+    cut.resize(9 + 9 + 4);
+    HyperFile short_(cut.data(), cut.size());
+    ASSERT_TRUE(short_.ReadUInt64(&v));
+    EXPECT_FALSE(short_.ReadMemory(&data, &size));
+    EXPECT_EQ(short_.GetBytesLeft(), 13) << "the position kept";
+    // Writes refused from the second on.
+    HyperFile failing;
+    failing.failWriteAt = 1;
+    EXPECT_TRUE(failing.WriteUInt64(1));
+    EXPECT_FALSE(failing.WriteUInt64(2));
 }

@@ -2,6 +2,8 @@
 // texture-tag links, materials in documents, and the OBJ writer.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "standins/c4d/C4dHost.h"
 #include "standins/c4d/C4dModeling.h"
 
@@ -104,4 +106,31 @@ TEST(C4dModeling, ObjWriterListsPointsAndOneBasedFaces)
     EXPECT_EQ(WritePolygonObjectObj(*op), "v 0 0 -0.5\nv 1 0 -0.5\nv 0 1 -0.5\nv 1 1 -0.5\nf 1 2 4 3\nf 1 2 3\n");
     BaseObject* o = op;
     BaseObject::Free(o);
+}
+
+TEST(C4dModeling, ClosureAndVolumeOfPolygonObjects)
+{
+    C4dHost host;
+    // A tetrahedron wound one way: closed, volume 1/6 (or -1/6 wound the other way).
+    PolygonObject* tet = PolygonObject::Alloc(4, 4);
+    tet->GetPointW()[1] = Vector{1, 0, 0};
+    tet->GetPointW()[2] = Vector{0, 1, 0};
+    tet->GetPointW()[3] = Vector{0, 0, 1};
+    const CPolygon faces[4] = {{0, 2, 1, 1}, {0, 1, 3, 3}, {0, 3, 2, 2}, {1, 2, 3, 3}};
+    for (int i = 0; i < 4; ++i) tet->GetPolygonW()[i] = faces[i];
+    double vol = 0;
+    EXPECT_TRUE(PolygonObjectClosed(*tet, &vol));
+    EXPECT_NEAR(std::fabs(vol), 1.0 / 6, 1e-12);
+    // One face turned: its edges meet their neighbours the same way.
+    tet->GetPolygonW()[3] = CPolygon{1, 3, 2, 2};
+    EXPECT_FALSE(PolygonObjectClosed(*tet, &vol));
+    // An index outside the points, and no polygons.
+    tet->GetPolygonW()[3] = CPolygon{1, 2, 9, 9};
+    EXPECT_FALSE(PolygonObjectClosed(*tet, nullptr));
+    PolygonObject* none = PolygonObject::Alloc(3, 0);
+    EXPECT_FALSE(PolygonObjectClosed(*none, nullptr));
+    BaseObject* a = tet;
+    BaseObject* b = none;
+    BaseObject::Free(a);
+    BaseObject::Free(b);
 }
