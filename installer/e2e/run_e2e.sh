@@ -21,7 +21,6 @@ setup_pid=
 pages=
 scenario=
 fail() {
-  [ -n "${sandbox:-}" ] && [ -d "$sandbox" ] && rm -rf /tmp/inst4_last_sandbox && cp -a "$sandbox" /tmp/inst4_last_sandbox
   echo "FAIL (scenario $scenario): $*"
   [ -n "$pages" ] && [ -f "$pages" ] && cat "$pages"
   exit 1
@@ -126,7 +125,7 @@ finish() {
   wait "$setup_pid"
   local rc=$?
   setup_pid=
-  [ "$rc" = 0 ] || { cp "$work/setup.log" /tmp/inst4_setup_fail.log; tail -40 "$work/setup.log"; fail "exit code $rc"; }
+  [ "$rc" = 0 ] || { tail -40 "$work/setup.log"; fail "exit code $rc"; }
   for _ in $(seq 50); do pgrep -f -- "$sandbox/C/Setup/kaldo_setup.exe" >/dev/null || break; sleep 0.1; done
   pgrep -f -- "$sandbox/C/Setup/kaldo_setup.exe" >/dev/null && fail "a helper process is left"
   [ -z "$(find "$sandbox" "$work" -type s 2>/dev/null)" ] || fail "a pipe socket is left"
