@@ -64,6 +64,10 @@ new_sandbox() {
   rm -f "$sandbox/C/Setup/kaldo_setup.exe"
   cp "$program" "$sandbox/C/Setup/kaldo_setup.exe"
   pages="$sandbox/C/kaldo_pages.txt"
+  # The fixture's configuration files as made, for the diffs.
+  fixture_files="$work/fixture-$1"
+  mkdir -p "$fixture_files"
+  cp "$(C "$lwm")" "$(C "$lwext")" "$fixture_files/"
 }
 C() { echo "$sandbox/C/$1"; }
 lwm="Users/me/.NewTek/LightWave/2018.0.2/LWM2018.0.2-64.CFG"
@@ -137,6 +141,14 @@ listing() {
   (cd "$sandbox/C" && find . \( -type f -o -type l \) ! -name kaldo_pages.txt ! -name kaldo.log -printf '%p %s\n' |
     sed 's|^\./||; s|^\(Setup/kaldo_setup.exe\) .*|\1|' | LC_ALL=C sort) >"$work/listing"
   local golden="$here/golden/$1.txt"
+  # For people, beside the screenshots: the page dump (with the prompts and the programs
+  # started), kaldo.log, the listing and the configuration files against the fixture's.
+  cp "$pages" "$shots/$1-pages.txt"
+  cp "$(C Users/me/.Ostrafen/kaldo.log)" "$shots/$1-kaldo.log" 2>/dev/null
+  cp "$work/listing" "$shots/$1-listing.txt"
+  for f in "$lwm" "$lwext"; do
+    diff -u "$fixture_files/$(basename "$f")" "$(C "$f")" >"$shots/$1-$(basename "$f").diff" 2>&1
+  done
   if [ -n "${E2E_UPDATE:-}" ]; then
     mkdir -p "$here/golden"
     cp "$work/listing" "$golden"
@@ -340,6 +352,7 @@ wait_page 4 InstallPanel0_Welcome
 click "Exit"
 finish
 [ "$prompts" = 0 ] || fail "$prompts prompts"
+listing 8
 
 # A display without GLX: the message, no window, no Installer (no page), exit code 0.
 scenario=glx
