@@ -12,12 +12,15 @@
 
 #if defined(KALDO_SETUP_PAGE_DUMP)
 void InstallPageDump();
+void InstallE2eScenario();
+void WriteE2eResults();
 #endif
 
 int main(int argc, char** argv)
 {
 #if defined(KALDO_SETUP_PAGE_DUMP)
     InstallPageDump();
+    InstallE2eScenario();
 #endif
 #if defined(KALDO_SETUP_WINDOW)
     SetGxBackend(&GlWndGxBackend());
@@ -25,8 +28,12 @@ int main(int argc, char** argv)
 #if defined(_WIN32)
     (void)argc;
     (void)argv;
-    return RunInstaller(new Arguments(0, GetCommandLineW(), nullptr));
+    const int code = RunInstaller(new Arguments(0, GetCommandLineW(), nullptr));
 #else
-    return RunInstaller(new Arguments(argc, const_cast<const char**>(argv), nullptr));
+    const int code = RunInstaller(new Arguments(argc, const_cast<const char**>(argv), nullptr));
 #endif
+#if defined(KALDO_SETUP_PAGE_DUMP)
+    WriteE2eResults();
+#endif
+    return code;
 }

@@ -2,6 +2,7 @@
 // order, the functions the buttons send and the layout in the 800 x 600 window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <string>
 #include <vector>
@@ -300,4 +301,126 @@ TEST_F(PagesTest, TheSearchOverTheFixtureThenInstallIntoAll)
     EXPECT_NE(dynamic_cast<InstallPanel3_Fix*>(installer->Page()), nullptr);
     EXPECT_EQ(installer->InstallThread(), nullptr);
 #endif
+}
+
+// The end-to-end scenarios 1, 3 and 8 page by page over a registry of their own (under wine the
+// real registry and files): a fresh "Install into all" with the files, the extension block and
+// the menu blocks in place and the report; then, in the next run, "Remove from all"; then an
+// empty registry.
+class ScenarioTest : public PagesTest {
+protected:
+    void UseRegistry(const char* text)
+    {
+        ClearSetupRegistry(fixture.registry);
+        fixture.registry.clear();
+        ASSERT_TRUE(ParseSetupRegistry(text, fixture.registry));
+        ASSERT_TRUE(LoadSetupRegistry(fixture.registry));
+    }
+    // A new run of the program: a new window and Installer over the same files and registry.
+    void Restart()
+    {
+        GCell::s_gcelltable.Empty();
+        GCell::s_gcelltable.Start(64);
+        window = new PageWnd();
+        window->ConnectAdd(new UiRoot());
+        window->ProcessIni();
+        installer = new Installer(HddGateKey());
+    }
+    void ToQuickSettings()
+    {
+        Frames(2);
+        Release("I Agree");
+        Frames(2);
+        ASSERT_NE(dynamic_cast<InstallPanel2_QuickSettings*>(installer->Page()), nullptr);
+    }
+    static std::string File(const std::string& path)
+    {
+        std::string bytes;
+        EXPECT_TRUE(ReadSetupFile(path, bytes)) << path;
+        return bytes;
+    }
+    std::string Lwm() const { return File(fixture.profile + "\\.NewTek\\LightWave\\2018.0.2\\LWM2018.0.2-64.CFG"); }
+    std::string Lwext() const { return File(fixture.profile + "\\.NewTek\\LightWave\\2018.0.2\\LWEXT2018.0.2-64.CFG"); }
+    static constexpr const char* kHosts =
+        "[64:Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LightWave 2018.0.2]\n"
+        "\"DisplayName\"=sz:LightWave 2018.0.2\n"
+        "\"DisplayVersion\"=sz:2018.0.2\n"
+        "\"InstallLocation\"=sz:C:\\Program Files\\NewTek\\LightWave_2018.0.2\n"
+        "[64:Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Autodesk 3ds Max 2018]\n"
+        "\"DisplayName\"=sz:Autodesk 3ds Max 2018\n"
+        "\"DisplayVersion\"=sz:20.0\n"
+        "\"InstallLocation\"=sz:C:\\Program Files\\Autodesk\\3ds Max 2018\\\n"
+        "[64:Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\CINEMA 4D R19]\n"
+        "\"DisplayName\"=sz:CINEMA 4D R19\n"
+        "\"DisplayVersion\"=sz:19.024\n"
+        "\"InstallLocation\"=sz:C:\\Program Files\\MAXON\\CINEMA 4D R19\n";
+};
+
+TEST_F(ScenarioTest, InstallIntoAllThenRemoveFromAll)
+{
+    UseRegistry(kHosts);
+    ToQuickSettings();
+    // The fixture's menu holds an old group: LightWave counts as installed by its menu alone.
+    EXPECT_EQ(Widgets(), (Texts{"T#:Quick install settings:", "B:Install into all", "B:Reinstall in LightWave 2018.0.2",
+                                "B:Remove from LightWave 2018.0.2", "B:Install into Autodesk 3ds Max 2018",
+                                "B:Install into CINEMA 4D R19", "B:Back"}));
+    Release("Install into all");
+    Frames(2);
+    ASSERT_NE(dynamic_cast<InstallPanel5_InstallationComplete*>(installer->Page()), nullptr);
+    EXPECT_EQ(Widgets(), (Texts{"T#:Install complete!", "B:Show report", "B:Exit"}));
+    const std::string lw = "C:\\Program Files\\NewTek\\LightWave_2018.0.2\\support\\plugins\\Ostrafen\\Kaldo5\\";
+    const std::string max = "C:\\Program Files\\Autodesk\\3ds Max 2018\\plugins\\";
+    const std::string c4d = "C:\\Program Files\\MAXON\\CINEMA 4D R19\\plugins\\Kaldo5\\";
+    EXPECT_EQ(File(lw + "kaldo_lw.p"), "lw plug-in");
+    EXPECT_EQ(File(max + "kaldo_max.dlo"), "max plug-in");
+    EXPECT_EQ(File(c4d + "kaldo_c4d.xdl64"), "c4d plug-in");
+    const std::string ext = Lwext();
+    EXPECT_NE(ext.find("Name \"Kaldo 5.51\""), std::string::npos) << ext;
+    EXPECT_NE(
+        ext.find("Module \"C:\\\\Program Files\\\\NewTek\\\\LightWave_2018.0.2\\\\support\\\\plugins\\\\Ostrafen\\\\"
+                 "Kaldo5\\\\kaldo_lw.p\""),
+        std::string::npos)
+        << ext;
+    const std::string menu = Lwm();
+    const size_t anchor = menu.find("MenuEntry 65537"), a = menu.find("\"Kal5 Build\""), b = menu.find("\"Kal5 Edit\"");
+    ASSERT_NE(b, std::string::npos) << menu;
+    EXPECT_LT(anchor, a);
+    EXPECT_LT(a, b);
+    EXPECT_EQ(menu.find("Kal5 Old"), std::string::npos);
+    Release("Show report");
+    Frames();
+    const Texts report = Widgets();
+    EXPECT_EQ(report.back(), "B:Exit");
+    EXPECT_EQ(report[report.size() - 2], "B:Hide report");
+    EXPECT_NE(std::find(report.begin(), report.end(), "T:Creating:  " + c4d.substr(0, c4d.size() - 1)), report.end());
+
+    // The next run: every host installed, offered again; then "Remove from all".
+    Restart();
+    ToQuickSettings();
+    EXPECT_EQ(Widgets(), (Texts{"T#:Quick install settings:", "B:Install into all", "B:Remove from all",
+                                "B:Reinstall in LightWave 2018.0.2", "B:Remove from LightWave 2018.0.2",
+                                "B:Reinstall in Autodesk 3ds Max 2018", "B:Remove from Autodesk 3ds Max 2018",
+                                "B:Reinstall in CINEMA 4D R19", "B:Remove from CINEMA 4D R19", "B:Back"}));
+    Release("Remove from all");
+    Frames(2);
+    EXPECT_EQ(Widgets(), (Texts{"T#:Install complete!", "B:Show report", "B:Exit"}));
+    std::string bytes;
+    for (const std::string& gone : {lw + "kaldo_lw.p", max + "kaldo_max.dlo", c4d + "kaldo_c4d.xdl64"})
+        EXPECT_FALSE(ReadSetupFile(gone, bytes)) << gone;
+    const std::string menuAfter = Lwm(), extAfter = Lwext();
+    for (const char* text : {"\"Kal5", "MENU_KALDO5_", "kaldo_lw.p"}) {
+        EXPECT_EQ(menuAfter.find(text), std::string::npos) << text;
+        EXPECT_EQ(extAfter.find(text), std::string::npos) << text;
+    }
+    // The user's entries stay.
+    EXPECT_NE(menuAfter.find("MenuEntry 65536 Kal5Info"), std::string::npos);
+    EXPECT_NE(extAfter.find("other.p"), std::string::npos);
+}
+
+TEST_F(ScenarioTest, AnEmptyRegistry)
+{
+    UseRegistry("");
+    ToQuickSettings();
+    EXPECT_EQ(Widgets(), (Texts{"T#:None of supported platforms were found!",
+                                "T#:Installer supports: LightWave, 3ds Max, Cinema 4D", "B:Back"}));
 }

@@ -3,6 +3,10 @@
 
 #include "core/cell/requests/ScriptCell.h"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
+
 static_assert(HCell::kShortKey == 0x3c9b5c209794d713ull);
 static_assert(HCell_AddChild_Act::kShortKey == 0x11c7b8f10ee5783full);
 static_assert(HCell_Replace_Act::kShortKey == 0xdfec713c82da2b15ull);
@@ -46,6 +50,60 @@ void ForEachTagLink(HCell* root, F&& f)
 }
 }  // namespace
 
+// An open-addressing set of child addresses (null is the empty slot), at most half full; it only
+// grows, and a removal drops the whole index.
+struct HCell::ChildIndex {
+    DynamicArray<const HCell*> slots;
+    int count = 0;  // the children added since the last build
+
+    static size_t Home(const HCell* c, int mask)
+    {
+        uint64_t h = uint64_t(uintptr_t(c)) * 0x9e3779b97f4a7c15ull;
+        return size_t(h >> 32) & size_t(mask);
+    }
+    bool Contains(const HCell* c) const
+    {
+        if (!c) return false;
+        const int mask = slots.m_count - 1;
+        for (size_t i = Home(c, mask);; i = (i + 1) & size_t(mask)) {
+            if (slots.m_array[i] == c) return true;
+            if (!slots.m_array[i]) return false;
+        }
+    }
+    // False when the table could not grow (the index is then unusable).
+    bool Add(const HCell* c)
+    {
+        ++count;
+        if (!c) return true;  // a null child (never made by ConnectAdd) is counted, not stored
+        if (2 * (count + 1) > slots.m_count && !Rehash(4 * (count + 1))) return false;
+        const int mask = slots.m_count - 1;
+        size_t i = Home(c, mask);
+        while (slots.m_array[i] && slots.m_array[i] != c) i = (i + 1) & size_t(mask);
+        slots.m_array[i] = c;
+        return true;
+    }
+    bool Rehash(int atLeast)
+    {
+        int n = 64;
+        while (n < atLeast) n *= 2;
+        DynamicArray<const HCell*> old;
+        old.Swap(slots);
+        slots.AddEmptyArray(n);
+        if (slots.m_count != n) {
+            count = -1;  // never ready again: rebuilt on the next use
+            return false;
+        }
+        std::memset(static_cast<void*>(slots.m_array), 0, sizeof(const HCell*) * size_t(n));
+        for (int i = 0; i < old.m_count; ++i)
+            if (const HCell* c = old.m_array[i]) {
+                size_t k = Home(c, n - 1);
+                while (slots.m_array[k]) k = (k + 1) & size_t(n - 1);
+                slots.m_array[k] = c;
+            }
+        return true;
+    }
+};
+
 HCell::HCell() : m_self(this, kOwnMaster) {}
 
 HCell::~HCell()
@@ -55,6 +113,8 @@ HCell::~HCell()
     m_tags.ResetMem();
     m_children.ResetMem();
     m_parent = static_cast<const Cell*>(nullptr);
+    delete m_childIndex;
+    m_childIndex = nullptr;
 }
 
 HCell* HCell::Create() { return new HCell(); }
@@ -138,13 +198,17 @@ void HCell::AllocLegacyTag(int, SObject<LegacyTag>&) {}
 
 void HCell::ConnectChild(HCell* child, int step)
 {
-    m_children.Move(child, step);
+    const bool indexed = m_childIndex && ChildIndexReady();
+    if (m_children.Move(child, step) && indexed) m_childIndex->Add(child);
     Dirty();
 }
 
 void HCell::ConnectChild(HCell* child, int position, int step)
 {
+    const bool indexed = m_childIndex && ChildIndexReady();
+    const int before = m_children.Count();
     m_children.Include(child, position, step);
+    if (indexed && m_children.Count() > before) m_childIndex->Add(child);
     Dirty();
 }
 
@@ -158,6 +222,49 @@ int HCell::LegacyTagFindByVerNameKey(double, const char*, unsigned long long, do
 // ---------------------------------------------------------------------------------------------
 // Tree building
 
+namespace {
+// Shorter lists are scanned.
+constexpr int kChildIndexFrom = 32;
+}  // namespace
+
+bool HCell::ChildIndexReady() const { return m_childIndex->count == m_children.Count(); }
+
+bool HCell::HasChild(const HCell* child) const
+{
+    if (m_children.Count() < kChildIndexFrom) return FindChild(child) >= 0;
+    if (!m_childIndex || !ChildIndexReady()) {
+        // (Re)build from the list; a failed allocation leaves the scan.
+        delete m_childIndex;
+        m_childIndex = new (std::nothrow) ChildIndex();
+        bool built = m_childIndex != nullptr && m_childIndex->Rehash(4 * m_children.Count());
+        for (int i = 0; built && i < m_children.Count(); ++i) built = m_childIndex->Add(m_children.m_array[i]);
+        if (!built) {
+            delete m_childIndex;
+            m_childIndex = nullptr;
+            return FindChild(child) >= 0;
+        }
+        KALDO_ASSERT(CheckChildIndex(), "the child index holds the children");
+    }
+    return m_childIndex->Contains(child);
+}
+
+bool HCell::CheckChildIndex() const
+{
+    if (!m_childIndex || !ChildIndexReady()) return true;  // not in use
+    // Every child stored, and as many addresses as children: nothing else (a child is in one
+    // list once).
+    int stored = 0;
+    for (int i = 0; i < m_childIndex->slots.m_count; ++i)
+        if (m_childIndex->slots.m_array[i]) ++stored;
+    int nonNull = 0;
+    for (int i = 0; i < m_children.Count(); ++i)
+        if (m_children.m_array[i]) {
+            if (!m_childIndex->Contains(m_children.m_array[i])) return false;
+            ++nonNull;
+        }
+    return stored == nonNull;
+}
+
 int HCell::FindChild(const HCell* child) const
 {
     for (int i = 0; i < m_children.Count(); ++i)
@@ -165,19 +272,20 @@ int HCell::FindChild(const HCell* child) const
     return -1;
 }
 
-bool HCell::IsUnconnected(const HCell* other) const
-{
-    return FindChild(other) < 0 && (!other || other->FindChild(this) < 0);
-}
+bool HCell::IsUnconnected(const HCell* other) const { return !HasChild(other) && (!other || !other->HasChild(this)); }
 
 void HCell::ConnectAdd(HCell* child)
 {
     if (!child || child == this) return;
     if (!IsUnconnected(child) || !IsConnectable(child->ShortKey())) return;
     // The slot first: a list that cannot grow deletes what it is given, and the child is the
-    // caller's while it is refused.
-    m_children.ReAllocMem(m_children.Count() + 1);
-    if (m_children.m_capacity <= m_children.Count()) return;
+    // caller's while it is refused. A full list grows by half, so long lists are built in linear
+    // time.
+    const int count = m_children.Count();
+    if (m_children.m_capacity <= count) {
+        m_children.ReAllocMem(count + std::max(1, count / 2));
+        if (m_children.m_capacity <= count) return;
+    }
     ConnectChild(child, 1);
     child->m_parent = static_cast<const Cell*>(this);
 }
@@ -186,7 +294,7 @@ SSlave<HCell> HCell::CreateChildAdd(HCell* child)
 {
     ConnectAdd(child);
     SSlave<HCell> handle;
-    if (child && FindChild(child) >= 0) handle = child;
+    if (child && HasChild(child)) handle = child;
     return handle;
 }
 
@@ -194,6 +302,8 @@ void HCell::DisconnectChild(const HCell* child)
 {
     const int i = FindChild(child);
     if (i < 0) return;
+    delete m_childIndex;
+    m_childIndex = nullptr;
     m_children.Delete(i);
     Dirty();
 }

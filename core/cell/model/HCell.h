@@ -106,6 +106,10 @@ public:
     int ChildCount() const { return m_children.Count(); }
     HCell* ChildAt(int i) const { return i >= 0 && i < m_children.Count() ? m_children.m_array[i] : nullptr; }
     int FindChild(const HCell* child) const;
+    // Whether child is in the child list: a scan of a short list, the membership index of a long one.
+    bool HasChild(const HCell* child) const;
+    // The validator of the membership index: it holds exactly the children, when it is in use.
+    bool CheckChildIndex() const;
     Cell* Parent() const { return m_parent.Obj(); }
 
     // --- options tree ----------------------------------------------------------------------
@@ -120,6 +124,13 @@ protected:
     Container<HCell> m_children;
     Container<BTag> m_tags;
     bool m_dirty = true;
+
+private:
+    struct ChildIndex;
+    // The addresses of a long child list, kept by ConnectChild; rebuilt whenever its count and the
+    // list's differ (a removal or a change it did not see), dropped by DisconnectChild.
+    mutable ChildIndex* m_childIndex = nullptr;
+    bool ChildIndexReady() const;
 };
 
 // Action cells whose payload is their children: a receiver's Processing decides what adding and

@@ -4,7 +4,10 @@
 
 #include "core/cell/requests/ScriptCell.h"
 
+#include <map>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -407,3 +410,88 @@ TEST(HCell, SlavesReadNullWhileTheCellIsTornDown)
 }
 
 }  // namespace
+
+// A seeded run of adds (fresh cells, a cell's own child, its parent, itself), inserts at a position,
+// removals and re-adds over lists long and short, hashed op by op and as the final tree: the
+// answers and orders the child lists give, fixed across changes to how the lists grow and search.
+TEST(HCell, SeededTreeBuildKeepsItsAnswersAndOrders)
+{
+    std::unique_ptr<HCell> root(new HCell());
+    std::map<const HCell*, int> ids{{root.get(), 0}};
+    int next = 1;
+    auto fresh = [&] {
+        HCell* c = new HCell();
+        ids[c] = next++;
+        return c;
+    };
+    uint64_t reg = Crc64Start();
+    auto mix = [&](int64_t v) { reg = Crc64Run(reg, &v, sizeof(v)); };
+    std::mt19937 rng(20270101u);
+    auto pick = [&](unsigned n) { return int(rng() % n); };
+
+    std::vector<HCell*> cells;
+    auto walk = [&] {
+        cells.clear();
+        std::vector<HCell*> todo{root.get()};
+        while (!todo.empty()) {
+            HCell* c = todo.back();
+            todo.pop_back();
+            cells.push_back(c);
+            for (int i = c->ChildCount() - 1; i >= 0; --i) todo.push_back(c->ChildAt(i));
+        }
+    };
+    for (int step = 0; step < 4000; ++step) {
+        walk();
+        // Most adds go to a few cells, so that their lists grow long.
+        HCell* p =
+            pick(4) != 0 && cells.size() > 3 ? cells[size_t(pick(3))] : cells[size_t(pick(unsigned(cells.size())))];
+        const int op = pick(10);
+        mix(op);
+        mix(ids[p]);
+        if (op <= 4) {
+            HCell* c = fresh();
+            if (op == 4) {
+                SSlave<HCell> h = p->CreateChildAdd(c);
+                mix(h.Obj() == c);
+            } else {
+                p->ConnectAdd(c);
+            }
+            if (p->FindChild(c) < 0) delete c;
+        } else if (op == 5) {
+            // Refused: a child again, the parent, the cell itself.
+            if (p->ChildCount() > 0) p->ConnectAdd(p->ChildAt(pick(unsigned(p->ChildCount()))));
+            if (HCell* up = dynamic_cast<HCell*>(p->Parent())) p->ConnectAdd(up);
+            p->ConnectAdd(p);
+        } else if (op == 6) {
+            // Inserted directly (no parent link), then refused by ConnectAdd all the same.
+            HCell* c = fresh();
+            p->ConnectChild(c, pick(unsigned(p->ChildCount() + 1)), 1);
+            p->ConnectAdd(c);
+            mix(p->FindChild(c));
+        } else if (op == 7 && p->ChildCount() > 0) {
+            p->DisconnectChild(p->ChildAt(pick(unsigned(p->ChildCount()))));
+        } else if (op == 8 && p != root.get() && pick(4) == 0) {
+            p->DisconnectFromParent();
+            p = nullptr;
+        } else if (op == 9 && p->ChildCount() > 1) {
+            // A removal in the middle, then an add at the end.
+            p->DisconnectChild(p->ChildAt(p->ChildCount() / 2));
+            p->ConnectAdd(fresh());
+        }
+        mix(p ? p->ChildCount() : -1);
+    }
+    walk();
+    int longest = 0;
+    for (HCell* c : cells) {
+        EXPECT_TRUE(c->CheckChildIndex()) << ids[c];
+        longest = std::max(longest, c->ChildCount());
+        mix(ids[c]);
+        mix(c->ChildCount());
+        const HCell* up = dynamic_cast<const HCell*>(c->Parent());
+        mix(up ? ids[up] : -1);
+    }
+    mix(int64_t(cells.size()));
+    EXPECT_GE(longest, 100);  // long lists, searched through their index
+    EXPECT_EQ(Crc64Finish(reg), 0x192afdaeffbd0920ull)
+        << std::hex << Crc64Finish(reg) << std::dec << " cells " << cells.size();
+}
