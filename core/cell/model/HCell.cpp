@@ -298,6 +298,13 @@ SSlave<HCell> HCell::CreateChildAdd(HCell* child)
     return handle;
 }
 
+void HCell::ResetChildren()
+{
+    delete m_childIndex;
+    m_childIndex = nullptr;
+    m_children.Reset();
+}
+
 void HCell::DisconnectChild(const HCell* child)
 {
     const int i = FindChild(child);

@@ -124,6 +124,9 @@ protected:
     Container<HCell> m_children;
     Container<BTag> m_tags;
     bool m_dirty = true;
+    // Deletes every child. Code that empties or refills m_children itself goes through here (or
+    // DisconnectChild): the membership index must not outlive the list it was built from.
+    void ResetChildren();
 
 private:
     struct ChildIndex;

@@ -495,3 +495,28 @@ TEST(HCell, SeededTreeBuildKeepsItsAnswersAndOrders)
     EXPECT_EQ(Crc64Finish(reg), 0x192afdaeffbd0920ull)
         << std::hex << Crc64Finish(reg) << std::dec << " cells " << cells.size();
 }
+
+// A list emptied and refilled to its old length must not answer from the addresses it had before.
+TEST(HCell, ALongListRefilledAfterAResetKnowsItsNewChildren)
+{
+    struct Resettable : HCell {
+        void Reset() { ResetChildren(); }
+    };
+    Resettable root;
+    std::vector<HCell*> first, second;
+    for (int i = 0; i < 40; ++i) {
+        first.push_back(new HCell());
+        root.ConnectAdd(first.back());
+    }
+    ASSERT_TRUE(root.HasChild(first[7]));  // the index is built here
+    root.Reset();
+    for (int i = 0; i < 40; ++i) {
+        second.push_back(new HCell());
+        root.ConnectChild(second.back(), 1);  // as a tree read fills a list: no membership asked
+    }
+    ASSERT_EQ(root.ChildCount(), 40);
+    for (HCell* c : second) EXPECT_TRUE(root.HasChild(c));
+    EXPECT_TRUE(root.CheckChildIndex());
+    root.ConnectAdd(second[3]);  // already a child: refused
+    EXPECT_EQ(root.ChildCount(), 40);
+}

@@ -195,7 +195,7 @@ void ObjPanel::SwitchEnd()
 
 void ObjPanel::Reset()
 {
-    m_children.Reset();
+    ResetChildren();
     m_roots.Reset();
     m_tag_paths.Reset();
     m_current_switch = static_cast<const HCell*>(nullptr);
@@ -232,7 +232,7 @@ void ObjPanel::RefreshParent()
 void ObjPanel::Ini(ObjPanel& source)
 {
     if (&source == this) return;  // the rows would be deleted before they are cloned
-    m_children.Reset();
+    ResetChildren();
     m_tag_paths.Reset();
     m_current_switch = static_cast<const HCell*>(nullptr);
     m_current_case = static_cast<const HCell*>(nullptr);
