@@ -1099,8 +1099,10 @@ const char* const kOutOfBounds = "the result's volume lies outside what the oper
 // answer is the model's: a scene refused at tol (a cut or a weld that went one way at one place
 // and the other way at the next) is run again merging within the band, features tol apart or
 // nearer merging as before and those 1.5 tol apart or more staying; every result is still checked
-// within tol, as the host welds it.
-constexpr double kMergeTries[] = {1.0, 1.25, 1.4};
+// within tol, as the host welds it. Still refused, the scene is cut merging within 0.8 and 0.6 tol
+// (features nearer than tol then merged by that weld alone), a result standing only where it was
+// checked and uses every edge once each way (no solids touching at one).
+constexpr double kMergeTries[] = {1.0, 1.25, 1.4, 0.8, 0.6};
 // Normals within this (radians) of each other make neighbours one outline in B merged.
 constexpr double kMergeAngle = 1e-9;
 // Faces turned from each other by less than this (and more than rounding) are nearly parallel:
@@ -1367,7 +1369,7 @@ public:
                     parent.m_array[root(e1->face)] = root(e0->face);
                 }
                 if (balance != 0) return Refuse("open");
-                if (e1 - e0 > 2) contactsHold = ContactsHold(lo, e0, e1);
+                if (e1 - e0 > 2) contactsHold = !m_noContacts && ContactsHold(lo, e0, e1);
                 e0 = e1;
             }
         }
@@ -1439,6 +1441,9 @@ public:
     // short), "open" (an edge not used as often one way as the other), "contact" (an edge used
     // more than once each way where no solids touch), "inside out" or "crossing"; null when none.
     const char* Failed() const { return m_failed ? m_failed : m_broken ? "broken" : nullptr; }
+
+    // Every edge is to be used once each way: solids touching at one count as "contact".
+    void NoContacts() { m_noContacts = true; }
 
 private:
     static constexpr double kEpsilon = 2.220446049250313e-16;
@@ -2133,6 +2138,7 @@ private:
     double m_perCell;       // cells per unit: a product is monotone like the quotient, without its cost
     bool m_broken = false;  // a chain out of range, a point not finite, or memory short
     const char* m_failed = nullptr;
+    bool m_noContacts = false;
 
     bool Refuse(const char* check)
     {
@@ -2386,11 +2392,11 @@ bool ObjectsHold(const CVolumes& v, const DynamicArray<int>& metObjs, double tol
 // The result as the host will hold it: the host polygons of the objects B's box met (metObjs, cut
 // or not) left off the remove list (entries from first on), in the host's order, then out;
 // without a list out alone (the kept host polygons are then in it). True when it is a closed
-// solid (SolidTest); collapsed gets the polygons of out that welding leaves fewer than three
-// corners.
+// solid (SolidTest), with noContacts one whose every edge is used once each way; collapsed gets
+// the polygons of out that welding leaves fewer than three corners.
 bool ResultHolds(const Polys& out, const DynamicArray<int>* removeList, int first, const CVolumes& v,
                  const DynamicArray<int>& metObjs, double tol, DynamicArray<int>& collapsed, double& volume,
-                 const char*& failed)
+                 const char*& failed, bool noContacts)
 {
     // The polygons that stay in the host, by host index, as the host holds them.
     DynamicArray<HostPol> kept;
@@ -2416,6 +2422,7 @@ bool ResultHolds(const Polys& out, const DynamicArray<int>* removeList, int firs
     return IsSolid(
         tol,
         [&](SolidTest& test) {
+            if (noContacts) test.NoContacts();
             if (kept.m_count > 0 && !AddHostPols(test, v, metObjs, kept)) return;
             test.Add(out, &collapsed);
             for (int k = 0; k < metObjs.m_count; ++k) {
@@ -2463,6 +2470,8 @@ public:
     const char* Check(double tol);
     // Which check of the closed-solid test refused it (SolidTest::Failed, or "collapsed"), or null.
     const char* Failed() const;
+    // The result met an object and went through the closed-solid check.
+    bool Checked() const { return m_checkResult && m_held.Count() > 0; }
 
 private:
     void Meet(int j);
@@ -2704,7 +2713,8 @@ const char* RtBoolean::Check(double tol)
     DynamicArray<int> collapsed;
     double volume = 0.0;
     const bool skip = !m_checkResult || m_held.Count() == 0 || m_watch.Failed();
-    bool holds = skip || ResultHolds(m_out, m_removeList, m_removed, m_v, m_metObjs, tol, collapsed, volume, m_failed);
+    bool holds = skip || ResultHolds(m_out, m_removeList, m_removed, m_v, m_metObjs, tol, collapsed, volume, m_failed,
+                                     m_tol < tol);
     // A polygon narrower than tol all along is no face once welded: the host does not get it. Its
     // points took part in the welding, so what is left is checked again as the host will hold it;
     // a weld that held only through them (two corners each within tol of a dropped point, not of
@@ -2713,8 +2723,8 @@ const char* RtBoolean::Check(double tol)
         DeletePols(m_out, collapsed);
         collapsed.m_count = 0;
         if (pass >= kCollapsePasses) m_failed = "collapsed";
-        holds = pass < kCollapsePasses &&
-                ResultHolds(m_out, m_removeList, m_removed, m_v, m_metObjs, tol, collapsed, volume, m_failed);
+        holds = pass < kCollapsePasses && ResultHolds(m_out, m_removeList, m_removed, m_v, m_metObjs, tol, collapsed,
+                                                      volume, m_failed, m_tol < tol);
     }
     // A closed result of a volume the operation cannot give (a face classified on the wrong side
     // of the other mesh) is no answer either.
@@ -2796,6 +2806,9 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
             run.WriteB();
             why = run.Check(tol);
             check = why == kNotASolid ? run.Failed() : nullptr;
+            // A try after a refusal stands only where its result was checked (at a merge distance
+            // below tol a tool closed at tol may not be, and its result would go unchecked).
+            if (why == nullptr && attempt > 0 && !run.Checked()) why = m_refusal, check = m_refusalCheck;
         }
         if (watch.Failed()) {
             DropVolumeFlags();  // a flag computed short of memory may be wrong

@@ -106,6 +106,9 @@ private:
     // The other end of a cut edge that ends at a point; -1 for an edge outside the records.
     int Other(const EDGPNTI& ep) const;
     bool RingNeighbour(int d, int q) const;
+    // A chord between two boundary points whose middle lies outside the polygon farther than tol:
+    // a cut edge of a neighbouring polygon across a notch of this one.
+    bool ChordOutside(int d, int q) const;
     // Faces by the largest turn: a loop of positive angle sum becomes a face of the split mesh,
     // any other a hole. False when memory ran short.
     bool Faces(const Pol& P, bool acw, Container<DynamicArray<int>>& holes);
@@ -247,6 +250,23 @@ bool FaceSplit::RingNeighbour(int d, int q) const
     return false;
 }
 
+bool FaceSplit::ChordOutside(int d, int q) const
+{
+    const V2 m = (m_p2[d] + m_p2[q]) * 0.5;
+    const int R = m_ring.m_count;
+    bool inside = false;
+    for (int k = 0; k < R; ++k) {
+        const V2 a = m_p2[m_ring[k]], b = m_p2[m_ring[(k + 1) % R]];
+        const V2 ab = b - a, am = m - a;
+        const double l2 = ab.Dot(ab);
+        const double t = l2 > 0 ? std::fmin(1.0, std::fmax(0.0, am.Dot(ab) / l2)) : 0.0;
+        const V2 off = am - ab * t;
+        if (!(off.Dot(off) > m_tol * m_tol)) return false;  // on the boundary within tol
+        if ((a.y > m.y) != (b.y > m.y) && m.x < a.x + (m.y - a.y) * ab.x / ab.y) inside = !inside;
+    }
+    return !inside;
+}
+
 void FaceSplit::Arcs(int j)
 {
     m_arcs.m_count = 0;
@@ -258,6 +278,7 @@ void FaceSplit::Arcs(int j)
             const int q = Other(m_m.pntEdgPntI.Row(d)[i]);
             if (!Valid(q) || m_prep[q] != j || q == d) continue;
             if (m_ringCount[d] > 1 ? RingNeighbour(d, q) : (q == prev || q == next)) continue;
+            if (m_ringCount[q] > 0 && ChordOutside(d, q)) continue;
             if (!HasArc(d, q)) AddArc(d, q);
         }
     }

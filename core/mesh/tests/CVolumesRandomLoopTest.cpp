@@ -40,46 +40,46 @@ constexpr int kRanges = 40;  // 10^5 seeds
 // see. Where the cells cannot tell whether solids meet in an edge (a turned last tool, a chain of
 // planes within tol), the result need only be closed.
 constexpr Counts kBaseline[kRanges] = {
-    {0, 0, 0, 0, 0, 43},  // seeds 0 to 2499
-    {0, 0, 0, 0, 0, 32},  // seeds 2500 to 4999
-    {0, 0, 0, 0, 0, 27},  // seeds 5000 to 7499
-    {0, 0, 0, 0, 0, 24},  // seeds 7500 to 9999
-    {0, 0, 0, 0, 0, 35},  // seeds 10000 to 12499
-    {0, 0, 0, 0, 0, 33},  // seeds 12500 to 14999
-    {0, 0, 0, 0, 1, 40},  // seeds 15000 to 17499
-    {0, 0, 0, 0, 0, 33},  // seeds 17500 to 19999
-    {0, 0, 0, 0, 0, 31},  // seeds 20000 to 22499
-    {0, 0, 0, 0, 0, 39},  // seeds 22500 to 24999
-    {0, 0, 0, 0, 0, 33},  // seeds 25000 to 27499
-    {0, 0, 0, 0, 0, 27},  // seeds 27500 to 29999
-    {0, 0, 0, 0, 0, 27},  // seeds 30000 to 32499
-    {0, 0, 0, 0, 1, 33},  // seeds 32500 to 34999
-    {0, 0, 0, 0, 0, 24},  // seeds 35000 to 37499
-    {0, 0, 0, 0, 0, 28},  // seeds 37500 to 39999
-    {0, 0, 0, 0, 0, 27},  // seeds 40000 to 42499
-    {0, 0, 0, 0, 0, 27},  // seeds 42500 to 44999
-    {0, 0, 0, 0, 0, 33},  // seeds 45000 to 47499
-    {0, 0, 0, 0, 0, 29},  // seeds 47500 to 49999
-    {0, 0, 0, 0, 0, 22},  // seeds 50000 to 52499
-    {0, 0, 0, 0, 0, 30},  // seeds 52500 to 54999
-    {0, 0, 0, 0, 0, 29},  // seeds 55000 to 57499
-    {0, 0, 0, 0, 0, 26},  // seeds 57500 to 59999
-    {0, 0, 0, 0, 0, 37},  // seeds 60000 to 62499
-    {0, 0, 0, 0, 0, 23},  // seeds 62500 to 64999
-    {0, 0, 0, 0, 0, 30},  // seeds 65000 to 67499
-    {0, 0, 0, 0, 1, 32},  // seeds 67500 to 69999
-    {0, 0, 0, 0, 0, 33},  // seeds 70000 to 72499
-    {0, 0, 0, 0, 0, 41},  // seeds 72500 to 74999
-    {0, 0, 0, 0, 0, 30},  // seeds 75000 to 77499
-    {0, 0, 0, 0, 0, 27},  // seeds 77500 to 79999
-    {0, 0, 0, 0, 0, 42},  // seeds 80000 to 82499
-    {0, 0, 0, 0, 0, 26},  // seeds 82500 to 84999
-    {0, 0, 0, 0, 0, 25},  // seeds 85000 to 87499
-    {0, 0, 0, 0, 0, 39},  // seeds 87500 to 89999
-    {0, 0, 0, 0, 0, 20},  // seeds 90000 to 92499
-    {0, 0, 0, 0, 0, 38},  // seeds 92500 to 94999
-    {0, 0, 0, 0, 0, 37},  // seeds 95000 to 97499
-    {0, 0, 0, 0, 0, 24},  // seeds 97500 to 99999
+    {0, 0, 0, 0, 0, 28},  // seeds 0 to 2499
+    {0, 0, 0, 0, 0, 25},  // seeds 2500 to 4999
+    {0, 0, 0, 0, 0, 20},  // seeds 5000 to 7499
+    {0, 0, 0, 0, 0, 19},  // seeds 7500 to 9999
+    {0, 0, 0, 0, 0, 28},  // seeds 10000 to 12499
+    {0, 0, 0, 0, 0, 13},  // seeds 12500 to 14999
+    {0, 0, 0, 0, 1, 29},  // seeds 15000 to 17499
+    {0, 0, 0, 0, 0, 21},  // seeds 17500 to 19999
+    {0, 0, 0, 0, 0, 18},  // seeds 20000 to 22499
+    {0, 0, 0, 0, 0, 26},  // seeds 22500 to 24999
+    {0, 0, 0, 0, 0, 20},  // seeds 25000 to 27499
+    {0, 0, 0, 0, 0, 19},  // seeds 27500 to 29999
+    {0, 0, 0, 0, 0, 18},  // seeds 30000 to 32499
+    {0, 0, 0, 0, 1, 17},  // seeds 32500 to 34999
+    {0, 0, 0, 0, 0, 15},  // seeds 35000 to 37499
+    {0, 0, 0, 0, 0, 17},  // seeds 37500 to 39999
+    {0, 0, 0, 0, 0, 14},  // seeds 40000 to 42499
+    {0, 0, 0, 0, 0, 15},  // seeds 42500 to 44999
+    {0, 0, 0, 0, 0, 25},  // seeds 45000 to 47499
+    {0, 0, 0, 0, 0, 18},  // seeds 47500 to 49999
+    {0, 0, 0, 0, 0, 13},  // seeds 50000 to 52499
+    {0, 0, 0, 0, 0, 21},  // seeds 52500 to 54999
+    {0, 0, 0, 0, 0, 15},  // seeds 55000 to 57499
+    {0, 0, 0, 0, 0, 18},  // seeds 57500 to 59999
+    {0, 0, 0, 0, 0, 25},  // seeds 60000 to 62499
+    {0, 0, 0, 0, 0, 16},  // seeds 62500 to 64999
+    {0, 0, 0, 0, 0, 18},  // seeds 65000 to 67499
+    {0, 0, 0, 0, 1, 19},  // seeds 67500 to 69999
+    {0, 0, 0, 0, 0, 18},  // seeds 70000 to 72499
+    {0, 0, 0, 0, 0, 28},  // seeds 72500 to 74999
+    {0, 0, 0, 0, 0, 21},  // seeds 75000 to 77499
+    {0, 0, 0, 0, 0, 16},  // seeds 77500 to 79999
+    {0, 0, 0, 0, 0, 25},  // seeds 80000 to 82499
+    {0, 0, 0, 0, 0, 17},  // seeds 82500 to 84999
+    {0, 0, 0, 0, 0, 20},  // seeds 85000 to 87499
+    {0, 0, 0, 0, 0, 19},  // seeds 87500 to 89999
+    {0, 0, 0, 0, 0, 12},  // seeds 90000 to 92499
+    {0, 0, 0, 0, 0, 25},  // seeds 92500 to 94999
+    {0, 0, 0, 0, 0, 27},  // seeds 95000 to 97499
+    {0, 0, 0, 0, 0, 17},  // seeds 97500 to 99999
 };
 
 void RunRange(int range)
@@ -170,8 +170,9 @@ constexpr OnceBroken kOnceBroken[] = {
      "an intersection met one place of a polygon through two crossings within tol of each other and made two points"},
     {22861, false,
      "a cut took a point of a neighbouring face, far along the other mesh's edge, for its crossing of that edge"},
-    {43155, true,
-     "a difference by a tool turned 1e-5 rad left a face 1.5 tol wide, within tol of its neighbour: a fin"},
+    {43155, false,
+     "a difference by a tool turned 1e-5 rad left a face 1.5 tol wide, within tol of its neighbour: a fin; refused "
+     "until cut merging below tol"},
     {31459, false,
      "an intersection whose cut line broke at a sliver corner of the wall's triangles took the whole tool, classified "
      "inside at one touching edge"},
@@ -228,9 +229,10 @@ constexpr OnceBroken kOnceBroken[] = {
     {5981, false,
      "a difference by a tool ending tol short of the wall's end, whose cut edge and sample gave sides that "
      "disagreed merged within tol: refused until merged within the rounding band"},
-    {31985, true,
+    {31985, false,
      "a union by a tool turned 1e-4 rad, its end face 8 tol into the wall past a hollow's end: the tool was cut "
-     "along the hollow's end face, which the split left whole, so the two crossed"},
+     "along the hollow's end face, which the split left whole, so the two crossed; refused until cut merging below "
+     "tol"},
     {90313, true,
      "a union by a box turned 1e-4 rad flush with the wall's end, past it by 5 tol behind: the cut along the "
      "wall's back face did not close there, and the piece of the tool inside the wall took its back part along"},
@@ -268,6 +270,24 @@ constexpr OnceBroken kOnceBroken[] = {
     {78479, true,
      "an intersection by a tool turned 1e-5 rad flush with the wall's back and top, whose cut lines did not close at "
      "tol, merged within 1.25 tol kept a wedge 2e-5 thick: a face of a piece lying on the tool lies off it"},
+    {88562, false,
+     "a difference flush with a U-shaped bottom face: the wall's cut edge across the U's notch joined both arms' "
+     "boundaries, and one arm's cut became a slit, not a split; refused as not closed"},
+    {29155, false,
+     "a difference flush with the bottom of a union's U-shaped face: a neighbour's cut edge between the arms was "
+     "walked as the arm's, refused as not closed"},
+    {5374, false,
+     "exact contacts only: a face split along a neighbour's cut edge across its notch, refused as not closed"},
+    {17857, false,
+     "exact contacts only: a face split along a neighbour's cut edge across its notch, refused as not closed"},
+    {2470, false,
+     "a union leaving a plate 2 tol thick at the wall's end: the cut's crossings of a diagonal and the bottom edge "
+     "within tol of each other left the edge whole; refused as not closed until cut merging below tol"},
+    {1004, false,
+     "a difference by a box whose faces lie tol off the wall's: refused as not closed until cut merging below tol"},
+    {2500, false, "near tol: a face split along a neighbour's cut edge across its notch, refused as not closed"},
+    {10135, false,
+     "near tol, a turned tool: a face split along a neighbour's cut edge across its notch, its side in doubt"},
 };
 
 TEST(CVolumesRandomLoop, SeedsOnceBroken)

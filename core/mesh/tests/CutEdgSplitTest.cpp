@@ -153,6 +153,14 @@ const SplitRow kSplitRows[] = {
      {{4, 6}, {6, 5}},
      true,
      {5, 5}},
+    // The cut line crosses both arms of a U and its notch: the stretch across the notch is a
+    // neighbour's cut edge ending on this face's boundary, no chord of it.
+    {"U cut across both arms and its notch",
+     {{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {2, 3, 0}, {2, 1, 0}, {1, 1, 0}, {1, 3, 0}, {0, 3, 0}},
+     {{{0, 2, 0}, 7, 1.0 / 3}, {{1, 2, 0}, 5, 0.5}, {{2, 2, 0}, 3, 0.5}, {{3, 2, 0}, 1, 2.0 / 3}},
+     {{8, 9}, {9, 10}, {10, 11}},
+     false,
+     {4, 4, 8}},
     {"tilted square, mid-side to mid-side",
      {{0, 0, 0}, {1, 0, 1}, {1, 1, 1}, {0, 1, 0}},
      {{{0.5, 0, 0.5}, 0, 0.5}, {{0.5, 1, 0.5}, 2, 0.5}},
