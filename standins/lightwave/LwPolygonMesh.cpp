@@ -554,10 +554,14 @@ void LwPolygonMesh::FinishTable()
 void LwPolygonMesh::Commit()
 {
     if (!m_pendingPoints.empty()) {
-        std::unordered_set<const void*> used;
-        for (const LwCorePolygon* p : Order()) used.insert(p->ids.begin(), p->ids.end());
+        // Marks by point index: 1 pending, 2 pending and used by a listed polygon.
+        std::vector<char> mark(m_points.size(), 0);
+        for (const LwCorePoint* p : m_pendingPoints) mark[std::size_t(p->index)] = 1;
+        for (const LwCorePolygon* p : Order())
+            for (int q : p->points)
+                if (q >= 0 && std::size_t(q) < mark.size() && mark[std::size_t(q)]) mark[std::size_t(q)] = 2;
         for (LwCorePoint* p : m_pendingPoints) {
-            if (used.count(p)) {
+            if (mark[std::size_t(p->index)] == 2) {
                 editLog.push_back("remPoint ignored: point " + std::to_string(p->index) + " is still used");
                 continue;
             }
