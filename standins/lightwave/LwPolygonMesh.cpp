@@ -472,31 +472,24 @@ LwVertexMap* LwPolygonMesh::EditMap(std::uint32_t type, const char* name, int di
 void LwPolygonMesh::WriteValue(LwVertexMap* map, const LwCorePoint* p, const LwCorePolygon* pol, int dim,
                                const float* val)
 {
-    std::vector<float> value;
-    if (val) value.assign(val, val + dim);
-    const auto set = [map, p, pol](const std::vector<float>* v) {
-        if (pol) {
-            if (v) map->polyValues[{p, pol}] = *v;
-            else map->polyValues.erase({p, pol});
+    // One lookup; the edit's journal restores the value found (or its absence).
+    const auto write = [this, val, dim](auto& values, const auto& key) {
+        auto it = values.find(key);
+        const bool present = it != values.end();
+        if (m_table) {
+            if (present) Journal([&values, key, old = it->second] { values[key] = old; });
+            else Journal([&values, key] { values.erase(key); });
+        }
+        if (!val) {
+            if (present) values.erase(it);
+        } else if (present) {
+            it->second.assign(val, val + dim);
         } else {
-            if (v) map->values[p] = *v;
-            else map->values.erase(p);
+            values.emplace(key, std::vector<float>(val, val + dim));
         }
     };
-    if (m_table) {
-        const std::vector<float>* had = nullptr;
-        if (pol) {
-            auto it = map->polyValues.find({p, pol});
-            if (it != map->polyValues.end()) had = &it->second;
-        } else {
-            auto it = map->values.find(p);
-            if (it != map->values.end()) had = &it->second;
-        }
-        const bool present = had != nullptr;
-        std::vector<float> old = present ? *had : std::vector<float>();
-        Journal([set, present, old] { set(present ? &old : nullptr); });
-    }
-    set(val ? &value : nullptr);
+    if (pol) write(map->polyValues, std::make_pair(p, pol));
+    else write(map->values, p);
 }
 
 int LwPolygonMesh::EdPntVMap(void* state, LwPntID pnt, std::uint32_t type, const char* name, int dim, const float* val)
@@ -737,8 +730,11 @@ int LwPolygonMesh::EdPointVGet(void* state, LwPntID pnt, float* val) { return Ed
 int LwPolygonMesh::EdPointVPGet(void* state, LwPntID pnt, LwPolID pol, float* val)
 {
     LwPolygonMesh* m = Self(state);
-    if (!m || !m->m_selectedMap || !val || !m->IsPoint(pnt)) return 0;
+    if (!m || !m->m_selectedMap || !val) return 0;
     const LwVertexMap* map = m->m_selectedMap;
+    // No per-polygon values: nothing to find (the common case, asked at every corner).
+    if (pol && map->polyValues.empty()) return 0;
+    if (!m->IsPoint(pnt)) return 0;
     const LwCorePoint* p = static_cast<const LwCorePoint*>(pnt);
     if (!pol) {
         auto it = map->values.find(p);
