@@ -76,6 +76,7 @@ LwPolygonHandle LwPolygonMesh::AddPolygon(std::uint32_t type, const std::vector<
     for (int i : points) p->ids.push_back(m_points[std::size_t(i)]);
     p->tags.clear();
     p->live = true;
+    p->hasPolyValues = false;
     p->layer = points.empty() ? 1 : m_points[std::size_t(points[0])]->layer;
     p->flags = 0;
     p->surface = nullptr;
@@ -129,6 +130,8 @@ void LwPolygonMesh::ClearRecord(LwCorePolygon* polygon)
     polygon->tags.clear();
     polygon->points.clear();
     polygon->ids.clear();
+    if (!polygon->hasPolyValues) return;
+    polygon->hasPolyValues = false;
     for (auto& map : m_maps)
         for (auto v = map->polyValues.begin(); v != map->polyValues.end();)
             v = v->first.second == polygon ? map->polyValues.erase(v) : std::next(v);
@@ -143,12 +146,16 @@ void LwPolygonMesh::FreeRecord(LwCorePolygon* polygon)
 void LwPolygonMesh::FreeRecords(const std::vector<LwCorePolygon*>& records)
 {
     if (records.empty()) return;
-    const std::unordered_set<const LwCorePolygon*> freed(records.begin(), records.end());
-    for (auto& map : m_maps)
-        for (auto v = map->polyValues.begin(); v != map->polyValues.end();)
-            v = freed.count(v->first.second) ? map->polyValues.erase(v) : std::next(v);
+    std::unordered_set<const LwCorePolygon*> freed;
+    for (const LwCorePolygon* p : records)
+        if (p->hasPolyValues) freed.insert(p);
+    if (!freed.empty())
+        for (auto& map : m_maps)
+            for (auto v = map->polyValues.begin(); v != map->polyValues.end();)
+                v = freed.count(v->first.second) ? map->polyValues.erase(v) : std::next(v);
     for (LwCorePolygon* p : records) {
         p->live = false;
+        p->hasPolyValues = false;
         p->tags.clear();
         p->points.clear();
         p->ids.clear();
@@ -250,7 +257,9 @@ void LwPolygonMesh::SetValue(LwVertexMap* map, int point, const std::vector<floa
 
 void LwPolygonMesh::SetPolyValue(LwVertexMap* map, int point, LwPolygonHandle polygon, const std::vector<float>& value)
 {
-    if (map && Point(point) && polygon && polygon->live) map->polyValues[{Point(point), polygon}] = value;
+    if (!map || !Point(point) || !polygon || !polygon->live) return;
+    map->polyValues[{Point(point), polygon}] = value;
+    polygon->hasPolyValues = true;
 }
 
 LwVertexMap* LwPolygonMesh::FindVertexMap(std::uint32_t type, const char* name) const
@@ -469,8 +478,7 @@ LwVertexMap* LwPolygonMesh::EditMap(std::uint32_t type, const char* name, int di
     return AddVertexMap(type, name, dim);
 }
 
-void LwPolygonMesh::WriteValue(LwVertexMap* map, const LwCorePoint* p, const LwCorePolygon* pol, int dim,
-                               const float* val)
+void LwPolygonMesh::WriteValue(LwVertexMap* map, const LwCorePoint* p, LwCorePolygon* pol, int dim, const float* val)
 {
     // One lookup; the edit's journal restores the value found (or its absence).
     const auto write = [this, val, dim](auto& values, const auto& key) {
@@ -488,8 +496,10 @@ void LwPolygonMesh::WriteValue(LwVertexMap* map, const LwCorePoint* p, const LwC
             values.emplace(key, std::vector<float>(val, val + dim));
         }
     };
-    if (pol) write(map->polyValues, std::make_pair(p, pol));
-    else write(map->values, p);
+    if (pol) {
+        write(map->polyValues, std::make_pair(p, static_cast<const LwCorePolygon*>(pol)));
+        if (val) pol->hasPolyValues = true;
+    } else write(map->values, p);
 }
 
 int LwPolygonMesh::EdPntVMap(void* state, LwPntID pnt, std::uint32_t type, const char* name, int dim, const float* val)
@@ -509,7 +519,7 @@ int LwPolygonMesh::EdPntVPMap(void* state, LwPntID pnt, LwPolID pol, std::uint32
     if (!m || !m->IsPoint(pnt) || !m->IsLivePolygon(pol)) return 0;
     LwVertexMap* map = m->EditMap(type, name, dim);
     if (!map) return 0;
-    m->WriteValue(map, static_cast<const LwCorePoint*>(pnt), static_cast<const LwCorePolygon*>(pol), dim, val);
+    m->WriteValue(map, static_cast<const LwCorePoint*>(pnt), static_cast<LwCorePolygon*>(pol), dim, val);
     return 1;
 }
 
