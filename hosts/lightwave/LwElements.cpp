@@ -12,6 +12,7 @@
 #include "core/curves/NurbsSegment.h"
 #include "core/foundation/DynamicArray.h"
 #include "core/foundation/Language.h"
+#include "core/mesh/FetchAhead.h"
 #include "core/mesh/Polys.h"
 #include "core/sort/Compiler.h"
 #include "hosts/lightwave/LwCodes.h"
@@ -591,6 +592,7 @@ void LwElements::ReadUv(Polys& polys)
             pointUV.m_array[k] = id ? take(m_edit->pointVGet(state, id, v) != 0) : -1;
         }
         for (int p = 0; p < nq; ++p) {
+            FetchPolAhead(p, nq, [&](int k) { return polys.pols[k]; });
             const Pol* pol = polys.pols[p];
             const int n = pol ? pol->chain.m_count : 0;
             map->polUV.AddFilled(n, -1, nq);
