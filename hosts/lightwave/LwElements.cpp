@@ -260,10 +260,12 @@ void LwElements::AddLwMesh(int mode, std::uint32_t type, int layer, LwMeshEditOp
 }
 
 namespace {
-// Host ids to core indices: open addressing over a power-of-two table of IdIndex (index -1 free),
-// kept at most half full; no allocation per entry.
+// Host ids to core indices: open addressing over a power-of-two table of indices into the id
+// array (-1 free), kept at most half full; four bytes a slot, so that the table stays in the cache
+// longer, and no allocation per entry.
 class IdTable {
 public:
+    explicit IdTable(const DynamicArray<LwPntID>& ids) : m_ids(ids) {}
     bool Reserve(int n)
     {
         int size = 64;
@@ -275,9 +277,9 @@ public:
     {
         const unsigned mask = unsigned(m_slots.m_count - 1);
         for (unsigned at = unsigned(Hash(id)) & mask;; at = (at + 1) & mask) {
-            const IdIndex& s = m_slots.m_array[at];
-            if (s.index < 0) return -1;
-            if (s.id == id) return s.index;
+            const int s = m_slots.m_array[at];
+            if (s < 0) return -1;
+            if (Bits(m_ids.m_array[s]) == id) return s;
         }
     }
     // Brings id's first slot towards the cache.
@@ -285,45 +287,47 @@ public:
     {
         KALDO_PREFETCH(m_slots.m_array + (unsigned(Hash(id)) & unsigned(m_slots.m_count - 1)));
     }
-    // Adds id unless it is there (the first index kept).
-    bool Add(unsigned long long id, int index)
+    // Adds the id at index unless it is there (the first index kept).
+    bool Add(int index)
     {
         if (2 * (m_used + 1) > m_slots.m_count && !Rehash(2 * m_slots.m_count)) return false;
-        Place(id, index);
+        Place(index);
         return true;
     }
 
 private:
     static unsigned long long Hash(unsigned long long id) { return IdKey{static_cast<std::uintptr_t>(id)}.Hash(); }
-    void Place(unsigned long long id, int index)
+    void Place(int index)
     {
+        const unsigned long long id = Bits(m_ids.m_array[index]);
         const unsigned mask = unsigned(m_slots.m_count - 1);
         for (unsigned at = unsigned(Hash(id)) & mask;; at = (at + 1) & mask) {
-            IdIndex& s = m_slots.m_array[at];
-            if (s.index >= 0 && s.id == id) return;
-            if (s.index < 0) {
-                s = IdIndex{id, index};
+            int& s = m_slots.m_array[at];
+            if (s < 0) {
+                s = index;
                 ++m_used;
                 return;
             }
+            if (Bits(m_ids.m_array[s]) == id) return;
         }
     }
     bool Rehash(int size)
     {
-        DynamicArray<IdIndex> old;
+        DynamicArray<int> old;
         old.Swap(m_slots);
         m_slots.ReAlloc(size);
         if (m_slots.m_count != size) {
             m_slots.Swap(old);
             return false;
         }
-        for (int k = 0; k < size; ++k) m_slots.m_array[k].index = -1;
+        for (int k = 0; k < size; ++k) m_slots.m_array[k] = -1;
         m_used = 0;
         for (int k = 0; k < old.m_count; ++k)
-            if (old.m_array[k].index >= 0) Place(old.m_array[k].id, old.m_array[k].index);
+            if (old.m_array[k] >= 0) Place(old.m_array[k]);
         return true;
     }
-    DynamicArray<IdIndex> m_slots;
+    const DynamicArray<LwPntID>& m_ids;
+    DynamicArray<int> m_slots;
     int m_used = 0;
 };
 }  // namespace
@@ -333,12 +337,12 @@ private:
 bool LwElements::ResolvePolygons()
 {
     const int scanned = m_inPnts.m_count;
-    IdTable ids;
+    IdTable ids(m_inPnts);
     // Room for the scanned points and, as many as the polygons, the fetched ones (faces sharing
     // their corners have about one point each).
     if (!ids.Reserve(scanned + m_inPols.m_count)) return false;
     for (int i = 0; i < scanned; ++i)
-        if (!ids.Add(Bits(m_inPnts.m_array[i]), i)) return false;
+        if (!ids.Add(i)) return false;
 
     int total = 0;
     for (int p = 0; p < m_inPolVerts.Rows(); ++p) total += m_inPolVerts.Count(p);
@@ -376,7 +380,7 @@ bool LwElements::ResolvePolygons()
                 const LwPointInfo* info = m_edit->pointInfo(m_edit->state, row[k]);
                 if (!info || !AppendPoint(row[k], info->layer, info->position)) return false;
                 found = m_inPnts.m_count - 1;
-                if (!ids.Add(id, found)) return false;
+                if (!ids.Add(found)) return false;
             }
             chain.m_array[k] = found;
             slot = IdIndex{id, found};
