@@ -39,7 +39,6 @@ struct IdKey {
         x ^= x >> 33;
         return x;
     }
-    friend bool operator==(const IdKey& a, const IdKey& b) { return a.id == b.id; }
 };
 
 // A growth step that doubles an array.
