@@ -10,17 +10,17 @@
 
 #include "core/curves/Cur.h"
 #include "core/curves/NurbsSegment.h"
-#include "core/foundation/HashContainer.h"
+#include "core/foundation/DynamicArray.h"
 #include "core/foundation/Language.h"
+#include "core/mesh/FetchAhead.h"
 #include "core/mesh/Polys.h"
 #include "core/sort/Compiler.h"
-#include "core/sort/Sort.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwScene.h"
 #include "standins/lightwave/LwServices.h"
 
 namespace {
-// A host id with its core index, ordered by the id as an unsigned address.
+// A host id with its core index.
 struct IdIndex {
     unsigned long long id;
     int index;
@@ -39,7 +39,6 @@ struct IdKey {
         x ^= x >> 33;
         return x;
     }
-    friend bool operator==(const IdKey& a, const IdKey& b) { return a.id == b.id; }
 };
 
 // A growth step that doubles an array.
@@ -90,11 +89,30 @@ bool SurfaceColour(const char* name, Vec3<double>& colour)
 }
 }  // namespace
 
-template <>
-struct SortOrder<IdIndex> : SortByMember<&IdIndex::id> {
-};
+LwElements::~LwElements() {}
 
-LwElements::~LwElements() { m_inPolVerts.Free(); }
+bool LwElements::IdRows::AddRow(const LwPntID* ids, int n)
+{
+    if (m_starts.m_count == 0) {
+        m_starts.Add(0, 64);
+        if (m_starts.m_count != 1) return false;
+    }
+    const int used = m_ids.m_count, rows = m_starts.m_count;
+    if (n > 0) {
+        // Doubling: a row past the end grows the pool by its size.
+        m_ids.EnlargeMem(used + n - 1, used > 64 ? used : 64);
+        m_ids.ReAlloc(used + n);
+        if (m_ids.m_count != used + n) {
+            m_ids.m_count = used;
+            return false;
+        }
+        std::memcpy(m_ids.m_array + used, ids, sizeof(LwPntID) * std::size_t(n));
+    }
+    m_starts.Add(used + n, rows > 64 ? rows : 64);
+    if (m_starts.m_count == rows + 1) return true;
+    m_ids.m_count = used;
+    return false;
+}
 
 // ---- the scan callbacks ----
 
@@ -162,9 +180,7 @@ bool LwElements::AppendPolygon(const LwPolygonInfo& info)
     const int n = m_inPols.m_count, verts = info.numPnts > 0 && info.points ? info.numPnts : 0;
     m_inPols.Add(info.pol, Grow(n));
     m_inPolTypes.Add(info.type, Grow(n));
-    m_inPolVerts.AddArray(n, info.points, verts, Grow(n));
-    if (m_inPols.m_count == n + 1 && m_inPolTypes.m_count == n + 1 && m_inPolVerts.Rows() == n + 1 &&
-        m_inPolVerts.Count(n) == verts)
+    if (m_inPols.m_count == n + 1 && m_inPolTypes.m_count == n + 1 && m_inPolVerts.AddRow(info.points, verts))
         return true;
     m_inPols.m_count = m_inPolTypes.m_count = n;
     return false;
@@ -229,7 +245,8 @@ void LwElements::AddLwMesh(int mode, std::uint32_t type, int layer, LwMeshEditOp
     m_inPntLayers.ReAllocMem(np);
     m_inPols.ReAllocMem(nq);
     m_inPolTypes.ReAllocMem(nq);
-    m_inPolVerts.ReAllocMem(nq);
+    // Faces of four corners mostly: the pool grows by doubling past that.
+    m_inPolVerts.Reserve(nq, 4 * nq);
     if (layer == kLwLayerAll) ReadLayerTable(m_layerTable);
 
     op->pointScan(state, &readPnt, this, layer);
@@ -241,32 +258,111 @@ void LwElements::AddLwMesh(int mode, std::uint32_t type, int layer, LwMeshEditOp
     KALDO_ASSERT(Check(), "every read leaves a valid snapshot");
 }
 
-// Step by step: the scanned ids sorted, each vertex found there or among the fetched ones (a hash
-// table beside the sorted one), else fetched from the host and appended.
+namespace {
+// Host ids to core indices: open addressing over a power-of-two table of indices into the id
+// array (-1 free), kept at most half full; four bytes a slot, so that the table stays in the cache
+// longer, and no allocation per entry.
+class IdTable {
+public:
+    explicit IdTable(const DynamicArray<LwPntID>& ids) : m_ids(ids) {}
+    bool Reserve(int n)
+    {
+        int size = 64;
+        while (size < 2 * n) size *= 2;
+        return Rehash(size);
+    }
+    // The index of id, or -1.
+    int Find(unsigned long long id) const
+    {
+        const unsigned mask = unsigned(m_slots.m_count - 1);
+        for (unsigned at = unsigned(Hash(id)) & mask;; at = (at + 1) & mask) {
+            const int s = m_slots.m_array[at];
+            if (s < 0) return -1;
+            if (Bits(m_ids.m_array[s]) == id) return s;
+        }
+    }
+    // Brings id's first slot towards the cache.
+    void Prefetch(unsigned long long id) const
+    {
+        KALDO_PREFETCH(m_slots.m_array + (unsigned(Hash(id)) & unsigned(m_slots.m_count - 1)));
+    }
+    // Adds the id at index unless it is there (the first index kept).
+    bool Add(int index)
+    {
+        if (2 * (m_used + 1) > m_slots.m_count && !Rehash(2 * m_slots.m_count)) return false;
+        Place(index);
+        return true;
+    }
+
+private:
+    static unsigned long long Hash(unsigned long long id) { return IdKey{static_cast<std::uintptr_t>(id)}.Hash(); }
+    void Place(int index)
+    {
+        const unsigned long long id = Bits(m_ids.m_array[index]);
+        const unsigned mask = unsigned(m_slots.m_count - 1);
+        for (unsigned at = unsigned(Hash(id)) & mask;; at = (at + 1) & mask) {
+            int& s = m_slots.m_array[at];
+            if (s < 0) {
+                s = index;
+                ++m_used;
+                return;
+            }
+            if (Bits(m_ids.m_array[s]) == id) return;
+        }
+    }
+    bool Rehash(int size)
+    {
+        DynamicArray<int> old;
+        old.Swap(m_slots);
+        m_slots.ReAlloc(size);
+        if (m_slots.m_count != size) {
+            m_slots.Swap(old);
+            return false;
+        }
+        for (int k = 0; k < size; ++k) m_slots.m_array[k] = -1;
+        m_used = 0;
+        for (int k = 0; k < old.m_count; ++k)
+            if (old.m_array[k] >= 0) Place(old.m_array[k]);
+        return true;
+    }
+    const DynamicArray<LwPntID>& m_ids;
+    DynamicArray<int> m_slots;
+    int m_used = 0;
+};
+}  // namespace
+
+// Step by step: the scanned ids in a table, each vertex found there, else fetched from the host,
+// appended and added to the table.
 bool LwElements::ResolvePolygons()
 {
     const int scanned = m_inPnts.m_count;
-    DynamicArray<IdIndex> sorted;
-    sorted.ReAlloc(scanned);
-    if (sorted.m_count != scanned) return false;
-    for (int i = 0; i < scanned; ++i) sorted.m_array[i] = IdIndex{Bits(m_inPnts.m_array[i]), i};
-    if (scanned > 1) SortArray(sorted.m_array, 0, scanned - 1);
-    HashContainer<IdKey, int, 75> fetched;
-    fetched.AllocNull(64);
-    if (fetched.Size() != 64) return false;
+    IdTable ids(m_inPnts);
+    // Room for the scanned points and, as many as the polygons, the fetched ones (faces sharing
+    // their corners have about one point each).
+    if (!ids.Reserve(scanned + m_inPols.m_count)) return false;
+    for (int i = 0; i < scanned; ++i)
+        if (!ids.Add(i)) return false;
 
     int total = 0;
     for (int p = 0; p < m_inPolVerts.Rows(); ++p) total += m_inPolVerts.Count(p);
     if (!elemPnts.ReserveRows(m_inPols.m_count) || !elemPnts.ReservePool(total)) return false;
     // Neighbouring polygons share most of their vertices: the ids resolved last are kept in a small
-    // direct-mapped table, looked at before the sorted and the fetched ones.
+    // direct-mapped table, looked at before the large one.
     constexpr unsigned kRecent = 1024;
     IdIndex recent[kRecent];
     for (IdIndex& r : recent) r.index = -1;
     DynamicArray<int> chain;
+    // The table is far larger than the cache: the slots of a polygon some steps ahead are fetched.
+    constexpr int kAhead = 8;
+    for (int p = 0; p < kAhead && p < m_inPols.m_count; ++p)
+        for (int k = 0, n = m_inPolVerts.Count(p); k < n; ++k) ids.Prefetch(Bits(m_inPolVerts.Row(p)[k]));
     for (int p = 0; p < m_inPols.m_count; ++p) {
         const LwPntID* row = m_inPolVerts.Row(p);
         const int n = m_inPolVerts.Count(p);
+        if (p + kAhead < m_inPols.m_count) {
+            const LwPntID* ahead = m_inPolVerts.Row(p + kAhead);
+            for (int k = 0, na = m_inPolVerts.Count(p + kAhead); k < na; ++k) ids.Prefetch(Bits(ahead[k]));
+        }
         chain.ReAlloc(n);
         if (n > 0 && chain.m_count != n) return false;
         for (int k = 0; k < n; ++k) {
@@ -276,34 +372,14 @@ bool LwElements::ResolvePolygons()
                 chain.m_array[k] = slot.index;
                 continue;
             }
-            int lo = 0, hi = scanned - 1, found = -1;
-            while (lo <= hi) {
-                const int mid = lo + (hi - lo) / 2;
-                const unsigned long long at = sorted.m_array[mid].id;
-                if (at == id) {
-                    found = sorted.m_array[mid].index;
-                    break;
-                }
-                if (at < id) lo = mid + 1;
-                else hi = mid - 1;
-            }
+            int found = ids.Find(id);
             if (found < 0) {
-                const IdKey key{static_cast<std::uintptr_t>(id)};
-                if (const auto* hit = fetched.FindP(key)) {
-                    found = hit->second;
-                } else {
-                    // A vertex the scan did not deliver: fetched from the host. One the host does
-                    // not know leaves no whole snapshot.
-                    const LwPointInfo* info = m_edit->pointInfo(m_edit->state, row[k]);
-                    if (!info || !AppendPoint(row[k], info->layer, info->position)) return false;
-                    found = m_inPnts.m_count - 1;
-                    auto* entry = new (std::nothrow) Pair<IdKey, int>{key, found};
-                    if (!entry) return false;
-                    if (!fetched.Move(entry, 1)) {
-                        delete entry;
-                        return false;
-                    }
-                }
+                // A vertex the scan did not deliver: fetched from the host. One the host does
+                // not know leaves no whole snapshot.
+                const LwPointInfo* info = m_edit->pointInfo(m_edit->state, row[k]);
+                if (!info || !AppendPoint(row[k], info->layer, info->position)) return false;
+                found = m_inPnts.m_count - 1;
+                if (!ids.Add(found)) return false;
             }
             chain.m_array[k] = found;
             slot = IdIndex{id, found};
@@ -429,8 +505,7 @@ void LwElements::ResetIn()
     m_inPntLayers.m_count = 0;
     m_inPols.m_count = 0;
     m_inPolTypes.m_count = 0;
-    for (int r = 0; r < m_inPolVerts.Rows(); ++r) m_inPolVerts.m_counts[r] = 0;
-    m_inPolVerts.m_used = 0;
+    m_inPolVerts.Clear();
     Elements::ResetIn();
 }
 
@@ -520,6 +595,7 @@ void LwElements::ReadUv(Polys& polys)
             pointUV.m_array[k] = id ? take(m_edit->pointVGet(state, id, v) != 0) : -1;
         }
         for (int p = 0; p < nq; ++p) {
+            FetchPolAhead(p, nq, [&](int k) { return polys.pols[k]; });
             const Pol* pol = polys.pols[p];
             const int n = pol ? pol->chain.m_count : 0;
             map->polUV.AddFilled(n, -1, nq);

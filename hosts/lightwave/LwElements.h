@@ -309,12 +309,32 @@ private:
     // The host's scene-object services as the copies' map writes found them, asked once per table.
     const LwSceneObjectFuncs* m_mapFuncs = nullptr;
     bool m_mapFuncsAsked = false;
-    DynamicArray<LwPntID> m_inPnts;               // host id of core point i
-    DynamicArray<int> m_inPntLayers;              // zero-based layer of point i as read
-    DynamicArray<LwPolID> m_inPols;               // host id of core polygon i
-    DynamicArray2D<LwPntID, 64, 4> m_inPolVerts;  // polygon i's vertices as the host listed them
-    DynamicArray<std::uint32_t> m_inPolTypes;     // polygon i's type
-    DynamicArray<LwPntID> m_outPnts;              // filled by the writers
+    DynamicArray<LwPntID> m_inPnts;   // host id of core point i
+    DynamicArray<int> m_inPntLayers;  // zero-based layer of point i as read
+    DynamicArray<LwPolID> m_inPols;   // host id of core polygon i
+    // Rows of host ids in one pool: row i's ids from m_starts[i] to m_starts[i + 1].
+    struct IdRows {
+        DynamicArray<LwPntID> m_ids;
+        DynamicArray<int> m_starts;
+        int Rows() const { return m_starts.m_count > 0 ? m_starts.m_count - 1 : 0; }
+        int Count(int i) const { return m_starts.m_array[i + 1] - m_starts.m_array[i]; }
+        const LwPntID* Row(int i) const { return m_ids.m_array + m_starts.m_array[i]; }
+        void Reserve(int rows, int ids)
+        {
+            m_starts.ReAllocMem(rows + 1);
+            m_ids.ReAllocMem(ids);
+        }
+        // False, the rows as they were, when memory runs out.
+        bool AddRow(const LwPntID* ids, int n);
+        void Clear()
+        {
+            m_ids.m_count = 0;
+            m_starts.m_count = 0;
+        }
+    };
+    IdRows m_inPolVerts;                       // polygon i's vertices as the host listed them
+    DynamicArray<std::uint32_t> m_inPolTypes;  // polygon i's type
+    DynamicArray<LwPntID> m_outPnts;           // filled by the writers
     DynamicArray<LwPolID> m_outPols;
     DynamicArray<const Pol*> m_outWriters;  // per output polygon, the Pol this build wrote it from
     DynamicArray<bool> m_removedIn;         // per input polygon: removed in this build

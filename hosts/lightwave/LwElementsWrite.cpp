@@ -242,6 +242,8 @@ void LwElements::WriteUv(const Container<Pol>& pols, const MeshUVMaps& maps, con
         if (!map || map->uv.m_count == 0) continue;
         const char* name = map->name.Text();
         for (int k = 0; k < n; ++k) {
+            if (list) FetchListedAhead(pols, list->m_array, k, n);
+            else FetchPolAhead(k, n, [&](int i) { return pols[i]; });
             const int p = list ? list->m_array[k] : k;
             const Pol* pol = p >= 0 && p < pols.Count() ? pols[p] : nullptr;
             // Only a face this build wrote from this polygon: a refused one has none.

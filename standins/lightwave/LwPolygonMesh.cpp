@@ -76,6 +76,7 @@ LwPolygonHandle LwPolygonMesh::AddPolygon(std::uint32_t type, const std::vector<
     for (int i : points) p->ids.push_back(m_points[std::size_t(i)]);
     p->tags.clear();
     p->live = true;
+    p->hasPolyValues = false;
     p->layer = points.empty() ? 1 : m_points[std::size_t(points[0])]->layer;
     p->flags = 0;
     p->surface = nullptr;
@@ -129,6 +130,8 @@ void LwPolygonMesh::ClearRecord(LwCorePolygon* polygon)
     polygon->tags.clear();
     polygon->points.clear();
     polygon->ids.clear();
+    if (!polygon->hasPolyValues) return;
+    polygon->hasPolyValues = false;
     for (auto& map : m_maps)
         for (auto v = map->polyValues.begin(); v != map->polyValues.end();)
             v = v->first.second == polygon ? map->polyValues.erase(v) : std::next(v);
@@ -143,12 +146,16 @@ void LwPolygonMesh::FreeRecord(LwCorePolygon* polygon)
 void LwPolygonMesh::FreeRecords(const std::vector<LwCorePolygon*>& records)
 {
     if (records.empty()) return;
-    const std::unordered_set<const LwCorePolygon*> freed(records.begin(), records.end());
-    for (auto& map : m_maps)
-        for (auto v = map->polyValues.begin(); v != map->polyValues.end();)
-            v = freed.count(v->first.second) ? map->polyValues.erase(v) : std::next(v);
+    std::unordered_set<const LwCorePolygon*> freed;
+    for (const LwCorePolygon* p : records)
+        if (p->hasPolyValues) freed.insert(p);
+    if (!freed.empty())
+        for (auto& map : m_maps)
+            for (auto v = map->polyValues.begin(); v != map->polyValues.end();)
+                v = freed.count(v->first.second) ? map->polyValues.erase(v) : std::next(v);
     for (LwCorePolygon* p : records) {
         p->live = false;
+        p->hasPolyValues = false;
         p->tags.clear();
         p->points.clear();
         p->ids.clear();
@@ -250,7 +257,9 @@ void LwPolygonMesh::SetValue(LwVertexMap* map, int point, const std::vector<floa
 
 void LwPolygonMesh::SetPolyValue(LwVertexMap* map, int point, LwPolygonHandle polygon, const std::vector<float>& value)
 {
-    if (map && Point(point) && polygon && polygon->live) map->polyValues[{Point(point), polygon}] = value;
+    if (!map || !Point(point) || !polygon || !polygon->live) return;
+    map->polyValues[{Point(point), polygon}] = value;
+    polygon->hasPolyValues = true;
 }
 
 LwVertexMap* LwPolygonMesh::FindVertexMap(std::uint32_t type, const char* name) const
@@ -469,34 +478,28 @@ LwVertexMap* LwPolygonMesh::EditMap(std::uint32_t type, const char* name, int di
     return AddVertexMap(type, name, dim);
 }
 
-void LwPolygonMesh::WriteValue(LwVertexMap* map, const LwCorePoint* p, const LwCorePolygon* pol, int dim,
-                               const float* val)
+void LwPolygonMesh::WriteValue(LwVertexMap* map, const LwCorePoint* p, LwCorePolygon* pol, int dim, const float* val)
 {
-    std::vector<float> value;
-    if (val) value.assign(val, val + dim);
-    const auto set = [map, p, pol](const std::vector<float>* v) {
-        if (pol) {
-            if (v) map->polyValues[{p, pol}] = *v;
-            else map->polyValues.erase({p, pol});
+    // One lookup; the edit's journal restores the value found (or its absence).
+    const auto write = [this, val, dim](auto& values, const auto& key) {
+        auto it = values.find(key);
+        const bool present = it != values.end();
+        if (m_table) {
+            if (present) Journal([&values, key, old = it->second] { values[key] = old; });
+            else Journal([&values, key] { values.erase(key); });
+        }
+        if (!val) {
+            if (present) values.erase(it);
+        } else if (present) {
+            it->second.assign(val, val + dim);
         } else {
-            if (v) map->values[p] = *v;
-            else map->values.erase(p);
+            values.emplace(key, std::vector<float>(val, val + dim));
         }
     };
-    if (m_table) {
-        const std::vector<float>* had = nullptr;
-        if (pol) {
-            auto it = map->polyValues.find({p, pol});
-            if (it != map->polyValues.end()) had = &it->second;
-        } else {
-            auto it = map->values.find(p);
-            if (it != map->values.end()) had = &it->second;
-        }
-        const bool present = had != nullptr;
-        std::vector<float> old = present ? *had : std::vector<float>();
-        Journal([set, present, old] { set(present ? &old : nullptr); });
-    }
-    set(val ? &value : nullptr);
+    if (pol) {
+        write(map->polyValues, std::make_pair(p, static_cast<const LwCorePolygon*>(pol)));
+        if (val) pol->hasPolyValues = true;
+    } else write(map->values, p);
 }
 
 int LwPolygonMesh::EdPntVMap(void* state, LwPntID pnt, std::uint32_t type, const char* name, int dim, const float* val)
@@ -516,7 +519,7 @@ int LwPolygonMesh::EdPntVPMap(void* state, LwPntID pnt, LwPolID pol, std::uint32
     if (!m || !m->IsPoint(pnt) || !m->IsLivePolygon(pol)) return 0;
     LwVertexMap* map = m->EditMap(type, name, dim);
     if (!map) return 0;
-    m->WriteValue(map, static_cast<const LwCorePoint*>(pnt), static_cast<const LwCorePolygon*>(pol), dim, val);
+    m->WriteValue(map, static_cast<const LwCorePoint*>(pnt), static_cast<LwCorePolygon*>(pol), dim, val);
     return 1;
 }
 
@@ -554,10 +557,14 @@ void LwPolygonMesh::FinishTable()
 void LwPolygonMesh::Commit()
 {
     if (!m_pendingPoints.empty()) {
-        std::unordered_set<const void*> used;
-        for (const LwCorePolygon* p : Order()) used.insert(p->ids.begin(), p->ids.end());
+        // Marks by point index: 1 pending, 2 pending and used by a listed polygon.
+        std::vector<char> mark(m_points.size(), 0);
+        for (const LwCorePoint* p : m_pendingPoints) mark[std::size_t(p->index)] = 1;
+        for (const LwCorePolygon* p : Order())
+            for (int q : p->points)
+                if (q >= 0 && std::size_t(q) < mark.size() && mark[std::size_t(q)]) mark[std::size_t(q)] = 2;
         for (LwCorePoint* p : m_pendingPoints) {
-            if (used.count(p)) {
+            if (mark[std::size_t(p->index)] == 2) {
                 editLog.push_back("remPoint ignored: point " + std::to_string(p->index) + " is still used");
                 continue;
             }
@@ -733,8 +740,11 @@ int LwPolygonMesh::EdPointVGet(void* state, LwPntID pnt, float* val) { return Ed
 int LwPolygonMesh::EdPointVPGet(void* state, LwPntID pnt, LwPolID pol, float* val)
 {
     LwPolygonMesh* m = Self(state);
-    if (!m || !m->m_selectedMap || !val || !m->IsPoint(pnt)) return 0;
+    if (!m || !m->m_selectedMap || !val) return 0;
     const LwVertexMap* map = m->m_selectedMap;
+    // No per-polygon values: nothing to find (the common case, asked at every corner).
+    if (pol && map->polyValues.empty()) return 0;
+    if (!m->IsPoint(pnt)) return 0;
     const LwCorePoint* p = static_cast<const LwCorePoint*>(pnt);
     if (!pol) {
         auto it = map->values.find(p);

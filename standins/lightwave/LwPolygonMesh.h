@@ -48,6 +48,8 @@ struct LwCorePolygon {
     std::vector<LwPntID> ids;  // the points' ids, as the edit hands them out
     std::map<std::uint32_t, std::string> tags;
     bool live = false;
+    // Some map may hold a per-polygon value of it (false: none does, so freeing it walks no map).
+    bool hasPolyValues = false;
     // Listed in the mesh's creation order (a polygon removed in an edit stays listed, not live,
     // until the list is next read); its place there by seq.
     bool listed = false;
@@ -268,7 +270,7 @@ private:
     // in this edit, else null (logged); the add journalled.
     LwCorePolygon* EditAddPolygon(std::uint32_t type, int numPnt, const LwPntID* pnts, const char* what, bool refused);
     LwCorePoint* EditAddPoint(const double xyz[3]);
-    void WriteValue(LwVertexMap* map, const LwCorePoint* p, const LwCorePolygon* pol, int dim, const float* val);
+    void WriteValue(LwVertexMap* map, const LwCorePoint* p, LwCorePolygon* pol, int dim, const float* val);
     LwVertexMap* EditMap(std::uint32_t type, const char* name, int dim);
     // One step of the journal: an added record (taken back last first), or any other change.
     struct Undo {
