@@ -58,7 +58,8 @@ std::vector<int> ReportNumbers(const std::string& text)
     long sum = 0;
     for (int k = 0; k < 7; ++k) {
         const std::string& line = lines[std::size_t(k) + 2];
-        const std::string label = std::string(kLabels[k]) + " ";
+        std::string label = kLabels[k];
+        label += ' ';
         Check(line.compare(0, label.size(), label) == 0 && line.back() == ' ');
         const long v = std::strtol(line.c_str() + label.size(), nullptr, 10);
         Check(v >= 0);
@@ -85,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LwHost host;
     host.MakeCurrent();
     host.layerListScripted = true;
-    host.layerListText = "1";
+    host.layerListText.assign(1, '1');  // (g++ 12 -O3 misreads the short literal's copy as overlapping)
     LwPolygonMesh& mesh = host.polygons;
     LwMeshBuilder b(mesh);
     LwVertexMap* uv = (data[0] & 1) ? b.Map(kLwMapTXUV, "UV", 2) : nullptr;
