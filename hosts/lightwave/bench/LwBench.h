@@ -48,3 +48,5 @@ bool PrintDxfExportSummary(const BestTimeReporter& reporter);
 bool PrintWallToolSummary(const BestTimeReporter& reporter);
 // The Cylinder and Spiral Stair tools against their builders; false when a mesh check failed.
 bool PrintModelerToolsSummary(const BestTimeReporter& reporter);
+// The Quad To Nurbs tool against CalculateQuadGrids and AddCP; false when a net check failed.
+bool PrintQuadNurbsSummary(const BestTimeReporter& reporter);
