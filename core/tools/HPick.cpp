@@ -14,8 +14,8 @@ bool PosHPick::operator==(const PosHPick& other) const
     const GeomPick<double>* b = other.Pick();
     // Surface edges share their points by index; curve ends meet by place only.
     if (a && b && a->IsPntSurfPick() && b->IsPntSurfPick()) return a->ItemI() == b->ItemI();
-    return std::fabs(m_pos.x - other.m_pos.x) <= kSamePosTol && std::fabs(m_pos.y - other.m_pos.y) <= kSamePosTol &&
-           std::fabs(m_pos.z - other.m_pos.z) <= kSamePosTol;
+    return std::fabs(m_pos.x - other.m_pos.x) < kSamePosTol && std::fabs(m_pos.y - other.m_pos.y) < kSamePosTol &&
+           std::fabs(m_pos.z - other.m_pos.z) < kSamePosTol;
 }
 
 PosHPick* PosHPick::CloneRef(const GeomPick<double>& pick, const Vec3<double>& pos) const

@@ -32,7 +32,7 @@ public:
 
     using HCell::operator==;
     // Two point-on-surface picks are equal when they name the same point; any other two when
-    // their positions differ by at most kSamePosTol in each coordinate.
+    // their positions differ by less than kSamePosTol in each coordinate.
     bool operator==(const PosHPick& other) const;
 
     // ---- the pick-cell slots ----

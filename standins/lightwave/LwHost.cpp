@@ -458,6 +458,7 @@ void LwHost::RasterText(void* data, void* control, const char* text, int colour,
 LwMeshEditOp* LwHost::BeginEdit()
 {
     EndEdit();
+    m_doneInBuild = false;
     m_edit = polygons.EditTable();
     polygons.BeginTransaction(&m_edit);
     // The module's done is recorded; the host's own commits and rollbacks are not.
@@ -468,20 +469,41 @@ LwMeshEditOp* LwHost::BeginEdit()
 
 void LwHost::EndEdit()
 {
-    if (m_edit.state && m_meshDone) m_meshDone(m_edit.state, kLwEditOk, 0);
+    if (m_edit.state && m_meshDone) {
+        if (m_doneInBuild) doneLog.push_back("edit done in build: committed by the host");
+        m_meshDone(m_edit.state, kLwEditOk, 0);
+    }
     m_edit.state = nullptr;
+    m_doneInBuild = false;
 }
 
 void LwHost::AbortEdit()
 {
-    if (m_edit.state && m_meshDone) m_meshDone(m_edit.state, kLwEditFailed, 0);
+    if (m_edit.state && m_meshDone) {
+        if (m_doneInBuild) doneLog.push_back("edit done in build: rolled back by the host");
+        m_meshDone(m_edit.state, kLwEditFailed, 0);
+    }
     m_edit.state = nullptr;
+    m_doneInBuild = false;
 }
 
 void LwHost::EditDone(void* state, int error, int selFlags)
 {
     LwHost* h = g_current;
     if (!h || !h->m_meshDone) return;
+    const bool open = state && state == h->m_edit.state;
+    if (h->m_inBuild && open && error == kLwEditOk) {
+        // The run still commits or rolls the edit back, so the next update can replace it; a failed
+        // edit is rolled back at once.
+        if (h->m_doneInBuild) {
+            h->doneLog.push_back("done in build again: ignored");
+            return;
+        }
+        h->m_doneInBuild = true;
+        h->dones.push_back(DoneCall{error, selFlags});
+        h->doneLog.push_back("done in build: the edit is left to the tool run");
+        return;
+    }
     h->dones.push_back(DoneCall{error, selFlags});
     h->m_meshDone(state, error, selFlags);
 }

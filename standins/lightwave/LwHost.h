@@ -163,6 +163,12 @@ public:
     // state becomes null, so a kept table reads nothing.
     void EndEdit();
     void AbortEdit();
+    // While set (a tool run's build), the module's successful done on the open edit is taken once, logged,
+    // and leaves the edit open: the run's commit or rollback still finishes it; a second done on
+    // that edit is ignored (logged).
+    void SetBuildEdit(bool inBuild) { m_inBuild = inBuild; }
+    // The log of those dones.
+    std::vector<std::string> doneLog;
 
     // ---- the saved object ----
     // The current object as an OBJ text at path and its sidecar at path + ".json" (both written
@@ -337,6 +343,8 @@ private:
     LwModCommand m_command{this, &CmdEvaluate, &CmdEditBegin};
     // The mesh's own done under the table's recording one.
     void (*m_meshDone)(void*, int, int) = nullptr;
+    bool m_inBuild = false;
+    bool m_doneInBuild = false;  // the open edit's done came inside a build
     LwSceneObjectFuncs m_sceneObjects{&VMapCount, &VMapName, &VMapDim, &VMapType};
     LwXPanelFuncs m_panelFuncs;
     std::vector<std::unique_ptr<LwXPanel>> m_views;

@@ -199,7 +199,9 @@ const char* LwToolRun::Build()
     // A build replaces the one still open, as an update does.
     Rollback();
     LwMeshEditOp* op = m_host.BeginEdit();
+    m_host.SetBuildEdit(true);
     const char* error = m_tool.build(m_tool.instance, op);
+    m_host.SetBuildEdit(false);
     m_open = true;
     returns.push_back(error ? std::string("build ") + error : "build null");
     return error;

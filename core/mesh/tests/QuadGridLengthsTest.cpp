@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "core/mesh/Container2D.h"
 #include "core/mesh/QuadGrid.h"
@@ -94,4 +95,28 @@ TEST(QuadGridHelpers, CornerExchangeAndStraightLengths)
     GridArray<int> none;
     CalculateDistancesFromPntGrid(straight, none, pos);
     EXPECT_EQ(straight.nRows, 0);
+}
+
+TEST(QuadGridLengths, UnitGridsRunAlongRowsAndColumns)
+{
+    // Node (j, k) at (k, j, 0): first components count down the columns, second along the rows.
+    for (const auto& [R, C] : {std::pair{2, 3}, std::pair{1, 4}, std::pair{3, 1}}) {
+        Pnts pos;
+        GridArray<int> pnts;
+        ASSERT_TRUE(pnts.Alloc(R, C));
+        for (int j = 0; j < R; ++j)
+            for (int k = 0; k < C; ++k) {
+                pnts(j, k) = pos.m_count;
+                pos.Add(V3(k, j, 0), 8);
+            }
+        GridArray<Vec2<double>> dist;
+        CalculateDistancesFromPntGrid(dist, pnts, pos);
+        ASSERT_EQ(dist.nRows, R);
+        ASSERT_EQ(dist.nCols, C);
+        for (int j = 0; j < R; ++j)
+            for (int k = 0; k < C; ++k) {
+                EXPECT_EQ(dist(j, k).x, double(j)) << R << "x" << C << " at " << j << ", " << k;
+                EXPECT_EQ(dist(j, k).y, double(k)) << R << "x" << C << " at " << j << ", " << k;
+            }
+    }
 }

@@ -475,8 +475,10 @@ TEST_F(ProfileToolTest, PickCellsCompareCloneAndCopy)
          std::make_unique<PntSurfPick<double>>(3), V3(0, 0, 0), V3(1, 0, 0), true},
         {"other surface points at one place", std::make_unique<PntSurfPick<double>>(3),
          std::make_unique<PntSurfPick<double>>(4), V3(1, 0, 0), V3(1, 0, 0), false},
+        {"curve points 1e-11 apart on every axis", std::make_unique<PntCurPick<double>>(0),
+         std::make_unique<PntCurPick<double>>(9), V3(1, 2, 0), V3(1 + 1e-11, 2 - 1e-11, 1e-11), true},
         {"curve points exactly 1e-10 apart", std::make_unique<PntCurPick<double>>(0),
-         std::make_unique<PntCurPick<double>>(9), V3(1, 2, 0), V3(1, 2, 1e-10), true},
+         std::make_unique<PntCurPick<double>>(9), V3(1, 2, 0), V3(1, 2, 1e-10), false},
         {"curve points 2e-10 apart", std::make_unique<PntCurPick<double>>(0), std::make_unique<PntCurPick<double>>(0),
          V3(1, 2, 3), V3(1 + 2e-10, 2, 3), false},
         {"a curve and a surface point at one place", std::make_unique<PntCurPick<double>>(0),
@@ -487,6 +489,13 @@ TEST_F(ProfileToolTest, PickCellsCompareCloneAndCopy)
         EXPECT_EQ(a == b, c.equal) << c.what;
         EXPECT_EQ(b == a, c.equal) << c.what;
     }
+    // A curve point and a surface point of one index are other items.
+    const PntCurPick<double> onCurve(4);
+    const PntSurfPick<double> onSurf(4);
+    EXPECT_FALSE(onCurve.IsEqualType(onSurf));
+    EXPECT_FALSE(onCurve.IsEqualItem(onSurf));
+    EXPECT_FALSE(onSurf.IsEqualItem(onCurve));
+    EXPECT_TRUE(onSurf.IsEqualItem(PntSurfPick<double>(4)));
     const PosHPick plain(PntCurPick<double>(2), V3(1, 0, 0));
     std::unique_ptr<PosHPick> moved(plain.CloneRef(PntSurfPick<double>(5), V3(0, 1, 0)));
     ASSERT_NE(moved, nullptr);

@@ -17,7 +17,9 @@ int main(int argc, char** argv)
     const bool autoRoofOk = PrintAutoRoofSummary(reporter);
     const bool roofOk = PrintRoofToolSummary(reporter);
     const bool classicVOk = PrintClassicToolsVSummary(reporter);
-    return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && autoRoofOk && roofOk && classicVOk
+    const bool quadNurbsOk = PrintQuadNurbsSummary(reporter);
+    return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && autoRoofOk && roofOk && classicVOk &&
+                   quadNurbsOk
                ? 0
                : 1;
 }

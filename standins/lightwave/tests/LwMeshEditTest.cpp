@@ -12,6 +12,7 @@
 
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
+#include "standins/lightwave/LwToolRun.h"
 
 namespace {
 constexpr std::uint32_t kFace = 0x46414345;  // 'FACE'
@@ -274,4 +275,66 @@ TEST(LwMeshEdit, ManyRemovalsKeepTheCreationOrderThroughReadsAndRollbacks)
     EXPECT_EQ(uv->polyValues.size(), 3u);
     EXPECT_TRUE(host.polygons.Check(&why)) << why;
     EXPECT_EQ(host.polygons.AddPolygon(kFace, {0, 1, 2}), quads[3]);  // the last record freed
+}
+
+namespace {
+// A tool whose build adds one point and calls the edit's done itself, dones times.
+struct DoneInBuild {
+    int dones = 1;
+    double x = 0.0;
+};
+LwToolFuncs g_doneFuncs{};
+const char* BuildDoneInBuild(void* inst, LwMeshEditOp* op)
+{
+    auto* t = static_cast<DoneInBuild*>(inst);
+    double xyz[3] = {t->x, 0, 0};
+    op->addPoint(op->state, xyz);
+    for (int k = 0; k < t->dones; ++k) op->done(op->state, 0, 0);
+    return nullptr;
+}
+int ActivateDoneInBuild(int, LwGlobalFunc, void* local, void*)
+{
+    static DoneInBuild record;
+    record = DoneInBuild{};
+    auto* tool = static_cast<LwMeshEditTool*>(local);
+    *tool = LwMeshEditTool{&record, &g_doneFuncs, nullptr, &BuildDoneInBuild, nullptr};
+    return 0;
+}
+}  // namespace
+
+TEST(LwMeshEdit, ADoneInsideBuildLeavesTheEditToTheToolRun)
+{
+    LwHost host;
+    LwToolRun run(host);
+    ASSERT_EQ(run.Activate(&ActivateDoneInBuild), 0);
+    auto* t = static_cast<DoneInBuild*>(run.Tool().instance);
+    t->dones = 2;
+    run.Build();
+    EXPECT_EQ(host.polygons.PointCount(), 1);
+    EXPECT_EQ(host.dones.size(), 1u);
+    EXPECT_EQ(host.doneLog, (std::vector<std::string>{"done in build: the edit is left to the tool run",
+                                                      "done in build again: ignored"}));
+    // The next update replaces the point; a rollback takes it away; a commit keeps it.
+    t->x = 1.0;
+    run.Build();
+    ASSERT_EQ(host.polygons.LivePoints().size(), 1u);
+    EXPECT_EQ(host.polygons.LivePoints()[0]->xyz[0], 1.0);
+    EXPECT_EQ(host.doneLog[2], "edit done in build: rolled back by the host");
+    run.End(true);
+    EXPECT_EQ(host.doneLog.back(), "edit done in build: committed by the host");
+    EXPECT_EQ(host.polygons.LivePoints().size(), 1u);
+    run.Build();
+    run.End(false);
+    ASSERT_EQ(host.polygons.LivePoints().size(), 1u);
+    EXPECT_EQ(host.polygons.LivePoints()[0]->xyz[0], 1.0);
+    run.Done();
+    // Outside a build the module's done finishes the edit at once.
+    const std::size_t logged = host.doneLog.size();
+    LwMeshEditOp* op = host.BeginEdit();
+    double xyz[3] = {2, 0, 0};
+    op->addPoint(op->state, xyz);
+    op->done(op->state, 0, 0);
+    EXPECT_EQ(op->state, nullptr);
+    EXPECT_EQ(host.doneLog.size(), logged);
+    EXPECT_EQ(host.polygons.LivePoints().size(), 2u);
 }

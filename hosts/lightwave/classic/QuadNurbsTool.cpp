@@ -1,0 +1,143 @@
+// The quad-to-NURBS tool's activation, callbacks and build.
+#include "hosts/lightwave/classic/QuadNurbsTool.h"
+
+#include "core/curves/NurbsSurface.h"
+#include "core/mesh/Polys.h"
+#include "core/mesh/QuadGrid.h"
+#include "core/mesh/surfaces/NSurf.h"
+#include "core/options/Options.h"
+#include "hosts/lightwave/LwCodes.h"
+#include "hosts/lightwave/classic/frame/LwToolFrame.h"
+#include "hosts/lightwave/classic/viewportApi.h"
+
+namespace {
+using D = st_QuadNurbsData;
+D* Rec(void* inst) { return static_cast<D*>(inst); }
+
+void DoneQuadNurbs(void* inst)
+{
+    D* d = Rec(inst);
+    if (!d) return;
+    delete d->snap;
+    delete d->elements;
+    delete d;
+}
+
+void DrawQuadNurbs(void* inst, LwWireDrawAccess* access)
+{
+    D* d = Rec(inst);
+    if (!d) return;
+    if (access) {
+        LwViewport viewport;
+        viewport.RefreshDraw(access, nullptr);
+    }
+    setSketchSurfacesColor();
+    d->dirty = 0;
+}
+
+const char* HelpQuadNurbs(void* inst, LwToolEvent*) { return inst ? LwFrame::Help() : nullptr; }
+int DirtyQuadNurbs(void* inst) { return inst ? LwFrame::Dirty(Rec(inst)->dirty) : 0; }
+int TestQuadNurbs(void* inst) { return inst ? Rec(inst)->test : 0; }
+
+int DownQuadNurbs(void* inst, LwToolEvent*)
+{
+    D* d = Rec(inst);
+    if (!d) return 0;
+    d->armed = 1;
+    d->test = kLwTestUpdate;
+    return 1;
+}
+
+// One surface per grid on copies of the source points; the faces of the grids whose surface was
+// made go to done. Faces in no grid, and grids that give no surface, keep their faces.
+void MakeSurfaces(Polys& src, Polys& target, bool interpolate, DynamicArray<int>& done)
+{
+    DynamicArray<int> quads;
+    Container<GridArray<int>> polGrids, pntGrids;
+    CalculateQuadGrids(src, quads, polGrids, pntGrids);
+    target.pnts = src.pnts;
+    for (int g = 0; g < pntGrids.Count() && g < polGrids.Count(); ++g) {
+        const GridArray<int>* pnts = pntGrids[g];
+        const GridArray<int>* pols = polGrids[g];
+        if (!pnts || !pols || pols->nRows <= 0 || pols->nCols <= 0) continue;
+        NSurf* s = new (std::nothrow) NSurf(target.pnts);
+        if (!s || !s->surface) {
+            delete s;
+            continue;
+        }
+        const Pol* first = src.pols[pols->rows[0][0]];
+        s->SetElemSketchMat(-1, first ? first->sketchColor : -1, -1);
+        const bool made = interpolate ? s->surface->AddInterp(*pnts) : s->surface->AddCP(*pnts, nullptr);
+        if (!made) {
+            delete s;
+            continue;
+        }
+        s->surface->AllocEdgSeg();
+        const int before = target.surfs.Count();
+        target.surfs.Move(s, 8);
+        if (target.surfs.Count() == before) continue;
+        for (int j = 0; j < pols->nRows; ++j)
+            for (int k = 0; k < pols->nCols; ++k)
+                done.m_array = AddItemRefToArray(done.m_array, done.m_count, done.m_capacity, pols->rows[j][k], 16);
+    }
+}
+
+const char* BuildQuadNurbs(void* inst, LwMeshEditOp* op)
+{
+    D* d = Rec(inst);
+    if (!d || !d->elements || !d->snap) return nullptr;
+    d->elements->Bind(op);
+    Polys& src = d->snap->m_polys;
+    if (d->elements->CheckDirty()) {
+        d->snap->ResetGeom();
+        d->elements->AddLwMesh(LwElements::kReadSelected, kLwTypeFACE, kLwLayerPrimary, op);
+        src.AddFromElem(true, true, false, false);
+        src.polTopo.AllocPntPolI();
+    }
+    const OPTIONS* o = options.Obj();
+    Wrap* wrap = lw_wrap.Obj();
+    if (d->armed != 1 || !o || !wrap) return nullptr;
+    d->elements->BuildBegin(*wrap);
+    Polys target(*d->elements);
+    DynamicArray<int> done;
+    MakeSurfaces(src, target, o->quadNurbsConversionMode != 0, done);
+    // The surfaces first, then only the faces they replace, so no point is left unused.
+    if (target.surfs.Count() > 0) d->elements->DrawSurfaces(target.surfs, target.pnts);
+    src.RemPolys(done);
+    return nullptr;
+}
+
+void EndQuadNurbs(void* inst, int)
+{
+    D* d = Rec(inst);
+    if (!d) return;
+    d->armed = 0;
+    if (d->snap) d->snap->ResetGeom();
+    if (d->elements) d->elements->Reset(true);
+    d->test = kLwTestUpdate;
+}
+
+LwToolFuncs g_funcs = {&DoneQuadNurbs, &DrawQuadNurbs, &HelpQuadNurbs, &DirtyQuadNurbs, nullptr, nullptr, nullptr,
+                       nullptr,        &DownQuadNurbs, nullptr,        nullptr,         nullptr, nullptr};
+}  // namespace
+
+int Activate_q_QuadNurbsTool(int version, LwGlobalFunc global, void* local, void*)
+{
+    if (!LwFrame::Accept(version, kLwMeshEditToolVersion, global)) return 1;
+    LwMeshEditTool* host = static_cast<LwMeshEditTool*>(local);
+    OPTIONS* o = options.Obj();
+    if (!host || !o) return 1;
+    D* d = LwFrame::NewRecord<D>();
+    if (!d) return 1;
+    LwFrame::FillTool(host, d, &g_funcs, &TestQuadNurbs, &BuildQuadNurbs, &EndQuadNurbs);
+    d->elements = new (std::nothrow) LwElements();
+    if (d->elements) d->snap = new (std::nothrow) CSnap(*d->elements, o->snapOptions);
+    if (!d->snap) {
+        DoneQuadNurbs(d);
+        *host = LwMeshEditTool{};
+        return 1;
+    }
+    d->armed = 1;
+    d->test = kLwTestUpdate;
+    return 0;
+}
