@@ -8,7 +8,6 @@
 #include <limits>
 #include <memory>
 #include <new>
-#include <unordered_map>
 #include <vector>
 
 #include "core/curves/CellKey.h"
@@ -65,8 +64,9 @@ public:
                 long long first[2], last[2];
                 GridCells<2>(lo, hi, m_cell, 0.0, first, last);
                 for (long long x = first[0]; x <= last[0]; ++x)
-                    for (long long y = first[1]; y <= last[1]; ++y) m_cells[CellKey{x, y, 0}].push_back(b);
+                    for (long long y = first[1]; y <= last[1]; ++y) m_cells.Add(CellKey{x, y, 0}, b);
             }
+            m_cells.Seal();
             m_ready = true;
         } catch (const std::bad_alloc&) {
             m_ready = false;
@@ -91,11 +91,8 @@ public:
         long long first[2], last[2];
         GridCells<2>(lo, hi, m_cell, 0.0, first, last);
         for (long long x = first[0]; x <= last[0]; ++x)
-            for (long long y = first[1]; y <= last[1]; ++y) {
-                auto it = m_cells.find(CellKey{x, y, 0});
-                if (it == m_cells.end()) continue;
-                for (int b : it->second) take(b);
-            }
+            for (long long y = first[1]; y <= last[1]; ++y)
+                for (int b : m_cells.Find(CellKey{x, y, 0})) take(b);
         std::sort(m_out.begin(), m_out.end());
         return &m_out;
     }
@@ -119,7 +116,7 @@ private:
     int m_stamp = 0;
     bool m_ready = false;
     std::vector<int> m_seen, m_out, m_everywhere;
-    std::unordered_map<CellKey, std::vector<int>, CellKeyHash> m_cells;
+    CellLists m_cells;
 };
 
 // The pieces of one chain on their way into chunks. The phases run in order, each over what the

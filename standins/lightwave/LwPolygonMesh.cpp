@@ -216,8 +216,9 @@ std::vector<LwPolygonHandle> LwPolygonMesh::Polygons(std::uint32_t type) const
 LwSurface* LwPolygonMesh::FindSurface(const char* name) const
 {
     if (!name) return nullptr;
+    const std::size_t n = std::strlen(name);
     for (const auto& s : m_surfaces)
-        if (s->name == name) return s.get();
+        if (s->name.size() == n && std::memcmp(s->name.data(), name, n) == 0) return s.get();
     return nullptr;
 }
 
@@ -399,7 +400,10 @@ LwPolID LwPolygonMesh::EdAddFace(void* state, const char* surf, int numPnt, cons
     LwPolygonMesh* m = Self(state);
     LwCorePolygon* p = m ? m->EditAddPolygon(0x46414345, numPnt, pnts, "addFace", m->refuseAddFaces) : nullptr;
     if (!p) return nullptr;
-    p->surface = !surf ? m->Surface(m->defaultSurface) : (*surf ? m->Surface(surf) : nullptr);
+    if (!surf) p->surface = m->Surface(m->defaultSurface);
+    else if (!*surf) p->surface = nullptr;
+    else if (LwSurface* known = m->FindSurface(surf)) p->surface = known;  // no text made for a known name
+    else p->surface = m->Surface(surf);
     return p;
 }
 

@@ -126,7 +126,7 @@ bool ViewDrawBudgets()
     v.Boxes(1000);
     v.CheckBoxes(1000);
     const double labels = Best([&] { v.Labels(1000); }, 10), boxes = Best([&] { v.Boxes(1000); }, 20);
-    const double labels10 = Best([&] { v.Labels(10000); }, 3);
+    const double labels10 = Best([&] { v.Labels(10000); }, 10);
     const double ratio = labels / boxes, grow = labels10 / labels;
     std::printf("1,000 labels / 1,000 boxes: %.1fx (budget 30x); 10,000 / 1,000 labels: %.2fx (budget 11x)\n", ratio,
                 grow);
