@@ -55,7 +55,7 @@ const FormEntry kForms[] = {
     {"cylinder", &Activate_q_CylinderTool, {}},
     {"spiral stair", &Activate_q_SpiralStairTool, {}},
     {"road lines", &Activate_q_RoadLines, {}},
-    {"analyze", &Activate_q_AnalyzeFormTest, {}, true},
+    {"analyze", &Activate_q_AnalyzeTool, {}, true},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
