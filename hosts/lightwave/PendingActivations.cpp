@@ -93,7 +93,5 @@ KALDO_LW_PENDING(Activate_q_DistanceTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_AngleTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_AreaTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_VolumeTool, kLwMeshEditToolVersion)
-KALDO_LW_PENDING(Activate_q_AreaVolume, kLwCommandSequenceVersion)
-KALDO_LW_PENDING(Activate_q_Length, kLwCommandSequenceVersion)
 KALDO_LW_PENDING(Activate_q_Info, kLwMeshEditToolVersion)
 // clang-format on

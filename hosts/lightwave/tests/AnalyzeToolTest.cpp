@@ -12,6 +12,7 @@
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
 #include "hosts/lightwave/classic/q_AnalyzeTool.h"
 #include "hosts/lightwave/startup.h"
+#include "hosts/lightwave/tests/LwCurveFixture.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -19,21 +20,6 @@
 
 namespace {
 using V3 = Vec3<double>;
-
-NurbsSegment<double>* Line(Points<double>& pnts, int a, int b)
-{
-    VectorArray<Vec4<double>, double> pw;
-    DynamicArray<int> idx;
-    for (int i : {a, b}) {
-        const V3 v = pnts.pos.m_array[i];
-        idx.Add(i, 2);
-        pw.Add(Vec4<double>(v.x, v.y, v.z, 1), 2);
-    }
-    BKnot<double> k;
-    k.degree = 1;
-    for (double t : {0.0, 0.0, 1.0, 1.0}) k.Add(t, 4);
-    return new NurbsSegment<double>(pw, k, &idx);
-}
 
 struct Ray {
     std::array<float, 3> at, to;
@@ -50,25 +36,12 @@ protected:
     // 'CUR2' curves, each a polyline through its points (closed when its last point is its first).
     void Curves(const std::vector<std::vector<V3>>& lines)
     {
-        LwMeshEditOp* op = m_host.Command()->editBegin(0, 0, kLwEditSelUser);
-        ASSERT_NE(op, nullptr);
-        LwElements e;
-        e.Bind(op);
-        if (Wrap* wrap = lw_wrap.Obj()) e.BuildBegin(*wrap);
-        Points<double> pnts;
-        Container<Cur> curs;
-        for (const std::vector<V3>& line : lines) {
-            std::vector<int> ids;
-            for (std::size_t k = 0; k < line.size(); ++k)
-                ids.push_back(k + 1 == line.size() && line[k] == line[0] ? ids[0] : pnts.AddPoint(line[k], 8));
-            Cur* cur = new Cur(pnts, -1, -1);
-            curs.Move(cur, 2);
-            for (std::size_t k = 0; k + 1 < ids.size(); ++k)
-                cur->MoveSegBB(Line(pnts, ids[k], ids[k + 1]), true, true, 4);
-        }
-        e.WriteCurs(curs, pnts, "Nurbs Curve", nullptr);
-        op->done(op->state, kLwEditOk, 0);
-        e.Bind(nullptr);
+        lw_curves::Write(
+            m_host,
+            [&](Points<double>& pnts, Container<Cur>& curs) {
+                for (const auto& line : lines) lw_curves::Polyline(pnts, curs, line);
+            },
+            false);
     }
     // The rays one build and draw of the tool show in mode.
     std::vector<Ray> Rays(int mode)
