@@ -2,6 +2,7 @@
 // and added as one 'WDIM' polygon tagged 'WARE', with the sketch colour and the unit system.
 #include "hosts/lightwave/classic/q_AreaTool.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
@@ -80,7 +81,7 @@ bool AddDimension(D& d, const DynamicArray<int>& faces, LwMeshEditOp* op)
         if (colour >= 0) op->polSetTag(op->state, polygon, kLwTagCOLR, sketchCOLOR[colour]);
         int system = 0, digits = 0;
         LwFrame::UnitsSetting(system, digits);
-        if (system < 0 || system > 12) system = 0;
+        system = std::clamp(system, 0, 12);
         char unit[16];
         std::snprintf(unit, sizeof unit, "%d", system);
         op->polSetTag(op->state, polygon, kLwTagUNIT, unit);

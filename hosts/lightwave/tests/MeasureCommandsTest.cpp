@@ -3,6 +3,7 @@
 // as it was, and the refused edit.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@
 
 int Activate_q_AreaVolume(int version, LwGlobalFunc global, void* local, void* serverData);
 int Activate_q_Length(int version, LwGlobalFunc global, void* local, void* serverData);
+int Activate_q_AnalyzeTool(int version, LwGlobalFunc global, void* local, void* serverData);
+int Activate_q_AreaTool(int version, LwGlobalFunc global, void* local, void* serverData);
 
 namespace {
 using P3 = LwMeshBuilder::P3;
@@ -225,4 +228,45 @@ TEST_F(MeasureCommands, LengthOfSegmentsSquaresAndCircles)
     Fresh();
     lw_curves::Write(H(), cases[0].make);
     EXPECT_EQ(Run(&Activate_q_Length), (std::vector<std::string>{"3.2808[ft]", ""}));
+}
+
+// Every option the measuring tools and commands read set to a hostile value: each runs once (a
+// click and a draw for the tools) under the sanitizers without a report.
+TEST_F(MeasureCommands, HostileOptionsRunEveryToolAndCommand)
+{
+    for (int v : {0, -1, 99, INT_MAX, INT_MIN}) {
+        LwHost& host = Fresh();
+        LwMeshBuilder(host.polygons).Box({0, 0, 0}, {1, 1, 1});
+        SelectAll(kLwTypeFACE);
+        lw_curves::Write(host, [](Points<double>& p, Container<Cur>& c) {
+            lw_curves::Polyline(p, c, {lw_curves::V3(2, 0, 0), lw_curves::V3(3, 0, 0)});
+        });
+        const auto hostile = [v] {
+            options->analyzeShowProblem = v;
+            options->areaSketchColorMode = v;
+            options->areaMode = v;
+            options->measureSketchColor = v;
+            options->snapOptions.snapThresholdPix = v;
+        };
+        SetUnits(v, v);
+        hostile();
+        for (LwActivateFunc f : {&Activate_q_AreaVolume, &Activate_q_Length}) {
+            LwToolRun run(host);
+            EXPECT_EQ(run.Command(f), 0) << v;
+            ASSERT_EQ(host.Messages().size(), 1u) << v;
+            host.ClearLogs();
+        }
+        for (LwActivateFunc f : {&Activate_q_AnalyzeTool, &Activate_q_AreaTool}) {
+            LwToolRun run(host);
+            ASSERT_EQ(run.Activate(f), 0) << v;
+            hostile();
+            run.Down("Perspective", {0.5, 0.5, 1});
+            run.Help();
+            LwRecWireDraw draw;
+            run.Draw(draw);
+            EXPECT_FALSE(draw.AnyNaN()) << v;
+            run.End(true);
+            run.Done();
+        }
+    }
 }
