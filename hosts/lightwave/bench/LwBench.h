@@ -50,3 +50,5 @@ bool PrintWallToolSummary(const BestTimeReporter& reporter);
 bool PrintModelerToolsSummary(const BestTimeReporter& reporter);
 // The fix polygons command against FixPolysUV on the faces read; false when a result failed its check.
 bool PrintFixPolygonsSummary(const BestTimeReporter& reporter);
+// The area and volume command and the analyze draw against their references; false when a check failed.
+bool PrintMeasureSummary(const BestTimeReporter& reporter);

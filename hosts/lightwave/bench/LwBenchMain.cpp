@@ -14,5 +14,6 @@ int main(int argc, char** argv)
     const bool wallOk = PrintWallToolSummary(reporter);
     const bool toolsOk = PrintModelerToolsSummary(reporter);
     const bool fixOk = PrintFixPolygonsSummary(reporter);
-    return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk ? 0 : 1;
+    const bool measureOk = PrintMeasureSummary(reporter);
+    return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && measureOk ? 0 : 1;
 }
