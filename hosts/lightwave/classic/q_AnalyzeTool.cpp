@@ -53,6 +53,9 @@ void DrawUnconnectedEnds(LwViewport& viewport, const Curs& curs)
 void DoneAnalyze(void* inst)
 {
     D* d = Rec(inst);
+    // The form goes with the tool: its handles must not outlive it.
+    xpanfAnalyze = nullptr;
+    panelAnalyze = nullptr;
     if (!d) return;
     delete d->snap;
     delete d->elements;
