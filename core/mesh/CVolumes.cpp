@@ -81,17 +81,22 @@ CVolumes::CVolumes(Elements& elements, bool readA, bool readB)
 
 CVolumes::~CVolumes() { FreeVolumes(); }
 
+namespace {
+// Growth in proportion to the list: a part of n faces is collected in O(n) reallocations' work.
+int Step(const DynamicArray<int>& a) { return a.m_count > 64 ? a.m_count : 64; }
+}  // namespace
+
 void CVolumes::AddVolPolRecursion(DynamicArray<bool>& visited, DynamicArray<int>& elems, DynamicArray<int>& pntMap,
                                   DynamicArray<int>& pntsOut, const Elements& elements, int start)
 {
     const int nElems = visited.m_count;
     DynamicArray<int> stack;
-    stack.Add(start, 64);
+    stack.Add(start, Step(stack));
     while (stack.m_count > 0) {
         const int e = stack.m_array[--stack.m_count];
         if (e < 0 || e >= nElems || visited.m_array[e] || !elements.elemPnts.HasRow(e)) continue;
         visited.m_array[e] = true;
-        elems.Add(e, 64);
+        elems.Add(e, Step(elems));
         const int* chain = elements.elemPnts.Row(e);
         if (chain == nullptr) continue;
         for (int k = 0, nc = elements.elemPnts.Count(e); k < nc; ++k) {
@@ -99,13 +104,13 @@ void CVolumes::AddVolPolRecursion(DynamicArray<bool>& visited, DynamicArray<int>
             if (p < 0 || p >= pntMap.m_count) continue;
             if (pntMap.m_array[p] == -1) {
                 pntMap.m_array[p] = pntsOut.m_count;
-                pntsOut.Add(p, 64);
+                pntsOut.Add(p, Step(pntsOut));
             }
             const int* incid = elements.pntElems.Row(p);
             if (incid == nullptr) continue;
             for (int i = 0, ni = elements.pntElems.Count(p); i < ni; ++i) {
                 const int f = incid[i];
-                if (f >= 0 && f < nElems && !visited.m_array[f]) stack.Add(f, 64);
+                if (f >= 0 && f < nElems && !visited.m_array[f]) stack.Add(f, Step(stack));
             }
         }
     }

@@ -33,7 +33,7 @@ std::vector<LwPolygonHandle> LwMeshBuilder::Grid(int nx, int ny, double size)
     return out;
 }
 
-std::vector<LwPolygonHandle> LwMeshBuilder::Box(const P3& lo, const P3& hi)
+std::vector<LwPolygonHandle> LwMeshBuilder::Box(const P3& lo, const P3& hi, bool inward)
 {
     std::vector<int> c;
     for (int k = 0; k < 8; ++k)
@@ -42,7 +42,9 @@ std::vector<LwPolygonHandle> LwMeshBuilder::Box(const P3& lo, const P3& hi)
     // from outside.
     const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     std::vector<LwPolygonHandle> out;
-    for (const auto& f : faces) out.push_back(Polygon(kFace, {c[f[0]], c[f[1]], c[f[2]], c[f[3]]}));
+    for (const auto& f : faces)
+        out.push_back(inward ? Polygon(kFace, {c[f[3]], c[f[2]], c[f[1]], c[f[0]]})
+                             : Polygon(kFace, {c[f[0]], c[f[1]], c[f[2]], c[f[3]]}));
     return out;
 }
 

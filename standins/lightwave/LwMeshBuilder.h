@@ -40,8 +40,9 @@ public:
     // nx by ny quads of side size in the z = 0 plane from the origin, sharing their (nx + 1)(ny + 1)
     // points (made row by row); the quads row by row, each counter-clockwise seen from +z.
     std::vector<LwPolygonHandle> Grid(int nx, int ny, double size = 1.0);
-    // The six 'FACE' quads of the box between lo and hi over its eight corners.
-    std::vector<LwPolygonHandle> Box(const P3& lo, const P3& hi);
+    // The six 'FACE' quads of the box between lo and hi over its eight corners, facing outwards
+    // (inwards, every quad reversed, with inward).
+    std::vector<LwPolygonHandle> Box(const P3& lo, const P3& hi, bool inward = false);
     // A 'CURV' polygon through new points.
     LwPolygonHandle Curve(const std::vector<P3>& ps) { return PolygonAt(kCurve, ps); }
 

@@ -58,3 +58,5 @@ bool PrintRoofToolSummary(const BestTimeReporter& reporter);
 bool PrintClassicToolsVSummary(const BestTimeReporter& reporter);
 // The Quad To Nurbs tool against CalculateQuadGrids and AddCP; false when a net check failed.
 bool PrintQuadNurbsSummary(const BestTimeReporter& reporter);
+// The area and volume command and the analyze draw against their references; false when a check failed.
+bool PrintMeasureSummary(const BestTimeReporter& reporter);

@@ -18,8 +18,9 @@ int main(int argc, char** argv)
     const bool roofOk = PrintRoofToolSummary(reporter);
     const bool classicVOk = PrintClassicToolsVSummary(reporter);
     const bool quadNurbsOk = PrintQuadNurbsSummary(reporter);
+    const bool measureOk = PrintMeasureSummary(reporter);
     return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && autoRoofOk && roofOk && classicVOk &&
-                   quadNurbsOk
+                   quadNurbsOk && measureOk
                ? 0
                : 1;
 }

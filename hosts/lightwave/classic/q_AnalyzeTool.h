@@ -6,6 +6,7 @@
 
 #include "core/scene/CSnap.h"
 #include "hosts/lightwave/LwElements.h"
+#include "standins/lightwave/LwModule.h"
 #include "standins/lightwave/LwServices.h"
 
 struct st_AnalyzeData {
@@ -26,3 +27,5 @@ LwXPanel* PanelAnalyze(void* inst);
 // two choices); a stored value saves the options and sets the record's test and dirty to 1.
 void* GetAnalyze(void* inst, std::uint32_t id);
 int SetAnalyze(void* inst, std::uint32_t id, void* value);
+
+int Activate_q_AnalyzeTool(int version, LwGlobalFunc global, void* local, void* serverData);

@@ -28,10 +28,10 @@
 #include "hosts/lightwave/classic/RoofCircleTool.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
 #include "hosts/lightwave/classic/WallTool.h"
+#include "hosts/lightwave/classic/q_AnalyzeTool.h"
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
 #include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/startup.h"
-#include "hosts/lightwave/tests/AnalyzeFormTestTool.h"
 #include "hosts/lightwave/tests/FormTestTools.h"
 #include "hosts/lightwave/tests/FrameIITestTool.h"
 #include "standins/lightwave/LwHost.h"
@@ -61,7 +61,7 @@ const FormEntry kForms[] = {
     {"cylinder", &Activate_q_CylinderTool, {}},
     {"spiral stair", &Activate_q_SpiralStairTool, {}},
     {"road lines", &Activate_q_RoadLines, {}},
-    {"analyze", &Activate_q_AnalyzeFormTest, {}, true},
+    {"analyze", &Activate_q_AnalyzeTool, {}, true},
     {"auto roof", &Activate_q_AutoRoof, {}},
     {"floor", &Activate_q_FloorFormTest, {}},
     {"boolean 2D", &Activate_q_Boolean2DFormTest, {}},

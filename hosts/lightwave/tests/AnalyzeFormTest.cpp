@@ -46,7 +46,7 @@ protected:
 TEST_F(AnalyzeForm, ConformsToItsTableAndStoresTheValueAsGiven)
 {
     LwToolRun run(m_host);
-    ASSERT_EQ(run.Activate(&Activate_q_AnalyzeFormTest), 0);
+    ASSERT_EQ(run.Activate(&Activate_q_AnalyzeTool), 0);
     LwHostForm* form = run.Panel();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(options->analyzeShowProblem, 1) << "the default";
@@ -99,7 +99,7 @@ TEST_F(AnalyzeForm, TheNextActivationReadsTheChosenValue)
 {
     {
         LwToolRun run(m_host);
-        ASSERT_EQ(run.Activate(&Activate_q_AnalyzeFormTest), 0);
+        ASSERT_EQ(run.Activate(&Activate_q_AnalyzeTool), 0);
         int v = 0;
         ASSERT_EQ(run.Set(kAnalyzeShowProblem, &v), 2);
         run.End(true);
@@ -107,7 +107,7 @@ TEST_F(AnalyzeForm, TheNextActivationReadsTheChosenValue)
     }
     options->analyzeShowProblem = 1;
     LwToolRun run(m_host);
-    ASSERT_EQ(run.Activate(&Activate_q_AnalyzeFormTest), 0);
+    ASSERT_EQ(run.Activate(&Activate_q_AnalyzeTool), 0);
     EXPECT_EQ(options->analyzeShowProblem, 0);
     ASSERT_NE(run.Panel(), nullptr);
     EXPECT_EQ(*static_cast<const int*>(run.Get(kAnalyzeShowProblem)), 0);
@@ -119,7 +119,7 @@ TEST_F(AnalyzeForm, NoRecordOrNoServiceGivesNoForm)
     EXPECT_EQ(PanelAnalyze(nullptr), nullptr);
     m_host.Withdraw("LWXPanel");
     LwToolRun run(m_host);
-    ASSERT_EQ(run.Activate(&Activate_q_AnalyzeFormTest), 0);
+    ASSERT_EQ(run.Activate(&Activate_q_AnalyzeTool), 0);
     EXPECT_EQ(run.Panel(), nullptr);
     EXPECT_EQ(panelAnalyze, nullptr);
 }

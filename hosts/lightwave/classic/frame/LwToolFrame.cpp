@@ -3,6 +3,8 @@
 
 #include "core/curves/CGroups.h"
 #include "core/curves/Curs.h"
+#include "core/foundation_cells/UnitsData.h"
+#include "core/options/GlobalOpt.h"
 #include "hosts/lightwave/classic/viewportApi.h"
 #include "hosts/lightwave/servmain.h"
 
@@ -117,6 +119,20 @@ double PickTolerance()
     const LwEvent* ev = SceneEvent();
     const Viewport* v = ev ? ev->viewport.Obj() : nullptr;
     return v ? 0.01 * v->m_pixelSize : 0.01 * LwViewport::kDefaultPixel;
+}
+
+void UnitsSetting(int& system, int& digits)
+{
+    system = UnitsData::kSystemDefault;
+    digits = UnitsData::kDigitsDefault;
+    const Opt* opt = g_opt.Obj();
+    const Tag* global = opt ? opt->TagValueAt(Opt::kGlobal) : nullptr;
+    const HCell* g = global ? dynamic_cast<const HCell*>(global->Value()) : nullptr;
+    const Tag* units = g ? g->TagValueAt(GlobalOpt::kUnits) : nullptr;
+    if (const UnitsData* u = units ? dynamic_cast<const UnitsData*>(units->Value()) : nullptr) {
+        system = u->System();
+        digits = u->Digits();
+    }
 }
 
 bool Reread(LwElements& elements, LwElements& snapElements, GObj& gobj, CSnap& snap, LwMeshEditOp* op, bool curveTool)

@@ -200,6 +200,9 @@ inline int Test(const int& test) { return test; }
 // ---- build ----
 // 0.01 of the scene event's viewport's pixel size; 1.5873015873015873e-6 without a viewport.
 double PickTolerance();
+// The unit system and digit count of the options tree's units setting (Global / Units), its
+// defaults without a tree.
+void UnitsSetting(int& system, int& digits);
 
 // Whether a build reads the mesh again: both sets bound to op first, then the snap set's
 // CheckDirty. When it answers true the snap set reads every element of the primary layer (of

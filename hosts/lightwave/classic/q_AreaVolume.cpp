@@ -1,0 +1,84 @@
+// The area and volume command: the selected faces of the primary layer split into connected
+// parts, triangulated, and their total area and enclosed (signed) volume reported in one message.
+#include <cmath>
+
+#include "core/foundation/Language.h"
+#include "core/foundation/Units.h"
+#include "core/mesh/Polys.h"
+#include "core/scene/GObj.h"
+#include "hosts/lightwave/LwCodes.h"
+#include "hosts/lightwave/LwElements.h"
+#include "hosts/lightwave/classic/frame/LwToolFrame.h"
+#include "hosts/lightwave/startup.h"
+
+namespace {
+// A triangle whose area falls below this adds nothing.
+constexpr double kDegenerateArea = 1e-20;
+constexpr double kTripleTol = 1e-10;
+
+// Area and signed volume of one part's triangles, after its polygons are cut into triangles.
+void MeasurePart(Polys& part, double& area, double& volume)
+{
+    const int before = part.pols.Count();
+    for (int k = 0; k < before; ++k) part.TriplePolygonUV(k, kTripleTol);
+    const VectorArray<Vec3<double>, double>& pos = part.pnts.pos;
+    for (int k = 0; k < part.pols.Count(); ++k) {
+        const Pol* p = part.pols[k];
+        if (!p || p->chain.m_count != 3) continue;
+        int ids[3];
+        bool valid = true;
+        for (int i = 0; i < 3; ++i) {
+            ids[i] = p->chain.m_array[i];
+            valid = valid && ids[i] >= 0 && ids[i] < pos.m_count;
+        }
+        if (!valid) continue;
+        const Vec3<double>& a = pos.m_array[ids[0]];
+        const Vec3<double>& b = pos.m_array[ids[1]];
+        const Vec3<double>& c = pos.m_array[ids[2]];
+        const double da = ((a - b).Cross(c - b)).Length() / 2;
+        const double dv =
+            ((a.x * b.y - a.y * b.x) + (b.x * c.y - b.y * c.x) + (c.x * a.y - c.y * a.x)) * (a.z + b.z + c.z) / 6;
+        if (!(da >= kDegenerateArea) || !std::isfinite(da) || !std::isfinite(dv)) continue;
+        area += da;
+        volume += dv;
+    }
+}
+}  // namespace
+
+int Activate_q_AreaVolume(int version, LwGlobalFunc global, void* local, void*)
+{
+    const LwMessageFuncs* messages = nullptr;
+    const int begun = LwFrame::BeginCommand(version, global, local, messages);
+    if (begun != 0) return begun;
+    double area = 0, volume = 0;
+    bool volumeError = false;
+    {
+        LwElements elements;
+        LwMeshEditOp* op = LwFrame::BeginCommandEdit(elements, kLwEditSelUser);
+        if (!op) return 0;
+        elements.AddLwMesh(LwElements::kReadSelected, kLwTypeFACE, kLwLayerPrimary, op);
+        if (Wrap* wrap = lw_wrap.Obj()) elements.BuildBegin(*wrap);
+        {
+            GObj gobj(elements);
+            gobj.AllocVolumesUV(false, false);
+            if (CVolumes* volumes = gobj.m_volumes) {
+                for (int v = 0; v < volumes->objs.Count(); ++v) {
+                    CutEdg* part = volumes->objs[v];
+                    if (!part) continue;
+                    if (!part->IsPolVolumeObj()) volumeError = true;
+                    MeasurePart(*part, area, volume);
+                }
+            }
+        }
+        LwFrame::EndCommandEdit(op, 0);
+        elements.Bind(nullptr);
+    }
+    int system = 0, digits = 0;
+    LwFrame::UnitsSetting(system, digits);
+    DynamicString<char> areaText, volumeText;
+    Units::PrintfArea(areaText, area, system, digits);
+    if (volumeError) volumeText.SetString(LWMakeString("Volume Error!"));
+    else Units::PrintfVolume(volumeText, volume, system, digits);
+    if (messages->info) messages->info(areaText.Text(), volumeText.Text());
+    return 0;
+}
