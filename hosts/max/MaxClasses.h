@@ -3,6 +3,16 @@
 
 #include "core/cell/model/Cell.h"
 
-#define KALDO_MAX_CELL_CLASSES(X, N) N(MaxControl)
+#define KALDO_MAX_CELL_CLASSES(X, N) \
+    N(MaxControl)                    \
+    X(MaxDblControl)                 \
+    X(MaxIntControl)                 \
+    X(MaxBoolControl)                \
+    X(MaxStringControl)              \
+    X(MaxComboControl)               \
+    X(MaxEnumControl)                \
+    X(MaxIntVec2Control)             \
+    X(MaxDblVec3Control)             \
+    X(MaxDblVec4Control)
 
 void AddMaxClasses(CellClassList& list);
