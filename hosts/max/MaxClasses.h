@@ -13,6 +13,7 @@
     X(MaxEnumControl)                \
     X(MaxIntVec2Control)             \
     X(MaxDblVec3Control)             \
-    X(MaxDblVec4Control)
+    X(MaxDblVec4Control)             \
+    X(MaxHiddenDataControl)
 
 void AddMaxClasses(CellClassList& list);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/cell/values/ValueCells.h"
+#include "core/library/PluginDesc.h"
 #include "hosts/max/MaxControlWindows.h"
 #include "hosts/max/tests/MaxFixture.h"
 
@@ -51,6 +52,8 @@ protected:
     void SetUp() override
     {
         MaxModuleTest::SetUp();
+        // The class table the plug-in's start-up fills (rows and values are made by key).
+        if (!Cell::FindDescriptor(Crc64OfName("ContVec4DCell"))) PluginDesc::RestartClassTables();
         InstallCustomControls();
         WNDCLASSW c = {};
         c.lpfnWndProc = &DefWindowProcW;
