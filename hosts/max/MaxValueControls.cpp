@@ -1,5 +1,7 @@
 #include "hosts/max/MaxValueControls.h"
 
+#include <cmath>
+
 #include "core/cell/values/ValueCells.h"
 #include "hosts/max/MaxControlWindows.h"
 #include "hosts/max/MaxText.h"
@@ -127,7 +129,7 @@ bool MaxDblControl::ImportFromDialog(TimeValue, int id, Window dialog)
     if (id != m_item_id && id != m_item_id + 1) return false;
     SpinnerOf spin(dialog, m_item_id + 1);
     if (!spin) return false;
-    ValueToDataDirt(TransformFromPanelVar(SnapToZero(spin->GetFVal()), m_unit));
+    StoreFromPanel(spin->GetFVal());
     return true;
 }
 
@@ -135,8 +137,14 @@ void MaxDblControl::ImportFromParamBlock(TimeValue t)
 {
     if (!m_param_block || !m_connector.IsInherited<DblCell>()) return;
     float v = 0;
-    if (m_param_block->GetValue(ParamID(m_param_id), t, v, FOREVER, 0))
-        ValueToDataDirt(TransformFromPanelVar(SnapToZero(v), m_unit));
+    if (m_param_block->GetValue(ParamID(m_param_id), t, v, FOREVER, 0)) StoreFromPanel(v);
+}
+
+void MaxDblControl::StoreFromPanel(float v)
+{
+    const double x = TransformFromPanelVar(SnapToZero(v), m_unit);
+    if (std::isnan(x)) return;  // not a number: the cell keeps its value
+    ValueToDataDirt(x < m_min ? m_min : x > m_max ? m_max : x);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -199,7 +207,7 @@ bool MaxIntControl::ImportFromDialog(TimeValue, int id, Window dialog)
     if (!edit) return false;
     BOOL valid = FALSE;
     const int v = edit->GetInt(&valid);
-    if (valid) ValueToDataDirt(v);
+    if (valid) ValueToDataDirt(v < m_min ? m_min : v > m_max ? m_max : v);
     return true;
 }
 
@@ -207,7 +215,8 @@ void MaxIntControl::ImportFromParamBlock(TimeValue t)
 {
     if (!m_param_block || !m_connector.IsInherited<IntCell>()) return;
     int v = 0;
-    if (m_param_block->GetValue(ParamID(m_param_id), t, v, FOREVER, 0)) ValueToDataDirt(v);
+    if (m_param_block->GetValue(ParamID(m_param_id), t, v, FOREVER, 0))
+        ValueToDataDirt(v < m_min ? m_min : v > m_max ? m_max : v);
 }
 
 // ---------------------------------------------------------------------------------------------

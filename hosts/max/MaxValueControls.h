@@ -37,6 +37,10 @@ public:
     double PanelMax() const { return TransformToPanelConst(m_max, m_unit); }
     double PanelStep() const { return TransformToPanelConst(m_step, m_unit); }
     static Cell* Create() { return new MaxDblControl(); }
+
+private:
+    // A spinner or block value into the cell: snapped, in cell units, within the limits (NaN: none).
+    void StoreFromPanel(float v);
 };
 
 class MaxIntControl : public PanIntControl {
