@@ -14,6 +14,12 @@
     X(MaxIntVec2Control)             \
     X(MaxDblVec3Control)             \
     X(MaxDblVec4Control)             \
-    X(MaxHiddenDataControl)
+    X(MaxHiddenDataControl)          \
+    X(MaxGroupControl)               \
+    X(MaxHGroupControl)              \
+    X(MaxSeparatorControl)           \
+    X(MaxStaticTextControl)          \
+    X(MaxBtnControl)                 \
+    X(MaxGxControl)
 
 void AddMaxClasses(CellClassList& list);

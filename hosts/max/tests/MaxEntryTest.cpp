@@ -380,11 +380,22 @@ TEST_F(MaxModuleTest, RegisteredClassesOfThisBuild)
     const struct {
         const char* name;
         const char* base;
-    } rows[] = {{"MaxDblControl", "PanDblControl"},         {"MaxIntControl", "PanIntControl"},
-                {"MaxBoolControl", "PanBoolControl"},       {"MaxStringControl", "PanStringControl"},
-                {"MaxComboControl", "PanComboControl"},     {"MaxEnumControl", "PanEnumControl"},
-                {"MaxIntVec2Control", "PanIntVec2Control"}, {"MaxDblVec3Control", "PanDblVec3Control"},
-                {"MaxDblVec4Control", "PanDblVec4Control"}};
+    } rows[] = {{"MaxDblControl", "PanDblControl"},
+                {"MaxIntControl", "PanIntControl"},
+                {"MaxBoolControl", "PanBoolControl"},
+                {"MaxStringControl", "PanStringControl"},
+                {"MaxComboControl", "PanComboControl"},
+                {"MaxEnumControl", "PanEnumControl"},
+                {"MaxIntVec2Control", "PanIntVec2Control"},
+                {"MaxDblVec3Control", "PanDblVec3Control"},
+                {"MaxDblVec4Control", "PanDblVec4Control"},
+                {"MaxHiddenDataControl", "PanHiddenDataControl"},
+                {"MaxGroupControl", "PanGroupControl"},
+                {"MaxHGroupControl", "PanHGroupControl"},
+                {"MaxSeparatorControl", "PanSeparatorControl"},
+                {"MaxStaticTextControl", "PanStaticTextControl"},
+                {"MaxBtnControl", "PanBtnControl"},
+                {"MaxGxControl", "PanGxControl"}};
     for (const auto& row : rows) {
         const s_CellDescriptor* d = Cell::FindDescriptor(Crc64OfName(row.name));
         ASSERT_NE(d, nullptr) << row.name;
