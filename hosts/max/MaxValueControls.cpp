@@ -109,11 +109,12 @@ void MaxDblControl::AddParamToDesc(ParamBlockDesc2* desc, int mapId)
 
 void MaxDblControl::Refresh()
 {
-    if (IsPanelActive(*this) && IsDirty())
-        if (SpinnerOf spin(m_dialog, m_item_id + 1); spin) spin->SetValue(ToFloat(PanelValue()), FALSE);
     if (!IsDirty()) return;
+    const float value = ToFloat(PanelValue());
+    if (m_dialog && IsPanelActive(*this))
+        if (SpinnerOf spin(m_dialog, m_item_id + 1); spin) spin->SetValue(value, FALSE);
     HCell::Refresh();
-    if (m_param_block) m_param_block->SetValue(ParamID(m_param_id), 0, ToFloat(PanelValue()), 0);
+    if (m_param_block) m_param_block->SetValue(ParamID(m_param_id), 0, value, 0);
 }
 
 void MaxDblControl::RefreshEnable()

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "standins/max/MaxMesh.h"
@@ -178,6 +179,7 @@ public:
         for (const ParamBlockDesc2::ParamDef& d : desc.Params()) {
             const int size = d.TableSize();
             m_params.push_back(Param{d.id, d.Type(), std::vector<Entry>(std::size_t(size > 0 ? size : 0))});
+            m_index.emplace(d.id, m_params.size() - 1);
         }
     }
     IParamBlock2(const IParamBlock2&) = delete;
@@ -279,9 +281,8 @@ public:
     // The sub-animation number of the parameter: its place in the block; -1 for an unknown id.
     int GetAnimNum(ParamID id) const
     {
-        for (std::size_t i = 0; i < m_params.size(); ++i)
-            if (m_params[i].id == id) return int(i);
-        return -1;
+        const auto it = m_index.find(id);
+        return it == m_index.end() ? -1 : int(it->second);
     }
     // Whether the entry was ever set.
     bool IsSet(ParamID id, int tab = 0) const
@@ -309,15 +310,13 @@ private:
     };
     const Param* Find(ParamID id) const
     {
-        for (const Param& p : m_params)
-            if (p.id == id) return &p;
-        return nullptr;
+        const auto it = m_index.find(id);
+        return it == m_index.end() ? nullptr : &m_params[it->second];
     }
     Param* Find(ParamID id)
     {
-        for (Param& p : m_params)
-            if (p.id == id) return &p;
-        return nullptr;
+        const auto it = m_index.find(id);
+        return it == m_index.end() ? nullptr : &m_params[it->second];
     }
     // The entry of a parameter whose element type is one of types; null otherwise.
     const Entry* At(ParamID id, int tab, std::initializer_list<int> types) const
@@ -338,5 +337,6 @@ private:
         return TRUE;
     }
     std::vector<Param> m_params;
+    std::unordered_map<ParamID, std::size_t> m_index;  // the first parameter of each id
     int m_writes = 0;
 };
