@@ -22,9 +22,9 @@
 #include "core/cell/values/ParamCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/curves/MaterialsCell.h"
+#include "hosts/max/MaxControlWindows.h"
 #include "hosts/max/MaxHiddenDataControl.h"
 #include "hosts/max/MaxValueControls.h"
-#include "hosts/max/tests/MaxControlSupport.h"
 
 namespace {
 
@@ -67,6 +67,11 @@ public:
         p.AddItem(kShortKey, tag, TagValueAt(tag)->Value()->ShortKey(), "");
         return p;
     }
+};
+
+class ShownPanel : public ObjPanel {
+public:
+    bool IsPlatfPanelActive() const override { return true; }
 };
 
 const WCHAR kDialogClass[] = KALDO_WTEXT("maxcontrolfuzz");

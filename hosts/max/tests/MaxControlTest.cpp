@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <string>
 
 #include "core/foundation/MemBlock.h"
+#include "core/library/PluginDesc.h"
 #include "hosts/max/MaxControl.h"
 #include "hosts/max/tests/MaxFixture.h"
 
@@ -128,4 +132,27 @@ TEST(MaxControlBase, OnlyChangedAndAcceptedEventsReachTheDialogImport)
     EXPECT_EQ(c.time, 160);
     EXPECT_EQ(c.item, 7);
     EXPECT_EQ(c.seen, FakeWindow(0x10));
+}
+
+using MaxControlBinding = MaxModuleTest;
+
+TEST_F(MaxControlBinding, NegativeTagIndexIsLoggedAndLeavesTheRowUnbound)
+{
+    if (!Cell::FindDescriptor(HCell::kShortKey)) PluginDesc::RestartClassTables();
+    // The plug-in's paths are Windows paths in the sandbox.
+    const std::string log = At("C/Users/me/binding.log");
+    std::filesystem::create_directories(At("C/Users/me"));
+    std::filesystem::remove(log);
+    const Path<char> saved = g_log_path;
+    g_log_path.SetString("C:\\Users\\me\\binding.log");
+    HCell root;
+    TagPath self;
+    self.AddItem(HCell::kShortKey, -1, 0, "");
+    ProbeControl row(1, self, "", ConditionWrapper());
+    row.IniTags(root);
+    g_log_path = saved;
+    std::ifstream in(log);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "ERROR!");
 }
