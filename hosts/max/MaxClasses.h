@@ -20,6 +20,7 @@
     X(MaxSeparatorControl)           \
     X(MaxStaticTextControl)          \
     X(MaxBtnControl)                 \
-    X(MaxGxControl)
+    X(MaxGxControl)                  \
+    X(MaxLibViewControl)
 
 void AddMaxClasses(CellClassList& list);

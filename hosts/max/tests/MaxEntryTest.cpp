@@ -395,7 +395,8 @@ TEST_F(MaxModuleTest, RegisteredClassesOfThisBuild)
                 {"MaxSeparatorControl", "PanSeparatorControl"},
                 {"MaxStaticTextControl", "PanStaticTextControl"},
                 {"MaxBtnControl", "PanBtnControl"},
-                {"MaxGxControl", "PanGxControl"}};
+                {"MaxGxControl", "PanGxControl"},
+                {"MaxLibViewControl", "PanLibViewControl"}};
     for (const auto& row : rows) {
         const s_CellDescriptor* d = Cell::FindDescriptor(Crc64OfName(row.name));
         ASSERT_NE(d, nullptr) << row.name;
