@@ -22,8 +22,12 @@
 #include "core/cell/values/ParamCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/curves/MaterialsCell.h"
+#include "core/library/Lib.h"
+#include "core/library/LibView.h"
+#include "core/objects/LibOpt.h"
 #include "hosts/max/MaxControlWindows.h"
 #include "hosts/max/MaxHiddenDataControl.h"
+#include "hosts/max/MaxLibViewControl.h"
 #include "hosts/max/MaxValueControls.h"
 
 namespace {
@@ -36,7 +40,7 @@ void Check(bool condition)
 class FuzzOwner : public HCell {
     KALDO_CELL_KEYS(FuzzOwner, HCell)
 public:
-    enum : int { kDbl, kInt, kBool, kStr, kChoice, kVec2, kVec3, kVec4, kList4, kMats, kRay };
+    enum : int { kDbl, kInt, kBool, kStr, kChoice, kVec2, kVec3, kVec4, kList4, kMats, kRay, kOpt, kView };
     FuzzOwner() { AllocTags(); }
     void AllocTags() override
     {
@@ -54,6 +58,8 @@ public:
         AddValueTag("List4", list);
         AddValueTag("Mats", new MaterialsCell());
         AddValueTag("Ray", new RayDCell());
+        AddValueTag("Opt", new LibOpt(3, DynamicString<char>("A"), DynamicString<char>("x1")));
+        AddValueTag("View", new LibView());
     }
     Tag& TagM(int i) { return *TagValueAt(i); }
     template <class C>
@@ -137,6 +143,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             rows[k]->SetPanel(panel);
             rows[k]->IniExTag(owner, owner.TagM(tags[k]));
         }
+        // A library of two folders, the first with four files.
+        LibDir type(3, Path<char>("windows"));
+        type.m_dirs.Move(new LibDir(3, Path<char>("A")), 4);
+        type.m_dirs.Move(new LibDir(3, Path<char>("B")), 4);
+        for (const char* name : {"x1", "x2", "x3", "x4"})
+            type.m_dirs[0]->m_files.Move(new LibFile(3, Path<char>(name)), 4);
+        LibOpt& opt = *static_cast<LibOpt*>(owner.TagM(FuzzOwner::kOpt).Value());
+        opt.m_typeDir = &type;
+        opt.m_dir = type.m_dirs[0];
+        static_cast<LibView*>(owner.TagM(FuzzOwner::kView).Value())->SetPointer(owner.TagM(FuzzOwner::kOpt));
+        MaxLibViewControl* libRow = new MaxLibViewControl(220, TagPath(), "L", none);
+        libRow->SetPanel(panel);
+        libRow->IniExTag(owner, owner.TagM(FuzzOwner::kView));
+        rows.emplace_back(libRow);
         for (int tag : {FuzzOwner::kList4, FuzzOwner::kMats, FuzzOwner::kRay, FuzzOwner::kBool}) {
             MaxHiddenDataControl* h = new MaxHiddenDataControl(-1, owner.PathTo(tag));
             h->SetPanel(panel);
@@ -190,17 +210,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const int n = in.Byte() * (in.Byte() % 8 + 1);
                 std::wstring text;
                 for (int k = 0; k < n; ++k) text += wchar_t(in.Byte());
-                block.SetValue(id, 0, text.c_str());
+                block.SetValue(id, 0, text.c_str(), 0);
+                block.SetValue(id, 0, text.substr(text.size() / 2).c_str(), 1);
                 row.ImportFromParamBlock(0);
             } else {
-                const MaxHiddenDataControl* mats = dynamic_cast<const MaxHiddenDataControl*>(rows[10].get());
+                const MaxHiddenDataControl* mats = dynamic_cast<const MaxHiddenDataControl*>(rows[11].get());
                 const int table = in.Byte() % 3;
                 const int count = in.Byte() % 12;
                 block.SetCount(ParamID(table == 0   ? mats->NamesId()
                                        : table == 1 ? mats->RgbId()
                                                     : mats->RefId()),
                                count);
-                rows[10]->ImportFromParamBlock(0);
+                rows[11]->ImportFromParamBlock(0);
                 Check(owner.ValueM<MaterialsCell>(FuzzOwner::kMats).m_cont.Count() ==
                       block.Count(ParamID(mats->RefId())));
             }
@@ -219,6 +240,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const Vec4<double> v4 = owner.ValueM<Vec4DCell>(FuzzOwner::kVec4).Value();
             Check(!std::isnan(v4.x) && !std::isnan(v4.w));
             Check(owner.ValueM<ContVec4DCell>(FuzzOwner::kList4).m_cont.Count() >= 0);
+            // Only names the library lists are ever selected.
+            const std::string file = opt.FileName();
+            Check(file == "x1" || file == "x2" || file == "x3" || file == "x4");
         }
     }
     DestroyWindow(dialog);
