@@ -186,11 +186,12 @@ void MaxIntControl::AddParamToDesc(ParamBlockDesc2* desc, int mapId)
 
 void MaxIntControl::Refresh()
 {
-    if (IsPanelActive(*this) && IsDirty())
-        if (SpinnerOf spin(m_dialog, m_item_id + 1); spin) spin->SetValue(ValueFromData(), FALSE);
     if (!IsDirty()) return;
+    const int value = ValueFromData();
+    if (m_dialog && IsPanelActive(*this))
+        if (SpinnerOf spin(m_dialog, m_item_id + 1); spin) spin->SetValue(value, FALSE);
     HCell::Refresh();
-    if (m_param_block) m_param_block->SetValue(ParamID(m_param_id), 0, ValueFromData(), 0);
+    if (m_param_block) m_param_block->SetValue(ParamID(m_param_id), 0, value, 0);
 }
 
 void MaxIntControl::RefreshEnable()
@@ -254,12 +255,13 @@ void MaxBoolControl::AddParamToDesc(ParamBlockDesc2* desc, int mapId)
 
 void MaxBoolControl::Refresh()
 {
-    if (IsPanelActive(*this) && IsDirty())
-        if (HWND box = m_dialog ? GetDlgItem(m_dialog, m_item_id) : nullptr)
-            SendMessageW(box, BM_SETCHECK, State() ? BST_CHECKED : BST_UNCHECKED, 0);
     if (!IsDirty()) return;
+    const bool on = State();
+    if (m_dialog && IsPanelActive(*this))
+        if (HWND box = GetDlgItem(m_dialog, m_item_id))
+            SendMessageW(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
     HCell::Refresh();
-    if (m_param_block) m_param_block->SetValue(ParamID(m_param_id), 0, State() ? 1 : 0, 0);
+    if (m_param_block) m_param_block->SetValue(ParamID(m_param_id), 0, on ? 1 : 0, 0);
 }
 
 void MaxBoolControl::RefreshEnable()
@@ -327,11 +329,12 @@ void MaxStringControl::AddParamToDesc(ParamBlockDesc2* desc, int mapId)
 
 void MaxStringControl::Refresh()
 {
-    if (IsPanelActive(*this) && IsDirty())
-        if (EditOf edit(m_dialog, m_item_id); edit) edit->SetText(WideOfUtf8(TagText().Text()).Text());
     if (!IsDirty()) return;
+    const DynamicString<wchar_t> text = WideOfUtf8(TagText().Text());
+    if (m_dialog && IsPanelActive(*this))
+        if (EditOf edit(m_dialog, m_item_id); edit) edit->SetText(text.Text());
     HCell::Refresh();
-    if (m_param_block) m_param_block->SetValue(ParamID(m_param_id), 0, WideOfUtf8(TagText().Text()).Text(), 0);
+    if (m_param_block) m_param_block->SetValue(ParamID(m_param_id), 0, text.Text(), 0);
 }
 
 void MaxStringControl::RefreshEnable()
@@ -557,8 +560,8 @@ void MaxEnumControl::AddParamToDesc(ParamBlockDesc2* desc, int mapId)
 
 void MaxEnumControl::Refresh()
 {
-    if (IsPanelActive(*this) && IsDirty()) ShowChecks();
     if (!IsDirty()) return;
+    if (m_dialog && IsPanelActive(*this)) ShowChecks();
     HCell::Refresh();
     if (m_param_block) m_param_block->SetValue(ParamID(m_param_id), 0, ReadIdxValue(), 0);
 }
@@ -709,15 +712,13 @@ void MaxDblVec3Control::AddParamToDesc(ParamBlockDesc2* desc, int mapId)
 
 void MaxDblVec3Control::Refresh()
 {
-    if (IsDirty()) {
-        const Vec3<double> v = ValueFromData();
+    if (!IsDirty()) return;
+    const Vec3<double> v = ValueFromData();
+    if (m_dialog)
         for (int i = 0; i < 3; ++i)
             if (SpinnerOf spin(m_dialog, m_item_id + 2 * i + 1); spin) spin->SetValue(ToFloat(v[i]), FALSE);
-    }
-    if (!IsDirty()) return;
     HCell::Refresh();
     if (!m_param_block) return;
-    const Vec3<double> v = ValueFromData();
     m_param_block->SetValue(ParamID(m_param_id), 0, Point3(ToFloat(v[0]), ToFloat(v[1]), ToFloat(v[2])), 0);
 }
 
