@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "hosts/max/MaxHiddenDataControl.h"
 #include "hosts/max/MaxLibViewControl.h"
 #include "hosts/max/MaxValueControls.h"
+#include "standins/win32/Win32StandIn.h"
 
 namespace {
 
@@ -109,6 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static bool once = false;
     if (!once) {
         once = true;
+        // Whatever the rows log goes below a sandbox of its own.
+        const std::string root = (std::filesystem::temp_directory_path() / "kaldo_max_control_fuzz").string();
+        win32_standin::SetSandbox(root.c_str());
         InstallCustomControls();
         WNDCLASSW c = {};
         c.lpfnWndProc = &DefWindowProcW;
