@@ -3,6 +3,24 @@
 
 #include "core/cell/model/Cell.h"
 
-#define KALDO_MAX_CELL_CLASSES(X, N) N(MaxControl)
+#define KALDO_MAX_CELL_CLASSES(X, N) \
+    N(MaxControl)                    \
+    X(MaxDblControl)                 \
+    X(MaxIntControl)                 \
+    X(MaxBoolControl)                \
+    X(MaxStringControl)              \
+    X(MaxComboControl)               \
+    X(MaxEnumControl)                \
+    X(MaxIntVec2Control)             \
+    X(MaxDblVec3Control)             \
+    X(MaxDblVec4Control)             \
+    X(MaxHiddenDataControl)          \
+    X(MaxGroupControl)               \
+    X(MaxHGroupControl)              \
+    X(MaxSeparatorControl)           \
+    X(MaxStaticTextControl)          \
+    X(MaxBtnControl)                 \
+    X(MaxGxControl)                  \
+    X(MaxLibViewControl)
 
 void AddMaxClasses(CellClassList& list);

@@ -125,3 +125,5 @@ Mtl* MaxMaterial::MtlDefer(MtlBaseLib* lib)
     m_ref.SetRef(mtl);
     return mtl;
 }
+
+void MaxMaterial::SetMtl(Mtl* mtl) { m_ref.SetRef(mtl); }

@@ -33,6 +33,8 @@ public:
     static BMaterial* Make(const char* name, const Vec3<double>& colour);
 
     Mtl* GetMtl() const;
+    // References mtl (none for null); name and colour stay.
+    void SetMtl(Mtl* mtl);
     void SetColor(double r, double g, double b);
     void CopyFrom(const MaxMaterial& other);
     // The host material, found by name in lib (a plain material's name, or a multi-material's

@@ -73,6 +73,8 @@ public:
 };
 
 class Interface;
+class IRollupWindow;
+class IParamBlock2;
 
 // The class descriptor: what the host asks of each plug-in class. The slots a descriptor
 // overrides are pure; the rest answer as the host's defaults.
@@ -309,6 +311,8 @@ public:
     virtual BOOL OkMtlForScene(MtlBase* m);
     // Ends the current command mode.
     virtual void PopCommandMode();
+    // The command panel's rollup window (null while the host shows none).
+    virtual IRollupWindow* GetCommandPanelRollup();
 };
 inline constexpr unsigned REDRAW_INTERACTIVE = 2;
 class MAXSIM_API Interface7 : public Interface {
@@ -371,6 +375,14 @@ public:
     virtual ~ICustEdit();
     // The text, cut to bufferSize - 1 units and terminated.
     virtual void GetText(MCHAR* buffer, int bufferSize);
+    virtual void SetText(const MCHAR* text);
+    virtual void SetText(int value);
+    virtual void SetText(float value, int precision = 3);
+    // The text as a whole number (0 and *valid FALSE when it is none).
+    virtual int GetInt(BOOL* valid = nullptr);
+    virtual void Enable(BOOL enable = TRUE);
+    // Binds the edit box to a parameter of the block (its sub-animation number).
+    virtual void SetParamBlock(IParamBlock2* block, int subNum);
 };
 // The interface of a "CustEdit" window (null for none); each is given back with ReleaseICustEdit.
 MAXSIM_API ICustEdit* GetICustEdit(HWND window);

@@ -41,6 +41,10 @@ MAXSIM_API unsigned RedrawFlags(int i);
 // The text every "CustEdit" control holds (empty by default); the interfaces not released yet.
 MAXSIM_API void SetCustEditText(const MCHAR* text);
 MAXSIM_API int CustEditsHeld();
+// The command panel's rollup window the core interface gives (null by default, and after Reset).
+MAXSIM_API void SetCommandPanelRollup(IRollupWindow* rollup);
+// Makes the interfaces of windows it knows (null: the scripted text interface); kept across Reset.
+MAXSIM_API void SetCustEditFactory(ICustEdit* (*factory)(HWND));
 // What the folder chooser answers (null: cancelled, the default) and what it got last.
 MAXSIM_API void SetFolderAnswer(const MCHAR* folder);
 struct FolderChooserCall {

@@ -289,12 +289,13 @@ struct SIZE {
     LONG cx;
     LONG cy;
 };
-struct RECT {
+struct tagRECT {
     LONG left;
     LONG top;
     LONG right;
     LONG bottom;
 };
+using RECT = tagRECT;
 using LPPOINT = POINT*;
 using LPRECT = RECT*;
 

@@ -114,11 +114,22 @@ BOOL SetWindowTextW(HWND window, LPCWSTR text)
 
 HWND GetDlgItem(HWND dialog, int id)
 {
-    if (!dialog || dialog != g_running) return nullptr;
+    if (!dialog) return nullptr;
+    if (dialog != g_running) return win32_standin::NativeChild(dialog, id);
     for (ItemWindow* item : g_items)
         if (item->id == id) return reinterpret_cast<HWND>(item);
     g_items.push_back(new ItemWindow{id});
     return reinterpret_cast<HWND>(g_items.back());
+}
+
+UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR text, int size)
+{
+    const HWND item = dialog && dialog != g_running ? win32_standin::NativeChild(dialog, id) : nullptr;
+    if (!item) {
+        if (text && size > 0) text[0] = 0;
+        return 0;
+    }
+    return UINT(GetWindowTextW(item, text, size));
 }
 
 HWND GetParent(HWND window) { return window && window == g_running ? g_parent : nullptr; }

@@ -25,8 +25,11 @@ INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, D
 BOOL EndDialog(HWND dialog, INT_PTR result);
 // The running dialog's caption (recorded); FALSE for any other window.
 BOOL SetWindowTextW(HWND window, LPCWSTR text);
-// A handle of the running dialog's item; null outside a dialog.
+// A handle of the running dialog's item; of another native window its child with that item id
+// (null when none).
 HWND GetDlgItem(HWND dialog, int id);
+// The text of a native window's child item, cut to size - 1 units; 0 and an empty text without one.
+UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR text, int size);
 HWND GetParent(HWND window);
 
 inline constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;

@@ -47,6 +47,14 @@ struct Window {
     int sw = 0, sh = 0;
     Dc dc;
     win32_standin::NativeState state{};
+    // Child windows: the dialog item id (the menu argument), enabled state and the font; the
+    // system controls' state (check state; a combo box's rows and selection).
+    int id = 0;
+    bool enabled = true;
+    WPARAM font = 0;
+    WPARAM check = 0;
+    std::vector<std::u16string> items;
+    int cursel = -1;
 };
 
 enum Kind { kMemoryDc, kBitmap, kBrush };
@@ -68,6 +76,8 @@ struct Context {
 };
 
 std::vector<std::unique_ptr<Class>> g_classes;
+// Classes every process has ("STATIC", "BUTTON", "COMBOBOX" and the host's), kept across resets.
+std::vector<std::unique_ptr<Class>> g_system_classes;
 std::vector<std::unique_ptr<Window>> g_windows;
 std::vector<std::unique_ptr<Object>> g_objects;
 std::vector<std::unique_ptr<Context>> g_contexts;
@@ -78,6 +88,7 @@ win32_standin::WglFailure g_failure = win32_standin::kWglNone;
 std::vector<win32_standin::WindowPosCall> g_pos_calls;
 std::vector<win32_standin::DrawnText> g_texts;
 HGDIOBJ g_black = nullptr;
+int g_created = 0;
 
 std::uintptr_t Bits(const void* h) { return reinterpret_cast<std::uintptr_t>(h); }
 
@@ -103,6 +114,13 @@ std::u16string Text(const WCHAR* t, int count = -1)
     if (!t) return s;
     for (int i = 0; count < 0 ? t[i] != 0 : i < count; ++i) s += t[i];
     return s;
+}
+
+std::string Utf8(const std::u16string& units)
+{
+    std::string utf8;
+    Utf16UnitsToUtf8(units.data(), units.size(), [&](char c) { utf8 += c; });
+    return utf8;
 }
 
 Window* FindWindow(HWND h)
@@ -222,6 +240,88 @@ HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name)
     return reinterpret_cast<HCURSOR>(const_cast<WCHAR*>(name));
 }
 
+namespace {
+
+LRESULT CommonControlMessage(Window& w, HWND h, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+        case WM_SETFONT:
+            w.font = wParam;
+            return 0;
+        case WM_GETFONT:
+            return LRESULT(w.font);
+        default:
+            return DefWindowProcW(h, message, wParam, lParam);
+    }
+}
+
+LRESULT StaticProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = FindWindow(h);
+    return w ? CommonControlMessage(*w, h, message, wParam, lParam) : 0;
+}
+
+LRESULT ButtonProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = FindWindow(h);
+    if (!w) return 0;
+    if (message == BM_SETCHECK) {
+        w->check = wParam;
+        return 0;
+    }
+    if (message == BM_GETCHECK) return LRESULT(w->check);
+    return CommonControlMessage(*w, h, message, wParam, lParam);
+}
+
+LRESULT ComboProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = FindWindow(h);
+    if (!w) return 0;
+    switch (message) {
+        case CB_RESETCONTENT:
+            w->items.clear();
+            w->cursel = -1;
+            return CB_OKAY;
+        case CB_ADDSTRING:
+            w->items.push_back(Text(reinterpret_cast<LPCWSTR>(lParam)));
+            return LRESULT(w->items.size() - 1);
+        case CB_GETCOUNT:
+            return LRESULT(w->items.size());
+        case CB_SETCURSEL: {
+            const std::intptr_t i = std::intptr_t(wParam);
+            w->cursel = i >= 0 && i < std::intptr_t(w->items.size()) ? int(i) : -1;
+            return w->cursel >= 0 ? w->cursel : CB_ERR;
+        }
+        case CB_GETCURSEL:
+            return w->cursel;
+        default:
+            return CommonControlMessage(*w, h, message, wParam, lParam);
+    }
+}
+
+const Class* SystemClass(LPCWSTR name)
+{
+    if (!name) return nullptr;
+    for (auto& c : g_system_classes)
+        if (SameName(c->name, name)) return c.get();
+    struct Builtin {
+        const char16_t* name;
+        WNDPROC proc;
+    };
+    static const Builtin builtins[] = {{u"STATIC", StaticProc}, {u"BUTTON", ButtonProc}, {u"COMBOBOX", ComboProc}};
+    for (const Builtin& b : builtins) {
+        if (!SameName(b.name, name)) continue;
+        WNDCLASSW record{};
+        record.lpfnWndProc = b.proc;
+        record.lpszClassName = b.name;
+        win32_standin::AddSystemClass(record);
+        return SystemClass(name);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 ATOM RegisterClassW(const WNDCLASSW* wndClass)
 {
     if (!wndClass || !wndClass->lpszClassName || wndClass->cbWndExtra < 0 || wndClass->cbWndExtra > 40 ||
@@ -268,7 +368,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     const Class* cls = nullptr;
     for (auto& c : g_classes)
         if (className && SameName(c->name, className)) cls = c.get();
+    if (!cls) cls = SystemClass(className);
     if (!cls || (parent && !FindWindow(parent))) return nullptr;
+    if (!win32_standin::ActivationActive()) return nullptr;
     auto w = std::make_unique<Window>();
     w->serial = g_serial++;
     w->cls = cls;
@@ -280,6 +382,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     w->w = width > 0 ? width : 0;
     w->h = height > 0 ? height : 0;
     w->text = Text(windowName);
+    if (style & WS_CHILD) w->id = int(reinterpret_cast<std::uintptr_t>(menu));
+    ++g_created;
     w->extra.assign(std::size_t(cls->record.cbWndExtra + 7) / 8, 0);
     Window& window = *w;
     g_windows.push_back(std::move(w));
@@ -319,6 +423,38 @@ BOOL DestroyWindow(HWND h)
 }
 
 BOOL IsWindow(HWND window) { return FindWindow(window) ? TRUE : FALSE; }
+
+BOOL ActivateActCtx(HANDLE, ULONG_PTR* cookie)
+{
+    if (!win32_standin::ActivationActive()) return FALSE;
+    if (cookie) *cookie = 1;
+    return TRUE;
+}
+
+BOOL DeactivateActCtx(DWORD, ULONG_PTR cookie) { return cookie == 1 ? TRUE : FALSE; }
+
+BOOL EnableWindow(HWND h, BOOL enable)
+{
+    Window* w = FindWindow(h);
+    if (!w) return FALSE;
+    const BOOL wasDisabled = w->enabled ? FALSE : TRUE;
+    w->enabled = enable != FALSE;
+    return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND h)
+{
+    const Window* w = FindWindow(h);
+    return w && w->enabled ? TRUE : FALSE;
+}
+
+BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR, int count, SIZE* size)
+{
+    if (!DcOf(dc) || !size || count < 0) return FALSE;
+    size->cx = 6 * count;
+    size->cy = 13;
+    return TRUE;
+}
 
 LRESULT DefWindowProcW(HWND h, UINT message, WPARAM, LPARAM lParam)
 {
@@ -770,6 +906,52 @@ bool NativeSetText(HWND h, LPCWSTR text, BOOL& result)
     result = Send(*w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
     return true;
 }
+
+bool AddSystemClass(const WNDCLASSW& record)
+{
+    if (!record.lpszClassName || record.cbWndExtra < 0 || record.cbWndExtra > 40) return false;
+    for (auto& c : g_system_classes)
+        if (SameName(c->name, record.lpszClassName)) return false;
+    auto c = std::make_unique<Class>();
+    c->name = Text(record.lpszClassName);
+    c->record = record;
+    c->record.lpszClassName = c->name.c_str();
+    c->record.lpszMenuName = nullptr;
+    g_system_classes.push_back(std::move(c));
+    return true;
+}
+
+HWND NativeChild(HWND parent, int id)
+{
+    if (!FindWindow(parent)) return nullptr;
+    for (auto& w : g_windows)
+        if (w->parent == parent && (w->style & WS_CHILD) && w->id == id) return HandleOf(*w);
+    return nullptr;
+}
+
+int CreatedWindowCount() { return g_created; }
+
+bool ComboItems(HWND h, std::vector<std::string>& items, int& selected)
+{
+    const Window* w = FindWindow(h);
+    if (!w) return false;
+    items.clear();
+    for (const std::u16string& t : w->items) items.push_back(Utf8(t));
+    selected = w->cursel;
+    return true;
+}
+
+bool ChildState(HWND h, ChildInfo& out)
+{
+    const Window* w = FindWindow(h);
+    if (!w) return false;
+    out = ChildInfo{w->id, w->x, w->y, w->w, w->h, w->style, w->exStyle, w->enabled, w->font, Utf8(w->text)};
+    return true;
+}
+
+bool g_activation_fails = false;
+void FailActivation(bool fails) { g_activation_fails = fails; }
+bool ActivationActive() { return !g_activation_fails; }
 
 bool NativeSend(HWND h, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {

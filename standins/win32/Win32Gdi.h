@@ -40,6 +40,14 @@ inline LPCWSTR const IDC_ARROW = MAKEINTRESOURCEW(32512);
 // A cursor handle for the system cursors (any name); null for others' modules.
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
 
+// ---- activation contexts: the module's context is active around its window creations ----------
+
+using ULONG_PTR = std::uintptr_t;
+// FALSE while the stand-in fails activation (win32_standin::FailActivation); then CreateWindowExW
+// also makes no window.
+BOOL ActivateActCtx(HANDLE context, ULONG_PTR* cookie);
+BOOL DeactivateActCtx(DWORD flags, ULONG_PTR cookie);
+
 // 0 when the name is taken, the record is null or the extra bytes are negative or above 40.
 ATOM RegisterClassW(const WNDCLASSW* wndClass);
 // FALSE for a class that is not registered or still has windows.
@@ -90,6 +98,36 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 // The children first, then WM_DESTROY and WM_NCDESTROY; the handle names nothing afterwards.
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
+// The previous state: TRUE when the window was disabled.
+BOOL EnableWindow(HWND window, BOOL enable);
+BOOL IsWindowEnabled(HWND window);
+
+// ---- the system controls: "STATIC", "BUTTON" and "COMBOBOX" exist without registration ---------
+
+inline constexpr DWORD WS_TABSTOP = 0x00010000;
+inline constexpr DWORD WS_GROUP = 0x00020000;
+inline constexpr DWORD WS_HSCROLL = 0x00100000;
+inline constexpr DWORD WS_VSCROLL = 0x00200000;
+inline constexpr DWORD SS_CENTER = 0x00000001;
+inline constexpr DWORD BS_AUTOCHECKBOX = 0x00000003;
+inline constexpr DWORD BS_GROUPBOX = 0x00000007;
+inline constexpr DWORD CBS_DROPDOWNLIST = 0x00000003;
+inline constexpr UINT WM_SETFONT = 0x0030;
+inline constexpr UINT WM_GETFONT = 0x0031;
+inline constexpr UINT BM_GETCHECK = 0x00F0;
+inline constexpr UINT BM_SETCHECK = 0x00F1;
+inline constexpr WPARAM BST_UNCHECKED = 0;
+inline constexpr WPARAM BST_CHECKED = 1;
+inline constexpr UINT CB_GETCOUNT = 0x0146;
+inline constexpr UINT CB_GETCURSEL = 0x0147;
+inline constexpr UINT CB_ADDSTRING = 0x0143;
+inline constexpr UINT CB_RESETCONTENT = 0x014B;
+inline constexpr UINT CB_SETCURSEL = 0x014E;
+inline constexpr LRESULT CB_OKAY = 0;
+inline constexpr LRESULT CB_ERR = -1;
+
+// A fixed metric: 6 pixels per character, 13 high.
+BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size);
 // TRUE for WM_NCCREATE, the text stored for WM_SETTEXT, the paint validated for WM_PAINT,
 // MA_ACTIVATE for WM_MOUSEACTIVATE; 0 otherwise.
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -56,6 +56,27 @@ int LiveGlContexts();
 // Live native windows.
 int NativeWindowCount();
 
+// A class that exists in every process without registration (the host's custom controls); false
+// for a taken name. Kept across resets.
+bool AddSystemClass(const WNDCLASSW& record);
+// The child window of parent with the dialog item id; null when none.
+HWND NativeChild(HWND parent, int id);
+// CreateWindowExW calls that made a window, since the process began.
+int CreatedWindowCount();
+// A combo box's rows and selection.
+bool ComboItems(HWND window, std::vector<std::string>& items, int& selected);
+struct ChildInfo {
+    int id, x, y, w, h;
+    DWORD style, exStyle;
+    bool enabled;
+    WPARAM font;
+    std::string text;
+};
+bool ChildState(HWND window, ChildInfo& out);
+// Whether activation contexts fail from now on (window creation then fails too).
+void FailActivation(bool fails);
+bool ActivationActive();
+
 // Clears the records, the swap and the scripted failure; windows and classes stay.
 void ResetGdi();
 

@@ -376,6 +376,37 @@ TEST_F(MaxModuleTest, RegisteredClassesOfThisBuild)
     ASSERT_EQ(LibInitialize(), 1);
     EXPECT_NE(Cell::FindDescriptor(Crc64OfName("MaxControl")), nullptr);
     EXPECT_EQ(Cell::FindDescriptor(Crc64OfName("MaxControl"))->BaseShortKeyStat(), Crc64OfName("ObjPanelControl"));
+    // The panel rows of this build, each made by its factory, on their shared kinds.
+    const struct {
+        const char* name;
+        const char* base;
+    } rows[] = {{"MaxDblControl", "PanDblControl"},
+                {"MaxIntControl", "PanIntControl"},
+                {"MaxBoolControl", "PanBoolControl"},
+                {"MaxStringControl", "PanStringControl"},
+                {"MaxComboControl", "PanComboControl"},
+                {"MaxEnumControl", "PanEnumControl"},
+                {"MaxIntVec2Control", "PanIntVec2Control"},
+                {"MaxDblVec3Control", "PanDblVec3Control"},
+                {"MaxDblVec4Control", "PanDblVec4Control"},
+                {"MaxHiddenDataControl", "PanHiddenDataControl"},
+                {"MaxGroupControl", "PanGroupControl"},
+                {"MaxHGroupControl", "PanHGroupControl"},
+                {"MaxSeparatorControl", "PanSeparatorControl"},
+                {"MaxStaticTextControl", "PanStaticTextControl"},
+                {"MaxBtnControl", "PanBtnControl"},
+                {"MaxGxControl", "PanGxControl"},
+                {"MaxLibViewControl", "PanLibViewControl"}};
+    for (const auto& row : rows) {
+        const s_CellDescriptor* d = Cell::FindDescriptor(Crc64OfName(row.name));
+        ASSERT_NE(d, nullptr) << row.name;
+        EXPECT_EQ(d->BaseShortKeyStat(), Crc64OfName(row.base)) << row.name;
+        ASSERT_NE(d->Create, nullptr) << row.name;
+        Cell* made = d->Create();
+        ASSERT_NE(made, nullptr) << row.name;
+        EXPECT_STREQ(made->FullKey(), row.name);
+        delete made;
+    }
     EXPECT_EQ(Cell::FindDescriptor(Crc64OfName("LwControl")), nullptr);
     EXPECT_EQ(Cell::FindDescriptor(Crc64OfName("LwScene")), nullptr);
     // The core's classes of the LightWave table that have landed, without the LightWave host's.

@@ -34,6 +34,8 @@ struct State {
     WStr folder;
     maxsim::FolderChooserCall chooser{0, true, WStr(), true, false};
     int centered = 0;
+    IRollupWindow* rollup = nullptr;
+    ICustEdit* (*custEditFactory)(HWND) = nullptr;
 };
 
 State& TheState()
@@ -112,9 +114,26 @@ void ICustEdit::GetText(MCHAR* buffer, int bufferSize)
     for (; t[i] && i < bufferSize - 1; ++i) buffer[i] = t[i];
     buffer[i] = 0;
 }
+void ICustEdit::SetText(const MCHAR*) {}
+void ICustEdit::SetText(int) {}
+void ICustEdit::SetText(float, int) {}
+int ICustEdit::GetInt(BOOL* valid)
+{
+    if (valid) *valid = FALSE;
+    return 0;
+}
+void ICustEdit::Enable(BOOL) {}
+void ICustEdit::SetParamBlock(IParamBlock2*, int) {}
+IRollupWindow* Interface::GetCommandPanelRollup() { return TheState().rollup; }
+
 ICustEdit* GetICustEdit(HWND window)
 {
     if (!window) return nullptr;
+    if (TheState().custEditFactory)
+        if (ICustEdit* edit = TheState().custEditFactory(window)) {
+            ++TheState().custEditsHeld;
+            return edit;
+        }
     ++TheState().custEditsHeld;
     return new ICustEdit();
 }
@@ -227,6 +246,8 @@ int NotificationCount() { return int(TheState().handlers.size()); }
 void SetMainWindow(HWND window) { TheState().mainWindow = window; }
 void SetCustEditText(const MCHAR* text) { TheState().custEditText = text ? text : L""; }
 int CustEditsHeld() { return TheState().custEditsHeld; }
+void SetCommandPanelRollup(IRollupWindow* rollup) { TheState().rollup = rollup; }
+void SetCustEditFactory(ICustEdit* (*factory)(HWND)) { TheState().custEditFactory = factory; }
 void SetFolderAnswer(const MCHAR* folder)
 {
     TheState().folderSet = folder != nullptr;
@@ -252,6 +273,7 @@ void Reset()
     TheState().folder = L"";
     TheState().chooser = FolderChooserCall{0, true, WStr(), true, false};
     TheState().centered = 0;
+    TheState().rollup = nullptr;
     TheState().masterScale = 1.0;
     TheState().language = L"en-US";
     TheState().handlers.clear();

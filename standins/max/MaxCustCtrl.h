@@ -1,0 +1,219 @@
+// The host's custom controls of rollouts as the plug-in uses them: the window classes "CustEdit",
+// "SpinnerControl" and "CustButton" with their interfaces (ICustEdit on the window's text,
+// ISpinnerControl, ICustButton), the command panel's rollup window (IRollupWindow) and the fixed
+// font. Header-only: the interfaces keep their state per window in this image; InstallCustomControls
+// makes the classes and the edit interface known (the host does it before any plug-in runs).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "standins/max/MaxParamBlock.h"
+#include "standins/max/MaxSdk.h"
+#include "standins/max/MaxSim.h"
+#include "standins/win32/Win32Gdi.h"
+#include "standins/win32/Win32GdiStandIn.h"
+
+inline constexpr int CBT_PUSH = 0;
+inline constexpr int CBT_CHECK = 1;
+
+namespace maxcust {
+
+// What a custom control window holds.
+struct CustState {
+    // Spinner.
+    HWND linked = nullptr;
+    int editType = -1;
+    float scale = 0;
+    bool intLimits = false;
+    float fmin = 0, fmax = 0, fval = 0;
+    int imin = 0, imax = 0, ival = 0;
+    int setValueCalls = 0;
+    // Button.
+    int type = -1;
+    bool checked = false;
+    // Spinner, button and edit.
+    bool enabled = true;
+    IParamBlock2* block = nullptr;
+    int subNum = -1;
+};
+
+inline std::map<HWND, CustState>& States()
+{
+    static std::map<HWND, CustState> states;
+    return states;
+}
+inline CustState* StateOf(HWND window)
+{
+    auto it = States().find(window);
+    return it == States().end() ? nullptr : &it->second;
+}
+
+inline LRESULT CustProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) States()[window] = CustState();
+    if (message == WM_NCDESTROY) States().erase(window);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+inline std::u16string Units(const MCHAR* text)
+{
+    std::u16string u;
+    for (; text && *text; ++text) u += char16_t(*text);
+    return u;
+}
+
+}  // namespace maxcust
+
+// The edit interface over a "CustEdit" window's text.
+class CustEditWindow : public ICustEdit {
+public:
+    explicit CustEditWindow(HWND window) : m_window(window) {}
+    void GetText(MCHAR* buffer, int bufferSize) override
+    {
+        if (!buffer || bufferSize <= 0) return;
+        std::vector<WCHAR> units(std::size_t(bufferSize) + 1, 0);
+        const int n = GetWindowTextW(m_window, units.data(), bufferSize);
+        for (int i = 0; i < n; ++i) buffer[i] = MCHAR(units[std::size_t(i)]);
+        buffer[n] = 0;
+    }
+    void SetText(const MCHAR* text) override { SetWindowTextW(m_window, maxcust::Units(text).c_str()); }
+    void SetText(int value) override { SetText(std::to_wstring(value).c_str()); }
+    void SetText(float value, int) override { SetText(std::to_wstring(value).c_str()); }
+    int GetInt(BOOL* valid) override
+    {
+        MCHAR buffer[64];
+        GetText(buffer, 64);
+        wchar_t* end = nullptr;
+        const long v = std::wcstol(buffer, &end, 10);
+        const bool ok = end != buffer && *end == 0 && v >= -2147483647L - 1 && v <= 2147483647L;
+        if (valid) *valid = ok ? TRUE : FALSE;
+        return ok ? int(v) : 0;
+    }
+    void Enable(BOOL enable) override
+    {
+        if (maxcust::CustState* s = maxcust::StateOf(m_window)) s->enabled = enable != FALSE;
+    }
+    void SetParamBlock(IParamBlock2* block, int subNum) override
+    {
+        if (maxcust::CustState* s = maxcust::StateOf(m_window)) {
+            s->block = block;
+            s->subNum = subNum;
+        }
+    }
+
+private:
+    HWND m_window;
+};
+
+class ISpinnerControl {
+public:
+    explicit ISpinnerControl(HWND window) : m_window(window) {}
+    void LinkToEdit(HWND edit, int type)
+    {
+        S().linked = edit;
+        S().editType = type;
+    }
+    void SetScale(float scale) { S().scale = scale; }
+    void SetLimits(float min, float max, BOOL = TRUE)
+    {
+        S().intLimits = false;
+        S().fmin = min;
+        S().fmax = max;
+    }
+    void SetLimits(int min, int max, BOOL = TRUE)
+    {
+        S().intLimits = true;
+        S().imin = min;
+        S().imax = max;
+    }
+    void SetValue(float v, int)
+    {
+        S().fval = v;
+        ++S().setValueCalls;
+    }
+    void SetValue(int v, int)
+    {
+        S().ival = v;
+        ++S().setValueCalls;
+    }
+    float GetFVal() { return S().fval; }
+    int GetIVal() { return S().ival; }
+    void Enable(BOOL enable = TRUE) { S().enabled = enable != FALSE; }
+    HWND Window() const { return m_window; }
+
+private:
+    maxcust::CustState& S() { return *maxcust::StateOf(m_window); }
+    HWND m_window;
+};
+
+class ICustButton {
+public:
+    explicit ICustButton(HWND window) : m_window(window) {}
+    void SetType(int type) { maxcust::StateOf(m_window)->type = type; }
+    void SetCheck(BOOL checked) { maxcust::StateOf(m_window)->checked = checked != FALSE; }
+    BOOL IsChecked() { return maxcust::StateOf(m_window)->checked ? TRUE : FALSE; }
+    void Enable(BOOL enable = TRUE) { maxcust::StateOf(m_window)->enabled = enable != FALSE; }
+
+private:
+    HWND m_window;
+};
+
+// Null for a window that is no custom control.
+inline ISpinnerControl* GetISpinner(HWND window)
+{
+    return maxcust::StateOf(window) ? new ISpinnerControl(window) : nullptr;
+}
+inline void ReleaseISpinner(ISpinnerControl* spinner) { delete spinner; }
+inline ICustButton* GetICustButton(HWND window) { return maxcust::StateOf(window) ? new ICustButton(window) : nullptr; }
+inline void ReleaseICustButton(ICustButton* button) { delete button; }
+
+// The command panel's rollup window: its pages (dialog windows) and their open states.
+class IRollupWindow {
+public:
+    // The page of the dialog, -1 when it is none of them.
+    int GetPanelIndex(HWND dialog)
+    {
+        for (std::size_t i = 0; i < m_pages.size(); ++i)
+            if (m_pages[i].dialog == dialog) return int(i);
+        return -1;
+    }
+    void SetPanelOpen(int index, BOOL open, BOOL = TRUE)
+    {
+        if (index >= 0 && index < int(m_pages.size())) m_pages[std::size_t(index)].open = open != FALSE;
+    }
+    BOOL IsPanelOpen(int index)
+    {
+        return index >= 0 && index < int(m_pages.size()) && m_pages[std::size_t(index)].open ? TRUE : FALSE;
+    }
+    // The stand-in's side: a page the host shows.
+    int AddPage(HWND dialog, bool open)
+    {
+        m_pages.push_back(Page{dialog, open});
+        return int(m_pages.size()) - 1;
+    }
+
+private:
+    struct Page {
+        HWND dialog;
+        bool open;
+    };
+    std::vector<Page> m_pages;
+};
+
+// The host's fixed-pitch font (a font handle as WM_SETFONT takes it).
+inline WPARAM GetFixedFont() { return 0xF1ED; }
+
+// The custom control classes and the window-backed edit interface; idempotent.
+inline void InstallCustomControls()
+{
+    for (const char16_t* name : {u"CustEdit", u"SpinnerControl", u"CustButton"}) {
+        WNDCLASSW record{};
+        record.lpfnWndProc = &maxcust::CustProc;
+        record.lpszClassName = name;
+        win32_standin::AddSystemClass(record);
+    }
+    maxsim::SetCustEditFactory(
+        [](HWND window) -> ICustEdit* { return maxcust::StateOf(window) ? new CustEditWindow(window) : nullptr; });
+}

@@ -1,0 +1,342 @@
+// The host's parameter blocks as the plug-in uses them: the description (ParamBlockDesc2), whose
+// constructor and AddParam record their whole tag lists for exact comparison, and the block
+// (IParamBlock2) with values by id, time and tab index, table counts and sub-animation numbers.
+// Header-only: the description and the block stay inside the module in this stand-in.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "standins/max/MaxMesh.h"
+#include "standins/max/MaxSdk.h"
+
+using ParamID = short;
+using BlockID = short;
+using MapID = short;
+
+struct Point4 {
+    float x = 0, y = 0, z = 0, w = 0;
+    Point4() = default;
+    Point4(float a, float b, float c, float d) : x(a), y(b), z(c), w(d) {}
+    bool operator==(const Point4& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }
+};
+
+// Interval and FOREVER come with MaxSdk.h.
+
+// Parameter types; a table type is its element type with the 0x800 bit.
+enum ParamType2 : int {
+    TYPE_FLOAT = 0,
+    TYPE_INT = 1,
+    TYPE_RGBA = 2,
+    TYPE_POINT3 = 3,
+    TYPE_BOOL = 4,
+    TYPE_STRING = 8,
+    TYPE_MATRIX3 = 20,
+    TYPE_POINT4 = 22,
+    TYPE_REFTARG = 18,
+    TYPE_POINT3_TAB = 0x803,
+    TYPE_STRING_TAB = 0x808,
+    TYPE_REFTARG_TAB = 0x812,
+    TYPE_POINT4_TAB = 0x816,
+};
+inline constexpr int TYPE_TAB = 0x800;
+inline constexpr int P_ANIMATABLE = 0x00000001;
+
+// The tags of a parameter's definition.
+enum ParamTag : unsigned {
+    p_default = 0xC0000000u,
+    p_range = 0xC0000002u,
+    p_ui = 0xC0000003u,
+    p_end = 0xC0000400u,
+};
+// User interface control types and spinner edit types.
+enum ControlType2 : int {
+    TYPE_SPINNER = 0,
+    TYPE_RADIO = 1,
+    TYPE_SINGLECHEKBOX = 2,
+    TYPE_EDITBOX = 5,
+    TYPE_INTLISTBOX = 13
+};
+enum EditSpinnerType : int { EDITTYPE_INT = 0, EDITTYPE_FLOAT = 1, EDITTYPE_UNIVERSE = 2 };
+
+// One recorded argument of a tag list: integers (ints, enums, tags, ids), reals (floats and
+// doubles, as C varargs pass them), texts, points and pointers.
+struct PBArg {
+    enum Kind : int { kInt, kReal, kText, kPoint, kPointer } kind = kInt;
+    long long i = 0;
+    double d[4] = {0, 0, 0, 0};
+    std::wstring text;
+    bool null = false;
+    const void* pointer = nullptr;
+
+    static PBArg Int(long long v) { return PBArg{kInt, v, {0, 0, 0, 0}, {}, false, nullptr}; }
+    static PBArg Real(double v) { return PBArg{kReal, 0, {v, 0, 0, 0}, {}, false, nullptr}; }
+    static PBArg Text(const MCHAR* t) { return PBArg{kText, 0, {0, 0, 0, 0}, t ? t : L"", t == nullptr, nullptr}; }
+    static PBArg Point(double x, double y, double z, double w = 0)
+    {
+        return PBArg{kPoint, 0, {x, y, z, w}, {}, false, nullptr};
+    }
+    bool operator==(const PBArg& o) const
+    {
+        return kind == o.kind && i == o.i && d[0] == o.d[0] && d[1] == o.d[1] && d[2] == o.d[2] && d[3] == o.d[3] &&
+               text == o.text && null == o.null && pointer == o.pointer;
+    }
+};
+
+inline PBArg MakePBArg(int v) { return PBArg::Int(v); }
+inline PBArg MakePBArg(unsigned v) { return PBArg::Int(v); }
+inline PBArg MakePBArg(short v) { return PBArg::Int(v); }
+inline PBArg MakePBArg(long v) { return PBArg::Int(v); }
+inline PBArg MakePBArg(ParamTag v) { return PBArg::Int(v); }
+inline PBArg MakePBArg(ParamType2 v) { return PBArg::Int(v); }
+inline PBArg MakePBArg(ControlType2 v) { return PBArg::Int(v); }
+inline PBArg MakePBArg(EditSpinnerType v) { return PBArg::Int(v); }
+inline PBArg MakePBArg(float v) { return PBArg::Real(v); }
+inline PBArg MakePBArg(double v) { return PBArg::Real(v); }
+inline PBArg MakePBArg(const MCHAR* t) { return PBArg::Text(t); }
+inline PBArg MakePBArg(MCHAR* t) { return PBArg::Text(t); }
+inline PBArg MakePBArg(const Point3& p) { return PBArg::Point(p.x, p.y, p.z); }
+inline PBArg MakePBArg(const Point4& p) { return PBArg::Point(p.x, p.y, p.z, p.w); }
+inline PBArg MakePBArg(std::nullptr_t)
+{
+    PBArg a;
+    a.kind = PBArg::kPointer;
+    return a;
+}
+template <class T>
+PBArg MakePBArg(T* p)
+{
+    PBArg a;
+    a.kind = PBArg::kPointer;
+    a.pointer = p;
+    return a;
+}
+
+class ParamMap2UserDlgProc;
+
+class ParamBlockDesc2 {
+public:
+    struct ParamDef {
+        ParamID id;
+        std::vector<PBArg> args;  // everything after the id, p_end included
+        // Read from the arguments: the type, and for a table the initial size.
+        int Type() const { return args.size() > 1 && args[1].kind == PBArg::kInt ? int(args[1].i) : -1; }
+        int TableSize() const
+        {
+            return (Type() & TYPE_TAB) && args.size() > 2 && args[2].kind == PBArg::kInt ? int(args[2].i) : 1;
+        }
+    };
+
+    template <class... Args>
+    ParamBlockDesc2(BlockID id, Args... args) : m_id(id), m_ctor_args{MakePBArg(args)...}
+    {
+    }
+    template <class... Args>
+    void AddParam(ParamID id, Args... args)
+    {
+        m_params.push_back(ParamDef{id, {MakePBArg(args)...}});
+    }
+    // Inserts a copy of the definition at place (at the end when past it); the place used.
+    int TBInsertAt(int place, const ParamDef& def)
+    {
+        if (place < 0 || place > int(m_params.size())) place = int(m_params.size());
+        m_params.insert(m_params.begin() + place, def);
+        return place;
+    }
+    void SetUserDlgProc(MapID map, ParamMap2UserDlgProc* proc) { m_dlg_procs.push_back({map, proc}); }
+
+    BlockID ID() const { return m_id; }
+    int Count() const { return int(m_params.size()); }
+    const std::vector<PBArg>& ConstructorArgs() const { return m_ctor_args; }
+    const std::vector<ParamDef>& Params() const { return m_params; }
+    const ParamDef* Find(ParamID id) const
+    {
+        for (const ParamDef& p : m_params)
+            if (p.id == id) return &p;
+        return nullptr;
+    }
+    struct DlgProc {
+        MapID map;
+        ParamMap2UserDlgProc* proc;
+    };
+    const std::vector<DlgProc>& DlgProcs() const { return m_dlg_procs; }
+
+private:
+    BlockID m_id;
+    std::vector<PBArg> m_ctor_args;
+    std::vector<ParamDef> m_params;
+    std::vector<DlgProc> m_dlg_procs;
+};
+
+// The block of one object: one slot per parameter of its description, a table's slots counted.
+class IParamBlock2 {
+public:
+    explicit IParamBlock2(const ParamBlockDesc2& desc)
+    {
+        for (const ParamBlockDesc2::ParamDef& d : desc.Params()) {
+            const int size = d.TableSize();
+            m_params.push_back(Param{d.id, d.Type(), std::vector<Entry>(std::size_t(size > 0 ? size : 0))});
+            m_index.emplace(d.id, m_params.size() - 1);
+        }
+    }
+    IParamBlock2(const IParamBlock2&) = delete;
+    IParamBlock2& operator=(const IParamBlock2&) = delete;
+
+    BOOL SetValue(ParamID id, TimeValue, int v, int tab = 0)
+    {
+        Entry* e = At(id, tab, {TYPE_INT, TYPE_BOOL});
+        return e ? (e->i = v, e->set = true, Wrote()) : FALSE;
+    }
+    BOOL SetValue(ParamID id, TimeValue, float v, int tab = 0)
+    {
+        Entry* e = At(id, tab, {TYPE_FLOAT});
+        return e ? (e->f = v, e->set = true, Wrote()) : FALSE;
+    }
+    BOOL SetValue(ParamID id, TimeValue, const Point3& v, int tab = 0)
+    {
+        Entry* e = At(id, tab, {TYPE_POINT3});
+        return e ? (e->p = Point4(v.x, v.y, v.z, 0), e->set = true, Wrote()) : FALSE;
+    }
+    BOOL SetValue(ParamID id, TimeValue, const Point4& v, int tab = 0)
+    {
+        Entry* e = At(id, tab, {TYPE_POINT4});
+        return e ? (e->p = v, e->set = true, Wrote()) : FALSE;
+    }
+    BOOL SetValue(ParamID id, TimeValue, const Matrix3& v, int tab = 0)
+    {
+        Entry* e = At(id, tab, {TYPE_MATRIX3});
+        return e ? (e->m = v, e->set = true, Wrote()) : FALSE;
+    }
+    BOOL SetValue(ParamID id, TimeValue, const MCHAR* v, int tab = 0)
+    {
+        Entry* e = At(id, tab, {TYPE_STRING});
+        if (!e) return FALSE;
+        e->text = v ? std::optional<std::wstring>(v) : std::nullopt;
+        e->set = true;
+        return Wrote();
+    }
+    BOOL SetValue(ParamID id, TimeValue, ReferenceTarget* v, int tab = 0)
+    {
+        Entry* e = At(id, tab, {TYPE_REFTARG});
+        return e ? (e->ref = v, e->set = true, Wrote()) : FALSE;
+    }
+
+    BOOL GetValue(ParamID id, TimeValue, int& v, const Interval&, int tab = 0) const
+    {
+        const Entry* e = At(id, tab, {TYPE_INT, TYPE_BOOL});
+        return e ? (v = e->i, TRUE) : FALSE;
+    }
+    BOOL GetValue(ParamID id, TimeValue, float& v, const Interval&, int tab = 0) const
+    {
+        const Entry* e = At(id, tab, {TYPE_FLOAT});
+        return e ? (v = e->f, TRUE) : FALSE;
+    }
+    BOOL GetValue(ParamID id, TimeValue, Point3& v, const Interval&, int tab = 0) const
+    {
+        const Entry* e = At(id, tab, {TYPE_POINT3});
+        return e ? (v = Point3(e->p.x, e->p.y, e->p.z), TRUE) : FALSE;
+    }
+    BOOL GetValue(ParamID id, TimeValue, Point4& v, const Interval&, int tab = 0) const
+    {
+        const Entry* e = At(id, tab, {TYPE_POINT4});
+        return e ? (v = e->p, TRUE) : FALSE;
+    }
+    BOOL GetValue(ParamID id, TimeValue, Matrix3& v, const Interval&, int tab = 0) const
+    {
+        const Entry* e = At(id, tab, {TYPE_MATRIX3});
+        return e ? (v = e->m, TRUE) : FALSE;
+    }
+    // A text entry never set (or set to none) reads as null.
+    BOOL GetValue(ParamID id, TimeValue, const MCHAR*& v, const Interval&, int tab = 0) const
+    {
+        const Entry* e = At(id, tab, {TYPE_STRING});
+        if (!e) return FALSE;
+        v = e->text ? e->text->c_str() : nullptr;
+        return TRUE;
+    }
+    BOOL GetValue(ParamID id, TimeValue, ReferenceTarget*& v, const Interval&, int tab = 0) const
+    {
+        const Entry* e = At(id, tab, {TYPE_REFTARG});
+        return e ? (v = e->ref, TRUE) : FALSE;
+    }
+
+    // A table's entry count (1 for a single value, 0 for an unknown id).
+    int Count(ParamID id) const
+    {
+        const Param* p = Find(id);
+        return p ? int(p->entries.size()) : 0;
+    }
+    // Sets a table's count (new entries unset); the new count, or -1 for no table.
+    int SetCount(ParamID id, int n)
+    {
+        Param* p = Find(id);
+        if (!p || !(p->type & TYPE_TAB) || n < 0) return -1;
+        p->entries.resize(std::size_t(n));
+        ++m_writes;
+        return n;
+    }
+    // The sub-animation number of the parameter: its place in the block; -1 for an unknown id.
+    int GetAnimNum(ParamID id) const
+    {
+        const auto it = m_index.find(id);
+        return it == m_index.end() ? -1 : int(it->second);
+    }
+    // Whether the entry was ever set.
+    bool IsSet(ParamID id, int tab = 0) const
+    {
+        const Param* p = Find(id);
+        return p && tab >= 0 && tab < int(p->entries.size()) && p->entries[std::size_t(tab)].set;
+    }
+    int ParamCount() const { return int(m_params.size()); }
+    int Writes() const { return m_writes; }
+
+private:
+    struct Entry {
+        bool set = false;
+        int i = 0;
+        float f = 0;
+        Point4 p;
+        Matrix3 m;
+        std::optional<std::wstring> text;
+        ReferenceTarget* ref = nullptr;
+    };
+    struct Param {
+        ParamID id;
+        int type;
+        std::vector<Entry> entries;
+    };
+    const Param* Find(ParamID id) const
+    {
+        const auto it = m_index.find(id);
+        return it == m_index.end() ? nullptr : &m_params[it->second];
+    }
+    Param* Find(ParamID id)
+    {
+        const auto it = m_index.find(id);
+        return it == m_index.end() ? nullptr : &m_params[it->second];
+    }
+    // The entry of a parameter whose element type is one of types; null otherwise.
+    const Entry* At(ParamID id, int tab, std::initializer_list<int> types) const
+    {
+        const Param* p = Find(id);
+        if (!p || tab < 0 || tab >= int(p->entries.size())) return nullptr;
+        for (int t : types)
+            if ((p->type & ~TYPE_TAB) == t) return &p->entries[std::size_t(tab)];
+        return nullptr;
+    }
+    Entry* At(ParamID id, int tab, std::initializer_list<int> types)
+    {
+        return const_cast<Entry*>(static_cast<const IParamBlock2*>(this)->At(id, tab, types));
+    }
+    BOOL Wrote()
+    {
+        ++m_writes;
+        return TRUE;
+    }
+    std::vector<Param> m_params;
+    std::unordered_map<ParamID, std::size_t> m_index;  // the first parameter of each id
+    int m_writes = 0;
+};
