@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -105,6 +106,7 @@ void RunRange(int range)
     std::array<int, 4> byClass{}, failingByClass{};            // SceneClass: exact, near tol, turned, both
     std::map<std::string, int> causes;                         // refusals by reason and check
     std::array<int, 3> bySeparation{}, refusedBySeparation{};  // ClassOfSeparation
+    int shallow = 0, refusedShallow = 0;  // of the separated class, faces crossing at under 1e-3 rad
     for (std::uint64_t seed = first; seed < first + count; ++seed) {
         BoxScene s;
         SceneVariant v;
@@ -122,9 +124,12 @@ void RunRange(int range)
         const SceneSeparation separation = Separation(s);
         const SeparationClass sep = ClassOfSeparation(separation, s.tol);
         ++bySeparation[size_t(sep)];
+        const bool isShallow = sep == kSeparatedGeneric && separation.crossing < 1e-3;
+        shallow += isShallow;
         if (o.refused) {
             ++causes[o.refusal.empty() ? std::string("no reason given") : o.refusal];
             ++refusedBySeparation[size_t(sep)];
+            refusedShallow += isShallow;
         }
         if (verdict.Ok()) continue;
         ++failing;
@@ -147,7 +152,8 @@ void RunRange(int range)
                         verdict.Kinds().c_str(), o.refused ? ", " : "", o.refusal.c_str(), r.Text().c_str(), c.volume,
                         c.slack, SceneText(s).c_str());
         if (print && sep == kSeparatedGeneric)
-            std::printf("  features %.3g apart at least, no contact\n", separation.nearest);
+            std::printf("  features %.3g apart at least, no contact; faces crossing at %.3g rad at least\n",
+                        separation.nearest, separation.crossing);
     }
     std::printf("seeds %llu to %llu: %d cases, %d failing;", (unsigned long long)first,
                 (unsigned long long)(first + count - 1), cases, failing);
@@ -158,6 +164,7 @@ void RunRange(int range)
     std::printf("  refused by separation: features 10 tol apart %d of %d, with contacts %d of %d, nearer %d of %d\n",
                 refusedBySeparation[0], bySeparation[0], refusedBySeparation[1], bySeparation[1],
                 refusedBySeparation[2], bySeparation[2]);
+    std::printf("  of the first, faces crossing at under 1e-3 rad %d of %d\n", refusedShallow, shallow);
     for (const auto& c : causes) std::printf("  refused %d: %s\n", c.second, c.first.c_str());
     for (int k = 0; k < kFailKinds; ++k)
         EXPECT_LE(fails[size_t(k)], kBaseline[range][size_t(k)]) << FailKindName(k) << " in range " << range;
@@ -339,20 +346,26 @@ TEST(CVolumesRandomLoop, SceneSeparation)
         SceneBox box;
         SeparationClass expected;
         double nearest;  // 0: not checked
+        double crossing;
     };
+    const double right = 2 * std::atan(1.0);
     const Row rows[] = {
-        {"through the wall", {V3(1, -0.1, 0.5), V3(2, 0.4, 1.5), 0}, kSeparatedGeneric, 0.1},
-        {"through the wall, turned 1e-3", {V3(1, -0.1, 0.5), V3(2, 0.4, 1.5), 1e-3}, kSeparatedGeneric, 0},
-        {"flush with the wall's end", {V3(0, -0.1, 0.5), V3(2, 0.4, 1.5), 0}, kSeparatedContact, 0.1},
-        {"on the wall's bottom plane, turned 1e-3", {V3(1, -0.1, 0), V3(2, 0.4, 1), 1e-3}, kSeparatedContact, 0},
-        {"edges meeting at the wall's top", {V3(1, -0.1, 2.5), V3(2, 0, 3), 0}, kSeparatedContact, 0},
-        {"tol/2 over the wall's top", {V3(1, -0.1, 2.5000005), V3(2, 0.4, 3), 0}, kSeparatedNear, 5e-7},
-        {"9 tol short of the wall's end", {V3(3, -0.1, 0.5), V3(3.999991, 0.4, 1.5), 0}, kSeparatedNear, 9e-6},
-        {"11 tol short of the wall's end", {V3(3, -0.1, 0.5), V3(3.999989, 0.4, 1.5), 0}, kSeparatedGeneric, 1.1e-5},
-        {"through the wall's end, turned 1e-4", {V3(3, -0.1, 0.5), V3(5, 0.4, 1.5), 1e-4}, kSeparatedGeneric, 0},
+        {"through the wall", {V3(1, -0.1, 0.5), V3(2, 0.4, 1.5), 0}, kSeparatedGeneric, 0.1, right},
+        {"through the wall, turned 1e-3", {V3(1, -0.1, 0.5), V3(2, 0.4, 1.5), 1e-3}, kSeparatedGeneric, 0, right},
+        {"flush with the wall's end", {V3(0, -0.1, 0.5), V3(2, 0.4, 1.5), 0}, kSeparatedContact, 0.1, right},
+        {"on the wall's bottom plane, turned 1e-3", {V3(1, -0.1, 0), V3(2, 0.4, 1), 1e-3}, kSeparatedContact, 0, right},
+        {"edges meeting at the wall's top", {V3(1, -0.1, 2.5), V3(2, 0, 3), 0}, kSeparatedContact, 0, right},
+        {"tol/2 over the wall's top", {V3(1, -0.1, 2.5000005), V3(2, 0.4, 3), 0}, kSeparatedNear, 5e-7, HUGE_VAL},
+        {"9 tol short of the wall's end", {V3(3, -0.1, 0.5), V3(3.999991, 0.4, 1.5), 0}, kSeparatedNear, 9e-6, right},
+        {"11 tol short of the wall's end",
+         {V3(3, -0.1, 0.5), V3(3.999989, 0.4, 1.5), 0},
+         kSeparatedGeneric,
+         1.1e-5,
+         right},
+        {"through the wall's end, turned 1e-4", {V3(3, -0.1, 0.5), V3(5, 0.4, 1.5), 1e-4}, kSeparatedGeneric, 0, right},
         // Turned about its middle on the wall's front: its corners 0.5 turn off the front's plane.
-        {"crossing the wall's front, turned 1e-5", {V3(1, 0, 0.5), V3(2, 0.4, 1.5), 1e-5}, kSeparatedNear, 0},
-        {"crossing the wall's front, turned 1e-4", {V3(1, 0, 0.5), V3(2, 0.4, 1.5), 1e-4}, kSeparatedGeneric, 0},
+        {"crossing the wall's front, turned 1e-5", {V3(1, 0, 0.5), V3(2, 0.4, 1.5), 1e-5}, kSeparatedNear, 0, 1e-5},
+        {"crossing the wall's front, turned 1e-4", {V3(1, 0, 0.5), V3(2, 0.4, 1.5), 1e-4}, kSeparatedGeneric, 0, 1e-4},
     };
     for (const Row& row : rows) {
         BoxScene s;
@@ -360,6 +373,11 @@ TEST(CVolumesRandomLoop, SceneSeparation)
         s.boxes = {{V3(0, 0, 0), V3(4, 0.3, 2.5), 0}, row.box};
         const SceneSeparation r = Separation(s);
         EXPECT_EQ(ClassOfSeparation(r, s.tol), row.expected) << row.what << ": nearest " << r.nearest;
+        if (row.crossing == HUGE_VAL) {
+            EXPECT_EQ(r.crossing, HUGE_VAL) << row.what;
+        } else {
+            EXPECT_NEAR(r.crossing, row.crossing, 1e-3 * row.crossing) << row.what;
+        }
         if (row.nearest > 0) {
             EXPECT_NEAR(r.nearest, row.nearest, 1e-12) << row.what;
         }

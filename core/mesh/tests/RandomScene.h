@@ -137,11 +137,12 @@ inline int SceneClass(const BoxScene& s)
 // How near the features of a scene's boxes come to each other: the smallest distance, above zero,
 // between a corner of one box and a corner, edge or face of another, or between edges of two boxes;
 // contact when one of those distances is zero (a corner on a face, edges meeting, faces lying on
-// each other). A face crossing another is neither. The boxes stand for the operands and every
+// each other). A face crossing another is neither; the least angle of such a crossing is noted. The boxes stand for the operands and every
 // result so far, so features a step removes count as well.
 struct SceneSeparation {
     double nearest = HUGE_VAL;
     bool contact = false;
+    double crossing = HUGE_VAL;  // the least angle (radians) at which a face crosses another's
 };
 
 namespace random_detail {
@@ -193,6 +194,33 @@ inline double PointQuad(const P3& p, const std::array<P3, 4>& f)
     double d = HUGE_VAL;
     for (size_t k = 0; k < 4; ++k) d = std::min(d, PointSegment(p, f[k], f[(k + 1) % 4]));
     return d;
+}
+
+// Whether the segment ab passes through the convex planar quad f (touching counts).
+inline bool SegmentThroughQuad(const P3& a, const P3& b, const std::array<P3, 4>& f)
+{
+    const P3 n = CrossP(Sub(f[1], f[0]), Sub(f[3], f[0]));
+    const double da = Dot(Sub(a, f[0]), n), db = Dot(Sub(b, f[0]), n);
+    if ((da > 0 && db > 0) || (da < 0 && db < 0) || da == db) return false;
+    const double t = da / (da - db);
+    const P3 p = {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])};
+    for (size_t k = 0; k < 4; ++k)
+        if (Dot(CrossP(Sub(f[(k + 1) % 4], f[k]), Sub(p, f[k])), n) < 0) return false;
+    return true;
+}
+
+// The angle between the planes of two quads when they cross (an edge of one through the other),
+// else HUGE_VAL; parallel quads do not cross.
+inline double CrossingAngle(const std::array<P3, 4>& f, const std::array<P3, 4>& g)
+{
+    const P3 n = CrossP(Sub(f[1], f[0]), Sub(f[3], f[0])), m = CrossP(Sub(g[1], g[0]), Sub(g[3], g[0]));
+    const P3 c = CrossP(n, m);
+    const double sine = std::sqrt(Dot(c, c) / (Dot(n, n) * Dot(m, m)));
+    if (!(sine > 1e-12)) return HUGE_VAL;
+    bool through = false;
+    for (size_t k = 0; k < 4 && !through; ++k)
+        through = SegmentThroughQuad(f[k], f[(k + 1) % 4], g) || SegmentThroughQuad(g[k], g[(k + 1) % 4], f);
+    return through ? std::asin(std::min(sine, 1.0)) : HUGE_VAL;
 }
 
 struct BoxFeatures {
@@ -249,6 +277,8 @@ inline SceneSeparation Separation(const BoxScene& s)
                 for (const auto& q : f[j].face) note(PointQuad(p, q));
             }
             if (j < i) continue;
+            for (const auto& a : f[i].face)
+                for (const auto& b : f[j].face) r.crossing = std::min(r.crossing, CrossingAngle(a, b));
             for (const auto& e : f[i].edge)
                 for (const auto& g : f[j].edge)
                     note(SegmentSegment(f[i].corner[size_t(e[0])], f[i].corner[size_t(e[1])], f[j].corner[size_t(g[0])],
