@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +83,11 @@ constexpr Counts kBaseline[kRanges] = {
     {0, 0, 0, 0, 0, 17},  // seeds 97500 to 99999
 };
 
+// The refusals left in scenes whose features all lie 10 tol apart or more, with no contact: each a
+// tool turned 1e-5 or 1e-4 rad about its middle on a face of the wall, its face crossing the wall's
+// at that angle, so the two run within tol of each other over a strip tol/angle wide on each side.
+constexpr std::uint64_t kSeparatedRefused[] = {31321, 36246, 47602, 96841};
+
 void RunRange(int range)
 {
     const std::uint64_t start = std::uint64_t(range) * kRangeSize;
@@ -97,8 +103,10 @@ void RunRange(int range)
     Counts fails{};
     int failing = 0, cases = 0;
     std::array<int, kFailKinds> shown{};
-    std::array<int, 4> byClass{}, failingByClass{};  // SceneClass: exact, near tol, turned, both
-    std::map<std::string, int> causes;               // refusals by reason and check
+    std::array<int, 4> byClass{}, failingByClass{};            // SceneClass: exact, near tol, turned, both
+    std::map<std::string, int> causes;                         // refusals by reason and check
+    std::array<int, 3> bySeparation{}, refusedBySeparation{};  // ClassOfSeparation
+    int shallow = 0, refusedShallow = 0;  // of the separated class, faces crossing at under 1e-3 rad
     for (std::uint64_t seed = first; seed < first + count; ++seed) {
         BoxScene s;
         SceneVariant v;
@@ -113,11 +121,26 @@ void RunRange(int range)
         ++cases;
         const int cls = SceneClass(s);
         ++byClass[size_t(cls)];
-        if (o.refused) ++causes[o.refusal.empty() ? std::string("no reason given") : o.refusal];
+        const SceneSeparation separation = Separation(s);
+        const SeparationClass sep = ClassOfSeparation(separation, s.tol);
+        ++bySeparation[size_t(sep)];
+        const bool isShallow = sep == kSeparatedGeneric && separation.crossing < 1e-3;
+        shallow += isShallow;
+        if (o.refused) {
+            ++causes[o.refusal.empty() ? std::string("no reason given") : o.refusal];
+            ++refusedBySeparation[size_t(sep)];
+            refusedShallow += isShallow;
+        }
         if (verdict.Ok()) continue;
         ++failing;
         ++failingByClass[size_t(cls)];
-        bool print = printAll;
+        const bool separatedRefusal = o.refused && sep == kSeparatedGeneric;
+        if (separatedRefusal) {
+            EXPECT_NE(std::find(std::begin(kSeparatedRefused), std::end(kSeparatedRefused), seed),
+                      std::end(kSeparatedRefused))
+                << "seed " << seed << " refused, its features " << separation.nearest << " apart, no contact";
+        }
+        bool print = printAll || separatedRefusal;
         for (int k = 0; k < kFailKinds; ++k) {
             fails[size_t(k)] += verdict.fail[k];
             if (verdict.fail[k] && shown[size_t(k)] < 3) ++shown[size_t(k)], print = true;
@@ -128,6 +151,9 @@ void RunRange(int range)
                         (unsigned long long)seed, VariantSuffix(v).c_str(), int(s.steps.size()), kClass[cls],
                         verdict.Kinds().c_str(), o.refused ? ", " : "", o.refusal.c_str(), r.Text().c_str(), c.volume,
                         c.slack, SceneText(s).c_str());
+        if (print && sep == kSeparatedGeneric)
+            std::printf("  features %.3g apart at least, no contact; faces crossing at %.3g rad at least\n",
+                        separation.nearest, separation.crossing);
     }
     std::printf("seeds %llu to %llu: %d cases, %d failing;", (unsigned long long)first,
                 (unsigned long long)(first + count - 1), cases, failing);
@@ -135,6 +161,10 @@ void RunRange(int range)
     std::printf("\n  failing of all: exact contacts only %d of %d, near tol %d of %d, turned %d of %d, both %d of %d\n",
                 failingByClass[0], byClass[0], failingByClass[1], byClass[1], failingByClass[2], byClass[2],
                 failingByClass[3], byClass[3]);
+    std::printf("  refused by separation: features 10 tol apart %d of %d, with contacts %d of %d, nearer %d of %d\n",
+                refusedBySeparation[0], bySeparation[0], refusedBySeparation[1], bySeparation[1],
+                refusedBySeparation[2], bySeparation[2]);
+    std::printf("  of the first, faces crossing at under 1e-3 rad %d of %d\n", refusedShallow, shallow);
     for (const auto& c : causes) std::printf("  refused %d: %s\n", c.second, c.first.c_str());
     for (int k = 0; k < kFailKinds; ++k)
         EXPECT_LE(fails[size_t(k)], kBaseline[range][size_t(k)]) << FailKindName(k) << " in range " << range;
@@ -304,6 +334,52 @@ TEST(CVolumesRandomLoop, SeedsOnceBroken)
         if (!b.refused) {
             EXPECT_TRUE(verdict.Ok()) << "seed " << b.seed << " (" << b.cause << "): " << verdict.Kinds() << "; "
                                       << r.Text();
+        }
+    }
+}
+
+// The separation the loop sorts its refusals by: a wall and one box, crossing, flush, near.
+TEST(CVolumesRandomLoop, SceneSeparation)
+{
+    struct Row {
+        const char* what;
+        SceneBox box;
+        SeparationClass expected;
+        double nearest;  // 0: not checked
+        double crossing;
+    };
+    const double right = 2 * std::atan(1.0);
+    const Row rows[] = {
+        {"through the wall", {V3(1, -0.1, 0.5), V3(2, 0.4, 1.5), 0}, kSeparatedGeneric, 0.1, right},
+        {"through the wall, turned 1e-3", {V3(1, -0.1, 0.5), V3(2, 0.4, 1.5), 1e-3}, kSeparatedGeneric, 0, right},
+        {"flush with the wall's end", {V3(0, -0.1, 0.5), V3(2, 0.4, 1.5), 0}, kSeparatedContact, 0.1, right},
+        {"on the wall's bottom plane, turned 1e-3", {V3(1, -0.1, 0), V3(2, 0.4, 1), 1e-3}, kSeparatedContact, 0, right},
+        {"edges meeting at the wall's top", {V3(1, -0.1, 2.5), V3(2, 0, 3), 0}, kSeparatedContact, 0, right},
+        {"tol/2 over the wall's top", {V3(1, -0.1, 2.5000005), V3(2, 0.4, 3), 0}, kSeparatedNear, 5e-7, HUGE_VAL},
+        {"9 tol short of the wall's end", {V3(3, -0.1, 0.5), V3(3.999991, 0.4, 1.5), 0}, kSeparatedNear, 9e-6, right},
+        {"11 tol short of the wall's end",
+         {V3(3, -0.1, 0.5), V3(3.999989, 0.4, 1.5), 0},
+         kSeparatedGeneric,
+         1.1e-5,
+         right},
+        {"through the wall's end, turned 1e-4", {V3(3, -0.1, 0.5), V3(5, 0.4, 1.5), 1e-4}, kSeparatedGeneric, 0, right},
+        // Turned about its middle on the wall's front: its corners 0.5 turn off the front's plane.
+        {"crossing the wall's front, turned 1e-5", {V3(1, 0, 0.5), V3(2, 0.4, 1.5), 1e-5}, kSeparatedNear, 0, 1e-5},
+        {"crossing the wall's front, turned 1e-4", {V3(1, 0, 0.5), V3(2, 0.4, 1.5), 1e-4}, kSeparatedGeneric, 0, 1e-4},
+    };
+    for (const Row& row : rows) {
+        BoxScene s;
+        s.tol = 1e-6;
+        s.boxes = {{V3(0, 0, 0), V3(4, 0.3, 2.5), 0}, row.box};
+        const SceneSeparation r = Separation(s);
+        EXPECT_EQ(ClassOfSeparation(r, s.tol), row.expected) << row.what << ": nearest " << r.nearest;
+        if (row.crossing == HUGE_VAL) {
+            EXPECT_EQ(r.crossing, HUGE_VAL) << row.what;
+        } else {
+            EXPECT_NEAR(r.crossing, row.crossing, 1e-3 * row.crossing) << row.what;
+        }
+        if (row.nearest > 0) {
+            EXPECT_NEAR(r.nearest, row.nearest, 1e-12) << row.what;
         }
     }
 }

@@ -6,6 +6,8 @@
 // (a gap or sliver between tol and 1.5 tol that matters) or that make solids meet in an edge or a
 // corner only are drawn again.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -130,6 +132,167 @@ inline int SceneClass(const BoxScene& s)
         }
     }
     return c;
+}
+
+// How near the features of a scene's boxes come to each other: the smallest distance, above zero,
+// between a corner of one box and a corner, edge or face of another, or between edges of two boxes;
+// contact when one of those distances is zero (a corner on a face, edges meeting, faces lying on
+// each other). A face crossing another is neither; the least angle of such a crossing is noted. The boxes stand for the operands and every
+// result so far, so features a step removes count as well.
+struct SceneSeparation {
+    double nearest = HUGE_VAL;
+    bool contact = false;
+    double crossing = HUGE_VAL;  // the least angle (radians) at which a face crosses another's
+};
+
+namespace random_detail {
+
+using P3 = std::array<double, 3>;
+
+inline P3 Sub(const P3& a, const P3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+inline double Dot(const P3& a, const P3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+inline P3 CrossP(const P3& a, const P3& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+inline double Clamp01(double t) { return t < 0 ? 0 : t > 1 ? 1 : t; }
+
+inline double PointSegment(const P3& p, const P3& a, const P3& b)
+{
+    const P3 ab = Sub(b, a), ap = Sub(p, a);
+    const double l = Dot(ab, ab);
+    const double t = l > 0 ? Clamp01(Dot(ap, ab) / l) : 0;
+    const P3 d = {ap[0] - t * ab[0], ap[1] - t * ab[1], ap[2] - t * ab[2]};
+    return std::sqrt(Dot(d, d));
+}
+
+// The closest points of two segments, clamped to both.
+inline double SegmentSegment(const P3& p1, const P3& q1, const P3& p2, const P3& q2)
+{
+    const P3 d1 = Sub(q1, p1), d2 = Sub(q2, p2), r = Sub(p1, p2);
+    const double a = Dot(d1, d1), e = Dot(d2, d2), f = Dot(d2, r), c = Dot(d1, r), b = Dot(d1, d2);
+    const double den = a * e - b * b;
+    double s = den > 1e-18 * a * e ? Clamp01((b * f - c * e) / den) : 0;
+    double t = (b * s + f) / e;
+    if (t < 0) t = 0, s = Clamp01(-c / a);
+    else if (t > 1) t = 1, s = Clamp01((b - c) / a);
+    P3 d;
+    for (int k = 0; k < 3; ++k) d[size_t(k)] = p1[size_t(k)] + d1[size_t(k)] * s - p2[size_t(k)] - d2[size_t(k)] * t;
+    // Parallel segments: the clamped pair above may miss an end's nearer point on the other.
+    const double m = std::min(
+        {PointSegment(p1, p2, q2), PointSegment(q1, p2, q2), PointSegment(p2, p1, q1), PointSegment(q2, p1, q1)});
+    return std::min(std::sqrt(Dot(d, d)), m);
+}
+
+// A point and the convex planar quad f.
+inline double PointQuad(const P3& p, const std::array<P3, 4>& f)
+{
+    const P3 n = CrossP(Sub(f[1], f[0]), Sub(f[3], f[0]));
+    bool inside = true;
+    for (size_t k = 0; k < 4 && inside; ++k) inside = Dot(CrossP(Sub(f[(k + 1) % 4], f[k]), Sub(p, f[k])), n) >= 0;
+    if (inside) return std::fabs(Dot(Sub(p, f[0]), n)) / std::sqrt(Dot(n, n));
+    double d = HUGE_VAL;
+    for (size_t k = 0; k < 4; ++k) d = std::min(d, PointSegment(p, f[k], f[(k + 1) % 4]));
+    return d;
+}
+
+// Whether the segment ab passes through the convex planar quad f (touching counts).
+inline bool SegmentThroughQuad(const P3& a, const P3& b, const std::array<P3, 4>& f)
+{
+    const P3 n = CrossP(Sub(f[1], f[0]), Sub(f[3], f[0]));
+    const double da = Dot(Sub(a, f[0]), n), db = Dot(Sub(b, f[0]), n);
+    if ((da > 0 && db > 0) || (da < 0 && db < 0) || da == db) return false;
+    const double t = da / (da - db);
+    const P3 p = {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])};
+    for (size_t k = 0; k < 4; ++k)
+        if (Dot(CrossP(Sub(f[(k + 1) % 4], f[k]), Sub(p, f[k])), n) < 0) return false;
+    return true;
+}
+
+// The angle between the planes of two quads when they cross (an edge of one through the other),
+// else HUGE_VAL; parallel quads do not cross.
+inline double CrossingAngle(const std::array<P3, 4>& f, const std::array<P3, 4>& g)
+{
+    const P3 n = CrossP(Sub(f[1], f[0]), Sub(f[3], f[0])), m = CrossP(Sub(g[1], g[0]), Sub(g[3], g[0]));
+    const P3 c = CrossP(n, m);
+    const double sine = std::sqrt(Dot(c, c) / (Dot(n, n) * Dot(m, m)));
+    if (!(sine > 1e-12)) return HUGE_VAL;
+    bool through = false;
+    for (size_t k = 0; k < 4 && !through; ++k)
+        through = SegmentThroughQuad(f[k], f[(k + 1) % 4], g) || SegmentThroughQuad(g[k], g[(k + 1) % 4], f);
+    return through ? std::asin(std::min(sine, 1.0)) : HUGE_VAL;
+}
+
+struct BoxFeatures {
+    std::array<P3, 8> corner;  // bit 0 x, bit 1 y, bit 2 z at hi
+    std::array<std::array<int, 2>, 12> edge;
+    std::array<std::array<P3, 4>, 6> face;
+};
+
+inline BoxFeatures Features(const SceneBox& b)
+{
+    BoxFeatures f;
+    const double cx = 0.5 * (b.lo.x + b.hi.x), cy = 0.5 * (b.lo.y + b.hi.y);
+    const double c = std::cos(b.turn), s = std::sin(b.turn);
+    for (int i = 0; i < 8; ++i) {
+        const double x = i & 1 ? b.hi.x : b.lo.x, y = i & 2 ? b.hi.y : b.lo.y, z = i & 4 ? b.hi.z : b.lo.z;
+        f.corner[size_t(i)] =
+            b.turn == 0 ? P3{x, y, z} : P3{cx + c * (x - cx) - s * (y - cy), cy + s * (x - cx) + c * (y - cy), z};
+    }
+    int e = 0;
+    for (int i = 0; i < 8; ++i)
+        for (int a = 0; a < 3; ++a)
+            if (!(i & (1 << a))) f.edge[size_t(e++)] = {i, i | (1 << a)};
+    for (int a = 0; a < 3; ++a) {
+        const int u = 1 << ((a + 1) % 3), w = 1 << ((a + 2) % 3);
+        for (int side = 0; side < 2; ++side) {
+            const int o = side << a;
+            f.face[size_t(2 * a + side)] = {f.corner[size_t(o)], f.corner[size_t(o | u)], f.corner[size_t(o | u | w)],
+                                            f.corner[size_t(o | w)]};
+        }
+    }
+    return f;
+}
+
+}  // namespace random_detail
+
+inline SceneSeparation Separation(const BoxScene& s)
+{
+    using namespace random_detail;
+    SceneSeparation r;
+    const double zero = 1e-6 * s.tol;  // below the rounding of a turned corner, far below tol
+    const auto note = [&](double d) {
+        if (d <= zero) r.contact = true;
+        else r.nearest = std::min(r.nearest, d);
+    };
+    std::vector<BoxFeatures> f;
+    for (const SceneBox& b : s.boxes) f.push_back(Features(b));
+    for (size_t i = 0; i < f.size(); ++i)
+        for (size_t j = 0; j < f.size(); ++j) {
+            if (j == i) continue;
+            for (const P3& p : f[i].corner) {
+                for (const P3& q : f[j].corner) note(std::sqrt(Dot(Sub(p, q), Sub(p, q))));
+                for (const auto& e : f[j].edge)
+                    note(PointSegment(p, f[j].corner[size_t(e[0])], f[j].corner[size_t(e[1])]));
+                for (const auto& q : f[j].face) note(PointQuad(p, q));
+            }
+            if (j < i) continue;
+            for (const auto& a : f[i].face)
+                for (const auto& b : f[j].face) r.crossing = std::min(r.crossing, CrossingAngle(a, b));
+            for (const auto& e : f[i].edge)
+                for (const auto& g : f[j].edge)
+                    note(SegmentSegment(f[i].corner[size_t(e[0])], f[i].corner[size_t(e[1])], f[j].corner[size_t(g[0])],
+                                        f[j].corner[size_t(g[1])]));
+        }
+    return r;
+}
+
+// The scene's class by its separation: features 10 tol apart or more and no contact (generic),
+// the same with contacts, or features nearer than 10 tol.
+enum SeparationClass { kSeparatedGeneric, kSeparatedContact, kSeparatedNear };
+inline SeparationClass ClassOfSeparation(const SceneSeparation& r, double tol)
+{
+    return r.nearest < 10 * tol ? kSeparatedNear : r.contact ? kSeparatedContact : kSeparatedGeneric;
 }
 
 }  // namespace volume_test
