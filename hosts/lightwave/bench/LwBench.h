@@ -48,3 +48,5 @@ bool PrintDxfExportSummary(const BestTimeReporter& reporter);
 bool PrintWallToolSummary(const BestTimeReporter& reporter);
 // The Cylinder and Spiral Stair tools against their builders; false when a mesh check failed.
 bool PrintModelerToolsSummary(const BestTimeReporter& reporter);
+// The curve conversion and Extend tools against their core calls; false when a check failed.
+bool PrintCurveToolsSummary(const BestTimeReporter& reporter);

@@ -13,5 +13,6 @@ int main(int argc, char** argv)
     const bool exportOk = PrintDxfExportSummary(reporter);
     const bool wallOk = PrintWallToolSummary(reporter);
     const bool toolsOk = PrintModelerToolsSummary(reporter);
-    return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk ? 0 : 1;
+    const bool curvesOk = PrintCurveToolsSummary(reporter);
+    return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && curvesOk ? 0 : 1;
 }
