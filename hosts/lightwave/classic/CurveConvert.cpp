@@ -23,8 +23,9 @@ Pos g_drawPoints;
 
 void Keep(const Pos& samples)
 {
-    g_drawPoints.ReAllocMem(g_drawPoints.m_count + samples.m_count);
-    for (int k = 0; k < samples.m_count; ++k) g_drawPoints.Add(samples.m_array[k], samples.m_count);
+    // Grown by at least what it holds: many curves cost no more than one long one.
+    const int step = std::max(samples.m_count, g_drawPoints.m_count);
+    for (int k = 0; k < samples.m_count; ++k) g_drawPoints.Add(samples.m_array[k], step);
 }
 
 // Samples that a curve can be built on: all finite, not all on one point.
@@ -90,7 +91,16 @@ bool WritePolyLine(LwElements& e, const Pos& samples, bool closed)
 void ToNurbs(D& d, int divisions)
 {
     LwElements& e = *d.elements;
+    Curs& set = d.snap->m_curs;
     Curs local(&e);
+    // Room for every curve and control point at once: the pool grows by one segment otherwise.
+    long long room = 0;
+    for (int i = 0; i < e.PolCount(); ++i) room += (long long)std::max(e.PolVertCount(i) - 1, 0) * divisions + 1;
+    const int grow = e.PolCount() + set.curs.Count() + 1;
+    if (room < (1LL << 28)) {
+        local.pnts.pos.ReAllocMem(int(room));
+        local.pnts.elemI.ReAllocMem(int(room));
+    }
     std::vector<int> sources;  // the element each local curve replaces
     for (int i = 0; i < e.PolCount(); ++i) {
         if (!e.IsLWCurve(i) || e.PolVertCount(i) < 2) continue;
@@ -102,7 +112,7 @@ void ToNurbs(D& d, int divisions)
         DynamicArray<double> params;
         seg->AllocInterp(params, samples, 3, false);
         if (seg->pw.m_count < 2) continue;
-        Cur* c = local.AddEmptyCurM(1);
+        Cur* c = local.AddEmptyCurM(grow);
         if (!c) continue;
         c->colour = e.SketchColor(i);
         if (c->MoveSegBB(seg.release(), true, false, 1) < 0) continue;
@@ -111,7 +121,6 @@ void ToNurbs(D& d, int divisions)
         sources.back() = i;
         Keep(samples);
     }
-    Curs& set = d.snap->m_curs;
     for (int k = 0; k < set.curs.Count(); ++k) {
         Cur* src = set.curs[k];
         if (!src || src->segs.Count() == 0 || !src->IsPolyLine()) continue;
@@ -119,7 +128,7 @@ void ToNurbs(D& d, int divisions)
         Pos points;
         BaseSegment<double>::ExportCP(points, src->segs, closed);
         if (!Spread(points)) continue;
-        Cur* c = local.AddEmptyCurM(1);
+        Cur* c = local.AddEmptyCurM(grow);
         if (!c) continue;
         c->colour = src->colour;
         c->AllocInterp(points, 3, closed);
