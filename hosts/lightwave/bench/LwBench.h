@@ -60,3 +60,5 @@ bool PrintClassicToolsVSummary(const BestTimeReporter& reporter);
 bool PrintQuadNurbsSummary(const BestTimeReporter& reporter);
 // The area and volume command and the analyze draw against their references; false when a check failed.
 bool PrintMeasureSummary(const BestTimeReporter& reporter);
+// The curve conversion and Extend tools against their core calls; false when a check failed.
+bool PrintCurveToolsSummary(const BestTimeReporter& reporter);

@@ -13,14 +13,14 @@ int main(int argc, char** argv)
     const bool exportOk = PrintDxfExportSummary(reporter);
     const bool wallOk = PrintWallToolSummary(reporter);
     const bool toolsOk = PrintModelerToolsSummary(reporter);
-    const bool fixOk = PrintFixPolygonsSummary(reporter);
     const bool autoRoofOk = PrintAutoRoofSummary(reporter);
     const bool roofOk = PrintRoofToolSummary(reporter);
     const bool classicVOk = PrintClassicToolsVSummary(reporter);
     const bool quadNurbsOk = PrintQuadNurbsSummary(reporter);
     const bool measureOk = PrintMeasureSummary(reporter);
+    const bool curveToolsOk = PrintCurveToolsSummary(reporter);
     return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && autoRoofOk && roofOk && classicVOk &&
-                   quadNurbsOk && measureOk
+                   quadNurbsOk && measureOk && curveToolsOk
                ? 0
                : 1;
 }
