@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     const bool exportOk = PrintDxfExportSummary(reporter);
     const bool wallOk = PrintWallToolSummary(reporter);
     const bool toolsOk = PrintModelerToolsSummary(reporter);
+    const bool fixOk = PrintFixPolygonsSummary(reporter);
     const bool autoRoofOk = PrintAutoRoofSummary(reporter);
     const bool roofOk = PrintRoofToolSummary(reporter);
     const bool classicVOk = PrintClassicToolsVSummary(reporter);
