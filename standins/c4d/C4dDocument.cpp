@@ -481,6 +481,11 @@ Bool SendModelingCommand(Int32 command, ModelingCommandData& data)
     if (C4dHost* h = C4dHost::Current()) h->modelingCommands.push_back({command, data.op ? data.op->HostId() : 0});
     BaseObject* op = data.op;
     if (command != MCOMMAND_CURRENTSTATETOOBJECT || !op) return false;
+    // A plug-in object's current state is its generated cache.
+    if (dynamic_cast<ObjectData*>(op->GetNodeData())) {
+        C4dHost* h = C4dHost::Current();
+        return h && h->BuildCache(op);
+    }
     if (op->GetType() == Ocube) {
         PolygonObject* cube = PolygonObject::Alloc(8, 6);
         if (!cube) return false;
@@ -519,9 +524,13 @@ BaseObject* C4dHost::BuildCache(BaseObject* op)
 {
     auto* data = op ? dynamic_cast<ObjectData*>(op->GetNodeData()) : nullptr;
     if (!data) return nullptr;
+    // A rebuild asked for from inside the object's own rebuild answers the kept cache.
+    if (op->m_building) return op->m_cache;
     ++cacheRequests;
     HierarchyHelp hh(op->GetDocument());
+    op->m_building = true;
     BaseObject* result = data->GetVirtualObjects(op, &hh);
+    op->m_building = false;
     if (result != op->m_cache) {
         // The answer becomes a cache alone: out of any place it had.
         if (result) result->Remove();

@@ -252,6 +252,7 @@ private:
     Matrix m_mg;
     Int32 m_editorMode = MODE_UNDEF;
     bool m_dataDirty = false;
+    bool m_building = false;  // inside the host's rebuild of its cache
     friend class BaseDocument;
     friend class BaseTag;
     friend class C4dHost;
@@ -396,7 +397,8 @@ struct ModelingCommandData {
     Int32 mode = 0;
     Int32 flags = 0;
 };
-// 245 on an Ocube or Ocircle makes its cache; anything else fails. Recorded by the current host.
+// 245 on an Ocube or Ocircle makes its cache, on a plug-in object the current host rebuilds it
+// (C4dHost::BuildCache; true with a cache); anything else fails. Recorded by the current host.
 C4D_API Bool SendModelingCommand(Int32 command, ModelingCommandData& data);
 // Counted by the current host.
 C4D_API void StopAllThreads();

@@ -1,5 +1,5 @@
 #!/bin/sh
-# A wall made in a session of the headless Cinema 4D (drawn once, so the host has its cache),
+# A wall made in a session of the headless Cinema 4D (never drawn: the collapse asks its state),
 # collapsed into a product mesh object and that object's host polygon object written as OBJ:
 # assimp reads the polygon object's counts, and the mesh is closed (every edge used twice, in
 # opposite directions) around the wall's volume. The session's wall runs 4 along its chain, 0.3
@@ -8,7 +8,7 @@
 set -eu
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-"$1" --home "$dir" wall w cache selectall collapse cache obj "$dir/wall.obj" >"$dir/session.txt"
+"$1" --home "$dir" wall w selectall collapse cache obj "$dir/wall.obj" >"$dir/session.txt"
 # The collapse replaced the wall with a product mesh object (1037423) as one undo group.
 sed -n '/^collapse$/,/^cache /p' "$dir/session.txt"
 sed -n '/^collapse$/,/^cache /p' "$dir/session.txt" | grep -q '^  object: w type 1037423 kind 4$'

@@ -28,7 +28,47 @@ std::vector<std::string> TopNames(const BaseDocument* doc)
     return out;
 }
 
+// An object plug-in whose generator asks its own current state from inside the build.
+struct StateAskingData : ObjectData {
+    static int s_builds;
+    static int s_innerAnswer;
+    BaseObject* GetVirtualObjects(BaseObject* op, HierarchyHelp*) override
+    {
+        ++s_builds;
+        ModelingCommandData inner;
+        inner.op = op;
+        s_innerAnswer = SendModelingCommand(MCOMMAND_CURRENTSTATETOOBJECT, inner) ? 1 : 0;
+        return PolygonObject::Alloc(3, 1);
+    }
+    static NodeData* Alloc() { return NewHostObj<StateAskingData>(); }
+};
+int StateAskingData::s_builds = 0;
+int StateAskingData::s_innerAnswer = -1;
+
 }  // namespace
+
+TEST(C4dDocument, CurrentStateOfAPluginObjectIsItsRebuiltCache)
+{
+    C4dHost host;
+    ASSERT_TRUE(RegisterObjectPlugin(1099001, String("Asker"), 0, &StateAskingData::Alloc, String(""), nullptr, 0));
+    BaseDocument* doc = GetActiveDocument();
+    BaseObject* op = Add(doc, 1099001, "asker");
+    ModelingCommandData cmd;
+    cmd.doc = doc;
+    cmd.op = op;
+    ASSERT_TRUE(SendModelingCommand(MCOMMAND_CURRENTSTATETOOBJECT, cmd));
+    ASSERT_NE(op->GetCache(), nullptr);
+    EXPECT_EQ(op->GetCache()->GetType(), Opolygon);
+    EXPECT_EQ(static_cast<PolygonObject*>(op->GetCache())->GetPointCount(), 3);
+    // The request from inside the build got the kept cache (none yet), not a second build.
+    EXPECT_EQ(StateAskingData::s_builds, 1);
+    EXPECT_EQ(StateAskingData::s_innerAnswer, 0);
+    EXPECT_EQ(host.cacheRequests, 1);
+    EXPECT_EQ(host.modelingCommands.size(), 2u);
+    // A plain object without node data still fails.
+    cmd.op = Add(doc, Onull, "null");
+    EXPECT_FALSE(SendModelingCommand(MCOMMAND_CURRENTSTATETOOBJECT, cmd));
+}
 
 TEST(C4dDocument, LinksReadNullOnceFreed)
 {
