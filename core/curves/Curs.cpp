@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -1056,15 +1057,103 @@ void Curs::Connect2Curs(int c0, int c1, int colour, e_PAxis axis)
     }
 }
 
+namespace {
+
+// The segment ends of a curve set on a grid of cells at least twice tol wide, so that the ends
+// within tol of a point (each axis apart by tol at most) lie in its cell or the 26 around it. The
+// cells are no smaller than the largest coordinate over 2^40 either, which keeps every key far
+// inside a long long; an end that is not finite never comes within a finite tol and is left out.
+class EndGrid {
+public:
+    EndGrid(const Container<Cur>& curs, double tol)
+    {
+        double far = 0;
+        auto each = [&](auto&& f) {
+            for (int k = 0; k < curs.Count(); ++k) {
+                const Cur* c = curs[k];
+                if (c == nullptr) continue;
+                for (int j = 0; j < c->segs.Count(); ++j) {
+                    const BaseSegment<double>& g = *c->segs[j];
+                    Vec3<double> s, e;
+                    g.CalcPnt(s, g.StartT());
+                    g.CalcPnt(e, g.EndT());
+                    f(k, s);
+                    f(k, e);
+                }
+            }
+        };
+        each([&](int, const Vec3<double>& p) {
+            if (Finite(p)) far = std::max({far, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+        });
+        m_cell = std::max(2 * tol, far * 0x1p-40);
+        if (!(m_cell > 0)) m_cell = 1;
+        each([&](int k, const Vec3<double>& p) {
+            if (!Finite(p)) return;
+            m_lists.Add(Key(p), k);
+        });
+        m_lists.Seal();
+    }
+
+    // Calls f(curve) for every curve with a segment end in the cells about p (a curve may come
+    // more than once).
+    template <class F>
+    void Near(const Vec3<double>& p, F&& f) const
+    {
+        if (!Finite(p)) return;
+        const CellKey c = Key(p);
+        for (long long x = c.x - 1; x <= c.x + 1; ++x)
+            for (long long y = c.y - 1; y <= c.y + 1; ++y)
+                for (long long z = c.z - 1; z <= c.z + 1; ++z)
+                    for (int k : m_lists.Find(CellKey{x, y, z})) f(k);
+    }
+
+private:
+    static bool Finite(const Vec3<double>& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+    CellKey Key(const Vec3<double>& p) const
+    {
+        return CellKey{(long long)std::floor(p.x / m_cell), (long long)std::floor(p.y / m_cell),
+                       (long long)std::floor(p.z / m_cell)};
+    }
+    double m_cell = 1;
+    CellLists m_lists;
+};
+
+}  // namespace
+
 void Curs::CalculateUnconnectedEnds(Container<CurEnd>& ends, double tol) const
 {
     const int grow = 2 * curs.Count();
+    // A tol that is not a finite size (or whose double is not) takes the pairwise loop; any other
+    // asks only the curves with a segment end in the cells about the curve's ends.
+    const bool grid = tol >= 0 && std::isfinite(2 * tol);
+    std::unique_ptr<EndGrid> cells;
+    std::vector<int> asked;
+    if (grid) {
+        cells = std::make_unique<EndGrid>(curs, tol);
+        asked.assign(size_t(curs.Count()), -1);
+    }
     for (int i = 0; i < curs.Count(); ++i) {
         const Cur* c = curs[i];
         if (c == nullptr || c->segs.Count() == 0 || c->IsClosed()) continue;
         int bits = 0;
-        for (int k = 0; k < curs.Count() && bits != 3; ++k)
-            if (k != i && curs[k] != nullptr) bits |= c->IsCurEndsConnectBB(*curs[k], tol);
+        if (grid) {
+            // A curve with no segment end near either end gives no bit: only the others are asked.
+            auto ask = [&](int k) {
+                if (k == i || bits == 3 || asked[size_t(k)] == i) return;
+                asked[size_t(k)] = i;
+                bits |= c->IsCurEndsConnectBB(*curs[k], tol);
+            };
+            const BaseSegment<double>& f = *c->segs[0];
+            const BaseSegment<double>& l = *c->segs[c->segs.Count() - 1];
+            Vec3<double> S, E;
+            f.CalcPnt(S, f.StartT());
+            l.CalcPnt(E, l.EndT());
+            cells->Near(S, ask);
+            cells->Near(E, ask);
+        } else {
+            for (int k = 0; k < curs.Count() && bits != 3; ++k)
+                if (k != i && curs[k] != nullptr) bits |= c->IsCurEndsConnectBB(*curs[k], tol);
+        }
         const int n = c->segs.Count();
         if ((bits & 1) == 0) {
             CurEnd* e = new (std::nothrow) CurEnd();
