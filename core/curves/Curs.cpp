@@ -1,5 +1,5 @@
 // Curve sets: copies, builders, ids, host reading, joining (Curs::Join over the box grid CurBoxGrid),
-// exports and whole-set transforms.
+// open ends over the end grid EndGrid, exports and whole-set transforms.
 #include "core/curves/Curs.h"
 
 #include <algorithm>
