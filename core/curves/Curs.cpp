@@ -1,11 +1,12 @@
 // Curve sets: copies, builders, ids, host reading, joining (Curs::Join over the box grid CurBoxGrid),
-// exports and whole-set transforms.
+// open ends over the end grid EndGrid, exports and whole-set transforms.
 #include "core/curves/Curs.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -1056,15 +1057,104 @@ void Curs::Connect2Curs(int c0, int c1, int colour, e_PAxis axis)
     }
 }
 
+namespace {
+
+// The segment ends of a curve set on a grid of cells four times tol wide or more. The cells are no
+// smaller than the largest coordinate over 2^40 either, which keeps every key far inside a long
+// long and the rounding of a coordinate over the cell size below 2^-12 of a cell; an end that is
+// not finite never comes within a finite tol and is left out.
+class EndGrid {
+public:
+    EndGrid(const Container<Cur>& curs, double tol)
+    {
+        std::vector<std::pair<int, Vec3<double>>> ends;
+        double far = 0;
+        for (int k = 0; k < curs.Count(); ++k) {
+            const Cur* c = curs[k];
+            if (c == nullptr) continue;
+            for (int j = 0; j < c->segs.Count(); ++j) {
+                const BaseSegment<double>& g = *c->segs[j];
+                Vec3<double> p[2];
+                g.CalcPnt(p[0], g.StartT());
+                g.CalcPnt(p[1], g.EndT());
+                for (const Vec3<double>& q : p) {
+                    if (!Finite(q)) continue;
+                    far = std::max({far, std::fabs(q.x), std::fabs(q.y), std::fabs(q.z)});
+                    ends.push_back({k, q});
+                }
+            }
+        }
+        m_cell = std::max(4 * tol, far * 0x1p-40);
+        if (!(m_cell > 0)) m_cell = 1;
+        // A tol a hundredth of a cell wider covers what NearLoose's rounding lets through and the
+        // rounding of the cell coordinates: 1 or 2 cells an axis.
+        m_reach = tol / m_cell + 0.01;
+        m_lists.Reserve(ends.size());
+        for (const auto& e : ends) m_lists.Add(CellKey{Cell(e.second.x), Cell(e.second.y), Cell(e.second.z)}, e.first);
+        m_lists.Seal();
+    }
+
+    // Calls f(curve) for every curve with a segment end in the cells within tol of p (a curve may
+    // come more than once).
+    template <class F>
+    void Near(const Vec3<double>& p, F&& f) const
+    {
+        if (!Finite(p)) return;
+        long long lo[3], hi[3];
+        for (int a = 0; a < 3; ++a) {
+            const double at = p[a] / m_cell;
+            lo[a] = (long long)std::floor(at - m_reach);
+            hi[a] = (long long)std::floor(at + m_reach);
+        }
+        for (long long x = lo[0]; x <= hi[0]; ++x)
+            for (long long y = lo[1]; y <= hi[1]; ++y)
+                for (long long z = lo[2]; z <= hi[2]; ++z)
+                    for (int k : m_lists.Find(CellKey{x, y, z})) f(k);
+    }
+
+private:
+    static bool Finite(const Vec3<double>& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+    long long Cell(double v) const { return (long long)std::floor(v / m_cell); }
+    double m_cell = 1, m_reach = 0.26;
+    CellLists m_lists;
+};
+
+}  // namespace
+
 void Curs::CalculateUnconnectedEnds(Container<CurEnd>& ends, double tol) const
 {
     const int grow = 2 * curs.Count();
+    // A tol that is not a finite size (or whose double is not) takes the pairwise loop; any other
+    // asks only the curves with a segment end in the cells about the curve's ends.
+    const bool grid = tol >= 0 && std::isfinite(4 * tol);
+    std::unique_ptr<EndGrid> cells;
+    std::vector<int> asked;
+    if (grid) {
+        cells = std::make_unique<EndGrid>(curs, tol);
+        asked.assign(size_t(curs.Count()), -1);
+    }
     for (int i = 0; i < curs.Count(); ++i) {
         const Cur* c = curs[i];
         if (c == nullptr || c->segs.Count() == 0 || c->IsClosed()) continue;
         int bits = 0;
-        for (int k = 0; k < curs.Count() && bits != 3; ++k)
-            if (k != i && curs[k] != nullptr) bits |= c->IsCurEndsConnectBB(*curs[k], tol);
+        if (grid) {
+            // A curve with no segment end near either end gives no bit: only the others are asked.
+            auto ask = [&](int k) {
+                if (k == i || bits == 3 || asked[size_t(k)] == i) return;
+                asked[size_t(k)] = i;
+                bits |= c->IsCurEndsConnectBB(*curs[k], tol);
+            };
+            const BaseSegment<double>& f = *c->segs[0];
+            const BaseSegment<double>& l = *c->segs[c->segs.Count() - 1];
+            Vec3<double> S, E;
+            f.CalcPnt(S, f.StartT());
+            l.CalcPnt(E, l.EndT());
+            cells->Near(S, ask);
+            cells->Near(E, ask);
+        } else {
+            for (int k = 0; k < curs.Count() && bits != 3; ++k)
+                if (k != i && curs[k] != nullptr) bits |= c->IsCurEndsConnectBB(*curs[k], tol);
+        }
         const int n = c->segs.Count();
         if ((bits & 1) == 0) {
             CurEnd* e = new (std::nothrow) CurEnd();

@@ -2,8 +2,14 @@
 // rest of picked curves and where a pick lies on its curve.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
+#include <random>
+#include <vector>
 
 #include "core/curves/Curs.h"
 #include "core/curves/tests/CursTestUtil.h"
@@ -215,6 +221,104 @@ TEST(CursConnect, OpenEndsPointIntoTheCurve)
     EXPECT_NEAR(ends[1]->first.Obj()->direction.x, -1, 1e-12);
     EXPECT_EQ(ends[1]->second.Obj()->EdgPntI(), 1);
     EXPECT_EQ(ends[0]->second.Obj()->ItemI(), 0);
+}
+
+// The open ends as the pairwise loop finds them: (curve, segment, point) of each, starts first.
+std::vector<std::array<int, 3>> PairwiseEnds(const Curs& s, double tol)
+{
+    std::vector<std::array<int, 3>> out;
+    for (int i = 0; i < s.curs.Count(); ++i) {
+        const Cur* c = s.curs[i];
+        if (c == nullptr || c->segs.Count() == 0 || c->IsClosed()) continue;
+        int bits = 0;
+        for (int k = 0; k < s.curs.Count(); ++k)
+            if (k != i && s.curs[k] != nullptr) bits |= c->IsCurEndsConnectBB(*s.curs[k], tol);
+        const int n = c->segs.Count();
+        if ((bits & 1) == 0) out.push_back({i, 0, 0});
+        if ((bits & 2) == 0) out.push_back({i, n - 1, c->segs[n - 1]->Count() - 1});
+    }
+    return out;
+}
+
+// Seeded sets of lines and polylines, open and closed, whose ends land on other curves' ends
+// (and inner joints) at 0, 0.5, 0.999, 1 and 1.001 times tol along one or all axes.
+void RandomCurves(Curs& s, std::mt19937& rng, int n, double tol, double spread)
+{
+    std::uniform_real_distribution<double> u(-spread, spread);
+    std::uniform_int_distribution<int> kind(0, 9);
+    const double factors[] = {0, 0.5, 0.999, 1, 1.001, 2};
+    std::vector<V3> joints;
+    auto near = [&](const V3& p) {
+        const double f = factors[rng() % 6] * tol;
+        const int axes = int(rng() % 4);
+        V3 q = p;
+        for (int a = 0; a < 3; ++a)
+            if (axes == 3 || axes == a) q[a] += (rng() % 2 ? f : -f);
+        return q;
+    };
+    auto pick = [&]() {
+        if (joints.empty() || rng() % 3 == 0) return V3(u(rng), u(rng), u(rng));
+        return near(joints[rng() % joints.size()]);
+    };
+    for (int i = 0; i < n; ++i) {
+        const int k = kind(rng);
+        if (k < 6) {
+            const V3 a = pick(), b = pick();
+            s.AddLine(a, b, -1, 64);
+            joints.push_back(a);
+            joints.push_back(b);
+        } else {
+            Pos pts;
+            const int m = 2 + int(rng() % 4);
+            for (int j = 0; j < m; ++j) {
+                const V3 p = pick();
+                pts.Add(p, 8);
+                joints.push_back(p);
+            }
+            s.AddPolyLine(pts, k == 9, -1, 64);
+        }
+    }
+}
+
+TEST(CursConnect, UnconnectedEndsAgreeWithThePairwiseLoop)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    auto mix = [&](std::uint64_t v) {
+        for (int b = 0; b < 8; ++b) hash = (hash ^ ((v >> (8 * b)) & 0xff)) * 1099511628211ull;
+    };
+    const struct {
+        double tol, spread;
+        int n;
+    } sets[] = {{1e-3, 1, 300}, {0.05, 2, 400}, {1e-6, 1e3, 200}, {0, 1, 150}, {0.5, 1, 100}, {1e-9, 1e6, 100}};
+    for (unsigned seed = 1; seed <= 6; ++seed)
+        for (const auto& t : sets) {
+            std::mt19937 rng(seed);
+            Curs s;
+            RandomCurves(s, rng, t.n, t.tol, t.spread);
+            Container<CurEnd> ends;
+            s.CalculateUnconnectedEnds(ends, t.tol);
+            const std::vector<std::array<int, 3>> want = PairwiseEnds(s, t.tol);
+            ASSERT_EQ(ends.Count(), int(want.size())) << "seed " << seed << " tol " << t.tol;
+            int open = 0;
+            for (int i = 0; i < s.curs.Count(); ++i) open += s.curs[i]->IsClosed() ? 0 : 2;
+            // Both kinds of ends occur: the sets test the predicate, not only the loop.
+            EXPECT_GT(ends.Count(), 0);
+            EXPECT_LT(ends.Count(), open);
+            for (int e = 0; e < ends.Count(); ++e) {
+                const Pick& p = *ends[e]->second.Obj();
+                const BRay<double>& r = *ends[e]->first.Obj();
+                EXPECT_EQ((std::array<int, 3>{p.ItemI(), p.EdgI(), p.EdgPntI()}), want[size_t(e)]);
+                mix(std::uint64_t(p.ItemI()) << 40 | std::uint64_t(p.EdgI()) << 20 | std::uint64_t(p.EdgPntI()));
+                for (double v :
+                     {p.EdgT(), r.origin.x, r.origin.y, r.origin.z, r.direction.x, r.direction.y, r.direction.z}) {
+                    std::uint64_t bits;
+                    std::memcpy(&bits, &v, sizeof bits);
+                    mix(bits);
+                }
+            }
+            mix(0xffffffffull);
+        }
+    std::printf("unconnected ends hash %016llx\n", static_cast<unsigned long long>(hash));
 }
 
 TEST(CursExplode, ClosedFourSegments)
