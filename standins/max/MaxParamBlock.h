@@ -4,10 +4,10 @@
 // Header-only: the description and the block stay inside the module in this stand-in.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "standins/max/MaxMesh.h"
@@ -176,10 +176,19 @@ class IParamBlock2 {
 public:
     explicit IParamBlock2(const ParamBlockDesc2& desc)
     {
+        int low = 0, high = -1;
+        for (const ParamBlockDesc2::ParamDef& d : desc.Params()) {
+            const bool first = high < low;
+            low = first ? d.id : std::min(low, int(d.id));
+            high = first ? d.id : std::max(high, int(d.id));
+        }
+        m_low = low;
+        m_index.assign(std::size_t(high - low + 1), -1);
         for (const ParamBlockDesc2::ParamDef& d : desc.Params()) {
             const int size = d.TableSize();
             m_params.push_back(Param{d.id, d.Type(), std::vector<Entry>(std::size_t(size > 0 ? size : 0))});
-            m_index.emplace(d.id, m_params.size() - 1);
+            int& place = m_index[std::size_t(d.id - m_low)];
+            if (place < 0) place = int(m_params.size() - 1);
         }
     }
     IParamBlock2(const IParamBlock2&) = delete;
@@ -214,7 +223,9 @@ public:
     {
         Entry* e = At(id, tab, {TYPE_STRING});
         if (!e) return FALSE;
-        e->text = v ? std::optional<std::wstring>(v) : std::nullopt;
+        if (!v) e->text.reset();
+        else if (e->text) e->text->assign(v);  // the text's storage reused
+        else e->text.emplace(v);
         e->set = true;
         return Wrote();
     }
@@ -279,11 +290,7 @@ public:
         return n;
     }
     // The sub-animation number of the parameter: its place in the block; -1 for an unknown id.
-    int GetAnimNum(ParamID id) const
-    {
-        const auto it = m_index.find(id);
-        return it == m_index.end() ? -1 : int(it->second);
-    }
+    int GetAnimNum(ParamID id) const { return Place(id); }
     // Whether the entry was ever set.
     bool IsSet(ParamID id, int tab = 0) const
     {
@@ -308,15 +315,21 @@ private:
         int type;
         std::vector<Entry> entries;
     };
+    // The place of the first parameter of id; -1 for an unknown id.
+    int Place(ParamID id) const
+    {
+        const std::size_t k = std::size_t(int(id) - m_low);
+        return int(id) >= m_low && k < m_index.size() ? m_index[k] : -1;
+    }
     const Param* Find(ParamID id) const
     {
-        const auto it = m_index.find(id);
-        return it == m_index.end() ? nullptr : &m_params[it->second];
+        const int place = Place(id);
+        return place < 0 ? nullptr : &m_params[std::size_t(place)];
     }
     Param* Find(ParamID id)
     {
-        const auto it = m_index.find(id);
-        return it == m_index.end() ? nullptr : &m_params[it->second];
+        const int place = Place(id);
+        return place < 0 ? nullptr : &m_params[std::size_t(place)];
     }
     // The entry of a parameter whose element type is one of types; null otherwise.
     const Entry* At(ParamID id, int tab, std::initializer_list<int> types) const
@@ -337,6 +350,8 @@ private:
         return TRUE;
     }
     std::vector<Param> m_params;
-    std::unordered_map<ParamID, std::size_t> m_index;  // the first parameter of each id
+    // The place of the first parameter of each id, by id - m_low (-1: none).
+    std::vector<int> m_index;
+    int m_low = 0;
     int m_writes = 0;
 };
