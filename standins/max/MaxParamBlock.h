@@ -186,7 +186,10 @@ public:
         m_index.assign(std::size_t(high - low + 1), -1);
         for (const ParamBlockDesc2::ParamDef& d : desc.Params()) {
             const int size = d.TableSize();
-            m_params.push_back(Param{d.id, d.Type(), std::vector<Entry>(std::size_t(size > 0 ? size : 0))});
+            m_params.emplace_back();
+            m_params.back().id = d.id;
+            m_params.back().type = d.Type();
+            m_params.back().Resize(size > 0 ? size : 0);
             int& place = m_index[std::size_t(d.id - m_low)];
             if (place < 0) place = int(m_params.size() - 1);
         }
@@ -278,14 +281,14 @@ public:
     int Count(ParamID id) const
     {
         const Param* p = Find(id);
-        return p ? int(p->entries.size()) : 0;
+        return p ? p->count : 0;
     }
     // Sets a table's count (new entries unset); the new count, or -1 for no table.
     int SetCount(ParamID id, int n)
     {
         Param* p = Find(id);
         if (!p || !(p->type & TYPE_TAB) || n < 0) return -1;
-        p->entries.resize(std::size_t(n));
+        p->Resize(n);
         ++m_writes;
         return n;
     }
@@ -295,7 +298,7 @@ public:
     bool IsSet(ParamID id, int tab = 0) const
     {
         const Param* p = Find(id);
-        return p && tab >= 0 && tab < int(p->entries.size()) && p->entries[std::size_t(tab)].set;
+        return p && tab >= 0 && tab < p->count && p->EntryAt(tab).set;
     }
     int ParamCount() const { return int(m_params.size()); }
     int Writes() const { return m_writes; }
@@ -311,9 +314,20 @@ private:
         ReferenceTarget* ref = nullptr;
     };
     struct Param {
-        ParamID id;
-        int type;
-        std::vector<Entry> entries;
+        ParamID id = 0;
+        int type = 0;
+        int count = 0;
+        Entry first;  // entry 0 kept with the parameter: a single value is one read
+        std::vector<Entry> rest;
+        Entry& EntryAt(int k) { return k == 0 ? first : rest[std::size_t(k - 1)]; }
+        const Entry& EntryAt(int k) const { return k == 0 ? first : rest[std::size_t(k - 1)]; }
+        // New entries unset, as a resized array.
+        void Resize(int n)
+        {
+            if (n == 0) first = Entry{};
+            rest.resize(std::size_t(n > 1 ? n - 1 : 0));
+            count = n;
+        }
     };
     // The place of the first parameter of id; -1 for an unknown id.
     int Place(ParamID id) const
@@ -335,9 +349,9 @@ private:
     const Entry* At(ParamID id, int tab, std::initializer_list<int> types) const
     {
         const Param* p = Find(id);
-        if (!p || tab < 0 || tab >= int(p->entries.size())) return nullptr;
+        if (!p || tab < 0 || tab >= p->count) return nullptr;
         for (int t : types)
-            if ((p->type & ~TYPE_TAB) == t) return &p->entries[std::size_t(tab)];
+            if ((p->type & ~TYPE_TAB) == t) return &p->EntryAt(tab);
         return nullptr;
     }
     Entry* At(ParamID id, int tab, std::initializer_list<int> types)
