@@ -37,12 +37,12 @@ void PutWide(DynamicString<wchar_t>& out, std::uint32_t c)
         if (c >= 0x10000) {
             const wchar_t pair[3] = {wchar_t(0xD800 + ((c - 0x10000) >> 10)), wchar_t(0xDC00 + ((c - 0x10000) & 0x3FF)),
                                      0};
-            out.AddString(pair);
+            out.Add(pair[0], 1);
+            out.Add(pair[1], 1);
             return;
         }
     }
-    const wchar_t one[2] = {wchar_t(c), 0};
-    out.AddString(one);
+    out.Add(wchar_t(c), 1);
 }
 
 }  // namespace
@@ -91,6 +91,8 @@ DynamicString<wchar_t> WideOfUtf8(const char* text)
     if (!text) return out;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     const size_t n = std::strlen(text);
+    // Never more units than bytes: the buffer is sized once.
+    if (n < size_t(0x7FFFFFF0)) out.ReAllocMem(int(n) + 1);
     size_t i = 0;
     while (i < n) {
         std::uint32_t value = 0;

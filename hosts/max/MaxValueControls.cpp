@@ -297,14 +297,20 @@ void MaxBoolControl::ImportFromParamBlock(TimeValue t)
 
 int MaxStringControl::WindowIdCount() const { return 2; }
 
-DynamicString<char> MaxStringControl::TagText() const
+const char* MaxStringControl::TagText() const
 {
-    DynamicString<char> out;
-    if (m_connector.IsInherited<StringCell>())
-        out.SetString(dynamic_cast<const StringCell*>(m_connector.ValueP())->Value().Text());
-    else if (m_connector.IsInherited<PathCell>())
-        out.SetString(dynamic_cast<const PathCell*>(m_connector.ValueP())->Value().Text());
-    return out;
+    const Cell* v = m_connector.ValueP();
+    if (!v) return nullptr;
+    const auto key = v->ShortKey();
+    if (Cell::IsInherited(key, StringCell::kShortKey)) {
+        const StringCell* s = dynamic_cast<const StringCell*>(v);
+        return s ? s->Value().Text() : nullptr;
+    }
+    if (Cell::IsInherited(key, PathCell::kShortKey)) {
+        const PathCell* p = dynamic_cast<const PathCell*>(v);
+        return p ? p->Value().Text() : nullptr;
+    }
+    return nullptr;
 }
 
 void MaxStringControl::CreateWindowControls(Window dialog, const tagRECT* rect, int& y)
@@ -314,7 +320,7 @@ void MaxStringControl::CreateWindowControls(Window dialog, const tagRECT* rect, 
     Caption(dialog, m_item_id + 1, m_label.Text(), g.L + g.m, y, caption ? g.W / 2 - g.m : 0, g.h);
     Edit(dialog, m_item_id, caption ? (g.L + g.R) / 2 : g.L, y, caption ? g.W / 2 - g.m : g.W - g.m, g.h);
     y += g.h;
-    if (EditOf edit(dialog, m_item_id); edit) edit->SetText(WideOfUtf8(TagText().Text()).Text());
+    if (EditOf edit(dialog, m_item_id); edit) edit->SetText(WideOfUtf8(TagText()).Text());
     BindEdit(dialog, m_item_id, m_param_block, m_param_id);
 }
 
@@ -330,7 +336,7 @@ void MaxStringControl::AddParamToDesc(ParamBlockDesc2* desc, int mapId)
 void MaxStringControl::Refresh()
 {
     if (!IsDirty()) return;
-    const DynamicString<wchar_t> text = WideOfUtf8(TagText().Text());
+    const DynamicString<wchar_t> text = WideOfUtf8(TagText());
     if (m_dialog && IsPanelActive(*this))
         if (EditOf edit(m_dialog, m_item_id); edit) edit->SetText(text.Text());
     HCell::Refresh();
@@ -710,10 +716,21 @@ void MaxDblVec3Control::AddParamToDesc(ParamBlockDesc2* desc, int mapId)
                    id + 3, id + 4, id + 5, StepScale(m_step, -1.0f), p_end);
 }
 
+namespace {
+// A plain vector cell read straight (the usual row), else the general reader.
+Vec3<double> Vec3Of(const MaxDblVec3Control& row)
+{
+    if (!row.HasCarrier())
+        if (const Cell* c = row.DataCellP(); c && c->ShortKey() == Vec3DCell::kShortKey)
+            return static_cast<const Vec3DCell*>(c)->Value();
+    return row.ValueFromData();
+}
+}  // namespace
+
 void MaxDblVec3Control::Refresh()
 {
     if (!IsDirty()) return;
-    const Vec3<double> v = ValueFromData();
+    const Vec3<double> v = Vec3Of(*this);
     if (m_dialog)
         for (int i = 0; i < 3; ++i)
             if (SpinnerOf spin(m_dialog, m_item_id + 2 * i + 1); spin) spin->SetValue(ToFloat(v[i]), FALSE);

@@ -67,8 +67,8 @@ public:
     using PanStringControl::PanStringControl;
     ~MaxStringControl() override { ReleaseTags(); }
     KALDO_MAX_VALUE_OPS
-    // A StringCell's text, a PathCell's path; empty otherwise.
-    DynamicString<char> TagText() const;
+    // A StringCell's text, a PathCell's path (owned by the cell); null otherwise.
+    const char* TagText() const;
     static Cell* Create() { return new MaxStringControl(); }
 };
 

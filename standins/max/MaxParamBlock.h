@@ -4,10 +4,10 @@
 // Header-only: the description and the block stay inside the module in this stand-in.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "standins/max/MaxMesh.h"
@@ -176,10 +176,22 @@ class IParamBlock2 {
 public:
     explicit IParamBlock2(const ParamBlockDesc2& desc)
     {
+        int low = 0, high = -1;
+        for (const ParamBlockDesc2::ParamDef& d : desc.Params()) {
+            const bool first = high < low;
+            low = first ? d.id : std::min(low, int(d.id));
+            high = first ? d.id : std::max(high, int(d.id));
+        }
+        m_low = low;
+        m_index.assign(std::size_t(high - low + 1), -1);
         for (const ParamBlockDesc2::ParamDef& d : desc.Params()) {
             const int size = d.TableSize();
-            m_params.push_back(Param{d.id, d.Type(), std::vector<Entry>(std::size_t(size > 0 ? size : 0))});
-            m_index.emplace(d.id, m_params.size() - 1);
+            m_params.emplace_back();
+            m_params.back().id = d.id;
+            m_params.back().type = d.Type();
+            m_params.back().Resize(size > 0 ? size : 0);
+            int& place = m_index[std::size_t(d.id - m_low)];
+            if (place < 0) place = int(m_params.size() - 1);
         }
     }
     IParamBlock2(const IParamBlock2&) = delete;
@@ -214,7 +226,9 @@ public:
     {
         Entry* e = At(id, tab, {TYPE_STRING});
         if (!e) return FALSE;
-        e->text = v ? std::optional<std::wstring>(v) : std::nullopt;
+        if (!v) e->text.reset();
+        else if (e->text) e->text->assign(v);  // the text's storage reused
+        else e->text.emplace(v);
         e->set = true;
         return Wrote();
     }
@@ -267,28 +281,24 @@ public:
     int Count(ParamID id) const
     {
         const Param* p = Find(id);
-        return p ? int(p->entries.size()) : 0;
+        return p ? p->count : 0;
     }
     // Sets a table's count (new entries unset); the new count, or -1 for no table.
     int SetCount(ParamID id, int n)
     {
         Param* p = Find(id);
         if (!p || !(p->type & TYPE_TAB) || n < 0) return -1;
-        p->entries.resize(std::size_t(n));
+        p->Resize(n);
         ++m_writes;
         return n;
     }
     // The sub-animation number of the parameter: its place in the block; -1 for an unknown id.
-    int GetAnimNum(ParamID id) const
-    {
-        const auto it = m_index.find(id);
-        return it == m_index.end() ? -1 : int(it->second);
-    }
+    int GetAnimNum(ParamID id) const { return Place(id); }
     // Whether the entry was ever set.
     bool IsSet(ParamID id, int tab = 0) const
     {
         const Param* p = Find(id);
-        return p && tab >= 0 && tab < int(p->entries.size()) && p->entries[std::size_t(tab)].set;
+        return p && tab >= 0 && tab < p->count && p->EntryAt(tab).set;
     }
     int ParamCount() const { return int(m_params.size()); }
     int Writes() const { return m_writes; }
@@ -304,27 +314,44 @@ private:
         ReferenceTarget* ref = nullptr;
     };
     struct Param {
-        ParamID id;
-        int type;
-        std::vector<Entry> entries;
+        ParamID id = 0;
+        int type = 0;
+        int count = 0;
+        Entry first;  // entry 0 kept with the parameter: a single value is one read
+        std::vector<Entry> rest;
+        Entry& EntryAt(int k) { return k == 0 ? first : rest[std::size_t(k - 1)]; }
+        const Entry& EntryAt(int k) const { return k == 0 ? first : rest[std::size_t(k - 1)]; }
+        // New entries unset, as a resized array.
+        void Resize(int n)
+        {
+            if (n == 0) first = Entry{};
+            rest.resize(std::size_t(n > 1 ? n - 1 : 0));
+            count = n;
+        }
     };
+    // The place of the first parameter of id; -1 for an unknown id.
+    int Place(ParamID id) const
+    {
+        const std::size_t k = std::size_t(int(id) - m_low);
+        return int(id) >= m_low && k < m_index.size() ? m_index[k] : -1;
+    }
     const Param* Find(ParamID id) const
     {
-        const auto it = m_index.find(id);
-        return it == m_index.end() ? nullptr : &m_params[it->second];
+        const int place = Place(id);
+        return place < 0 ? nullptr : &m_params[std::size_t(place)];
     }
     Param* Find(ParamID id)
     {
-        const auto it = m_index.find(id);
-        return it == m_index.end() ? nullptr : &m_params[it->second];
+        const int place = Place(id);
+        return place < 0 ? nullptr : &m_params[std::size_t(place)];
     }
     // The entry of a parameter whose element type is one of types; null otherwise.
     const Entry* At(ParamID id, int tab, std::initializer_list<int> types) const
     {
         const Param* p = Find(id);
-        if (!p || tab < 0 || tab >= int(p->entries.size())) return nullptr;
+        if (!p || tab < 0 || tab >= p->count) return nullptr;
         for (int t : types)
-            if ((p->type & ~TYPE_TAB) == t) return &p->entries[std::size_t(tab)];
+            if ((p->type & ~TYPE_TAB) == t) return &p->EntryAt(tab);
         return nullptr;
     }
     Entry* At(ParamID id, int tab, std::initializer_list<int> types)
@@ -337,6 +364,8 @@ private:
         return TRUE;
     }
     std::vector<Param> m_params;
-    std::unordered_map<ParamID, std::size_t> m_index;  // the first parameter of each id
+    // The place of the first parameter of each id, by id - m_low (-1: none).
+    std::vector<int> m_index;
+    int m_low = 0;
     int m_writes = 0;
 };

@@ -13,6 +13,7 @@
 #include "core/gx/UiRoot.h"
 #include "hosts/max/GxStaticControl.h"
 #include "hosts/max/MaxMain.h"
+#include "hosts/max/MaxStructControls.h"
 #include "hosts/max/MaxWndGx.h"
 #include "platform/opengl/GlDrawGx.h"
 #include "platform/opengl/GlRenderTargetGx.h"
@@ -150,6 +151,41 @@ TEST_F(GxControlTest, ClassAndRecord)
     }
     Close(w);
     EXPECT_FALSE(IsWindow(w));
+}
+
+// A Gx row of a rollout makes its view as a real control of the class, laid out under the row
+// and tagged with the row's parameter id; a second layout reuses it.
+TEST_F(GxControlTest, GxRowMakesItsViewWindowOnce)
+{
+    MaxGxControl row(300, TagPath(), "V", ConditionWrapper());
+    const tagRECT rect{0, 0, 191, 600};
+    row.SetDialogWindow(m_panel);
+    int y = 10;
+    row.CreateWindowControls(m_panel, &rect, y);
+    const HWND view = GetDlgItem(m_panel, 300);
+    ASSERT_NE(view, nullptr);
+    m_controls.push_back(view);
+    MaxWndGx* wnd = GxStaticControl::GetCell(view);
+    ASSERT_NE(wnd, nullptr) << "the view is a Gx static control with its toolkit window";
+    ASSERT_NE(GxStaticControl::DataOf(view), nullptr);
+    EXPECT_EQ(GxStaticControl::DataOf(view)->id, row.ParamId());
+    EXPECT_EQ(y, 10 + 184);
+    win32_standin::ChildInfo info{};
+    ASSERT_TRUE(win32_standin::ChildState(view, info));
+    EXPECT_EQ(info.x, 2);
+    EXPECT_EQ(info.y, 10);
+    EXPECT_EQ(info.w, 184);
+    EXPECT_EQ(info.h, 184);
+    EXPECT_EQ(info.exStyle & WS_EX_CLIENTEDGE, DWORD(WS_EX_CLIENTEDGE));
+    EXPECT_EQ(info.style & (WS_CHILD | WS_VISIBLE | WS_TABSTOP), DWORD(WS_CHILD | WS_VISIBLE | WS_TABSTOP));
+
+    const int made = win32_standin::CreatedWindowCount();
+    y = 0;
+    row.CreateWindowControls(m_panel, &rect, y);
+    EXPECT_EQ(y, 184);
+    EXPECT_EQ(GetDlgItem(m_panel, 300), view);
+    EXPECT_EQ(GxStaticControl::GetCell(view), wnd);
+    EXPECT_EQ(win32_standin::CreatedWindowCount(), made);
 }
 
 TEST_F(GxControlTest, LoadRegistersTheClassAndUnloadRemovesIt)

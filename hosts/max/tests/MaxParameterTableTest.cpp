@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "core/cell/values/ParamCell.h"
+#include "hosts/max/MaxValueControls.h"
 #include "hosts/max/tests/MaxFixture.h"
+#include "standins/max/MaxParamBlock.h"
 
 namespace {
 
@@ -145,4 +149,45 @@ TEST_F(MaxParameterTableTest, UnknownParametersCountOnFromTheTable)
     EXPECT_EQ(ParameterMap::IdGenerator(), 1866);
     // An id once handed out stays the parameter's.
     EXPECT_EQ(Obtain("BoxObj", 1, 2, "BoxObj(bcdf0cb64ec15917)->NoSuchTag(1)"), 1864);
+}
+
+// Rows of the box's panel declare their parameters under the table's ids of the snap block.
+TEST_F(MaxParameterTableTest, SnapBlockRowsOfTheBoxGetTheTableIds)
+{
+    ObjPanel panel(Crc64OfName("BoxObj"));
+    const std::string snap = "Opt(b6b7589b51233f08)->SnapData(42620945e1f9e88c)->";
+    const std::string angle = snap + "AngleVal(9af290b1c96b460c)";
+    DblParamCell range;
+    range.IniRatio(1, -1e9, 1e9);
+    IntParamCell irange;
+    irange.IniRatio(1, 0, 100);
+    const ConditionWrapper none;
+    const PanStrItems items{"a", "b", "c"};
+    struct Case {
+        MaxControl* row;
+        int id;
+    };
+    const Case cases[] = {
+        {new MaxDblControl(100, PathOf(angle), e_UnitType_Plain, range, "Angle", none), 1385},
+        {new MaxEnumControl(110, PathOf(angle), e_EnumControlType_List, items, "Angle", none), 1380},
+        {new MaxDblControl(120, PathOf(snap + "GridUnit(c192119123276a27)"), e_UnitType_Distance, range, "Grid", none),
+         1389},
+        {new MaxBoolControl(130, PathOf(snap + "Grid(17d0ca2cda205bee)"), "Grid", none), 1392},
+        {new MaxBoolControl(140, PathOf(snap + "Pnt(17d0ca2cda205bee)"), "Point", none), 1377},
+        {new MaxEnumControl(150, PathOf(snap + "Mode(5f7c59f8495a8726)"), e_EnumControlType_List, items, "Mode", none),
+         1395},
+        {new MaxIntControl(160, PathOf(snap + "RulDiv(df95f7aa8d070204)"), irange, "Divisions", none), 1368},
+    };
+    ParamBlockDesc2 desc(0, L"box");
+    for (const Case& c : cases) {
+        std::unique_ptr<MaxControl> row(c.row);
+        SCOPED_TRACE(row->Path().m_text.Text());
+        row->SetPanel(panel);
+        row->AddParamToDesc(&desc, 0);
+        EXPECT_EQ(row->ParamId(), c.id);
+        const ParamBlockDesc2::ParamDef* def = desc.Find(ParamID(c.id));
+        ASSERT_NE(def, nullptr);
+        EXPECT_EQ(def->id, c.id);
+    }
+    EXPECT_EQ(ParameterMap::IdGenerator(), 1864);
 }
