@@ -359,6 +359,9 @@ void Curs::AllocCurs()
         table.ReAlloc(nHost);
         if (table.m_count != nHost) return;
         for (int k = 0; k < nHost; ++k) table.m_array[k] = -1;
+        // Each host point joins the pool at most once.
+        pnts.pos.ReAllocMem(nHost);
+        pnts.elemI.ReAllocMem(nHost);
     }
     const int nPol = elements->PolCount();
     for (int i = 0; i < nPol; ++i) {
@@ -527,6 +530,10 @@ int Curs::AddLine(const V3& p0, const V3& p1, int colour, int grow)
     if (SamePnt(p0, p1)) return -1;
     const int c = AddEmptyCur(colour, -1, grow);
     if (c < 0) return -1;
+    // Room for the two points, doubling the pool: many lines stay linear.
+    const int need = pnts.Count() + 2;
+    if (pnts.pos.m_capacity < need) pnts.pos.ReAllocMem(std::max(need, 2 * pnts.Count()));
+    if (pnts.elemI.m_capacity < need) pnts.elemI.ReAllocMem(std::max(need, 2 * pnts.Count()));
     AddLineSeg(c, p0, p1, 1);
     return c;
 }

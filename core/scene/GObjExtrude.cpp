@@ -22,8 +22,22 @@ void GObj::extrudeCurs_Polys(Curs& curs, double freezeErr, const Vec3<double>& v
 
 void GObj::ExtrudeOpenCurs_Nurbs(Curs& curs, const Vec3<double>& vec) { m_polys.ExtrudeCursNurbs(curs, vec); }
 
+namespace {
+
+// With UV mapping on, a mesh lacking the named map (none: "1") gets it, one empty chain per
+// polygon, so that its solid's walls are mapped into it.
+void AddMissingUvMap(Polys& mesh, const char* name, const st_UV_OPTIONS& uv)
+{
+    if (uv.Active == 0 || mesh.pols.Count() == 0) return;
+    const char* map = name && name[0] ? name : "1";
+    if (mesh.uvMaps.FindMap(map) < 0) mesh.uvMaps.AddEmptyMap(map, mesh.pols.Count());
+}
+
+}  // namespace
+
+// With uv.Active the solids' walls are mapped into the map name ("1" when none), made when missing.
 void GObj::Extrude(e_PolysType type, const Vec3<double>& vec, double freezeErr, int, double minLen, int removeBase,
-                   const char*, st_UV_OPTIONS& uv)
+                   const char* name, st_UV_OPTIONS& uv)
 {
     if (minLen > vec.Length()) return;
     m_curs.RemCurs();
@@ -52,6 +66,7 @@ void GObj::Extrude(e_PolysType type, const Vec3<double>& vec, double freezeErr, 
     }
     // The faces, then this object's own mesh, each into a solid of its own.
     for (Polys* src : {&faces.m_polys, &m_polys}) {
+        AddMissingUvMap(*src, name, uv);
         GObj solid(m_elem);
         solid.ExtrudeUV(src, vec, removeBase, minLen, &uv);
         m_elem.WritePolys(solid.m_polys.pols, solid.m_polys.uvMaps, nullptr);

@@ -1,5 +1,6 @@
 // LwElements: the NURBS decoders over the snapshot, reading their tags through the mesh-edit
 // table with the polygon types' cursors and checks in double precision.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -27,8 +28,10 @@ public:
     {
         int& m = m_map.m_array[h];
         if (m == -1) {
-            m = m_pnts.AddPoint(m_in.m_array[h], h, step);
-            if (m >= 0) m_added.Add(h, step);
+            // The pool grows at least by its own size: reading many curves stays linear.
+            const int grow = std::max(step, m_pnts.Count());
+            m = m_pnts.AddPoint(m_in.m_array[h], h, grow);
+            if (m >= 0) m_added.Add(h, std::max(step, m_added.m_count));
         }
         return m;
     }

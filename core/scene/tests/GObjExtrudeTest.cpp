@@ -2,6 +2,7 @@
 // build through the elements, and the per-axis rescaling with fixed intervals.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/curves/tests/FakeElements.h"
@@ -16,12 +17,21 @@ using Pos = VectorArray<V3, double>;
 // Counts what the core writes.
 class WritingElements : public FakeElements {
 public:
-    std::vector<int> polyWrites;  // polygons per call
-    std::vector<int> surfWrites;  // surfaces per call
+    std::vector<int> polyWrites;    // polygons per call
+    std::vector<int> surfWrites;    // surfaces per call
+    std::vector<std::string> maps;  // per call and map: "name:mapped corners"
 
-    void WritePolys(Container<Pol>& pols, const MeshUVMaps&, const DynamicArray<int>*) override
+    void WritePolys(Container<Pol>& pols, const MeshUVMaps& uv, const DynamicArray<int>*) override
     {
         polyWrites.push_back(pols.Count());
+        for (int m = 0; m < uv.Count(); ++m) {
+            int mapped = 0;
+            for (int p = 0; p < pols.Count(); ++p) {
+                const UVChainC c = uv[m]->Chain(p);
+                for (int k = 0; c && k < c.m_count; ++k) mapped += c[k] >= 0;
+            }
+            maps.push_back(std::string(uv[m]->name.Text()) + ":" + std::to_string(mapped));
+        }
     }
     void DrawSurfaces(Container<Surf>& surfs, Points<double>&) override { surfWrites.push_back(surfs.Count()); }
 };
@@ -100,6 +110,50 @@ TEST(GObjExtrude, ExtrudeWritesWallsAndSolids)
     st_UV_OPTIONS uv;
     o.Extrude(GObj::POLYS_TYPE_POLYS, V3(0, 0, 1), 0.01, 0, 2, 0, "Extrude", uv);
     EXPECT_TRUE(host.polyWrites.empty());
+}
+
+TEST(GObjExtrude, MakeUvMapGivesTheWallsTheNamedMapMadeWhenMissing)
+{
+    // A closed square curve and a triangle of the object's own, neither with a UV map.
+    struct Case {
+        int active;
+        const char* name;
+        std::vector<std::string> maps;  // the square's solid, then the triangle's
+    };
+    const Case cases[] = {
+        {0, "Grain", {}},
+        {1, "Grain", {"Grain:16", "Grain:12"}},
+        {1, nullptr, {"1:16", "1:12"}},
+        {1, "", {"1:16", "1:12"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name ? c.name : "null");
+        WritingElements host;
+        GObj o(host);
+        ASSERT_GE(o.m_curs.AddPolyLine(Pts({V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}), true, 1, 4), 0);
+        o.m_groups.Alloc(static_cast<e_PAxis>(2), 1e-9);
+        for (const V3& p : {V3(9, 0, 0), V3(10, 0, 0), V3(9, 1, 0)}) o.m_polys.pnts.AddPoint(p, 4);
+        DynamicArray<int> tri;
+        for (int k = 0; k < 3; ++k) tri.Add(k, 4);
+        o.m_polys.AddPol(tri, 1);
+        st_UV_OPTIONS uv;
+        uv.Active = c.active;
+        o.Extrude(GObj::POLYS_TYPE_POLYS, V3(0, 0, 1), 0.01, 0, 0.5, 0, c.name, uv);
+        EXPECT_EQ(host.polyWrites, (std::vector<int>{0, 6, 5}));
+        EXPECT_EQ(host.maps, c.maps);
+    }
+    // A mesh that has the map keeps it as its only one; another map of its own is kept too.
+    WritingElements host;
+    GObj o(host);
+    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(0, 1, 0)}) o.m_polys.pnts.AddPoint(p, 4);
+    DynamicArray<int> tri;
+    for (int k = 0; k < 3; ++k) tri.Add(k, 4);
+    o.m_polys.AddPol(tri, 1);
+    o.m_polys.uvMaps.AddEmptyMap("Wood", 1);
+    st_UV_OPTIONS uv;
+    uv.Active = 1;
+    o.Extrude(GObj::POLYS_TYPE_POLYS, V3(0, 0, 1), 0.01, 0, 0.5, 0, "Wood", uv);
+    EXPECT_EQ(host.maps, (std::vector<std::string>{"Wood:12"}));
 }
 
 TEST(GObjExtrude, DimIntervalsScaleFreeAndFixedParts)

@@ -137,9 +137,6 @@ void Convert(benchmark::State& state, bool direct)
 // The line (0,0,0)-(1,0,0), the wall x = 3 and n - 2 lines beside them that the extension misses.
 void ExtendCurves(Curs& c, int n)
 {
-    // The pool at once: AddLine grows it by a point or two.
-    c.pnts.pos.ReAllocMem(2 * n);
-    c.pnts.elemI.ReAllocMem(2 * n);
     c.AddLine(V3(0, 0, 0), V3(1, 0, 0), -1, n);
     c.AddLine(V3(3, 0, -1), V3(3, 0, 1), -1, n);
     for (int k = 2; k < n; ++k) c.AddLine(V3(0, 0, 2 + 0.001 * k), V3(1, 0, 2 + 0.001 * k), -1, n);

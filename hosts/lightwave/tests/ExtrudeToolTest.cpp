@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -165,5 +167,36 @@ TEST_F(ExtrudeToolTest, MakeUvMapMapsTheWallsOfTheSourcesTextureMap)
             if (wall) ++wallCorners;
         }
         EXPECT_EQ(wallCorners, active ? 16u : 0u);
+    }
+}
+
+TEST_F(ExtrudeToolTest, MakeUvMapMakesTheActiveMapOrOneWhenTheSourceHasNone)
+{
+    // "Make UV Map" is the first word of the block at byte 896; the source face has no map.
+    struct Case {
+        const char* current;
+        const char* made;
+    };
+    for (const Case& c : {Case{"", "1"}, Case{"Grain", "Grain"}}) {
+        SCOPED_TRACE(c.made);
+        m_host.polygons.Clear();
+        m_host.currentTextureMap = c.current;
+        Square();
+        const std::int32_t on = 1;
+        std::memcpy(reinterpret_cast<char*>(options.Obj()) + 896, &on, sizeof on);
+        Extrude({{0, 0, 0}, {0, 2, 0}});
+        ASSERT_EQ(OfType(kLwTypeFACE).size(), 6u);
+        const LwVertexMap* map = m_host.polygons.FindVertexMap(kLwMapTXUV, c.made);
+        ASSERT_NE(map, nullptr);
+        std::size_t wallCorners = 0;
+        for (const auto& [key, value] : map->polyValues) {
+            ASSERT_EQ(value.size(), 2u);
+            const LwCorePolygon* f = key.second;
+            bool wall = false;
+            for (LwPntID id : f->ids) wall = wall || Pt(id)->xyz[1] != Pt(f->ids[0])->xyz[1];
+            if (wall) ++wallCorners;
+        }
+        EXPECT_EQ(wallCorners, 16u);
+        EXPECT_EQ(m_host.polygons.FindVertexMap(kLwMapTXUV, c.made == std::string("1") ? "Grain" : "1"), nullptr);
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/curves/Cur.h"
+#include "core/curves/Curs.h"
 #include "core/curves/NurbsSegment.h"
 #include "core/foundation/Language.h"
 #include "core/mesh/surfaces/FSurf.h"
@@ -310,4 +312,55 @@ TEST_F(LwNurbs, SurfacesAreFacesOfCurvesOrNetsAndTheirCountIsChecked)
     map.ReAlloc(e.PntCount());
     for (int k = 0; k < map.m_count; ++k) map[k] = -1;
     EXPECT_EQ(std::unique_ptr<Surf>(e.AcquireSurf(pnts, 0, map)), nullptr);
+}
+
+TEST_F(LwNurbs, ManyCurvesReadBackIntoOnePoolInOrder)
+{
+    // A seeded set of lines and polylines written as 'CUR2' curves, read back in one pool.
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    const auto coord = [&next] { return double(next() % 2001) * 0.01 - 10.0; };
+    {
+        LwElements w;
+        w.AddLwMesh(LwElements::kReadAll, 0, kLwLayerPrimary, host.BeginEdit());
+        Curs c(&w);
+        for (int k = 0; k < 400; ++k) {
+            if (next() % 2) {
+                c.AddLine(Vec3<double>(coord(), coord(), coord()), Vec3<double>(coord(), coord(), coord()), -1, 1);
+                continue;
+            }
+            VectorArray<Vec3<double>, double> ps;
+            for (int n = 2 + int(next() % 7); n > 0; --n) ps.Add(Vec3<double>(coord(), coord(), coord()), 1);
+            c.AddPolyLine(ps, next() % 3 == 0, -1, 1);
+        }
+        ASSERT_EQ(c.curs.Count(), 400);
+        w.WriteCurs(c.curs, c.pnts, "Nurbs Curve", nullptr);
+        host.EndEdit();
+    }
+    LwElements e;
+    e.AddLwMesh(LwElements::kReadAll, 0, kLwLayerPrimary, host.BeginEdit());
+    Curs read(&e);
+    read.AllocCurs();
+    ASSERT_EQ(read.curs.Count(), 400);
+    // Every control point is its host point; the hash pins the pool's order and the segments.
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](const void* p, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+    };
+    mix(read.pnts.pos.m_array, sizeof(Vec3<double>) * std::size_t(read.pnts.Count()));
+    mix(read.pnts.elemI.m_array, sizeof(int) * std::size_t(read.pnts.elemI.m_count));
+    for (int i = 0; i < read.curs.Count(); ++i) {
+        const Cur& c = *read.curs[i];
+        mix(&c.elemI, sizeof c.elemI);
+        for (int s = 0; s < c.segs.Count(); ++s)
+            for (int j = 0; j < c.segs[s]->Count(); ++j) {
+                const int m = (*c.segs[s])[j];
+                mix(&m, sizeof m);
+                const Vec3<double>& at = e.inPnts.m_array[read.pnts.elemI[m]];
+                for (int a = 0; a < 3; ++a) ASSERT_EQ(read.pnts.pos[m][a], at[a]);
+            }
+    }
+    std::printf("curve read hash %016llx over %d points\n", static_cast<unsigned long long>(h), read.pnts.Count());
+    EXPECT_EQ(read.pnts.Count(), 1451);
+    EXPECT_EQ(h, 0xb5b99f0693643156ull);
 }
