@@ -81,7 +81,8 @@ LwPolygonHandle LwPolygonMesh::AddPolygon(std::uint32_t type, const std::vector<
     p->flags = 0;
     p->surface = nullptr;
     p->curveFlags = 0;
-    Order();
+    // Appended behind any removed polygons still listed: the list stays in creation order, and an
+    // edit that alternates adds and removals does not compact it at every add.
     p->listed = true;
     p->seq = ++m_seq;
     m_order.push_back(p);
