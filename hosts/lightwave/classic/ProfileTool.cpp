@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include "core/curves/BaseSegment.h"
+#include "core/curves/NurbsSegment.h"
 #include "core/mesh/CRail.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/QuadGrid.h"
+#include "core/mesh/surfaces/Surf.h"
 #include "core/options/OptionCells.h"
 #include "core/options/Options.h"
 #include "hosts/lightwave/LwCodes.h"
@@ -204,6 +206,15 @@ void MapUV(Polys& polys, OPTIONS& o, const Container<GridArray<int>>& grids,
         for (int k = 0; k < caps[g]->m_count; ++k) map->MapPlanar(caps[g]->m_array[k], polys, o.profileUV);
 }
 
+// Steps 5.6 and 6: unless "Keep Curves" is on, the rail curves go once something was written.
+void RemoveRails(D& d, const OPTIONS& o, bool written)
+{
+    if (o.profileKeepCurves || !written) return;
+    DynamicArray<int> used;
+    d.tool->ExportCurI(used);
+    d.snap->m_curs.RemCurs(used);
+}
+
 // Step 5: polygon sweeps along the rails; the rail curves removed unless they are kept.
 void BuildPolygons(D& d, OPTIONS& o, Curs& profile, const DynamicArray<int>& closed, double ratio)
 {
@@ -242,11 +253,37 @@ void BuildPolygons(D& d, OPTIONS& o, Curs& profile, const DynamicArray<int>& clo
         if (o.profileUV.Active) MapUV(polys, o, grids, caps);
         if (polys.pols.Count() > 0) d.elements->WritePolys(polys.pols, polys.uvMaps, nullptr);
     }
-    if (!o.profileKeepCurves && polys.pols.Count() > 0) {
-        DynamicArray<int> used;
-        d.tool->ExportCurI(used);
-        d.snap->m_curs.RemCurs(used);
+    RemoveRails(d, o, polys.pols.Count() > 0);
+}
+
+// Step 6: a NURBS loft of every profile curve along each zone's chain; flat ones become flat
+// surfaces, straight-sided ones polygons.
+void BuildNurbs(D& d, OPTIONS& o, Curs& profile, const DynamicArray<int>& closed, double ratio)
+{
+    Polys polys(*d.elements);
+    const V2 pivot = PivotValue();
+    const int divisions = std::clamp(int(o.railDivisions), 1, kProfMaxRailDivisions);
+    for (int z = 0; z < d.tool->m_zones.Count(); ++z) {
+        const ProfileZone* zone = dynamic_cast<const ProfileZone*>(d.tool->m_zones[z]);
+        if (!zone) continue;
+        Container<BaseSegment<double>> segs;
+        if (!ChainHPick::ExportRailNSeg(segs, zone->m_chain)) continue;
+        const bool shut = ChainHPick::IsClosed(zone->m_chain);
+        Container<DynamicArray<CSys<double>>> frames;
+        NurbsSegment<double>::CreateRail(frames, segs, divisions, nullptr, shut, 1e-10);
+        VectorArray<V2, double> radAng;
+        if (!zone->ExportRadAng(radAng) || radAng.m_count <= 0) continue;
+        for (int c = 0; c < profile.curs.Count(); ++c) {
+            const bool closedProfile = c < closed.m_count && closed.m_array[c] != 0;
+            Surf::CreateRailLoft(polys.surfs, polys.pnts, frames, radAng, shut, profile.curs[c]->segs, closedProfile,
+                                 ratio, pivot);
+        }
     }
+    polys.NSurfToFSurf(1e-10);
+    polys.FSurfToPolys();
+    if (polys.pols.Count() > 0) d.elements->WritePolys(polys.pols, polys.uvMaps, nullptr);
+    if (polys.surfs.Count() > 0) d.elements->DrawSurfaces(polys.surfs, polys.pnts);
+    RemoveRails(d, o, polys.pols.Count() + polys.surfs.Count() > 0);
 }
 
 const char* BuildProfile(void* inst, LwMeshEditOp* op)
@@ -263,7 +300,9 @@ const char* BuildProfile(void* inst, LwMeshEditOp* op)
         Curs profile(d->elements);
         DynamicArray<int> closed;
         const double ratio = Profile(*d, profile, closed);
-        if (LineOptInt(OptItemTag(Opt::kPolygonsNurbs), 0) == 0) BuildPolygons(*d, *o, profile, closed, ratio);
+        const int geometry = LineOptInt(OptItemTag(Opt::kPolygonsNurbs), 0);
+        if (geometry == 0) BuildPolygons(*d, *o, profile, closed, ratio);
+        if (geometry == 1) BuildNurbs(*d, *o, profile, closed, ratio);
         if (op && op->done) op->done(op->state, kLwEditOk, 1);
     }
     d->test = 0;

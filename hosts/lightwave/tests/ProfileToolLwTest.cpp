@@ -51,13 +51,13 @@ protected:
         b.SelectPolygon(curves[1], false);
     }
     // Polygons with caps, the 2D library's shape, size 0.5; built and ended with keep.
-    void Sweep(const std::string& name, int flips, bool keepCurves, bool uv)
+    void Sweep(const std::string& name, int flips, bool keepCurves, bool uv, int geometry = 0)
     {
         LwToolRun run(m_host);
         ASSERT_EQ(run.Activate(&Activate_q_ProfileTool), 0);
         ASSERT_NE(run.Panel(), nullptr);
         st_ProfileData* d = Record(run);
-        EXPECT_EQ(Set(run, kProfGeometry, 0), 2);
+        EXPECT_EQ(Set(run, kProfGeometry, geometry), 2);
         EXPECT_EQ(Set(run, kProfLibType, 1), 2);
         int shape = -1;
         for (int i = 0; i < d->library->m_files.Count(); ++i)
@@ -157,4 +157,30 @@ TEST_F(ProfileToolLwTest, FlipsUVMapAndRailCurves)
     Sweep("a-square.s2d", 0, false, false);
     EXPECT_FALSE(Faces().empty());
     EXPECT_EQ(Curves(), 1);
+}
+
+TEST_F(ProfileToolLwTest, NurbsModeWritesSurfaces)
+{
+    const auto surfaceCount = [this] {
+        int n = 0;
+        for (const LwCorePolygon* p : m_host.polygons.Live()) n += p->type == kLwTypeWSUR ? 1 : 0;
+        return n;
+    };
+    // The square along the straight rail: four sides and two caps.
+    Rail();
+    Sweep("a-square.s2d", 0, true, false, 1);
+    EXPECT_EQ(surfaceCount(), 6);
+    EXPECT_EQ(Curves(), 2);
+
+    // Along a circle of radius 2: curved surfaces, written as 'WSUR' polygons.
+    m_host.polygons.Clear();
+    lw_curves::Write(m_host, [](Points<double>& pnts, Container<Cur>& curs) {
+        lw_curves::Circle(pnts, curs, 2.0);
+        lw_curves::Polyline(pnts, curs, {{5, 5, 5}, {6, 5, 5}});
+    });
+    LwMeshBuilder b(m_host.polygons);
+    b.SelectPolygon(m_host.polygons.Polygons(kLwTypeCUR2)[1], false);
+    Sweep("a-square.s2d", 0, false, false, 1);
+    EXPECT_GT(surfaceCount(), 0);
+    EXPECT_EQ(Curves(), 1) << "the rail goes after the surfaces are written";
 }
