@@ -28,6 +28,7 @@ protected:
         LwModuleTest::SetUp();
         m_host.MakeCurrent();
         m_lib = std::make_unique<ProfileLibrary>(m_home.Dir());
+        ASSERT_TRUE(m_lib->Ok());
     }
     st_ProfileData* Record(LwToolRun& run) { return static_cast<st_ProfileData*>(run.Tool().instance); }
     int Set(LwToolRun& run, std::uint32_t id, int v) { return run.Set(id, &v); }

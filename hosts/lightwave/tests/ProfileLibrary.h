@@ -1,9 +1,7 @@
-// The profile tool's test library: a preset root below the test's HOME, set as the options'
+// The profile tool's test and benchmark library: a preset root below the test's HOME, set as the options'
 // library folder, with a closed unit-square profile and an open L profile as 1D and 2D shapes,
 // and a square whose stored height is twice its width, written by the library's own writers.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -19,16 +17,16 @@ public:
     // Folder "test" of both types: "a-square", "b-ell" and "c-tall" (the square of ratio 2).
     explicit ProfileLibrary(const std::string& dir) : m_root(dir + "/presets")
     {
-        if (options.Obj()) {
-            EXPECT_TRUE(options->SetLibraryFolder(m_root.c_str()));
-        }
+        m_ok = options.Obj() && options->SetLibraryFolder(m_root.c_str());
         for (int type : {0, 1}) {
-            EXPECT_TRUE(Add(type, "a-square", Square(), true, 1.0));
-            EXPECT_TRUE(Add(type, "b-ell", Ell(), false, 1.0));
-            EXPECT_TRUE(Add(type, "c-tall", Square(), true, 2.0));
+            m_ok = Add(type, "a-square", Square(), true, 1.0) && m_ok;
+            m_ok = Add(type, "b-ell", Ell(), false, 1.0) && m_ok;
+            m_ok = Add(type, "c-tall", Square(), true, 2.0) && m_ok;
         }
     }
     const std::string& Root() const { return m_root; }
+    // Every file written and the root set.
+    bool Ok() const { return m_ok; }
 
     static Outline Square()
     {
@@ -68,4 +66,5 @@ private:
     }
 
     std::string m_root;
+    bool m_ok = false;
 };
