@@ -58,6 +58,8 @@ bool PrintRoofToolSummary(const BestTimeReporter& reporter);
 bool PrintClassicToolsVSummary(const BestTimeReporter& reporter);
 // The Quad To Nurbs tool against CalculateQuadGrids and AddCP; false when a net check failed.
 bool PrintQuadNurbsSummary(const BestTimeReporter& reporter);
+// The profile tool's polygon build against CRail::ExtrudeShapePnts; false when a face count check failed.
+bool PrintProfileSummary(const BestTimeReporter& reporter);
 // The area and volume command and the analyze draw against their references; false when a check failed.
 bool PrintMeasureSummary(const BestTimeReporter& reporter);
 // The curve conversion and Extend tools against their core calls; false when a check failed.

@@ -20,8 +20,9 @@ int main(int argc, char** argv)
     const bool quadNurbsOk = PrintQuadNurbsSummary(reporter);
     const bool measureOk = PrintMeasureSummary(reporter);
     const bool curveToolsOk = PrintCurveToolsSummary(reporter);
+    const bool profileOk = PrintProfileSummary(reporter);
     return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && autoRoofOk && roofOk && classicVOk &&
-                   quadNurbsOk && measureOk && curveToolsOk
+                   quadNurbsOk && measureOk && curveToolsOk && profileOk
                ? 0
                : 1;
 }

@@ -24,6 +24,7 @@
 #include "hosts/lightwave/classic/BoolTool.h"
 #include "hosts/lightwave/classic/CylinderTool.h"
 #include "hosts/lightwave/classic/FloorTool.h"
+#include "hosts/lightwave/classic/ProfileTool.h"
 #include "hosts/lightwave/classic/RoadLines.h"
 #include "hosts/lightwave/classic/RoofCircleTool.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
@@ -67,6 +68,7 @@ const FormEntry kForms[] = {
     {"boolean 2D", &Activate_q_Boolean2DFormTest, {}},
     {"n-gon roof", &Activate_q_RoofCircleTool, {}},
     {"bool", &Activate_q_BoolTool, {}},
+    {"profile", &Activate_q_ProfileTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -107,6 +109,15 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
     } else if (name == "boolean 2D") {
         const double* threshold = real(kBoolean2DThreshold);
         Check(!threshold || *threshold >= 0.01 / 6300.0 * (1 - 1e-12));
+    } else if (name == "profile") {
+        const OPTIONS* o = options.Obj();
+        Check(o && o->railDivisions >= 1 && o->railDivisions <= kProfMaxRailDivisions);
+        const double* freeze = real(kProfFreezeError);
+        const int* rows = integer(kProfPreviewRows);
+        Check(!freeze || *freeze > 0.0);
+        Check(!rows || *rows >= 1);
+        for (std::uint32_t id : {kProfUVSizeU, kProfUVSizeV})
+            if (const double* v = real(id)) Check(*v >= 0.0);
     } else if (name == "n-gon roof") {
         const int* sides = integer(kRoofCircSides);
         const double* slope = real(kRoofCircSlope);
