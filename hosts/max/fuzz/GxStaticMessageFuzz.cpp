@@ -78,7 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const WPARAM wParam = r.U32();
         const LPARAM lParam = LPARAM(r.U32());
         const int cx = r.S16(), cy = r.S16();
-        if (message == WM_SETTEXT) continue;
+        // A run's frame drains the queue even when its last message is skipped.
+        const bool frame = n % kRun == kRun - 1;
+        if (message == WM_SETTEXT) {
+            if (frame)
+                if (MaxWndGx* g = GxStaticControl::GetCell(w)) g->Frame();
+            continue;
+        }
         win32_standin::SetKeyState(VK_LBUTTON, state & 1, false);
         win32_standin::SetKeyState(VK_RBUTTON, state & 2, false);
         win32_standin::SetKeyState(VK_SHIFT, state & 4, false);
@@ -102,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (message == WM_ERASEBKGND || message == WM_MOUSEACTIVATE) Check(result == 1);
         if (message == WM_MOUSEACTIVATE) Check(GetFocus() == w);
         if (header & 1) Check(QueueCount(w) == 0);
-        if (n % kRun == kRun - 1)
+        if (frame)
             if (MaxWndGx* g = GxStaticControl::GetCell(w)) g->Frame();
     }
     DestroyWindow(w);
