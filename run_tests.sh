@@ -47,11 +47,17 @@ if [ "${1:-}" = "--windows" ]; then
   echo "== building the Windows tests, kaldo_lw.dll and lwhost.exe"
   cmake --build "$BUILD" --target foundation_tests cell_tests options_tests windows_tests installer_tests kaldo_lw lwhost -j "$(kaldo_jobs)"
   echo "== a fresh wine prefix"
+  if [ -d "$BUILD/wineprefix" ]; then
+    WINEPREFIX="$BUILD/wineprefix" wineserver -k 2>/dev/null || true
+    WINEPREFIX="$BUILD/wineprefix" wineserver -w 2>/dev/null || true
+  fi
   rm -rf "$BUILD/wineprefix"
-  "$BUILD/wine-run.sh" wineboot -i >/dev/null 2>&1 || true
-  # One wine server for the whole run: a server that idles out between two test processes races
-  # with the next one's start, which then fails at once without a word.
+  mkdir -p "$BUILD/wineprefix"
+  # One wine server for the whole run, started before wineboot: a server that idles out between two
+  # test processes races with the next one's start, which then fails at once without a word, and a
+  # second "wineserver -p" cannot make wineboot's own server persistent (it exits, one is running).
   WINEPREFIX="$BUILD/wineprefix" wineserver -p || true
+  "$BUILD/wine-run.sh" wineboot -i >/dev/null 2>&1 || true
   echo "== running the tests under wine"
   cd "$BUILD"
   rc=0
