@@ -136,6 +136,16 @@ TEST_F(ProfileFormTest, FreezeErrorIsRaisedToATenthOfAPixel)
     EXPECT_EQ(Set(run, kProfFreezeError, 0.02), 2);
     EXPECT_EQ(options->profileShapeFreezeError, 0.02);
     EXPECT_EQ(Set(run, kProfFreezeError, std::nan("")), 0);
+    EXPECT_EQ(run.Get(kProfFreezeError), nullptr) << "no view: the row is hidden";
+    // With a view of pixel 0.02 the least error is 0.002.
+    run.Down("Top", {0, 0, 0}, 0, 0.02);
+    EXPECT_EQ(Set(run, kProfFreezeError, 1e-9), 2);
+    EXPECT_EQ(options->profileShapeFreezeError, 0.1 * 0.02);
+    EXPECT_EQ(Set(run, kProfFreezeError, 0.5), 2);
+    EXPECT_EQ(options->profileShapeFreezeError, 0.5);
+    const double* shown = static_cast<const double*>(run.Get(kProfFreezeError));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(*shown, 0.5);
     run.Done();
 }
 

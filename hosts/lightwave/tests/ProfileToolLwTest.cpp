@@ -4,12 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "core/curves/NurbsSegment.h"
+#include "core/mesh/Polys.h"
+#include "core/mesh/surfaces/NSurf.h"
+#include "core/mesh/surfaces/Surf.h"
 #include "core/options/Opt.h"
+#include "core/options/OptionCells.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/classic/LineTool.h"
 #include "hosts/lightwave/classic/ProfileTool.h"
@@ -184,4 +191,128 @@ TEST_F(ProfileToolLwTest, NurbsModeWritesSurfaces)
     Sweep("a-square.s2d", 0, false, false, 1);
     EXPECT_GT(surfaceCount(), 0);
     EXPECT_EQ(Curves(), 1) << "the rail goes after the surfaces are written";
+}
+
+TEST_F(ProfileToolLwTest, RotateNinetyTurnsTheHandlesAndARunThatWritesNothingKeepsTheRail)
+{
+    // A 2D library without shapes: nothing to sweep.
+    std::filesystem::remove_all(m_lib->Root() + "/ShapeLib2D/test");
+    std::filesystem::create_directories(m_lib->Root() + "/ShapeLib2D/test");
+    Rail();
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_ProfileTool), 0);
+    ASSERT_NE(run.Panel(), nullptr);
+    st_ProfileData* d = Record(run);
+    EXPECT_EQ(Set(run, kProfGeometry, 0), 2);
+    EXPECT_EQ(Set(run, kProfLibType, 1), 2);
+    EXPECT_EQ(Set(run, kProfKeepCurves, 0), 2);
+    run.Build();
+    ASSERT_GT(d->tool->m_zones.Count(), 0);
+    EXPECT_EQ(Set(run, kProfMode, 1), 2);
+    ASSERT_NE(d->tool->ValueP(), nullptr);
+    const double before = *d->tool->ValueP();
+    EXPECT_TRUE(run.Press(kProfRot90));
+    EXPECT_EQ(d->tool->Mode(), ProfileTool::kModeAngle);
+    EXPECT_NEAR(*d->tool->ValueP(), before + 1.5707963267948966, 1e-12);
+    EXPECT_TRUE(run.Press(kProfRot90));
+    EXPECT_NEAR(*d->tool->ValueP(), before + 3.141592653589793, 1e-12);
+    run.Build();
+    run.End(true);
+    run.Done();
+    EXPECT_TRUE(Faces().empty());
+    EXPECT_EQ(Curves(), 2) << "nothing written: the rail stays although Keep Curves is off";
+}
+
+TEST_F(ProfileToolLwTest, NurbsNetsAreTheRailLoftsOfTheCore)
+{
+    // The square along a circle of radius 2: the curved sides are NURBS nets.
+    lw_curves::Write(m_host, [](Points<double>& pnts, Container<Cur>& curs) {
+        lw_curves::Circle(pnts, curs, 2.0);
+        lw_curves::Polyline(pnts, curs, {{5, 5, 5}, {6, 5, 5}});
+    });
+    LwMeshBuilder b(m_host.polygons);
+    b.SelectPolygon(m_host.polygons.Polygons(kLwTypeCUR2)[1], false);
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_ProfileTool), 0);
+    ASSERT_NE(run.Panel(), nullptr);
+    st_ProfileData* d = Record(run);
+    EXPECT_EQ(Set(run, kProfGeometry, 1), 2);
+    EXPECT_EQ(Set(run, kProfLibType, 1), 2);
+    EXPECT_EQ(Set(run, kProfShape, 0), 2);
+    EXPECT_EQ(Set(run, kProfKeepCurves, 1), 2);
+    run.Build();
+    EXPECT_EQ(Set(run, kProfDiameter, 0.5), 2);
+    run.Build();
+
+    // The core's loft of the same shape along the same rail frames and handle values.
+    Polys ref(*d->elements);
+    ASSERT_EQ(d->tool->m_zones.Count(), 1);
+    const auto* zone = dynamic_cast<const ProfileZone*>(d->tool->m_zones[0]);
+    ASSERT_NE(zone, nullptr);
+    Container<BaseSegment<double>> segs;
+    ASSERT_TRUE(ChainHPick::ExportRailNSeg(segs, zone->m_chain));
+    const bool shut = ChainHPick::IsClosed(zone->m_chain);
+    Container<DynamicArray<CSys<double>>> frames;
+    NurbsSegment<double>::CreateRail(frames, segs, std::clamp(int(options->railDivisions), 1, kProfMaxRailDivisions),
+                                     nullptr, shut, 1e-10);
+    VectorArray<Vec2<double>, double> radAng;
+    ASSERT_TRUE(zone->ExportRadAng(radAng));
+    Curs profile(d->elements);
+    ASSERT_NE(d->library->CurShapeCurs(), nullptr);
+    profile.AddCurs(*d->library->CurShapeCurs());
+    for (int k = 0; k < profile.curs.Count(); ++k)
+        for (int s = 0; s < profile.curs[k]->segs.Count(); ++s) profile.curs[k]->segs[s]->ClearPnt();
+    profile.RefreshNewPnt(false);
+    Vec3<double> size(1, 1, 0);
+    ASSERT_TRUE(d->library->CurShapeSize(size));
+    const Tag* pivotTag = ProfilePivotTag();
+    const auto* pivot = pivotTag ? dynamic_cast<const Vec2DCell*>(pivotTag->Value()) : nullptr;
+    ASSERT_NE(pivot, nullptr);
+    for (int c = 0; c < profile.curs.Count(); ++c)
+        Surf::CreateRailLoft(ref.surfs, ref.pnts, frames, radAng, shut, profile.curs[c]->segs,
+                             profile.curs[c]->IsClosed(), size.y / size.x, pivot->Value());
+    ref.NSurfToFSurf(1e-10);
+    std::vector<const NurbsSurface<double>*> want;
+    for (int k = 0; k < ref.surfs.Count(); ++k)
+        if (const auto* n = dynamic_cast<const NSurf*>(ref.surfs[k])) want.push_back(n->surface.Obj());
+    ASSERT_FALSE(want.empty());
+    run.End(true);
+    run.Done();
+
+    // Every written net is one of the core's, control point for control point.
+    LwElements e;
+    e.AddLwMesh(LwElements::kReadAll, kLwTypeWSUR, kLwLayerPrimary, m_host.BeginEdit());
+    std::vector<bool> matched(want.size(), false);
+    int read = 0;
+    for (int i = 0; i < e.PolCount(); ++i) {
+        Points<double> pnts;
+        DynamicArray<int> map;
+        map.ReAlloc(e.PntCount());
+        for (int k = 0; k < map.m_count; ++k) map[k] = -1;
+        std::unique_ptr<Surf> surf(e.AcquireSurf(pnts, i, map));
+        const auto* n = dynamic_cast<const NSurf*>(surf.get());
+        if (!n || !n->surface.Obj()) continue;
+        ++read;
+        const GridArray<Vec4<double>>& got = n->surface.Obj()->Pw;
+        for (std::size_t w = 0; w < want.size(); ++w) {
+            const GridArray<Vec4<double>>& ref_pw = want[w]->Pw;
+            if (matched[w] || ref_pw.nRows != got.nRows || ref_pw.nCols != got.nCols) continue;
+            double worst = 0;
+            for (int r = 0; r < got.nRows; ++r)
+                for (int c = 0; c < got.nCols; ++c) {
+                    const Vec4<double>& g = got(r, c);
+                    const Vec4<double>& q = ref_pw(r, c);
+                    worst = std::max({worst, std::abs(g.x / g.w - q.x / q.w), std::abs(g.y / g.w - q.y / q.w),
+                                      std::abs(g.z / g.w - q.z / q.w), std::abs(g.w - q.w)});
+                }
+            if (worst <= 1e-9) {
+                matched[w] = true;
+                break;
+            }
+        }
+    }
+    m_host.EndEdit();
+    e.Bind(nullptr);
+    EXPECT_EQ(read, int(want.size()));
+    for (std::size_t w = 0; w < want.size(); ++w) EXPECT_TRUE(matched[w]) << "core net " << w << " not written";
 }
