@@ -96,13 +96,6 @@ int Follow(QuadWalk& w, int p, int k)
     return cur;
 }
 
-// The quad m steps along side k from p (-1 when the links end before).
-int StepAlong(QuadWalk& w, int p, int k, int m)
-{
-    for (int i = 0; i < m && p >= 0; ++i) p = w.L(p).nb[k];
-    return p;
-}
-
 bool ExtractGrid(QuadWalk& w, int q, Container<GridArray<int>>& polGrids, Container<GridArray<int>>& pntGrids)
 {
     const int c0 = Follow(w, Follow(w, q, 0), 3);
@@ -128,10 +121,12 @@ bool ExtractGrid(QuadWalk& w, int q, Container<GridArray<int>>& polGrids, Contai
         delete ng;
         return false;
     }
-    for (int l = 0; l < cols; ++l) {
-        const int head = StepAlong(w, c0, 2, l);
-        for (int m = 0; m < rows; ++m) {
-            const int cell = StepAlong(w, head, 1, m);
+    // Each column's head one step along side 2 from the last one's, each cell one step along
+    // side 1 from the one before (the counts above made sure the steps exist).
+    for (int l = 0, head = c0; l < cols; ++l) {
+        if (l > 0) head = w.L(head).nb[2];
+        for (int m = 0, cell = head; m < rows; ++m) {
+            if (m > 0) cell = w.L(cell).nb[1];
             (*pg)(m, l) = cell;
             w.state[cell] = kPlaced;
             const QuadLink& L = w.L(cell);

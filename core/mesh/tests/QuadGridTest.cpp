@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -258,4 +260,63 @@ TEST(CalculateAdjacentQPol, PlacesTheOneUnplacedNeighbourAcrossTheSide)
     EXPECT_EQ(t.pol, 2);
     // An open side has no neighbour.
     EXPECT_FALSE(CalculateAdjacentQPol(s.m, t, q, placed, (shared + 2) % 4, 0));
+}
+
+TEST(CalculateQuadGrids, SeededMeshesKeepTheirGrids)
+{
+    // Grids with holes, triangles and flipped quads; every output index hashed in order.
+    std::uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](long long v) {
+        hash ^= std::uint64_t(v);
+        hash *= 1099511628211ull;
+    };
+    std::uint64_t state = 88172645463325252ull;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    int grids = 0;
+    for (int round = 0; round < 40; ++round) {
+        Mesh s;
+        const int nx = 1 + int(next() % 12), ny = 1 + int(next() % 12);
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i) s.Pnt(i, j);
+        const int w = nx + 1;
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const int a = j * w + i, b = a + 1, c = a + w + 1, d = a + w;
+                const std::uint64_t r = next() % 16;
+                if (r == 0) continue;  // a hole
+                if (r == 1) {
+                    s.Pol({a, b, c});
+                    s.Pol({a, c, d});
+                } else if (r == 2) {
+                    s.Pol({a, d, c, b});  // clockwise
+                } else if (r == 3) {
+                    s.Pol({b, c, d, a});  // another start
+                } else {
+                    s.Pol({a, b, c, d});
+                }
+            }
+        s.Topo();
+        Grids g;
+        g.Run(s.m);
+        mix(g.quads.m_count);
+        for (int k = 0; k < g.quads.m_count; ++k) mix(g.quads[k]);
+        ASSERT_EQ(g.pols.Count(), g.pnts.Count());
+        for (int k = 0; k < g.pols.Count(); ++k) {
+            const GridArray<int>& pg = *g.pols[k];
+            const GridArray<int>& ng = *g.pnts[k];
+            mix(pg.nRows), mix(pg.nCols);
+            for (int r = 0; r < pg.nRows; ++r)
+                for (int c = 0; c < pg.nCols; ++c) mix(pg(r, c));
+            for (int r = 0; r < ng.nRows; ++r)
+                for (int c = 0; c < ng.nCols; ++c) mix(ng(r, c));
+            ExpectNodesAroundCells(s.m, pg, ng);
+        }
+        grids += g.pols.Count();
+    }
+    std::printf("%d grids, hash %016llx\n", grids, static_cast<unsigned long long>(hash));
 }
