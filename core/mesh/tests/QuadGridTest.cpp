@@ -319,4 +319,7 @@ TEST(CalculateQuadGrids, SeededMeshesKeepTheirGrids)
         grids += g.pols.Count();
     }
     std::printf("%d grids, hash %016llx\n", grids, static_cast<unsigned long long>(hash));
+    // Integers only: the same in every build.
+    EXPECT_EQ(grids, 503);
+    EXPECT_EQ(hash, 0x57972865d9e70be2ull);
 }
