@@ -91,6 +91,15 @@ LwPolygonHandle LwPolygonMesh::AddPolygon(std::uint32_t type, const std::vector<
 
 const std::vector<LwCorePolygon*>& LwPolygonMesh::Order() const
 {
+    if (!m_relist.empty()) {
+        // Polygons a rollback brought back, merged in creation order all at once.
+        const auto bySeq = [](const LwCorePolygon* a, const LwCorePolygon* b) { return a->seq < b->seq; };
+        std::sort(m_relist.begin(), m_relist.end(), bySeq);
+        const std::ptrdiff_t mid = std::ptrdiff_t(m_order.size());
+        m_order.insert(m_order.end(), m_relist.begin(), m_relist.end());
+        std::inplace_merge(m_order.begin(), m_order.begin() + mid, m_order.end(), bySeq);
+        m_relist.clear();
+    }
     if (m_unlisted == 0) return m_order;
     for (LwCorePolygon* p : m_order)
         if (!p->live) p->listed = false;
@@ -456,10 +465,7 @@ int LwPolygonMesh::EdRemPoly(void* state, LwPolID pol)
             --m->m_unlisted;
             return;
         }
-        const auto at =
-            std::lower_bound(m->m_order.begin(), m->m_order.end(), p,
-                             [](const LwCorePolygon* a, const LwCorePolygon* b) { return a->seq < b->seq; });
-        m->m_order.insert(at, p);
+        m->m_relist.push_back(p);
         p->listed = true;
     });
     return 1;
@@ -593,8 +599,11 @@ bool LwPolygonMesh::Check(std::string* why) const
         if (!m_pointRecords.Holds(m_points[i]) || m_points[i]->index != int(i))
             return fail("a point record is not at its index");
     std::unordered_set<const LwCorePolygon*> seen;
+    const LwCorePolygon* prev = nullptr;
     for (const LwCorePolygon* p : Order()) {
         if (!m_polygonRecords.Holds(p) || !p->live) return fail("a listed polygon is not a live record");
+        if (prev && prev->seq >= p->seq) return fail("the polygons are not listed in creation order");
+        prev = p;
         if (!seen.insert(p).second) return fail("a polygon is listed twice");
         if (p->points.size() != p->ids.size()) return fail("a polygon's ids and indices differ in count");
         for (std::size_t k = 0; k < p->points.size(); ++k) {

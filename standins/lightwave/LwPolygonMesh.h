@@ -298,8 +298,9 @@ private:
 
     std::vector<LwCorePoint*> m_points;  // stable addresses: the point ids
     LwArena<LwCorePoint> m_pointRecords;
-    mutable std::vector<LwCorePolygon*> m_order;  // live polygons in creation order (see Order)
-    mutable std::size_t m_unlisted = 0;           // removed in the edit, still listed
+    mutable std::vector<LwCorePolygon*> m_order;   // live polygons in creation order (see Order)
+    mutable std::vector<LwCorePolygon*> m_relist;  // listed again by a rollback, merged into m_order by Order
+    mutable std::size_t m_unlisted = 0;            // removed in the edit, still listed
     std::uint64_t m_seq = 0;
     std::vector<LwCorePolygon*> m_free;       // removed records, reused last-in first
     LwArena<LwCorePolygon> m_polygonRecords;  // every record made
