@@ -86,43 +86,70 @@ bool GlobalCurveInterp(VectorArray<Vec3<T>, T>& Q, int p, bool closed, bool endC
     if (!BKnot<T>::CalculateUkEq95(uk, chord, Q, p, closed)) return fail();
     if (!U.CalculateKnotEq98(uk, closed ? L + p - 1 : L - 1, p, closed, 0, 0)) return fail();
 
-    // Collocation matrix, one dense row of L columns per data point; a closed curve folds the
-    // columns of its p wrapped control points onto the first p.
-    std::unique_ptr<T[]> block(new (std::nothrow) T[std::size_t(L) * std::size_t(L)]());
-    std::unique_ptr<T*[]> rows(new (std::nothrow) T*[L]);
+    // Collocation matrix, one row per data point; a closed curve folds the columns of its p wrapped
+    // control points onto the first p. An open curve's rows are a band: each row is stored as a
+    // window from its first non-zero column, wide enough for the fill-in of partial pivoting (a
+    // factorisation that would need more, or fails, is done again over dense rows).
     std::unique_ptr<int[]> ranges(new (std::nothrow) int[2 * L]);
     std::unique_ptr<T[]> y(new (std::nothrow) T[3 * L]);
-    if (!block || !rows || !ranges || !y) return fail();
+    std::unique_ptr<T*[]> rows(new (std::nothrow) T*[L]);
+    if (!ranges || !y || !rows) return fail();
     int* lo = ranges.get();
     int* hi = lo + L;
-    T maxAbs = T(0);
-    for (int j = 0; j < L; ++j) {
-        T* row = block.get() + std::size_t(j) * std::size_t(L);
-        rows[j] = row;
-        const T t = uk.m_array[j];
-        const int span = U.FindSpan(t);
-        T N[4];
-        BasisFuns(span, t, U, N);
-        lo[j] = L;
-        hi[j] = -1;
-        for (int i = 0; i <= p; ++i) {
-            int col = span - p + i;
-            if (col >= L) col -= L;
-            row[col] += N[i];
-            if (col < lo[j]) lo[j] = col;
-            if (col > hi[j]) hi[j] = col;
-            if (!(row[col] <= maxAbs)) maxAbs = row[col];
+    std::unique_ptr<T[]> block;
+    const auto fill = [&](int width) {
+        const int w = width > 0 ? width : L;
+        block.reset(new (std::nothrow) T[std::size_t(L) * std::size_t(w)]());
+        if (!block) return T(-1);
+        T maxAbs = T(0);
+        for (int j = 0; j < L; ++j) {
+            T* row = block.get() + std::size_t(j) * std::size_t(w);
+            rows[j] = row;
+            const T t = uk.m_array[j];
+            const int span = U.FindSpan(t);
+            T N[4];
+            BasisFuns(span, t, U, N);
+            int cols[4];
+            lo[j] = L;
+            hi[j] = -1;
+            for (int i = 0; i <= p; ++i) {
+                int col = span - p + i;
+                if (col >= L) col -= L;
+                cols[i] = col;
+                if (col < lo[j]) lo[j] = col;
+                if (col > hi[j]) hi[j] = col;
+            }
+            const int shift = width > 0 ? lo[j] : 0;
+            if (hi[j] - shift >= w) return T(-1);
+            for (int i = 0; i <= p; ++i) {
+                T& e = row[cols[i] - shift];
+                e += N[i];
+                if (!(e <= maxAbs)) maxAbs = e;
+            }
+            y[3 * j] = Q.m_array[j].x;
+            y[3 * j + 1] = Q.m_array[j].y;
+            y[3 * j + 2] = Q.m_array[j].z;
         }
-        y[3 * j] = Q.m_array[j].x;
-        y[3 * j + 1] = Q.m_array[j].y;
-        y[3 * j + 2] = Q.m_array[j].z;
-    }
+        return maxAbs;
+    };
     T* rhs = y.get();
     auto swapRhs = [rhs](int j, int r) {
         for (int c = 0; c < 3; ++c) std::swap(rhs[3 * j + c], rhs[3 * r + c]);
     };
-    if (!lu_detail::Factor(rows.get(), L, lo, hi, maxAbs, swapRhs)) return fail();
-    if (!lu_detail::Solve<T, 3>(rows.get(), L, lo, hi, rhs)) return fail();
+    const auto solve = [&](int width) {
+        const T maxAbs = fill(width);
+        if (maxAbs < T(0)) return false;
+        const lu_detail::RowWindows storage{width};
+        if (width > 0 && !lu_detail::LoAscending(lo, L)) return false;
+        return lu_detail::Factor(rows.get(), L, lo, hi, maxAbs, swapRhs, storage) &&
+               lu_detail::Solve<T, 3>(rows.get(), L, lo, hi, rhs, storage);
+    };
+    const int band = 4 * (p + 1);
+    const bool tried = !closed && band < L;
+    const bool ok = tried && solve(band);
+    if (tried && !ok) fprintf(stderr, "DBG fallback L=%d p=%d\n", L, p);
+    if (tried && ok) fprintf(stderr, "DBG windowed L=%d p=%d\n", L, p);
+    if (!ok && !solve(0)) return fail();
 
     const int nCP = closed ? L + p : L;
     Pw.ReAlloc(nCP);

@@ -7,7 +7,8 @@
 // candidate only when strictly larger). Rows are exchanged whole, in A, in L and in the right-hand
 // side. Rows whose entry in the pivot column is exactly 0 are skipped, and so are the columns beyond
 // a row's last non-zero entry: the eliminations of a banded system cost O(n·band²), not O(n³) (the
-// pivot and row scans stay O(n²)).
+// pivot and row scans stay O(n²) unless the rows' first non-zero columns ascend, when they stop at
+// the first row that does not take part; rows may then also be stored as windows, RowWindows).
 //
 // A pivot not above 1e-14 times the largest entry of the matrix fails the factorisation: the
 // solvers then return false with empty results instead of non-finite values.
@@ -50,21 +51,67 @@ inline T Scan(T* const* a, int n, int* lo, int* hi)
     return best;
 }
 
-// In-place factorisation of the rows a[0 .. n-1] (dense over n columns): U on and above the
-// diagonal, the multipliers of L below it. lo[i] and hi[i] bound the non-zero columns of row i
-// (hi grows with the fill-in). swapRhs(j, r) exchanges rows j and r of the right-hand side.
-template <class T, class SwapRhs>
-bool Factor(T** a, int n, int* lo, int* hi, T maxAbs, SwapRhs swapRhs)
+// Row storage of Factor and Solve: dense (row i holds columns 0 .. n-1), or windows of width
+// columns starting at column lo[i] (a column outside its row's window reads 0; a fill-in that would
+// leave it fails the factorisation).
+struct RowWindows {
+    int width = 0;  // 0: dense rows
+};
+
+// Whether every row's first non-zero column is at least the row above's: the rows that take part
+// in an elimination step are then the ones up to the first that does not, and the scans stop there
+// (the same operations in the same order as scanning every row).
+inline bool LoAscending(const int* lo, int n)
+{
+    for (int i = 1; i < n; ++i)
+        if (lo[i] < lo[i - 1]) return false;
+    return true;
+}
+
+template <class T, bool Windowed>
+struct RowAccess {
+    int width;
+    const int* lo;
+    // Column c of row r; 0 outside the window.
+    T Get(T* const* a, int r, int c) const
+    {
+        if constexpr (Windowed) {
+            const int k = c - lo[r];
+            return k >= 0 && k < width ? a[r][k] : T(0);
+        } else {
+            return a[r][c];
+        }
+    }
+    // The column of the row's first stored entry.
+    int Shift(int r) const
+    {
+        if constexpr (Windowed) return lo[r];
+        else return 0;
+    }
+    bool Holds(int r, int c) const
+    {
+        if constexpr (Windowed) return c - lo[r] < width;
+        else return true;
+    }
+};
+
+template <class T, bool Windowed, class SwapRhs>
+bool FactorRows(T** a, int n, int* lo, int* hi, T maxAbs, SwapRhs swapRhs, int width)
 {
     if (n == 0) return true;
     if (!(maxAbs > T(0)) || !std::isfinite(maxAbs)) return false;
     const T tiny = T(1e-14) * maxAbs;
+    const bool ascending = LoAscending(lo, n);
+    const RowAccess<T, Windowed> at{width, lo};
     for (int j = 0; j < n; ++j) {
         int piv = j;
-        T best = Abs(a[j][j]);
+        T best = Abs(at.Get(a, j, j));
         for (int r = j + 1; r < n; ++r) {
-            if (lo[r] > j) continue;
-            const T v = Abs(a[r][j]);
+            if (lo[r] > j) {
+                if (ascending) break;
+                continue;
+            }
+            const T v = Abs(at.Get(a, r, j));
             if (v > best) {
                 best = v;
                 piv = r;
@@ -78,43 +125,61 @@ bool Factor(T** a, int n, int* lo, int* hi, T maxAbs, SwapRhs swapRhs)
             swapRhs(j, piv);
         }
         const T* pj = a[j];
-        const T d = pj[j];
+        const int oj = at.Shift(j);
+        const T d = pj[j - oj];
         const int hj = hi[j];
         for (int k = j + 1; k < n; ++k) {
-            if (lo[k] > j) continue;
-            T* pk = a[k];
-            const T v = pk[j];
+            if (lo[k] > j) {
+                if (ascending) break;
+                continue;
+            }
+            const T v = at.Get(a, k, j);
             if (v == T(0)) continue;
+            if (!at.Holds(k, hj)) return false;
+            T* pk = a[k];
+            const int ok = at.Shift(k);
             const T f = v / d;
-            pk[j] = f;
-            for (int c = j + 1; c <= hj; ++c) pk[c] -= f * pj[c];
+            pk[j - ok] = f;
+            for (int c = j + 1; c <= hj; ++c) pk[c - ok] -= f * pj[c - oj];
             if (hj > hi[k]) hi[k] = hj;
         }
     }
     return true;
 }
 
-// Forward and backward substitution over a factor of Factor, in place on C interleaved right-hand
-// sides (y[i·C + c]). False when a result is not finite.
+// In-place factorisation of the rows a[0 .. n-1] (dense over n columns, or windows): U on and
+// above the diagonal, the multipliers of L below it. lo[i] and hi[i] bound the non-zero columns of
+// row i (hi grows with the fill-in). swapRhs(j, r) exchanges rows j and r of the right-hand side.
+template <class T, class SwapRhs>
+bool Factor(T** a, int n, int* lo, int* hi, T maxAbs, SwapRhs swapRhs, RowWindows rows = {})
+{
+    if (rows.width > 0) return FactorRows<T, true>(a, n, lo, hi, maxAbs, swapRhs, rows.width);
+    return FactorRows<T, false>(a, n, lo, hi, maxAbs, swapRhs, 0);
+}
+
+// Forward and backward substitution over a factor of Factor (with the same row storage), in
+// place on C interleaved right-hand sides (y[i·C + c]). False when a result is not finite.
 template <class T, int C>
-bool Solve(T* const* a, int n, const int* lo, const int* hi, T* y)
+bool Solve(T* const* a, int n, const int* lo, const int* hi, T* y, RowWindows rows = {})
 {
     for (int j = 0; j < n; ++j) {
         const T* pj = a[j];
+        const int oj = rows.width > 0 ? lo[j] : 0;
         T s[C];
         for (int c = 0; c < C; ++c) s[c] = y[j * C + c];
         for (int k = lo[j]; k < j; ++k)
-            for (int c = 0; c < C; ++c) s[c] -= pj[k] * y[k * C + c];
+            for (int c = 0; c < C; ++c) s[c] -= pj[k - oj] * y[k * C + c];
         for (int c = 0; c < C; ++c) y[j * C + c] = s[c];
     }
     for (int j = n - 1; j >= 0; --j) {
         const T* pj = a[j];
+        const int oj = rows.width > 0 ? lo[j] : 0;
         T s[C];
         for (int c = 0; c < C; ++c) s[c] = y[j * C + c];
         for (int k = j + 1; k <= hi[j]; ++k)
-            for (int c = 0; c < C; ++c) s[c] -= pj[k] * y[k * C + c];
+            for (int c = 0; c < C; ++c) s[c] -= pj[k - oj] * y[k * C + c];
         for (int c = 0; c < C; ++c) {
-            const T v = s[c] / pj[j];
+            const T v = s[c] / pj[j - oj];
             if (!std::isfinite(v)) return false;
             y[j * C + c] = v;
         }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "core/curves/CurveFit.h"
 #include "core/curves/tests/CurveTestUtil.h"
@@ -265,4 +268,45 @@ TYPED_TEST(CurveFitTest, DegreeElevation)
     EXPECT_FALSE(
         DegreeElevateCurve(Knots<T>(2, {0, 0, 0, 1, 1, 1}), Net<T>({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}), 1, Uh, Qw));
     EXPECT_FALSE(DegreeElevateCurve(Knots<T>(1, {0, 0, 0.5, 0.5, 1, 1}), P4, 2, Uh, Qw));
+}
+
+TEST(CurveFitHash, SeededInterpolationsKeepTheirControlPoints)
+{
+    // Open and closed curves of every degree and up to 300 points, with and without the end
+    // condition; every control point and knot hashed bit for bit.
+    std::uint64_t hash = 1469598103934665603ull, state = 0x9E3779B97F4A7C15ull;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    const auto mix = [&hash](double v) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        hash ^= bits;
+        hash *= 1099511628211ull;
+    };
+    int solved = 0;
+    for (int round = 0; round < 120; ++round) {
+        const int n = 2 + int(next() % (round < 100 ? 40 : 300));
+        const int p = 1 + int(next() % 3);
+        const bool closed = next() % 3 == 0, endCond = next() % 2 == 0;
+        VectorArray<Vec3<double>, double> Q;
+        double x = 0;
+        for (int i = 0; i < n; ++i) {
+            x += 0.1 + double(next() % 1000) / 500.0;
+            Q.Add(Vec3<double>(x, double(next() % 2000) / 1000.0 - 1.0, double(next() % 100) / 50.0), 8);
+        }
+        BKnot<double> U;
+        VectorArray<Vec4<double>, double> Pw;
+        DynamicArray<double> uk;
+        if (!GlobalCurveInterp(Q, p, closed, endCond, U, Pw, uk)) continue;
+        ++solved;
+        for (int i = 0; i < Pw.m_count; ++i) mix(Pw.m_array[i].x), mix(Pw.m_array[i].y), mix(Pw.m_array[i].z);
+        for (int i = 0; i < U.m_count; ++i) mix(U.m_array[i]);
+    }
+    // The hash is printed, not asserted: compilers may round differently.
+    std::printf("%d solved, hash %016llx\n", solved, static_cast<unsigned long long>(hash));
+    EXPECT_EQ(solved, 118);
 }

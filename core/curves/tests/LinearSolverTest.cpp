@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "core/curves/LinearSolver.h"
 #include "core/curves/tests/CurveTestUtil.h"
@@ -135,4 +137,66 @@ TEST(LinearSolverBandTest, BandedAndDenseSystemsSolveAlike)
             EXPECT_NEAR(r, 0, 1e-12) << trial << " row " << i;
         }
     }
+}
+
+TEST(LinearSolverWindows, BandRowsInWindowsFactorLikeDenseRowsAndRefuseFillBeyondThem)
+{
+    // A banded system with ascending first columns: rows stored as windows give the same bits as
+    // dense rows, or, in a window too narrow for the pivoting's fill-in, fail instead of writing
+    // past it.
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<double> u01(0, 1);
+    const int n = 40, band = 2;
+    std::vector<double> dense(std::size_t(n) * n, 0.0);
+    for (int i = 0; i < n; ++i)
+        for (int j = std::max(0, i - band); j <= std::min(n - 1, i + band); ++j)
+            dense[std::size_t(i) * n + j] = u01(gen) - 0.5;  // no dominant diagonal: rows get exchanged
+    std::vector<double> rhs(n);
+    for (double& v : rhs) v = u01(gen);
+    struct System {
+        std::vector<double> store;
+        std::vector<double*> rows;
+        std::vector<int> lo, hi;
+        std::vector<double> y;
+    };
+    const auto make = [&](int width) {
+        System s;
+        const int w = width > 0 ? width : n;
+        s.store.assign(std::size_t(n) * w, 0.0);
+        s.lo.resize(n), s.hi.resize(n);
+        for (int i = 0; i < n; ++i) {
+            s.lo[i] = std::max(0, i - band);
+            s.hi[i] = std::min(n - 1, i + band);
+            s.rows.push_back(s.store.data() + std::size_t(i) * w);
+            const int shift = width > 0 ? s.lo[i] : 0;
+            for (int j = s.lo[i]; j <= s.hi[i]; ++j) s.rows[i][j - shift] = dense[std::size_t(i) * n + j];
+        }
+        s.y = rhs;
+        return s;
+    };
+    const auto solve = [&](System& s, int width) {
+        const auto swapRhs = [&s](int a, int b) { std::swap(s.y[a], s.y[b]); };
+        const lu_detail::RowWindows storage{width};
+        return lu_detail::Factor(s.rows.data(), n, s.lo.data(), s.hi.data(), 1.0, swapRhs, storage) &&
+               lu_detail::Solve<double, 1>(s.rows.data(), n, s.lo.data(), s.hi.data(), s.y.data(), storage);
+    };
+    System d = make(0);
+    ASSERT_TRUE(solve(d, 0));
+    // Every width either fails or gives dense rows' bits; the band alone is too narrow for the
+    // row exchanges' fill-in, the whole width always fits.
+    int fitted = 0, refused = 0;
+    for (int width = band + 1; width <= n; ++width) {
+        System w = make(width);
+        if (!solve(w, width)) {
+            ++refused;
+            continue;
+        }
+        ++fitted;
+        EXPECT_EQ(d.y, w.y) << "width " << width;
+        EXPECT_EQ(d.hi, w.hi) << "width " << width;
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(fitted, 0);
+    System narrow = make(band + 1);
+    EXPECT_FALSE(solve(narrow, band + 1));
 }
