@@ -374,3 +374,84 @@ TEST_F(RoofLineToolTest, AZeroWidthWritesNothingAndUVsGoOnTheSlopes)
     run.End(false);
     run.Done();
 }
+
+TEST_F(RoofLineToolTest, FormConformsToItsTable)
+{
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_RoofLineTool), 0);
+    st_RoofLineData* d = Record(run);
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(SaveOptions(options, g_opt), 1);
+    Path<char> record, tree;
+    ASSERT_TRUE(options_file::RecordPath(record, true));
+    ASSERT_TRUE(options_file::TreePath(tree));
+    *RoofOptTag(RoofOpt::kType)->IntM() = 0;
+    options.Obj()->roofUV.Active = 0;
+    using S = XPanelSet;
+    const XPanelTable table{
+        "line roof",
+        {{kRoofLineSketchColor, "Sketch Color", "iPopChoice", "integer"},
+         {kRoofLineSurface, "Surface", "iPopChoice", "integer"},
+         {kRoofLineSide, "Side", "iChoice", "integer"},
+         {kRoofLineWidth, "Width", "distance", "distance"},
+         {kRoofLineType, "Roof Type", "iChoice", "integer"},
+         {kRoofLineSideSlope, "Side Slope", "angle", "angle"},
+         {kRoofLineCustFrontBack, "Custom Front-Back", "iBoolean", "integer"},
+         {kRoofLineFrontSlope, "Front Slope", "angle", "angle"},
+         {kRoofLineBackSlope, "Back Slope", "angle", "angle"},
+         {kRoofLineLocked, "Locked", "iBoolean", "integer"},
+         {kRoofLineAutoLock, "Auto Lock", "iBoolean", "integer"},
+         {kRoofLineClose, "Close", "vButton", "vButton"},
+         {kRoofLineDeleteLast, "Delete last", "vButton", "vButton"},
+         {kRoofLinePointIndex, "Point Index", "integer", "integer"},
+         {kRoofLinePosition, "Position", "distance3", "distance3"},
+         {kRoofLineDistance, "Distance", "distance", "distance"},
+         {kRoofLineAngle, "Angle", "angle", "angle"},
+         {kRoofLineUVActive, "Make UV Map", "iBoolean", "integer"},
+         {kRoofLineUVRealWorld, "Real-World Size", "iBoolean", "integer"},
+         {kRoofLineUVSizeU, "U Size", "distance", "distance"},
+         {kRoofLineUVSizeV, "V Size", "distance", "distance"},
+         {kRoofLineShowId, "Show Point Index", "iBoolean", "integer"},
+         {kRoofLineShowDist, "Show Distance", "iBoolean", "integer"},
+         {kRoofLineShowAng, "Show Angle", "iBoolean", "integer"}},
+        {kLwXpPopFuncs, kLwXpButton, kLwXpButton, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpDivider},
+        {kRoofLineCustFrontBack, kRoofLineFrontSlope, kRoofLineBackSlope, kRoofLineClose, kRoofLineDeleteLast,
+         kRoofLinePosition, kRoofLineUVRealWorld, kRoofLineUVSizeU, kRoofLineUVSizeV},
+        {
+            {kRoofLineWidth, S::Double, {-0.3}, 2, {0.3}, true, 1, 1},
+            {kRoofLineSide, S::Int, {-1}, 2, {2}, true, 1, 1},
+            {kRoofLineType, S::Int, {-1}, 2, {2}, true, 1, 1},
+            {kRoofLineSideSlope, S::Double, {1.7453292519943295}, 2, {1.5707963267948966}, true, 1, 1},
+            {kRoofLineSideSlope, S::Double, {-0.08726646259971647}, 2, {0.0}, true, 1, 1},
+            {kRoofLineCustFrontBack, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kRoofLineFrontSlope, S::Double, {2.0}, 2, {1.5707963267948966}, true, 1, 1},
+            {kRoofLineBackSlope, S::Double, {-1.0}, 2, {0.0}, true, 1, 1},
+            {kRoofLineUVRealWorld, S::Int, {1}, 0, {}, false, 0, 0},
+            {kRoofLineUVActive, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kRoofLineUVRealWorld, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kRoofLineUVSizeU, S::Double, {-1}, 2, {0.0}, true, 1, 1},
+            {kRoofLineUVSizeV, S::Double, {1.5}, 2, {1.5}, true, 1, 1},
+            {kRoofLineShowId, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kRoofLineSketchColor, S::Int, {13}, 0, {}, false, 0, 0},
+        },
+    };
+    const std::vector<std::string> diffs =
+        XPanelConformance(*form, table, {record.Text(), tree.Text()}, &d->test, &d->dirty);
+    for (const std::string& diff : diffs) ADD_FAILURE() << diff;
+    EXPECT_EQ(form->GetData(kRoofLineDeleteLast), d);
+    ASSERT_EQ(form->hints.size(), 7u);
+    EXPECT_EQ(form->hints[6].words,
+              (std::vector<LwXPanelHint>{kRoofLineSurface, kRoofLineWidth, kRoofLineBackSlope, kRoofLineDeleteLast,
+                                         kRoofLineAngle, kRoofLineUVSizeV, 0}));
+    EXPECT_EQ(form->StringList(kRoofLineType), (std::vector<std::string>{"gabled", "hipped", "side"}));
+    EXPECT_EQ(form->StringList(kRoofLineSide), (std::vector<std::string>{"left", "right", "center"}));
+    // The buttons: "Delete last" drops the last point, "Close" locks a chain of three.
+    for (const V3& p : {V3(0, 0, 0), V3(4, 0, 0), V3(4, 0, 4)}) run.Down("Top", {p.x, p.y, p.z});
+    EXPECT_EQ(d->tool->PointCount(), 3);
+    d->test = 0;
+    EXPECT_TRUE(form->Press(kRoofLineClose));
+    EXPECT_EQ(d->tool->LockedValue(), 1);
+    EXPECT_EQ(d->test, 1);
+    run.Done();
+}
