@@ -7,6 +7,7 @@
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwViewport.h"
 #include "hosts/lightwave/classic/LineTool.h"
+#include "hosts/lightwave/classic/PrimToolCallbacks.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
 
 VectorArray<Vec3<double>, double> chain;
@@ -53,49 +54,6 @@ void DrawPolygon(void* inst, LwWireDrawAccess* access)
 }
 
 const char* HelpPolygon(void* inst, LwToolEvent*) { return inst ? LwFrame::Help() : nullptr; }
-
-int DirtyPolygon(void* inst)
-{
-    D* d = static_cast<D*>(inst);
-    return d ? LwFrame::Dirty(d->dirty) : 0;
-}
-
-int CountPolygon(void* inst, LwToolEvent*)
-{
-    D* d = static_cast<D*>(inst);
-    return d ? LwFrame::Count(d->tool) : 0;
-}
-
-int HandlePolygon(void* inst, LwToolEvent*, int i, double pos[3])
-{
-    D* d = static_cast<D*>(inst);
-    return d ? LwFrame::Handle(d->tool, pos, i) : 0;
-}
-
-int AdjustPolygon(void* inst, LwToolEvent* event, int i)
-{
-    D* d = static_cast<D*>(inst);
-    return d ? LwFrame::Adjust(event, i, d->tool, d->test, d->dirty) : i;
-}
-
-int DownPolygon(void* inst, LwToolEvent* event)
-{
-    D* d = static_cast<D*>(inst);
-    static LwViewport viewport;
-    return d ? LwFrame::Down(event, viewport, d->tool, d->test) : 0;
-}
-
-void EventPolygon(void* inst, int code)
-{
-    D* d = static_cast<D*>(inst);
-    if (d) LwFrame::Event(code, d->tool, d->test, d->dirty);
-}
-
-int TestPolygon(void* inst)
-{
-    D* d = static_cast<D*>(inst);
-    return d ? d->test : 0;
-}
 
 // The frame's reads with the polygon set in the place of the volumes: every polygon type of the
 // selection, the engine's topology, the polygons with their UVs.
@@ -188,9 +146,19 @@ void EndPolygon(void* inst, int)
     d->test = kLwTestUpdate;
 }
 
-LwToolFuncs g_funcs = {&DonePolygon,   &DrawPolygon,  &HelpPolygon,   &DirtyPolygon, &CountPolygon,
-                       &HandlePolygon, nullptr,       &AdjustPolygon, &DownPolygon,  nullptr,
-                       nullptr,        &EventPolygon, &PanelPolygon};
+LwToolFuncs g_funcs = {&DonePolygon,
+                       &DrawPolygon,
+                       &HelpPolygon,
+                       &PrimTool::Dirty<D>,
+                       &PrimTool::Count<D>,
+                       &PrimTool::Handle<D>,
+                       nullptr,
+                       &PrimTool::Adjust<D>,
+                       &PrimTool::Down<D>,
+                       nullptr,
+                       nullptr,
+                       &PrimTool::Event<D>,
+                       &PanelPolygon};
 }  // namespace
 
 int Activate_q_PolygonTool(int version, LwGlobalFunc global, void* local, void*)
@@ -200,7 +168,7 @@ int Activate_q_PolygonTool(int version, LwGlobalFunc global, void* local, void*)
     if (!host) return 1;
     D* d = LwFrame::NewRecord<D>();
     if (!d) return 1;
-    LwFrame::FillTool(host, d, &g_funcs, &TestPolygon, &BuildPolygon, &EndPolygon);
+    LwFrame::FillTool(host, d, &g_funcs, &PrimTool::Test<D>, &BuildPolygon, &EndPolygon);
     bool made = LwFrame::CreateSets(d->out, d->in, d->polys, d->snap);
     if (made) {
         d->tool = new (std::nothrow) NetTool();

@@ -6,18 +6,20 @@
 #include "core/foundation/Language.h"
 #include "core/objects/Roof.h"
 #include "core/options/Opt.h"
-#include "core/scene/Ucs.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwViewport.h"
 #include "hosts/lightwave/classic/LineTool.h"
+#include "hosts/lightwave/classic/PrimToolCallbacks.h"
 #include "hosts/lightwave/classic/RoofRectangleTool.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
 #include "hosts/lightwave/classic/viewportApi.h"
 
 namespace {
+using D = st_RoofLineData;
+
 void DoneRoofLine(void* inst)
 {
-    st_RoofLineData* d = static_cast<st_RoofLineData*>(inst);
+    D* d = static_cast<D*>(inst);
     if (!d) return;
     ReleaseRoofLineForm();
     LwFrame::DeleteRecord(d);
@@ -25,7 +27,7 @@ void DoneRoofLine(void* inst)
 
 void DrawRoofLine(void* inst, LwWireDrawAccess* access)
 {
-    st_RoofLineData* d = static_cast<st_RoofLineData*>(inst);
+    D* d = static_cast<D*>(inst);
     if (!d) return;
     const OPTIONS* o = options.Obj();
     if (access && d->tool) {
@@ -43,52 +45,9 @@ void DrawRoofLine(void* inst, LwWireDrawAccess* access)
 
 const char* HelpRoofLine(void* inst, LwToolEvent*) { return inst ? LwFrame::Help() : nullptr; }
 
-int DirtyRoofLine(void* inst)
-{
-    st_RoofLineData* d = static_cast<st_RoofLineData*>(inst);
-    return d ? LwFrame::Dirty(d->dirty) : 0;
-}
-
-int CountRoofLine(void* inst, LwToolEvent*)
-{
-    st_RoofLineData* d = static_cast<st_RoofLineData*>(inst);
-    return d ? LwFrame::Count(d->tool) : 0;
-}
-
-int HandleRoofLine(void* inst, LwToolEvent*, int i, double pos[3])
-{
-    st_RoofLineData* d = static_cast<st_RoofLineData*>(inst);
-    return d ? LwFrame::Handle(d->tool, pos, i) : 0;
-}
-
-int AdjustRoofLine(void* inst, LwToolEvent* event, int i)
-{
-    st_RoofLineData* d = static_cast<st_RoofLineData*>(inst);
-    return d ? LwFrame::Adjust(event, i, d->tool, d->test, d->dirty) : i;
-}
-
-int DownRoofLine(void* inst, LwToolEvent* event)
-{
-    st_RoofLineData* d = static_cast<st_RoofLineData*>(inst);
-    static LwViewport viewport;
-    return d ? LwFrame::Down(event, viewport, d->tool, d->test) : 0;
-}
-
-void EventRoofLine(void* inst, int code)
-{
-    st_RoofLineData* d = static_cast<st_RoofLineData*>(inst);
-    if (d) LwFrame::Event(code, d->tool, d->test, d->dirty);
-}
-
-int TestRoofLine(void* inst)
-{
-    st_RoofLineData* d = static_cast<st_RoofLineData*>(inst);
-    return d ? d->test : 0;
-}
-
 const char* BuildRoofLine(void* inst, LwMeshEditOp* op)
 {
-    st_RoofLineData* d = static_cast<st_RoofLineData*>(inst);
+    D* d = static_cast<D*>(inst);
     OPTIONS* o = options.Obj();
     RoofOpt* roofOpt = RoofOptP();
     if (!d || !d->out || !d->tool || !o || !roofOpt) return nullptr;
@@ -97,10 +56,10 @@ const char* BuildRoofLine(void* inst, LwMeshEditOp* op)
     VectorArray<Vec3<double>, double> points;
     Wrap* wrap = lw_wrap.Obj();
     const double t = LwFrame::PickTolerance();
-    const double width = d->tool->WidthValue();
     // The chain's points follow its handles only after a refresh: without one, a build after a
     // form edit exports the first point alone.
     d->tool->Refresh();
+    const double width = d->tool->WidthValue();
     // A roof of no width would be faces of no area.
     if (wrap && d->tool->ExportChain(points, nullptr, nullptr, nullptr) && points.m_count >= 2 &&
         std::fabs(width) > t) {
@@ -110,8 +69,7 @@ const char* BuildRoofLine(void* inst, LwMeshEditOp* op)
             points.Add(first, 1);
         }
         d->out->BuildBegin(*wrap);
-        const Ucs* ucs = d->tool->WorkUcsC();
-        CSys<double> plane = ucs ? ucs->CSysC() : Ucs::GroundCSys();
+        CSys<double> plane = PrimTool::WorkPlane(*d->tool);
         roof.AllocLineRoofUV(*roofOpt, points, d->tool->SideValue(), width,
                              LineOptInt(OptItemTag(Opt::kSketchColor), 0), plane, get_active_UVmap_name(), o->roofUV);
         const bool unify = LineOptInt(RoofOptTag(RoofOpt::kUnify), 0) != 0;
@@ -123,13 +81,23 @@ const char* BuildRoofLine(void* inst, LwMeshEditOp* op)
 
 void EndRoofLine(void* inst, int)
 {
-    st_RoofLineData* d = static_cast<st_RoofLineData*>(inst);
+    D* d = static_cast<D*>(inst);
     if (d) LwFrame::End(*d);
 }
 
-LwToolFuncs g_funcs = {&DoneRoofLine,   &DrawRoofLine,  &HelpRoofLine,   &DirtyRoofLine, &CountRoofLine,
-                       &HandleRoofLine, nullptr,        &AdjustRoofLine, &DownRoofLine,  nullptr,
-                       nullptr,         &EventRoofLine, &PanelRoofLine};
+LwToolFuncs g_funcs = {&DoneRoofLine,
+                       &DrawRoofLine,
+                       &HelpRoofLine,
+                       &PrimTool::Dirty<D>,
+                       &PrimTool::Count<D>,
+                       &PrimTool::Handle<D>,
+                       nullptr,
+                       &PrimTool::Adjust<D>,
+                       &PrimTool::Down<D>,
+                       nullptr,
+                       nullptr,
+                       &PrimTool::Event<D>,
+                       &PanelRoofLine};
 }  // namespace
 
 int Activate_q_RoofLineTool(int version, LwGlobalFunc global, void* local, void*)
@@ -139,7 +107,7 @@ int Activate_q_RoofLineTool(int version, LwGlobalFunc global, void* local, void*
     if (!host) return 1;
     st_RoofLineData* d = LwFrame::NewRecord<st_RoofLineData>();
     if (!d) return 1;
-    LwFrame::FillTool(host, d, &g_funcs, &TestRoofLine, &BuildRoofLine, &EndRoofLine);
+    LwFrame::FillTool(host, d, &g_funcs, &PrimTool::Test<D>, &BuildRoofLine, &EndRoofLine);
     bool made = LwFrame::CreateSets(*d);
     if (made) {
         d->tool = new (std::nothrow) NetTool();

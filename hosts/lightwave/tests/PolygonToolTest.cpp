@@ -123,8 +123,8 @@ TEST_F(PolygonToolTest, AQuadInEitherOrderFacesTheView)
         const V3 n = AreaVector(*faces[0]);
         EXPECT_NEAR(n.x, 0, 1e-12);
         EXPECT_NEAR(n.z, 0, 1e-12);
-        // A unit face turned to the Top view's third axis, in LightWave's clockwise order.
-        EXPECT_NEAR(std::fabs(n.y), 1.0, 1e-12);
+        // A unit face turned to the Top view's third axis, +Y.
+        EXPECT_NEAR(n.y, 1.0, 1e-12);
         EXPECT_EQ(TagOf(faces[0], kLwTagCOLR), "White");
         EXPECT_EQ(UsedPoints(host), 4);
         m_normal.push_back(n.y);
