@@ -96,24 +96,22 @@ void WritePolygon(D& d, Wrap& wrap)
     // Collinear clicks give no face.
     if (!made || !made->CalcPolNorm(normal)) return;
     made->sketchColor = LineOptInt(OptItemTag(Opt::kSketchColor), 0);
-
-    const bool join = PolOn(PolObjOpt::kJoin);
-    if (join) work.Join(t);
-    // Join compacts the set: the polygon is the last one unless it was welded away.
-    const int last = work.pols.Count() - 1;
-    made = last >= 0 && work.pols[last] == made ? made : nullptr;
+    // Turned before the weld, which may compact the set: turning only restarts or reverses the
+    // chain, so the weld finds the same corners.
     const LwEvent* ev = LwFrame::SceneEvent();
     const Viewport* v = ev ? ev->viewport.Obj() : nullptr;
-    if (made && v && PolOn(PolObjOpt::kAlign)) made->AlignPol(v->m_view.K);
+    if (v && PolOn(PolObjOpt::kAlign)) made->AlignPol(v->m_view.K);
+    const bool join = PolOn(PolObjOpt::kJoin);
+    if (join) work.Join(t);
 
     d.out->BuildBegin(wrap);
     if (join) {
         polys.RemPolys(overlaps);
         d.out->WritePolys(work.pols, work.uvMaps, nullptr);
-    } else if (made) {
+    } else {
         // The overlapping polygons stay as they are, with their ids and tags.
         DynamicArray<int> only;
-        only.Add(last, 1);
+        only.Add(at, 1);
         d.out->WritePolys(work.pols, work.uvMaps, &only);
     }
 }
@@ -126,6 +124,8 @@ const char* BuildPolygon(void* inst, LwMeshEditOp* op)
     chain.m_count = 0;
     Wrap* wrap = lw_wrap.Obj();
     if (wrap && d->tool->IsPhased()) {
+        // As the line roof's: the chain follows its handles after a refresh.
+        d->tool->Refresh();
         d->tool->ExportChain(chain, nullptr, nullptr, nullptr);
         if (chain.m_count >= 3) WritePolygon(*d, *wrap);
     }

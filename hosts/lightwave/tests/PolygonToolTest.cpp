@@ -115,6 +115,8 @@ TEST_F(PolygonToolTest, AQuadInEitherOrderFacesTheView)
         EXPECT_EQ(LineOptInt(PolOptTag(PolObjOpt::kJoin), -1), 1);
         EXPECT_EQ(LineOptInt(PolOptTag(PolObjOpt::kAlign), -1), 1);
         Clicks(run, order);
+        // A form edit rebuilds the same face.
+        EXPECT_EQ(SetInt(run, kPolygonShowDist, 1), 2);
         run.End(true);
         run.Done();
         const std::vector<const LwCorePolygon*> faces = Faces(host);
