@@ -371,6 +371,15 @@ TEST_F(RoofLineToolTest, AZeroWidthWritesNothingAndUVsGoOnTheSlopes)
     // The two slopes carry UVs, the gable triangles none.
     ASSERT_EQ(pairs.size(), 2u);
     for (const auto& [face, n] : pairs) EXPECT_EQ(n, 4);
+    // Real-world sizes typed negative are stored as 0: the roof still builds, unmapped, no UV NaN.
+    EXPECT_EQ(SetInt(run, kRoofLineUVRealWorld, 1), 2);
+    for (std::uint32_t id : {kRoofLineUVSizeU, kRoofLineUVSizeV}) EXPECT_EQ(SetDbl(run, id, -1.0), 2);
+    run.Step();
+    EXPECT_NEAR(FacesOfMesh(m_host).report.volume, 4.0, 1e-12);
+    if ((map = m_host.polygons.FindVertexMap(kLwMapTXUV, "Texture"))) {
+        for (const auto& [key, uv] : map->polyValues)
+            for (float x : uv) EXPECT_TRUE(std::isfinite(x));
+    }
     run.End(false);
     run.Done();
 }
