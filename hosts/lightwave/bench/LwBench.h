@@ -64,3 +64,5 @@ bool PrintProfileSummary(const BestTimeReporter& reporter);
 bool PrintMeasureSummary(const BestTimeReporter& reporter);
 // The curve conversion and Extend tools against their core calls; false when a check failed.
 bool PrintCurveToolsSummary(const BestTimeReporter& reporter);
+// The Line Roof tool's rebuild against the roof builder; false when a roof check failed.
+bool PrintRoofLineToolSummary(const BestTimeReporter& reporter);

@@ -24,9 +24,11 @@
 #include "hosts/lightwave/classic/BoolTool.h"
 #include "hosts/lightwave/classic/CylinderTool.h"
 #include "hosts/lightwave/classic/FloorTool.h"
+#include "hosts/lightwave/classic/PolygonTool.h"
 #include "hosts/lightwave/classic/ProfileTool.h"
 #include "hosts/lightwave/classic/RoadLines.h"
 #include "hosts/lightwave/classic/RoofCircleTool.h"
+#include "hosts/lightwave/classic/RoofLineTool.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
 #include "hosts/lightwave/classic/WallTool.h"
 #include "hosts/lightwave/classic/q_AnalyzeTool.h"
@@ -69,6 +71,8 @@ const FormEntry kForms[] = {
     {"n-gon roof", &Activate_q_RoofCircleTool, {}},
     {"bool", &Activate_q_BoolTool, {}},
     {"profile", &Activate_q_ProfileTool, {}},
+    {"line roof", &Activate_q_RoofLineTool, {}},
+    {"polygon", &Activate_q_PolygonTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -125,6 +129,16 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
         Check(slope && *slope >= 0.0 && *slope <= 1.5707963267948966);
         for (std::uint32_t id : {kRoofCircUVSizeU, kRoofCircUVSizeV})
             if (const double* v = real(id)) Check(*v >= 0.0);
+    } else if (name == "line roof") {
+        for (std::uint32_t id : {kRoofLineSideSlope, kRoofLineFrontSlope, kRoofLineBackSlope})
+            if (const double* v = real(id)) Check(*v >= 0.0 && *v <= 1.5707963267948966);
+        for (std::uint32_t id : {kRoofLineWidth, kRoofLineUVSizeU, kRoofLineUVSizeV})
+            if (const double* v = real(id)) Check(*v >= 0.0);
+        const int* colour = integer(kRoofLineSketchColor);
+        Check(colour && *colour >= 0 && *colour <= 12);
+    } else if (name == "polygon") {
+        const int* colour = integer(kPolygonSketchColor);
+        Check(colour && *colour >= 0 && *colour <= 12);
     }
 }
 // A command form: each step a set (an int, a double or, for the path, a text of the value's
