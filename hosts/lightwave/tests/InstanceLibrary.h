@@ -40,11 +40,12 @@ public:
         return shape.SaveFile((dir + "/" + name).c_str());
     }
     // A closed unit box of six quads (a unit-frame shape) of reference size size, with the given
-    // pivots, written as ShapeLib3D/folder/name.
+    // pivots and kind, written as <typeFolder>/folder/name.
     bool AddBox(const std::string& folder, const std::string& name, const Vec3<double>& size,
-                const std::vector<Vec3<double>>& pivots = {})
+                const std::vector<Vec3<double>>& pivots = {}, const std::string& typeFolder = "ShapeLib3D",
+                int kind = 2)
     {
-        const std::string dir = m_root + "/ShapeLib3D/" + folder;
+        const std::string dir = m_root + "/" + typeFolder + "/" + folder;
         std::filesystem::create_directories(dir);
         LwElements elements;
         Shape3D shape(elements, LIB_3D);
@@ -59,6 +60,7 @@ public:
         }
         for (const Vec3<double>& p : pivots) shape.m_pivots.Add(p, 4);
         shape.m_size = size;
+        shape.m_kind = kind;
         return shape.SaveFile((dir + "/" + name).c_str());
     }
     // The unit quad in the xy plane.
