@@ -286,3 +286,49 @@ TEST_F(ExportInstanceCommand, OneObjectPerShapeAtItsReferenceSize)
         EXPECT_TRUE(std::filesystem::exists(s.path + ".json"));
     }
 }
+
+// The scene the outside check reads (CTest lw_instances_outside, tests/outside/instances_check.py):
+// turned, mirrored and scaled instances of two shapes, the scene saved with its sidecar, the list
+// file and one object per shape, all in KALDO_LW_OUTSIDE_DIR (the test's own folder without it).
+TEST_F(ExportInstanceCommand, OutsideSceneIsWritten)
+{
+    const char* env = std::getenv("KALDO_LW_OUTSIDE_DIR");
+    const std::string dir = env && *env ? env : out;
+    std::filesystem::create_directories(dir);
+    const double d = VEC_PI / 180.0;
+    struct Placed {
+        double h, p, b;  // degrees, R = Ry(h) Rx(p) Rz(b)
+        bool mirrored;
+        V3 scale;
+        const char* part;
+    } placed[] = {
+        {0, 0, 0, false, V3(1, 1, 1), "unit.s3d"},         {-90, 0, 0, false, V3(1, 2, 1), "unit.s3d"},
+        {30, 20, 10, false, V3(1.5, 0.5, 2), "slab.s3d"},  {-135, -40, 75, true, V3(2, 1, 1), "slab.s3d"},
+        {200, 60, -30, false, V3(0.25, 3, 1), "unit.s3d"}, {45, 0, 180, true, V3(1, 1, 0.5), "unit.s3d"},
+        {10, -80, 5, false, V3(1, 1, 1), "slab.s3d"},
+    };
+    const V3 reference[2] = {V3(1, 1, 1), V3(2, 0.5, 3)};
+    for (std::size_t k = 0; k < std::size(placed); ++k) {
+        const Placed& q = placed[k];
+        const double ch = std::cos(q.h * d), sh = std::sin(q.h * d), cp = std::cos(q.p * d), sp = std::sin(q.p * d),
+                     cb = std::cos(q.b * d), sb = std::sin(q.b * d);
+        // The columns of Ry(h) Rx(p) Rz(b).
+        const double r[3][3] = {{ch * cb + sh * sp * sb, -ch * sb + sh * sp * cb, sh * cp},
+                                {cp * sb, cp * cb, -sp},
+                                {-sh * cb + ch * sp * sb, sh * sb + ch * sp * cb, ch * cp}};
+        const V3 col[3] = {V3(r[0][0], r[1][0], r[2][0]), V3(r[0][1], r[1][1], r[2][1]), V3(r[0][2], r[1][2], r[2][2])};
+        const V3& ref = reference[std::strcmp(q.part, "unit.s3d") == 0 ? 0 : 1];
+        const V3 size(q.scale.x * ref.x, q.scale.y * ref.y, q.scale.z * ref.z);
+        Inst(int(k % 2) + 1, V3(double(k), 0.5 * double(k), -double(k)), col[0], col[2], col[1] * (q.mirrored ? -1 : 1),
+             size, "test", q.part);
+    }
+    std::string error;
+    ASSERT_TRUE(m_host.SaveObject(dir + "/scene.obj", error)) << error;
+    m_host.fileAnswers.push_back({true, dir + "/instances.txt"});
+    EXPECT_EQ(Run(&Activate_q_ExportInstData), 0);
+    m_host.fileAnswers.push_back({true, dir});
+    EXPECT_EQ(Run(&Activate_q_ExportInstLwo), 0);
+    EXPECT_TRUE(m_host.Messages().empty());
+    for (const char* f : {"/instances.txt", "/unit.s3d.lwo", "/slab.s3d.lwo", "/scene.obj.json"})
+        EXPECT_TRUE(std::filesystem::exists(dir + f)) << f;
+}
