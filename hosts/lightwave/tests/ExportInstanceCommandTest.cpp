@@ -332,3 +332,26 @@ TEST_F(ExportInstanceCommand, OutsideSceneIsWritten)
     for (const char* f : {"/instances.txt", "/unit.s3d.lwo", "/slab.s3d.lwo", "/scene.obj.json"})
         EXPECT_TRUE(std::filesystem::exists(dir + f)) << f;
 }
+
+// One part name in two folders: two entries with one path in the list, the later object replaces
+// the earlier, and each command warns once.
+TEST_F(ExportInstanceCommand, OnePathForTwoShapesWarnsOnce)
+{
+    ASSERT_TRUE(library->AddBox("other", "unit.s3d", V3(2, 2, 2)));
+    Plain(1, V3(0, 0, 0), V3(1, 1, 1), "unit.s3d");
+    Inst(1, V3(1, 0, 0), kX, kZ, kUp, V3(2, 2, 2), "other", "unit.s3d");
+    const std::string path = out + "/unit.s3d.lwo";
+    m_host.fileAnswers.push_back({true, out + "/list.txt"});
+    EXPECT_EQ(Run(&Activate_q_ExportInstData), 0);
+    EXPECT_EQ(MessagesOf(LwHost::Warning), std::vector<std::string>{"Two shapes exported to one file: " + path});
+    const std::string line = "; -0.000000, -0.000000, 0.000000; 1.000000, 1.000000, 1.000000 \n";
+    EXPECT_EQ(Bytes(out + "/list.txt"), "\"" + path + "\"\n1\n0.000000, 0.000000, 0.000000" + line + "\"" + path +
+                                            "\"\n1\n1.000000, 0.000000, 0.000000" + line);
+    m_host.fileAnswers.push_back({true, out});
+    EXPECT_EQ(Run(&Activate_q_ExportInstLwo), 0);
+    EXPECT_EQ(MessagesOf(LwHost::Warning), std::vector<std::string>{"Two shapes exported to one file: " + path});
+    EXPECT_EQ(m_host.saved, (std::vector<std::string>{path, path}));
+    int points = 0;
+    const V3 box = ObjBox(Bytes(path), points);
+    EXPECT_NEAR(box.x, 2.0, 1e-9) << "the later shape's object";
+}
