@@ -355,3 +355,18 @@ TEST_F(ExportInstanceCommand, OnePathForTwoShapesWarnsOnce)
     const V3 box = ObjBox(Bytes(path), points);
     EXPECT_NEAR(box.x, 2.0, 1e-9) << "the later shape's object";
 }
+
+// A reference size of 0 on an axis divides that scale by 1; a shape file that does not load keeps
+// the default reference (1, 1, 1).
+TEST_F(ExportInstanceCommand, ZeroReferenceAxisAndMissingShape)
+{
+    ASSERT_TRUE(library->AddBox("test", "flat.s3d", V3(2, 0, 4)));
+    Plain(1, V3(0, 0, 0), V3(4, 3, 2), "flat.s3d");
+    Plain(1, V3(0, 0, 0), V3(4, 3, 2), "missing.s3d");
+    m_host.fileAnswers.push_back({true, out + "/list.txt"});
+    EXPECT_EQ(Run(&Activate_q_ExportInstData), 0);
+    const std::string head = "0.000000, 0.000000, 0.000000; -0.000000, -0.000000, 0.000000; ";
+    EXPECT_EQ(Bytes(out + "/list.txt"), "\"" + out + "/flat.s3d.lwo\"\n1\n" + head + "2.000000, 0.500000, 3.000000 \n" +
+                                            "\"" + out + "/missing.s3d.lwo\"\n1\n" + head +
+                                            "4.000000, 2.000000, 3.000000 \n");
+}
