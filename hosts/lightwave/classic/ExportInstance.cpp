@@ -181,6 +181,8 @@ void Load(Shape3D& shape, const ShpInst& inst)
     if (IsInstancePathSafe(folder, name)) shape.LoadFile(RefreshClassicLibraryRoot(), folder, name);
 }
 
+int Evaluate(const char* text) { return localm && localm->evaluate ? localm->evaluate(localm->data, text) : 1; }
+
 const char* NameOf(const ShpInst& inst) { return inst.name.Text() ? inst.name.Text() : ""; }
 
 // Shapes whose part name is not one file-name component, each warned about and dropped.
@@ -264,7 +266,7 @@ int Activate_q_ExportInstLwo(int version, LwGlobalFunc global, void* local, void
             Error(messages, std::string(kCannotWrite) + path);
             continue;
         }
-        if (localm->evaluate(localm->data, "NEW") != 0) {
+        if (Evaluate("NEW") != 0) {
             Error(messages, std::string(kCannotWrite) + path);
             continue;
         }
@@ -295,7 +297,7 @@ int Activate_q_ExportInstLwo(int version, LwGlobalFunc global, void* local, void
             out.WriteMat(wrap);
         }
         if (!paths.insert(path).second) Warn(messages, std::string(kSavedTwice) + path);
-        if (localm->evaluate(localm->data, command.c_str()) != 0) Error(messages, std::string(kCannotWrite) + path);
+        if (Evaluate(command.c_str()) != 0) Error(messages, std::string(kCannotWrite) + path);
     }
     return 0;
 }
