@@ -1,4 +1,4 @@
-// The instance export commands (ExportInstance.cpp) and the pieces of their output: the placement
+// The instance export commands (ExportInstance.cpp) and what their output is made of: the placement
 // record, the rotation angles of an instance's frame, the data file's line, and the rules that
 // turn a part name into a file path and a SAVE command.
 #pragma once
