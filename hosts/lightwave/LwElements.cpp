@@ -220,7 +220,7 @@ void LwElements::ReadLayerTable(DynamicArray<bool>& table) const
     for (int k = 0; k < layers.m_count; ++k) table.m_array[layers.m_array[k]] = true;
 }
 
-void LwElements::AddLwMesh(int mode, std::uint32_t type, int layer, LwMeshEditOp* op)
+void LwElements::AddLwMesh(int mode, std::uint32_t type, int layer, LwMeshEditOp* op, const DynamicArray<bool>* layers)
 {
     if (inPnts.m_count > 0) Reset(true);
     else ResetIn();
@@ -231,6 +231,7 @@ void LwElements::AddLwMesh(int mode, std::uint32_t type, int layer, LwMeshEditOp
     m_failed = false;
     m_readPntCount = m_readPolCount = -1;
     m_layerTable.ReAlloc(0);
+    m_layersGiven = layer == kLwLayerAll && layers;
     if (!Live() || !op->pointCount || !op->polyCount || !op->pointScan || !op->polyScan || !op->pointInfo) {
         KALDO_ASSERT(Check(), "an empty read is a valid snapshot");
         return;
@@ -247,7 +248,13 @@ void LwElements::AddLwMesh(int mode, std::uint32_t type, int layer, LwMeshEditOp
     m_inPolTypes.ReAllocMem(nq);
     // Faces of four corners mostly: the pool grows by doubling past that.
     m_inPolVerts.Reserve(nq, 4 * nq);
-    if (layer == kLwLayerAll) ReadLayerTable(m_layerTable);
+    if (m_layersGiven) {
+        m_layerTable.ReAlloc(layers->m_count);
+        if (m_layerTable.m_count != layers->m_count) m_layerTable.ReAlloc(0);
+        for (int k = 0; k < m_layerTable.m_count; ++k) m_layerTable.m_array[k] = layers->m_array[k];
+    } else if (layer == kLwLayerAll) {
+        ReadLayerTable(m_layerTable);
+    }
 
     op->pointScan(state, &readPnt, this, layer);
     if (!m_failed) op->polyScan(state, type ? &readPolOneType : &readPolAllType, this, layer);
@@ -433,7 +440,7 @@ bool LwElements::CheckDirty() const
     const int countMode = m_mode == kReadSelected ? kLwCountSelected : kLwCountAll;
     if (op->pointCount(state, m_layer, countMode) != m_readPntCount) return true;
     if (op->polyCount(state, m_layer, countMode) != m_readPolCount) return true;
-    if (m_layer == kLwLayerAll) {
+    if (m_layer == kLwLayerAll && !m_layersGiven) {
         DynamicArray<bool> now;
         ReadLayerTable(now);
         if (now.m_count != m_layerTable.m_count) return true;

@@ -59,9 +59,11 @@ public:
     // ---- reading ----
     // Reads the snapshot: mode kReadAll, kReadSelected or kReadUnselected; type 0 every polygon
     // type, else that one; layer the host's layer choice (kLwLayerAll: the layers the state
-    // query's list names). Every polygon gets all its points: vertices the point scan did not
-    // deliver are fetched and come after the scanned points.
-    void AddLwMesh(int mode, std::uint32_t type, int layer, LwMeshEditOp* op);
+    // query's list names, or the zero-based layers layers marks when given). Every polygon gets
+    // all its points: vertices the point scan did not deliver are fetched and come after the
+    // scanned points.
+    void AddLwMesh(int mode, std::uint32_t type, int layer, LwMeshEditOp* op,
+                   const DynamicArray<bool>* layers = nullptr);
     // True when the snapshot must be read again: nothing read, no live table, a host count of the
     // kept choice changed, the layer list changed, or an input element unknown to the host or no
     // longer as read (a point's position or layer, a polygon's type or vertex ids).
@@ -345,6 +347,7 @@ private:
     std::uint32_t m_type = 0;
     int m_layer = 0;
     DynamicArray<bool> m_layerTable;  // by zero-based layer; layer choice kLwLayerAll only
+    bool m_layersGiven = false;       // the table came with the read, not from the state query
     int m_readPntCount = -1;          // the host's counts when read
     int m_readPolCount = -1;
     bool m_failed = false;

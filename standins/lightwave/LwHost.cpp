@@ -568,7 +568,15 @@ int LwHost::Evaluate(const std::string& text)
     if (named("NEW")) {
         if (text.size() != 3) return refuse("trailing text");
         if (m_edit.state) EndEdit();
+        earlierObjects.push_back(ObjectTexts{polygons.objectName, ObjText(polygons), SidecarText(polygons)});
         polygons.Clear();
+        return 0;
+    }
+    if (text.compare(0, 5, "SAVE\"") == 0) {
+        if (!QuotedArgument(text, 4, arg) || arg.empty()) return refuse("not one quoted argument");
+        std::string error;
+        if (!SaveObject(arg, error)) return refuse(("not saved (" + error + ")").c_str());
+        saved.push_back(arg);
         return 0;
     }
     if (named("SETALAYER")) {

@@ -194,8 +194,16 @@ public:
     // and SETLAYERNAME "name" (the primary layer's name) take exactly one quoted argument; they
     // answer 0, a malformed one 1 (logged in commandLog, nothing changed). Any other text answers
     // evaluateAnswer. A text evaluated inside an open edit is also logged there.
+    // SAVE"path" writes the current object there (SaveObject) and answers 0, 1 when it cannot
+    // (logged). NEW keeps the object that was current as it stood (earlierObjects) and makes a new
+    // empty one current.
     std::vector<std::string> commands;
     std::vector<std::string> commandLog;
+    struct ObjectTexts {
+        std::string name, obj, sidecar;
+    };
+    std::vector<ObjectTexts> earlierObjects;
+    std::vector<std::string> saved;  // the paths SAVE wrote, in order
     int evaluateAnswer = 0;
     // editBegin answers null (a host that refuses the edit).
     bool refuseEditBegin = false;

@@ -25,6 +25,7 @@
 #include "hosts/lightwave/classic/CylinderTool.h"
 #include "hosts/lightwave/classic/FloorTool.h"
 #include "hosts/lightwave/classic/PolygonTool.h"
+#include "hosts/lightwave/classic/InstManager.h"
 #include "hosts/lightwave/classic/ProfileTool.h"
 #include "hosts/lightwave/classic/RoadLines.h"
 #include "hosts/lightwave/classic/RoofCircleTool.h"
@@ -73,6 +74,7 @@ const FormEntry kForms[] = {
     {"profile", &Activate_q_ProfileTool, {}},
     {"line roof", &Activate_q_RoofLineTool, {}},
     {"polygon", &Activate_q_PolygonTool, {}},
+    {"instance manager", &Activate_InstManager, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -92,6 +94,10 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
     const std::string name = entry.name;
     const auto integer = [&form](std::uint32_t id) { return static_cast<const int*>(form.Get(id)); };
     const auto real = [&form](std::uint32_t id) { return static_cast<const double*>(form.Get(id)); };
+    if (name == "instance manager") {
+        const int* rows = integer(kInstPreviewRows);
+        Check(!rows || *rows >= 1);
+    }
     if (name == "auto roof") {
         const int* plane = integer(kAutoRoofViewport);
         const double* slope = real(kAutoRoofSlope);

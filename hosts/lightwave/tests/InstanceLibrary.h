@@ -39,6 +39,30 @@ public:
         shape.m_size = Vec3<double>(1, 1, 1);
         return shape.SaveFile((dir + "/" + name).c_str());
     }
+    // A closed unit box of six quads (a unit-frame shape) of reference size size, with the given
+    // pivots and kind, written as <typeFolder>/folder/name.
+    bool AddBox(const std::string& folder, const std::string& name, const Vec3<double>& size,
+                const std::vector<Vec3<double>>& pivots = {}, const std::string& typeFolder = "ShapeLib3D",
+                int kind = 2)
+    {
+        const std::string dir = m_root + "/" + typeFolder + "/" + folder;
+        std::filesystem::create_directories(dir);
+        LwElements elements;
+        Shape3D shape(elements, LIB_3D);
+        int id[8];
+        for (int k = 0; k < 8; ++k)
+            id[k] = shape.m_mesh.pnts.AddPoint(Vec3<double>(k & 1 ? 1 : 0, k & 2 ? 1 : 0, k & 4 ? 1 : 0), 8);
+        const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        for (const auto& f : faces) {
+            DynamicArray<int> chain;
+            for (int c : f) chain.Add(id[c], 4);
+            if (!shape.m_mesh.AddPol(chain, 6)) return false;
+        }
+        for (const Vec3<double>& p : pivots) shape.m_pivots.Add(p, 4);
+        shape.m_size = size;
+        shape.m_kind = kind;
+        return shape.SaveFile((dir + "/" + name).c_str());
+    }
     // The unit quad in the xy plane.
     bool AddQuad(const std::string& folder, const std::string& name)
     {

@@ -142,6 +142,31 @@ TEST_F(LwRead, LayerChoiceFourReadsTheListedLayersAndSurvivesBadLists)
     EXPECT_TRUE(e.CheckDirty());
 }
 
+// A layer table handed to the read takes the place of the state query's list, also for CheckDirty.
+TEST_F(LwRead, AGivenLayerTableReplacesTheStateQuerysList)
+{
+    for (int layer : {1, 2, 3}) b.OnLayer(layer).PolygonAt(kLwTypeFACE, {{0, 0, 0}, {1, 0, 0}, {0, 1, double(layer)}});
+    host.layerListScripted = true;
+    host.layerListText = "1";
+    DynamicArray<bool> table;
+    table.ReAlloc(3);
+    table.m_array[0] = table.m_array[2] = true;
+    table.m_array[1] = false;
+    LwElements e;
+    e.AddLwMesh(LwElements::kReadAll, 0, kLwLayerAll, host.BeginEdit(), &table);
+    const char* why = "";
+    EXPECT_TRUE(e.Check(&why)) << why;
+    ASSERT_EQ(e.PolCount(), 2);
+    EXPECT_EQ(e.inPnts[5].z, 3.0);
+    EXPECT_FALSE(e.CheckDirty());
+    host.layerListText = "2";
+    EXPECT_FALSE(e.CheckDirty()) << "the state query's list is not the read's";
+    // Without a table the list holds again.
+    Read(e, LwElements::kReadAll, 0, kLwLayerAll);
+    EXPECT_EQ(e.PolCount(), 1);
+    EXPECT_EQ(e.inPnts[2].z, 2.0);
+}
+
 TEST_F(LwRead, ModeThreeSkipsAnyFlagButTheTypedScanOnlyTheSelectedOne)
 {
     const std::vector<LwPolygonHandle> q = b.Grid(3, 1);

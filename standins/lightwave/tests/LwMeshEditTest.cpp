@@ -215,6 +215,44 @@ TEST(LwMeshEdit, TheSavedObjectIsAnObjTextAndASidecar)
     EXPECT_FALSE(error.empty());
 }
 
+// NEW keeps the current object as it stood and makes an empty one current; SAVE"path" writes the
+// current object and its sidecar, one quoted argument and nothing after it.
+TEST(LwMeshEdit, NewKeepsTheEarlierObjectAndSaveWritesTheCurrentOne)
+{
+    LwHost host;
+    host.MakeCurrent();
+    LwMeshBuilder b(host.polygons);
+    b.PolygonAt(kFace, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    host.polygons.objectName = "First";
+    const std::string before = LwHost::ObjText(host.polygons), side = LwHost::SidecarText(host.polygons);
+    LwModCommand* cmd = host.Command();
+    ASSERT_EQ(cmd->evaluate(cmd->data, "NEW"), 0);
+    ASSERT_EQ(host.earlierObjects.size(), 1u);
+    EXPECT_EQ(host.earlierObjects[0].name, "First");
+    EXPECT_EQ(host.earlierObjects[0].obj, before);
+    EXPECT_EQ(host.earlierObjects[0].sidecar, side);
+    EXPECT_TRUE(host.polygons.Live().empty());
+    b.PolygonAt(kFace, {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}});
+
+    const std::string path = ::testing::TempDir() + "lwhost_cmd_saved.obj";
+    ASSERT_EQ(cmd->evaluate(cmd->data, ("SAVE\"" + path + "\"").c_str()), 0);
+    std::ifstream obj(path), json(path + ".json");
+    std::stringstream a, c;
+    a << obj.rdbuf();
+    c << json.rdbuf();
+    EXPECT_EQ(a.str(), LwHost::ObjText(host.polygons));
+    EXPECT_EQ(c.str(), LwHost::SidecarText(host.polygons));
+    EXPECT_EQ(host.saved, std::vector<std::string>{path});
+    std::remove(path.c_str());
+    std::remove((path + ".json").c_str());
+
+    const std::size_t logged = host.commandLog.size();
+    for (const char* bad : {"SAVE\"\"", "SAVE\"a\" x", "SAVE\"a", "SAVE\"a\"b\"", "SAVE\"/nonexistent-dir/x.obj\""})
+        EXPECT_EQ(cmd->evaluate(cmd->data, bad), 1) << bad;
+    EXPECT_EQ(host.commandLog.size(), logged + 5);
+    EXPECT_EQ(host.saved.size(), 1u);
+}
+
 // The record blocks answer for every address whatever block was asked last: records made, one
 // taken back, a misaligned address, one outside every block.
 TEST(LwMeshEdit, TheRecordBlocksKnowTheirRecordsAcrossBlocks)
