@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/foundation/ArrayFunction.h"
@@ -16,6 +17,7 @@
 #include "hosts/lightwave/tests/LiveBlocks.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
+#include "testing/host/FuzzSeeds.h"
 
 namespace {
 using V3 = Vec3<double>;
@@ -363,4 +365,91 @@ TEST_F(LegacyElementsTest, EdgeCrossings)
     int n = 2;
     const int bad[2] = {0, 2};
     EXPECT_EQ(intersectEdgesPnt2D3D(&pp, &pq, &pi, &n, edgeA, bad), -1);
+}
+
+namespace {
+// LegacyGeometryFuzz's input: flags, the planned failure, points (x, y, z as signed halves, 0x80
+// NaN; bit 0 selected, bit 1 layer 2), polygons (head: bit 0 'PTCH', bit 1 selected, bit 2 layer
+// 2; the vertex bytes), then the helpers' bytes.
+struct LegacySeed {
+    int flags = 0, fail = 0;
+    std::vector<std::vector<int>> points;  // x2, y2, z2 (halves), bits
+    std::vector<std::pair<int, std::vector<int>>> polygons;
+    std::vector<int> tail;
+    SeedBytes Bytes() const
+    {
+        SeedBytes out{std::uint8_t(flags), std::uint8_t(fail), std::uint8_t(points.size())};
+        for (const auto& p : points)
+            for (int v : p) out.push_back(std::uint8_t(v));
+        out.push_back(std::uint8_t(polygons.size()));
+        for (const auto& [head, vertices] : polygons) {
+            out.push_back(std::uint8_t(head));
+            out.push_back(std::uint8_t(vertices.size()));
+            for (int v : vertices) out.push_back(std::uint8_t(v));
+        }
+        for (int v : tail) out.push_back(std::uint8_t(v));
+        return out;
+    }
+};
+
+// The fixture's two quads over six points.
+LegacySeed TwoQuads()
+{
+    LegacySeed s;
+    for (int i = 0; i < 6; ++i) s.points.push_back({2 * (i % 3), 2 * (i / 3), 0, 0});
+    s.polygons = {{0, {0, 1, 4, 3}}, {0, {1, 2, 5, 4}}};
+    s.tail = {129, 1, 127, 0};
+    return s;
+}
+
+class LegacyGeometrySeeds : public FuzzCorpusFixture<> {
+protected:
+    LegacyGeometrySeeds() : FuzzCorpusFixture("hosts/lightwave/fuzz/corpus/") {}
+    void Seed(const char* name, const LegacySeed& s) { WriteWithDamage("LegacyGeometryFuzz", name, s.Bytes(), 3); }
+};
+}  // namespace
+
+TEST_F(LegacyGeometrySeeds, FromTheFixtures)
+{
+    Seed("two_quads", TwoQuads());
+    LegacySeed selected = TwoQuads();
+    selected.flags = 0x03;
+    selected.points[0][3] = selected.points[1][3] = 1;
+    selected.polygons[1].first = 2;
+    Seed("selected_points", selected);
+    LegacySeed filter = TwoQuads();
+    filter.flags = 0x04;
+    filter.polygons[0].first = 1;
+    Seed("type_filter", filter);
+    for (auto [name, skew] : {std::pair{"counts_fewer", 0x10}, {"counts_more", 0x08}, {"counts_two_more", 0x18}}) {
+        LegacySeed s = TwoQuads();
+        s.flags = skew;
+        Seed(name, s);
+    }
+    LegacySeed foreign = TwoQuads();
+    foreign.flags = 0x20;
+    foreign.polygons[0].second = {0xF0, 1, 0xF4, 3};  // 0xF0 and 0xF4 name points 0 and 4 otherwise
+    Seed("foreign_vertices", foreign);
+    LegacySeed odd = TwoQuads();
+    odd.points[2] = {0x80, 0, 0, 0};
+    odd.points[5] = odd.points[4];
+    odd.polygons.push_back({0, {3, 3, 3}});
+    odd.polygons.push_back({0, {}});
+    Seed("nan_repeated", odd);
+    for (int fail : {0, 5, 13, 20}) {
+        LegacySeed s = TwoQuads();
+        s.flags = 0x80;
+        s.fail = fail;
+        Seed(("refused_block_" + std::to_string(fail)).c_str(), s);
+    }
+    // Edges 0-1 and 2-3 crossing at their middles in the plane frame: (0,0)-(2,0) and (1,-1)-(1,1).
+    LegacySeed crossing;
+    crossing.points = {{0, 0, 0, 0}, {4, 0, 0, 0}, {2, 0xFE, 0, 0}, {2, 2, 0, 0}};
+    crossing.polygons = {{0, {0, 1, 2, 3}}};
+    Seed("crossing", crossing);
+    LegacySeed layers = TwoQuads();
+    layers.flags = 0x40;
+    for (int i = 3; i < 6; ++i) layers.points[std::size_t(i)][3] = 2;
+    layers.polygons[1].first = 4;
+    Seed("second_layer", layers);
 }
