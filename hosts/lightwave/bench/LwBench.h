@@ -64,3 +64,5 @@ bool PrintProfileSummary(const BestTimeReporter& reporter);
 bool PrintMeasureSummary(const BestTimeReporter& reporter);
 // The curve conversion and Extend tools against their core calls; false when a check failed.
 bool PrintCurveToolsSummary(const BestTimeReporter& reporter);
+// The legacy element arrays with topology against the plain scans; false when a reading failed its check.
+bool PrintLegacyElementsSummary(const BestTimeReporter& reporter);

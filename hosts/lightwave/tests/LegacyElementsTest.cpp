@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -452,4 +453,56 @@ TEST_F(LegacyGeometrySeeds, FromTheFixtures)
     for (int i = 3; i < 6; ++i) layers.points[std::size_t(i)][3] = 2;
     layers.polygons[1].first = 4;
     Seed("second_layer", layers);
+}
+
+// The topology of seeded meshes (points on two layers, some selected, polygons of up to 12
+// vertices with repeats, two types) read in every count mode, hashed over the stored indexes
+// (never the ids, which are addresses): the hash pins the reading across changes of its search.
+TEST(LegacyElementsHash, SeededMeshes)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](std::int64_t v) {
+        for (int b = 0; b < 8; ++b) {
+            hash ^= std::uint64_t(v >> (8 * b)) & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    };
+    std::uint32_t state = 12345;
+    const auto next = [&state](int n) {
+        state = state * 1664525u + 1013904223u;
+        return int((state >> 8) % std::uint32_t(n));
+    };
+    for (int seed = 0; seed < 24; ++seed) {
+        LwHost host;
+        LwMeshBuilder b(host.polygons);
+        const int points = 1 + next(300);
+        for (int i = 0; i < points; ++i) {
+            b.OnLayer(next(8) == 0 ? 2 : 1);
+            b.Point({double(next(10)), double(next(10)), 0});
+            if (next(3) == 0) b.SelectPoint(i);
+        }
+        const int polygons = next(400);
+        for (int j = 0; j < polygons; ++j) {
+            std::vector<int> vertices;
+            for (int k = next(13); k > 0; --k) vertices.push_back(next(points));
+            b.OnLayer(1);
+            const LwPolygonHandle h = b.Polygon(next(4) == 0 ? kPtch : kFace, vertices);
+            if (next(2) == 0) b.SelectPolygon(h);
+        }
+        editm = host.BeginEdit();
+        for (int mode = 0; mode < 4; ++mode) {
+            ASSERT_EQ(allocElements(0, mode & 1, mode >> 1, 1, 0), 1);
+            mix(elements.pntCount);
+            mix(elements.polCount);
+            for (int j = 0; j < elements.polCount; ++j)
+                for (int k = 0; k < elements.polPntCount[j]; ++k) mix(elements.polPntIndex[j][k]);
+            for (int i = 0; i < elements.pntCount; ++i)
+                for (int m = 0; m < elements.pntPolCount[i]; ++m) mix(elements.pntPols[i][m]);
+            freeElements();
+        }
+        host.AbortEdit();
+        editm = nullptr;
+    }
+    std::printf("legacy topology hash %016llx\n", static_cast<unsigned long long>(hash));
+    EXPECT_EQ(hash, 0xece06378e140fc59ull);
 }

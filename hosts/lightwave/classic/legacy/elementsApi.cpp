@@ -1,5 +1,6 @@
 #include "hosts/lightwave/classic/legacy/elementsApi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -105,6 +106,51 @@ void ReleaseAll(st_ELEMENTS& e)
     e.polType = polType;
 }
 
+std::uintptr_t Address(LwPntID id) { return reinterpret_cast<std::uintptr_t>(id); }
+
+// The table in comparePNTPNTID_LEGACY's order: left as it is when the ids came in ascending
+// address order (as a host's point records often do), otherwise sorted stably, as qsort does.
+void SortById(PNTPNTID* table, int n)
+{
+    const auto less = [](const PNTPNTID& a, const PNTPNTID& b) { return Address(a.id) < Address(b.id); };
+    if (n > 1 && !std::is_sorted(table, table + n, less)) std::stable_sort(table, table + n, less);
+}
+
+// binstrom's answer over the sorted table, searched outwards from place (the previous vertex's
+// place: a polygon's vertices and its neighbours' lie close in the table), which then becomes the
+// id's place. -1 when the id is not there.
+int FindNear(LwPntID id, const PNTPNTID* table, int n, int& place)
+{
+    if (n <= 0) return -1;
+    if (place < 0 || place >= n) place = n / 2;
+    const std::uintptr_t key = Address(id);
+    const std::uintptr_t at = Address(table[place].id);
+    if (at == key) return table[place].index;
+    int lo, hi;  // the id lies in [lo, hi) if anywhere
+    if (key > at) {
+        int last = place, step = 1;
+        while (last + step < n && Address(table[last + step].id) < key) {
+            last += step;
+            step *= 2;
+        }
+        lo = last + 1;
+        hi = last + step < n ? last + step + 1 : n;
+    } else {
+        int last = place, step = 1;
+        while (last - step >= 0 && Address(table[last - step].id) > key) {
+            last -= step;
+            step *= 2;
+        }
+        lo = last - step >= 0 ? last - step : 0;
+        hi = last;
+    }
+    const PNTPNTID* found = std::lower_bound(table + lo, table + hi, key,
+                                             [](const PNTPNTID& a, std::uintptr_t k) { return Address(a.id) < k; });
+    if (found == table + hi || Address(found->id) != key) return -1;
+    place = int(found - table);
+    return found->index;
+}
+
 // Step 6: the vertices' point indexes through the sorted id table, each polygon appended to the
 // lists of its points. False when a block could not be had (the topology then absent).
 bool BuildTopology(st_ELEMENTS& e)
@@ -115,7 +161,8 @@ bool BuildTopology(st_ELEMENTS& e)
     e.polPntIndex = LegacyCalloc<int*>(nq);
     PNTPNTID* table = createArray123PNTPNTID(e.pntIDs, np, np);
     bool ok = (np == 0 || (e.pntPolCount && e.pntPols && table)) && (nq == 0 || e.polPntIndex);
-    if (ok && table) std::qsort(table, std::size_t(np), sizeof(PNTPNTID), &comparePNTPNTID_LEGACY);
+    if (ok && table) SortById(table, np);
+    int place = 0;
     for (int j = 0; ok && j < nq; ++j) {
         const int count = e.polPntCount[j];
         if (count == 0) continue;
@@ -126,7 +173,8 @@ bool BuildTopology(st_ELEMENTS& e)
         }
         e.polPntIndex[j] = row;
         for (int k = 0; k < count; ++k) {
-            const int i = binstrom(e.polPnts[j][k], table, np);
+            const int i = FindNear(e.polPnts[j][k], table, np, place);
+            KALDO_ASSERT(i == binstrom(e.polPnts[j][k], table, np), "the near search answers as binstrom");
             row[k] = i;
             if (i < 0) continue;
             const int before = e.pntPolCount[i];
