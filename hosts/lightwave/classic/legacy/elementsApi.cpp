@@ -70,7 +70,8 @@ int CheckPolygon(const LwPolygonInfo* info)
     return 0;
 }
 
-void FreeRows(void** rows, int n)
+template <class T>
+void FreeRows(T** rows, int n)
 {
     if (!rows) return;
     for (int j = 0; j < n; ++j) std::free(rows[j]);
@@ -80,8 +81,8 @@ void FreeRows(void** rows, int n)
 void FreeTopology(st_ELEMENTS& e)
 {
     std::free(e.pntPolCount);
-    FreeRows(reinterpret_cast<void**>(e.pntPols), e.pntCount);
-    FreeRows(reinterpret_cast<void**>(e.polPntIndex), e.polCount);
+    FreeRows(e.pntPols, e.pntCount);
+    FreeRows(e.polPntIndex, e.polCount);
     e.pntPolCount = nullptr;
     e.pntPols = nullptr;
     e.polPntIndex = nullptr;
@@ -96,7 +97,7 @@ void ReleaseAll(st_ELEMENTS& e)
     std::free(e.pntFlags);
     std::free(e.polIDs);
     std::free(e.polPntCount);
-    FreeRows(reinterpret_cast<void**>(e.polPnts), e.polCount);
+    FreeRows(e.polPnts, e.polCount);
     std::free(e.polFlags);
     std::free(e.polTypes);
     const int withTopology = e.withTopology;
