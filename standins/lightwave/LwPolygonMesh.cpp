@@ -652,7 +652,7 @@ int LwPolygonMesh::EdPointCount(void* state, int layers, int mode)
     for (const LwCorePoint* p : m->m_points)
         if (!p->removed && m->InLayers(p->layer, layers) && (mode != kLwCountSelected || (p->flags & kLwFlagSelected)))
             ++n;
-    return n;
+    return std::max(0, n + m->countSkew);
 }
 
 int LwPolygonMesh::EdPolyCount(void* state, int layers, int mode)
@@ -662,7 +662,7 @@ int LwPolygonMesh::EdPolyCount(void* state, int layers, int mode)
     int n = 0;
     for (const LwCorePolygon* p : m->Order())
         if (m->InLayers(p->layer, layers) && (mode != kLwCountSelected || (p->flags & kLwFlagSelected))) ++n;
-    return n;
+    return std::max(0, n + m->countSkew);
 }
 
 void LwPolygonMesh::FillPoint(const LwCorePoint* p, LwPointInfo& info) const

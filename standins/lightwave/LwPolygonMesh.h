@@ -195,6 +195,9 @@ public:
     // The edit's adds refused (for the writers' failure paths): points, faces, every other polygon
     // (curves and typed polygons).
     bool refuseAddPoints = false, refuseAddFaces = false, refuseAddPolys = false;
+    // The edit's point and polygon counts answer this many more (negative: fewer, never below 0)
+    // than the scans deliver (for readers that must not trust the counts).
+    int countSkew = 0;
     // The surface of a polygon added with no surface name and no template.
     std::string defaultSurface = "Default";
     const std::vector<std::unique_ptr<LwSurface>>& Surfaces() const { return m_surfaces; }

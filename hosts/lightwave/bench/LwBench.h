@@ -66,3 +66,5 @@ bool PrintMeasureSummary(const BestTimeReporter& reporter);
 bool PrintCurveToolsSummary(const BestTimeReporter& reporter);
 // The Line Roof tool's rebuild against the roof builder; false when a roof check failed.
 bool PrintRoofLineToolSummary(const BestTimeReporter& reporter);
+// The legacy element arrays with topology against the plain scans; false when a reading failed its check.
+bool PrintLegacyElementsSummary(const BestTimeReporter& reporter);

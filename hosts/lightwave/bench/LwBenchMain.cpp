@@ -22,8 +22,9 @@ int main(int argc, char** argv)
     const bool curveToolsOk = PrintCurveToolsSummary(reporter);
     const bool profileOk = PrintProfileSummary(reporter);
     const bool roofLineOk = PrintRoofLineToolSummary(reporter);
+    const bool legacyElementsOk = PrintLegacyElementsSummary(reporter);
     return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && autoRoofOk && roofOk && classicVOk &&
-                   quadNurbsOk && measureOk && curveToolsOk && profileOk && roofLineOk
+                   quadNurbsOk && measureOk && curveToolsOk && profileOk && legacyElementsOk && roofLineOk
                ? 0
                : 1;
 }

@@ -13,8 +13,8 @@
 #include "core/scene/GObj.h"
 #include "hosts/lightwave/LwElements.h"
 #include "hosts/lightwave/classic/dxf/DxfFileWriter.h"
-#include "hosts/lightwave/classic/elementsApi.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
+#include "hosts/lightwave/classic/legacy/elementsApi.h"
 #include "hosts/lightwave/servmain.h"
 
 namespace {

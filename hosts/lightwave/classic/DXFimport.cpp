@@ -16,8 +16,8 @@
 #include "hosts/lightwave/classic/dxf/CdxfObject.h"
 #include "hosts/lightwave/classic/dxf/DxfCommands.h"
 #include "hosts/lightwave/classic/dxf/DxfPreScan.h"
-#include "hosts/lightwave/classic/elementsApi.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
+#include "hosts/lightwave/classic/legacy/elementsApi.h"
 #include "hosts/lightwave/classic/viewportApi.h"
 #include "hosts/lightwave/servmain.h"
 

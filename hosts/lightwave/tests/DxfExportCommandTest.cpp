@@ -36,7 +36,7 @@
 #include "hosts/lightwave/classic/dxf/CdxfObject.h"
 #include "hosts/lightwave/classic/dxf/DxfFileWriter.h"
 #include "hosts/lightwave/classic/dxf/DxfPreScan.h"
-#include "hosts/lightwave/classic/elementsApi.h"
+#include "hosts/lightwave/classic/legacy/elementsApi.h"
 #include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"

@@ -13,7 +13,7 @@
 #include "core/options/Options.h"
 #include "core/options/OptionsFile.h"
 #include "hosts/lightwave/LwCodes.h"
-#include "hosts/lightwave/classic/elementsApi.h"
+#include "hosts/lightwave/classic/legacy/elementsApi.h"
 #include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "standins/lightwave/LwHost.h"
@@ -375,4 +376,29 @@ TEST(LwMeshEdit, ADoneInsideBuildLeavesTheEditToTheToolRun)
     EXPECT_EQ(op->state, nullptr);
     EXPECT_EQ(host.doneLog.size(), logged);
     EXPECT_EQ(host.polygons.LivePoints().size(), 2u);
+}
+
+namespace {
+int StopAtThird(void* data, const LwPointInfo*) { return ++*static_cast<int*>(data) == 3 ? 7 : 0; }
+}  // namespace
+
+// A scan stops at a callback's non-zero answer and returns it; the skew switch moves the counts
+// away from what the scans deliver, never below 0.
+TEST(LwMeshEdit, ScansStopAtAnAnswerAndCountsCanDisagree)
+{
+    LwHost host;
+    LwMeshBuilder b(host.polygons);
+    b.Grid(2, 1);
+    LwMeshEditOp* op = host.BeginEdit();
+    int visited = 0;
+    EXPECT_EQ(op->pointScan(op->state, &StopAtThird, &visited, kLwLayerPrimary), 7);
+    EXPECT_EQ(visited, 3);
+    for (auto [skew, points, polygons] : {std::tuple{0, 6, 2}, {1, 7, 3}, {-1, 5, 1}, {-4, 2, 0}}) {
+        host.polygons.countSkew = skew;
+        EXPECT_EQ(op->pointCount(op->state, kLwLayerPrimary, kLwCountAll), points) << skew;
+        EXPECT_EQ(op->polyCount(op->state, kLwLayerPrimary, kLwCountAll), polygons) << skew;
+    }
+    visited = 0;
+    EXPECT_EQ(op->pointScan(op->state, &StopAtThird, &visited, kLwLayerPrimary), 7) << "the scans do not skew";
+    host.AbortEdit();
 }

@@ -1,0 +1,243 @@
+// Fuzz target: the legacy element arrays over a Modeler mesh made from bytes (repeated and NaN
+// positions, points on two layers, polygons whose vertices may name no point, counts that
+// disagree with the scans), read by allocElements without and with topology, then the legacy
+// array helpers over what was read. Every reading passes ValidateElements and never holds more
+// than the scans delivered; a planned allocation failure leaves nothing held; the helpers stay
+// inside their arrays.
+//
+// Input: byte 0 flags (bit 0 point mode 1, bit 1 polygon mode 1, bit 2 a 'FACE' type filter, bits
+// 3-4 the count skew 0, +1, -1, +2, bit 5 vertices of 0xF0 and above name no point, bit 6 the
+// primary layer 2, bit 7 the first reading's allocation after byte 1 fails); byte 1 the planned
+// failure; byte 2 the point count (mod 65), four bytes a point (x, y, z as signed halves, 0x80 NaN;
+// the fourth bit 0 selected, bit 1 on layer 2); the polygon count (mod 65), per polygon its type
+// (odd 'PTCH', else 'FACE') and selection (bit 1), its vertex count (mod 17) and vertex bytes (mod
+// the point count); the rest drives the helpers (shifts, crossings).
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <vector>
+
+#include "core/foundation/ArrayFunction.h"
+#include "hosts/lightwave/classic/legacy/arrays_old.h"
+#include "hosts/lightwave/classic/legacy/elementsApi.h"
+#include "standins/lightwave/LwHost.h"
+#include "standins/lightwave/LwMeshBuilder.h"
+
+namespace {
+void Check(bool condition)
+{
+    if (!condition) std::abort();
+}
+
+constexpr std::uint32_t kFace = LwMeshBuilder::kFace;
+constexpr std::uint32_t kPtch = 0x50544348;
+
+struct Reader {
+    const std::uint8_t* data;
+    std::size_t size, at = 0;
+    int Next() { return at < size ? data[at++] : 0; }
+};
+
+// Ids that name no point of the mesh.
+LwPntID g_nowhere[4];
+
+// The polygon scan with some vertices replaced by ids of no point.
+struct Substitute {
+    LwPolyScanFunc func;
+    void* data;
+    const std::map<const void*, std::vector<bool>>* foreign;
+    std::vector<LwPntID> ids;
+};
+int (*g_realScan)(void*, LwPolyScanFunc, void*, int) = nullptr;
+Substitute* g_substitute = nullptr;
+
+int SubstituteOne(void* data, const LwPolygonInfo* info)
+{
+    Substitute* s = static_cast<Substitute*>(data);
+    LwPolygonInfo copy = *info;
+    const auto it = s->foreign->find(info->pol);
+    if (it != s->foreign->end() && info->numPnts > 0) {
+        s->ids.assign(info->points, info->points + info->numPnts);
+        for (std::size_t k = 0; k < s->ids.size() && k < it->second.size(); ++k)
+            if (it->second[k]) s->ids[k] = &g_nowhere[k % 4];
+        copy.points = s->ids.data();
+    }
+    return s->func(s->data, &copy);
+}
+
+int SubstitutingScan(void* state, LwPolyScanFunc func, void* data, int layers)
+{
+    Substitute s{func, data, g_substitute->foreign, {}};
+    return g_realScan(state, &SubstituteOne, &s, layers);
+}
+
+void CheckHeld(const LwPolygonMesh& mesh)
+{
+    const char* why = "";
+    Check(ValidateElements(elements, &why));
+    Check(elements.pntCount >= 0 && elements.pntCount <= mesh.PointCount());
+    Check(elements.polCount >= 0 && elements.polCount <= int(mesh.Live().size()));
+}
+
+void CheckNothingHeld()
+{
+    Check(!elements.allocated && elements.pntCount == 0 && elements.polCount == 0);
+    Check(!elements.pntIDs && !elements.pntPos && !elements.pntFlags && !elements.polIDs && !elements.polPnts);
+    Check(!elements.pntPols && !elements.pntPolCount && !elements.polPntIndex);
+}
+
+// The helpers over polygon j of the reading.
+void Helpers(int j, Reader& r, LwPolygonMesh& mesh)
+{
+    const int n = elements.polPntCount[j];
+    LwPntID* ids = elements.polPnts[j];
+    Vec3<double>* pos3 = createArrayPolPntPos3D(ids, n);
+    Vec3<double>* pos2 = createArrayPolPntPos2D(ids, n);
+    Vec3<double>* flat = pos3 ? createArrayPos2D(pos3, n) : nullptr;
+    Check(n == 0 || (pos3 && pos2 && flat));
+    for (int k = 0; k < n; ++k) Check(flat[k].z == 0 && (pos2[k].z == pos3[k].z || std::isnan(pos3[k].z)));
+    Check(findMaxXitemArrayVector(pos3, n) < n);
+
+    // The vertex indexes as an int array: the reorderings, a ring, the blocks of 16.
+    int* row = nullptr;
+    int count = 0;
+    for (int k = 0; k < n; ++k) {
+        const int v = elements.polPntIndex ? elements.polPntIndex[j][k] : k;
+        row = additempint16(row, &count, v);
+    }
+    Check(count == n);
+    shiftArrayInt(row, count, r.Next() - 128);
+    flipnormArrayInt(row, count);
+    revArrayInt(row, count);
+    double* keys = nullptr;
+    int keyCount = 0;
+    for (int k = 0; k < count; ++k) keys = additempdouble(keys, &keyCount, pos3[k].x);
+    sortPntArrayT(row, keys, keyCount);
+    for (int k = 1; k < keyCount; ++k)
+        Check(!(keys[k] < keys[k - 1]) || std::isnan(keys[k]) || std::isnan(keys[k - 1]));
+    st_StackInt* ring = createStackInt(row, count);
+    Check((ring != nullptr) == (count > 0));
+    if (ring && r.Next() & 1) includeStackInt(ring->next, -7);
+    int outCount = 0;
+    int* out = releaseStackInt(ring, nullptr, &outCount);
+    Check(outCount == countStackInt(ring));
+    const int kept = shrinkArrayInt(out, outCount);
+    Check(kept >= 0 && kept <= outCount);
+    freeStackInt(ring);
+    std::free(out);
+    std::free(keys);
+
+    // With topology the id table agrees with the stored indexes.
+    if (elements.polPntIndex) {
+        PNTPNTID* table = createArray123PNTPNTID(elements.pntIDs, elements.pntCount, elements.pntCount);
+        if (table) std::qsort(table, std::size_t(elements.pntCount), sizeof(PNTPNTID), &comparePNTPNTID_LEGACY);
+        for (int k = 0; k < n; ++k) Check(binstrom(ids[k], table, elements.pntCount) == elements.polPntIndex[j][k]);
+        std::free(table);
+    }
+
+    // A crossing of the first and third edges, in the plane positions.
+    if (n >= 4) {
+        LwPntID* cids = nullptr;
+        for (int k = 0; k < n; ++k) cids = additempLWPntID(cids, k, ids[k]);
+        int m = n;
+        const int edgeA[2] = {0, 1}, edgeB[2] = {2, 3};
+        const int before = mesh.PointCount();
+        const int at = intersectEdgesPnt2D3D(&pos2, &pos3, &cids, &m, edgeA, edgeB);
+        Check(at >= -1 && at < m && m - n == mesh.PointCount() - before && (m == n || (m == n + 1 && at == n)));
+        std::free(cids);
+    }
+    reverseArrayVector2D(pos2, n);
+    flipnormArrayVector(pos3, n);
+    std::free(pos3);
+    std::free(pos2);
+    std::free(flat);
+    std::free(row);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 3) return 0;
+    Reader r{data, size};
+    const int flags = r.Next();
+    const int failAfter = r.Next();
+    LwHost host;
+    host.MakeCurrent();
+    LwPolygonMesh& mesh = host.polygons;
+    LwMeshBuilder b(mesh);
+    const int points = r.Next() % 65;
+    for (int i = 0; i < points; ++i) {
+        double p[3];
+        for (double& v : p) {
+            const int c = r.Next();
+            v = c == 0x80 ? std::numeric_limits<double>::quiet_NaN() : 0.5 * double(std::int8_t(c));
+        }
+        const int bits = r.Next();
+        b.OnLayer(bits & 2 ? 2 : 1);
+        const int index = b.Point({p[0], p[1], p[2]});
+        if (bits & 1) b.SelectPoint(index);
+    }
+    std::map<const void*, std::vector<bool>> foreign;
+    const int polygons = r.Next() % 65;
+    for (int j = 0; j < polygons; ++j) {
+        const int head = r.Next();
+        const int corners = points > 0 ? r.Next() % 17 : 0;
+        std::vector<int> vertices;
+        std::vector<bool> nowhere;
+        for (int k = 0; k < corners; ++k) {
+            const int v = r.Next();
+            vertices.push_back(v % points);
+            nowhere.push_back((flags & 0x20) && v >= 0xF0);
+        }
+        b.OnLayer(head & 4 ? 2 : 1);
+        const LwPolygonHandle h = b.Polygon(head & 1 ? kPtch : kFace, vertices);
+        Check(h != nullptr);
+        if (head & 2) b.SelectPolygon(h);
+        foreign[h] = nowhere;
+    }
+    static const int kSkews[4] = {0, 1, -1, 2};
+    mesh.countSkew = kSkews[(flags >> 3) & 3];
+    if (flags & 0x40) mesh.primaryLayer = 2;
+
+    LwMeshEditOp* edit = host.BeginEdit();
+    LwMeshEditOp wrapped = *edit;
+    Substitute sub{nullptr, nullptr, &foreign, {}};
+    g_substitute = &sub;
+    g_realScan = edit->polyScan;
+    wrapped.polyScan = &SubstitutingScan;
+    editm = &wrapped;
+
+    const int pntMode = flags & 1, polMode = (flags >> 1) & 1;
+    const std::uint64_t type = flags & 4 ? kFace : 0;
+    for (int topology : {0, 1}) {
+        freeElements();
+        if (topology == 0 && (flags & 0x80)) SetAllocFailAfter(failAfter);
+        const int answer = allocElements(0, polMode, pntMode, topology, type);
+        SetAllocFailAfter(-1);
+        if (answer == 0) {
+            CheckNothingHeld();
+            continue;
+        }
+        Check(answer == 1 && elements.allocated);
+        CheckHeld(mesh);
+        for (int j = 0; j < elements.polCount && j < 8; ++j) Helpers(j, r, mesh);
+        // The reading still matches the selection it was made from, unless polygons were dropped
+        // or the filter reads unselected ones.
+        polnum = 0;
+        const int check = edit->polyScan(edit->state, &CheckSelPolAllType_legacy, nullptr, 0);
+        Check(check == 0 || check == kLegacySelectionChanged);
+        // A second reading keeps the arrays.
+        LwPntID* held = elements.pntIDs;
+        Check(allocElements(0, polMode, pntMode, 1 - topology, type) != 1 || elements.pntIDs == held);
+        if (elements.allocated) CheckHeld(mesh);
+    }
+    freeElements();
+    freeElements();
+    CheckNothingHeld();
+    editm = nullptr;
+    g_substitute = nullptr;
+    host.AbortEdit();
+    return 0;
+}
