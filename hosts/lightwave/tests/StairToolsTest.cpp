@@ -17,6 +17,7 @@
 #include "core/options/Opt.h"
 #include "core/options/OptionsFile.h"
 #include "hosts/lightwave/LwCodes.h"
+#include "hosts/lightwave/classic/ArcStairTool.h"
 #include "hosts/lightwave/classic/LineTool.h"
 #include "hosts/lightwave/classic/RectangleStairTool.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
@@ -95,6 +96,7 @@ protected:
         Tag* orient = StairsOptTag(StairsOpt::kOrientHV);
         ASSERT_NE(orient, nullptr);
         *orient->IntDirt() = 1;
+        ASSERT_EQ(SaveOptions(options, g_opt), 1);
         ASSERT_EQ(run.Activate(&Activate_q_RectangleStairTool), 0);
         ASSERT_NE(run.Panel(), nullptr);
         EXPECT_EQ(Set(run, kRectStairDepthType, 1), 2);
@@ -133,6 +135,52 @@ protected:
         ASSERT_EQ(written.faces.size(), direct.faces.size()) << what;
         ASSERT_EQ(p.size(), q.size()) << what;
         for (std::size_t k = 0; k < p.size(); ++k) EXPECT_LT((p[k] - q[k]).Length(), 1e-12) << what << " " << k;
+    }
+
+    // A quarter arc of radius 2 about the origin in the Top view by three points, then the sweep
+    // typed into the arc's size.
+    void Arc(LwToolRun& run, double angle)
+    {
+        Tag* mode = StairsOptTag(StairsOpt::kArcMode);
+        ASSERT_NE(mode, nullptr);
+        *mode->IntDirt() = ArcTool::kMode3Pnt;
+        *StairsOptTag(StairsOpt::kHeightType)->IntDirt() = 1;
+        ASSERT_EQ(SaveOptions(options, g_opt), 1);
+        ASSERT_EQ(run.Activate(&Activate_q_ArcStairTool), 0);
+        run.Down(LwEventBuilder::Top({2, 0, 0}, 0.01));
+        run.Down(LwEventBuilder::Top({0, 0, 2}, 0.01));
+        run.Drag(kLwAxisTop, {0, 0, 2}, {{std::sqrt(2.0), 0, std::sqrt(2.0)}});
+        ArcTool& tool = *Record<st_ArcStairData>(run)->tool;
+        ArcToolSize* size = tool.SizeP();
+        ASSERT_NE(size, nullptr);
+        Tag* a = size->TagValueAt(ArcToolSize::kAngle);
+        a->Dirty();
+        dynamic_cast<DblCell*>(a->Value())->ValueM() = angle;
+        tool.Dirty();
+        run.Build();
+    }
+    MeshFaces DirectArc(ArcTool& tool, e_Orient orient, int* steps)
+    {
+        CSys<double> cs;
+        EXPECT_TRUE(tool.CalcToolCSys(cs));
+        LwElements e;
+        Tag* stepsTag = OptItemTag(Opt::kSteps);
+        Tag* height = tool.DepthTagP();
+        if (!stepsTag || !height) return {};
+        Stair stair(e, *stepsTag);
+        const double t = 0.01 * 0.01;
+        stair.AllocArc(tool.RadiusValue(), tool.AngleValue(), Dbl(height), &cs, t);
+        stair.BuildStair(false, *height, orient, t);
+        if (steps) *steps = stair.Steps().Count();
+        Polys& p = stair.PolysM();
+        p.FSurfToPolys();
+        p.surfTopo.AllocPntSurfI();
+        p.surfTopo.AllocEdges();
+        p.SurfToPolys(8);
+        p.surfs.Reset();
+        p.surfTopo.Reset();
+        p.ReducePolysUV(true, true, 9.999999747378752e-6);
+        return FacesOf(p);
     }
 
     LwHost m_host;
@@ -185,4 +233,56 @@ TEST_F(StairToolsTest, RectangleStairHeightRuleBothWaysAgainstTheBuilder)
     EXPECT_NEAR(Dbl(StairsOptTag(StairsOpt::kHeight)), 2.0, 1e-12);
     run.Done();
     EXPECT_FALSE(steps->IsCsTool());
+}
+
+TEST_F(StairToolsTest, ArcStairBothSweepsAgainstTheBuilderAndTheSweepLimits)
+{
+    const double kPi = std::acos(-1.0);
+    options->sidesPerSegment = 8;
+    MeshReport positive;
+    for (double sign : {1.0, -1.0}) {
+        m_host.polygons.Clear();
+        LwToolRun run(m_host);
+        Arc(run, sign * kPi / 2);
+        ArcTool& tool = *Record<st_ArcStairData>(run)->tool;
+        EXPECT_NEAR(tool.RadiusValue(), 2, 1e-9) << sign;
+        EXPECT_NEAR(tool.AngleValue(), sign * kPi / 2, 1e-12) << sign;
+        int steps = 0;
+        const MeshFaces direct = DirectArc(tool, sign > 0 ? ORIENT_CW : ORIENT_ACW, &steps);
+        EXPECT_EQ(steps, 7) << sign;
+        EXPECT_NEAR(Dbl(tool.DepthTagP()), 1.05, 1e-12) << sign;
+        const MeshFaces written = Written();
+        ExpectSame(written, direct, sign > 0 ? "positive" : "negative");
+        const MeshReport r = CheckMesh(written);
+        EXPECT_TRUE(r.Solid()) << sign << " " << r.Text();
+        if (sign > 0) {
+            positive = r;
+        } else {
+            // The mirror image: as many faces, the same volume.
+            EXPECT_EQ(r.faces, positive.faces);
+            EXPECT_NEAR(r.volume, positive.volume, 1e-9);
+        }
+        run.End(true);
+        run.Done();
+    }
+    // A full turn builds nothing; 2 pi - 0.0011 builds.
+    for (const double angle : {2 * kPi, 6.282085307179586}) {
+        m_host.polygons.Clear();
+        LwToolRun run(m_host);
+        Arc(run, angle);
+        EXPECT_EQ(Written().faces.empty(), angle == 2 * kPi) << angle;
+        run.End(true);
+        run.Done();
+    }
+    // NURBS: the surfaces are written as surfaces.
+    m_host.polygons.Clear();
+    *OptItemTag(Opt::kPolygonsNurbs)->IntDirt() = 1;
+    LwToolRun run(m_host);
+    Arc(run, kPi / 2);
+    int surfaces = 0;
+    for (const LwCorePolygon* p : m_host.polygons.Live()) surfaces += p->type == kLwTypeWSUR ? 1 : 0;
+    EXPECT_GT(surfaces, 0);
+    run.End(true);
+    run.Done();
+    EXPECT_FALSE(StairStepsOpt()->IsCsTool());
 }
