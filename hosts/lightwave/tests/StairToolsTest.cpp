@@ -18,6 +18,8 @@
 #include "core/options/OptionsFile.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/classic/ArcStairTool.h"
+#include "hosts/lightwave/classic/EdgToStair.h"
+#include "hosts/lightwave/classic/FormCells.h"
 #include "hosts/lightwave/classic/LineTool.h"
 #include "hosts/lightwave/classic/RectangleStairTool.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
@@ -73,11 +75,13 @@ protected:
     }
     int Set(LwToolRun& run, std::uint32_t id, int v) { return run.Set(id, &v); }
     int Set(LwToolRun& run, std::uint32_t id, double v) { return run.Set(id, &v); }
-    std::vector<std::vector<V3>> Loops(std::uint32_t type) const
+    // The polygons of a type, the first skip live ones (a fixture) left out.
+    std::vector<std::vector<V3>> Loops(std::uint32_t type, std::size_t skip = 0) const
     {
         std::vector<std::vector<V3>> out;
+        std::size_t k = 0;
         for (const LwCorePolygon* p : m_host.polygons.Live()) {
-            if (p->type != type) continue;
+            if (k++ < skip || p->type != type) continue;
             std::vector<V3> loop;
             for (LwPntID id : p->ids) {
                 const LwCorePoint* q = static_cast<const LwCorePoint*>(id);
@@ -87,7 +91,7 @@ protected:
         }
         return out;
     }
-    MeshFaces Written() const { return FacesOf(Loops(LwMeshBuilder::kFace)); }
+    MeshFaces Written(std::size_t skip = 0) const { return FacesOf(Loops(LwMeshBuilder::kFace, skip)); }
 
     // The rectangle stair's plan by two clicks in the Top view, then its sizes in the form.
     void Rectangle(LwToolRun& run, double width, double length)
@@ -282,6 +286,62 @@ TEST_F(StairToolsTest, ArcStairBothSweepsAgainstTheBuilderAndTheSweepLimits)
     int surfaces = 0;
     for (const LwCorePolygon* p : m_host.polygons.Live()) surfaces += p->type == kLwTypeWSUR ? 1 : 0;
     EXPECT_GT(surfaces, 0);
+    run.End(true);
+    run.Done();
+    EXPECT_FALSE(StairStepsOpt()->IsCsTool());
+}
+
+TEST_F(StairToolsTest, EdgeStairRisesBetweenThePickedEdgesAndEndsItsEdit)
+{
+    // Two horizontal quads; their facing edges at z = 1 (y 0) and z = 4 (y 3).
+    LwMeshBuilder b(m_host.polygons);
+    b.PolygonAt(LwMeshBuilder::kFace, {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}});
+    b.PolygonAt(LwMeshBuilder::kFace, {{0, 3, 4}, {0, 3, 5}, {1, 3, 5}, {1, 3, 4}});
+    const std::size_t fixture = m_host.polygons.Live().size();
+    Tag* axis = StairsOptTag(StairsOpt::kPortAxis);
+    *axis->IntDirt() = 1;
+    form_cells::StoreBool(StairsOptTag(StairsOpt::kAutoHeight), true);
+    ASSERT_EQ(SaveOptions(options, g_opt), 1);
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_EdgToStairTool), 0);
+    ASSERT_NE(run.Panel(), nullptr);
+    auto* d = Record<st_EdgToStairData>(run);
+    run.Build();
+    // One pick builds nothing and still ends the edit.
+    const std::size_t before = m_host.dones.size();
+    run.Down("Top", {0.5, 0, 1});
+    run.Up(LwToolRun::At("Top", {0.5, 0, 1}));
+    run.Build();
+    EXPECT_EQ(d->tool->m_zones.Count(), 1);
+    EXPECT_EQ(m_host.polygons.Live().size(), fixture);
+    // One done per build, each with no error and the selection cleared.
+    ASSERT_EQ(m_host.dones.size(), std::size_t(run.builds));
+    EXPECT_GT(m_host.dones.size(), before);
+    EXPECT_EQ(m_host.dones.back().error, 0);
+    EXPECT_EQ(m_host.dones.back().selFlags, 1);
+    // An alternate-button down never reaches the tool.
+    run.Down("Top", {0.5, 3, 4}, kLwToolFlagAltButton);
+    EXPECT_EQ(d->tool->m_zones.Count(), 1);
+    run.Down("Top", {0.5, 3, 4});
+    run.Up(LwToolRun::At("Top", {0.5, 3, 4}));
+    run.Build();
+    ASSERT_EQ(d->tool->m_zones.Count(), 2);
+    EXPECT_NEAR(*static_cast<const double*>(run.Get(kEdgStairTotalHeight)), 3.0, 1e-12);
+    EXPECT_TRUE(Bool(StairsOptTag(StairsOpt::kForceHeight)));
+    MeshFaces written = Written(fixture);
+    MeshReport r = CheckMesh(written);
+    EXPECT_TRUE(r.Solid()) << r.Text();
+    EXPECT_NEAR(TopY(written), 3.0, 1e-12);
+    EXPECT_EQ(m_host.dones.size(), std::size_t(run.builds));
+    // "Total Height" 2.4: "Auto Edge Height" off, the top at 2.4.
+    EXPECT_EQ(Set(run, kEdgStairTotalHeight, 2.4), 2);
+    EXPECT_FALSE(Bool(StairsOptTag(StairsOpt::kAutoHeight)));
+    run.Build();
+    written = Written(fixture);
+    r = CheckMesh(written);
+    EXPECT_TRUE(r.Solid()) << r.Text();
+    EXPECT_NEAR(TopY(written), 2.4, 1e-12);
+    EXPECT_EQ(m_host.dones.size(), std::size_t(run.builds));
     run.End(true);
     run.Done();
     EXPECT_FALSE(StairStepsOpt()->IsCsTool());
