@@ -39,8 +39,7 @@ void DrawRectangleStair(void* inst, LwWireDrawAccess* access)
         LwViewport viewport;
         viewport.RefreshDraw(access, d->snap);
         d->tool->Draw(viewport);
-        const BoolCell* show = form_cells::BoolOf(StairsOptTag(StairsOpt::kRectShowdim));
-        d->tool->DrawHelpers(viewport, false, show && show->Value());
+        d->tool->DrawHelpers(viewport, false, LineOptInt(StairsOptTag(StairsOpt::kRectShowdim), 0) != 0);
     }
     d->dirty = 0;
 }

@@ -44,7 +44,7 @@ void* GetRectangleStair(void* inst, std::uint32_t id)
         case kRectStairHeight:
             return StairFormIn2D() ? nullptr : DblOf(tool.DepthTagP());
         case kRectStairShowDim:
-            return BoolOut(StairsOptTag(StairsOpt::kRectShowdim));
+            return IntOf(StairsOptTag(StairsOpt::kRectShowdim));
         default:
             return nullptr;
     }
@@ -80,7 +80,7 @@ int SetRectangleStair(void* inst, std::uint32_t id, void* value)
                 StoreDblDirt(tool.DepthTagP(), *dv);
                 break;
             case kRectStairShowDim:
-                if (!StoreBool(StairsOptTag(StairsOpt::kRectShowdim), *iv != 0)) return 0;
+                if (!StoreDirt(StairsOptTag(StairsOpt::kRectShowdim), *iv != 0 ? 1 : 0)) return 0;
                 break;
             default:
                 return 0;

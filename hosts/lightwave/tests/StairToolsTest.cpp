@@ -20,6 +20,7 @@
 #include "hosts/lightwave/classic/ArcStairTool.h"
 #include "hosts/lightwave/classic/EdgToStair.h"
 #include "hosts/lightwave/classic/FormCells.h"
+#include "hosts/lightwave/classic/LineStairTool.h"
 #include "hosts/lightwave/classic/LineTool.h"
 #include "hosts/lightwave/classic/RectangleStairTool.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
@@ -187,8 +188,72 @@ protected:
         return FacesOf(p);
     }
 
+    // The form's table checked on its live form, the options files watched.
+    void Conform(LwToolRun& run, const XPanelTable& table, int* test, int* dirty)
+    {
+        LwHostForm* form = run.Panel();
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(SaveOptions(options, g_opt), 1);
+        Path<char> record, tree;
+        ASSERT_TRUE(options_file::RecordPath(record, true));
+        ASSERT_TRUE(options_file::TreePath(tree));
+        for (const std::string& diff : XPanelConformance(*form, table, {record.Text(), tree.Text()}, test, dirty))
+            ADD_FAILURE() << table.form << ": " << diff;
+    }
+    void Use3D()
+    {
+        *StairsOptTag(StairsOpt::kHeightType)->IntDirt() = 1;
+        ASSERT_EQ(SaveOptions(options, g_opt), 1);
+    }
+
     LwHost m_host;
 };
+
+// The rows every stair form shares, in their order.
+const std::vector<XPanelRow> kStepRowsHead = {
+    {0x8400, "Sketch Color", "iPopChoice", "integer"},
+    {0x8402, "Surface", "iPopChoice", "integer"},
+};
+std::vector<XPanelRow> StepRows(bool withSnap)
+{
+    std::vector<XPanelRow> r = {{0x8008, "Step Depth (aprox)", "distance", "distance"},
+                                {0x8009, "Step Snap", "iBoolean", "integer"},
+                                {0x8010, "Step Height", "distance", "distance"},
+                                {0x8011, "Step Thickness", "distance", "distance"},
+                                {0x8012, "Step Depth Offset", "distance", "distance"},
+                                {0x8013, "Railing", "iChoice", "integer"},
+                                {0x8014, "High", "distance", "distance"},
+                                {0x8015, "Low", "distance", "distance"},
+                                {0x8016, "Offset", "distance", "distance"},
+                                {0x8017, "Beams", "iChoice", "integer"},
+                                {0x8018, "Count", "integer", "integer"},
+                                {0x8019, "Offset", "distance", "distance"}};
+    if (!withSnap) r.erase(r.begin() + 1);
+    return r;
+}
+std::vector<XPanelRow> Join(std::vector<std::vector<XPanelRow>> parts)
+{
+    std::vector<XPanelRow> out;
+    for (const std::vector<XPanelRow>& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+using S = XPanelSet;
+// The shared rules: the type, railing and beams folded, negative depth and thickness 0, the beam
+// count as typed (its offset only from two beams), unknown ids refused.
+const std::vector<XPanelSet> kSharedSets = {
+    {0x8001, S::Int, {-1}, 2, {2}, true, 1, 1},       {0x8008, S::Double, {-0.3}, 2, {0}, true, 1, 1},
+    {0x8011, S::Double, {-0.5}, 2, {0}, true, 1, 1},  {0x8013, S::Int, {-1}, 2, {2}, true, 1, 1},
+    {0x8015, S::Double, {0.2}, 2, {0.2}, true, 1, 1}, {0x8017, S::Int, {4}, 2, {1}, true, 1, 1},
+    {0x8018, S::Int, {-5}, 2, {-5}, true, 1, 1},      {0x8018, S::Int, {1e9}, 2, {1e9}, true, 1, 1},
+    {0x8018, S::Int, {3}, 2, {3}, true, 1, 1},        {0x8019, S::Double, {0.1}, 2, {0.1}, true, 1, 1},
+    {0x8001, S::Int, {3}, 2, {0}, true, 1, 1},        {0x8013, S::Int, {3}, 2, {0}, true, 1, 1},
+    {0x8400, S::Int, {13}, 0, {}, false, 0, 0},       {0x8FFE, S::Int, {1}, 0, {}, false, 0, 0},
+};
+std::vector<XPanelSet> Sets(std::vector<XPanelSet> own)
+{
+    own.insert(own.begin(), kSharedSets.begin(), kSharedSets.end());
+    return own;
+}
 
 TEST_F(StairToolsTest, RectangleStairHeightRuleBothWaysAgainstTheBuilder)
 {
@@ -345,4 +410,146 @@ TEST_F(StairToolsTest, EdgeStairRisesBetweenThePickedEdgesAndEndsItsEdit)
     run.End(true);
     run.Done();
     EXPECT_FALSE(StairStepsOpt()->IsCsTool());
+}
+
+TEST_F(StairToolsTest, TheThreeFormsConformToTheirTables)
+{
+    Use3D();
+    const std::vector<std::uint32_t> boxNoRail = {0x8011, 0x8012, 0x8014, 0x8015, 0x8016, 0x8017, 0x8018, 0x8019};
+    {
+        LwToolRun run(m_host);
+        ASSERT_EQ(run.Activate(&Activate_q_RectangleStairTool), 0);
+        auto* d = Record<st_RectangleStairData>(run);
+        const XPanelTable table{
+            "rectangle stair",
+            Join({kStepRowsHead,
+                  {{0x8001, "Type", "iChoice", "integer"}, {0x8002, "Reduce", "iBoolean", "integer"}},
+                  StepRows(true),
+                  {{kRectStairMode, "Rect Mode", "iChoice", "integer"},
+                   {kRectStairWidth, "Width", "distance", "distance"},
+                   {kRectStairLength, "Length", "distance", "distance"},
+                   {kRectStairDepthType, "", "iChoice", "integer"},
+                   {kRectStairHeight, "Height", "distance", "distance"},
+                   {kRectStairShowDim, "Show Dimension", "iBoolean", "integer"}}}),
+            {kLwXpStringList, kLwXpPopFuncs, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpMin,
+             kLwXpStringList, kLwXpStringList, kLwXpDivider},
+            boxNoRail,
+            Sets({{kRectStairMode, S::Int, {4}, 2, {1}, true, 1, 1},
+                  {kRectStairWidth, S::Double, {1.5}, 2, {1.5}, true, 1, 1},
+                  {kRectStairShowDim, S::Int, {5}, 2, {1}, true, 1, 1},
+                  {kRectStairDepthType, S::Int, {-1}, 2, {1}, true, 1, 1},
+                  {0x8404, S::Int, {1}, 0, {}, false, 0, 0}}),
+        };
+        ASSERT_EQ(table.rows.size(), 22u);
+        Conform(run, table, &d->test, &d->dirty);
+        // The beam offset only from two beams on.
+        int one = 1;
+        EXPECT_EQ(Set(run, 0x8001, 2), 2);
+        EXPECT_EQ(run.Set(0x8018, &one), 2);
+        EXPECT_EQ(run.Get(0x8019), nullptr);
+        // In 2D the step rows but depth and snap, and "Height", have no value.
+        EXPECT_EQ(Set(run, kRectStairDepthType, 0), 2);
+        for (std::uint32_t id : {0x8001u, 0x8002u, 0x8010u, 0x8011u, 0x8012u, 0x8013u, 0x8014u, 0x8015u, 0x8016u,
+                                 0x8017u, 0x8018u, 0x8019u, 0x8036u})
+            EXPECT_EQ(run.Get(id), nullptr) << std::hex << id;
+        for (std::uint32_t id : {0x8008u, 0x8009u, 0x8030u, 0x8033u, 0x8034u, 0x8035u, 0x8037u})
+            EXPECT_NE(run.Get(id), nullptr) << std::hex << id;
+        EXPECT_EQ(Set(run, 0x8001, 0), 2);
+        run.Done();
+    }
+    {
+        Use3D();
+        LwToolRun run(m_host);
+        ASSERT_EQ(run.Activate(&Activate_q_EdgToStairTool), 0);
+        auto* d = Record<st_EdgToStairData>(run);
+        const XPanelTable table{
+            "edge to stair",
+            Join({kStepRowsHead,
+                  {{kEdgStairViewport, "Viewport", "iPopChoice", "integer"},
+                   {0x8404, "Geometry Type", "iChoice", "integer"},
+                   {0x8002, "Reduce", "iBoolean", "integer"},
+                   {0x8405, "Sides per Segment", "integer", "integer"},
+                   {0x8001, "Type", "iChoice", "integer"}},
+                  StepRows(false),
+                  {{kEdgStairTotalHeight, "Total Height", "distance", "distance"},
+                   {kEdgStairAutoHeight, "Auto Edge Height", "iBoolean", "integer"},
+                   {kEdgStairShowHeight, "Show Dimension", "iBoolean", "integer"}}}),
+            {kLwXpStringList, kLwXpPopFuncs, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList,
+             kLwXpStringList, kLwXpMin, kLwXpDivider},
+            // No pick: no total height.
+            {0x8011, 0x8012, 0x8014, 0x8015, 0x8016, 0x8017, 0x8018, 0x8019, 0x8031},
+            Sets({{0x8405, S::Int, {0}, 2, {2}, true, 1, 1},
+                  {0x8405, S::Int, {5000}, 2, {1024}, true, 1, 1},
+                  {kEdgStairViewport, S::Int, {9}, 2, {9}, true, 1, 1},
+                  {kEdgStairAutoHeight, S::Int, {7}, 2, {1}, true, 1, 1},
+                  {kEdgStairTotalHeight, S::Double, {2}, 0, {}, false, 0, 0},
+                  {0x8009, S::Int, {1}, 0, {}, false, 0, 0}}),
+        };
+        ASSERT_EQ(table.rows.size(), 21u);
+        Conform(run, table, &d->test, &d->dirty);
+        // NURBS: no sides per segment.
+        EXPECT_EQ(Set(run, 0x8404, 1), 2);
+        EXPECT_EQ(run.Get(0x8405), nullptr);
+        run.Done();
+    }
+    {
+        Use3D();
+        LwToolRun run(m_host);
+        ASSERT_EQ(run.Activate(&Activate_q_LineStairTool), 0);
+        auto* d = Record<st_LineStairData>(run);
+        const XPanelTable table{
+            "line stair",
+            Join({kStepRowsHead,
+                  {{0x8001, "Type", "iChoice", "integer"},
+                   {0x8002, "Reduce", "iBoolean", "integer"},
+                   {kLineStairPlatforms, "Platforms", "iChoice", "integer"}},
+                  StepRows(true),
+                  {{kLineStairSide, "Side", "iChoice", "integer"},
+                   {kLineStairWidth, "Width", "distance", "distance"},
+                   {kLineStairDepthType, "", "iChoice", "integer"},
+                   {kLineStairHeight, "Height", "distance", "distance"},
+                   {kLineStairLocked, "Locked", "iBoolean", "integer"},
+                   {kLineStairAutoLock, "Auto Lock", "iBoolean", "integer"},
+                   {kLineStairClose, "Close", "vButton", "vButton"},
+                   {kLineStairDeleteLast, "Delete last", "vButton", "vButton"},
+                   {kLineStairPoint, "Point", "integer", "integer"},
+                   {kLineStairPosition, "Position", "distance3", "distance3"},
+                   {kLineStairDistance, "Distance", "distance", "distance"},
+                   {kLineStairAngle, "Angle", "angle", "angle"},
+                   {kLineStairShowDist, "Show Distance", "iBoolean", "integer"},
+                   {kLineStairShowAng, "Show Angle", "iBoolean", "integer"},
+                   {kLineStairShowId, "show point indexes", "iBoolean", "integer"}}}),
+            {kLwXpPopFuncs, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList,
+             kLwXpStringList, kLwXpStringList, kLwXpMin, kLwXpButton, kLwXpButton, kLwXpDivider},
+            {0x8011, 0x8012, 0x8014, 0x8015, 0x8016, 0x8017, 0x8018, 0x8019, kLineStairPosition},
+            Sets({{kLineStairSide, S::Int, {4}, 2, {1}, true, 1, 1},
+                  {kLineStairPlatforms, S::Int, {5}, 2, {1}, true, 1, 1},
+                  {kLineStairWidth, S::Double, {0.8}, 2, {0.8}, true, 1, 1},
+                  {kLineStairShowId, S::Int, {3}, 2, {1}, true, 1, 1},
+                  {kLineStairClose, S::Int, {1}, 0, {}, false, 0, 0}}),
+        };
+        ASSERT_EQ(table.rows.size(), 32u);
+        Conform(run, table, &d->test, &d->dirty);
+        // The buttons: the last of four points deleted, then the line closed; test 1 each.
+        for (const V3& p : {V3(0, 0, 0), V3(3, 0, 0), V3(3, 0, 2), V3(5, 0, 2)}) run.Down("Top", {p.x, p.y, p.z});
+        // (Test 1 asks the host for a build after each press.)
+        const int points = d->tool->PointCount(), builds = run.builds;
+        EXPECT_TRUE(run.Press(kLineStairDeleteLast));
+        EXPECT_EQ(run.builds, builds + 1);
+        EXPECT_EQ(d->tool->PointCount(), points - 1);
+        EXPECT_TRUE(run.Press(kLineStairClose));
+        EXPECT_EQ(d->tool->LockedValue(), 1);
+        EXPECT_EQ(run.builds, builds + 2);
+        // In 2D the platforms, step depth and snap stay; the height and the step rows go.
+        EXPECT_EQ(Set(run, kLineStairDepthType, 0), 2);
+        for (std::uint32_t id : {0x8004u, 0x8008u, 0x8009u}) EXPECT_NE(run.Get(id), nullptr) << std::hex << id;
+        for (std::uint32_t id : {0x8001u, 0x8002u, 0x8010u, 0x8013u, 0x8033u})
+            EXPECT_EQ(run.Get(id), nullptr) << std::hex << id;
+        run.Done();
+    }
+    // A net tool whose width is tied to no option shows no width.
+    NetTool bare;
+    st_LineStairData record{nullptr, nullptr, &bare, 0, 0};
+    EXPECT_EQ(GetLineStair(&record, kLineStairWidth), nullptr);
+    EXPECT_NE(GetLineStair(&record, kLineStairSide), nullptr);
 }
