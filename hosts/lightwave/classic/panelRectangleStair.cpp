@@ -62,9 +62,12 @@ int SetRectangleStair(void* inst, std::uint32_t id, void* value)
         if (id == 0x8404 || id == 0x8405 || !SetStairStepsRow(id, value, true)) return 0;
     } else {
         switch (id) {
-            case kRectStairMode:
-                tool.ChangeMode(*iv);
+            case kRectStairMode: {
+                int mode = 0;
+                LwFrame::FoldChoice(*iv, RectTool::kModeCount, mode);
+                tool.ChangeMode(mode);
                 break;
+            }
             case kRectStairWidth:
                 if (!StoreDblDirt(tool.SizeP() ? tool.SizeP()->TagValueAt(RectToolSize::kX) : nullptr, *dv)) return 0;
                 break;

@@ -23,8 +23,11 @@
 #include "hosts/lightwave/classic/AutoRoof.h"
 #include "hosts/lightwave/classic/BoolTool.h"
 #include "hosts/lightwave/classic/CylinderTool.h"
+#include "hosts/lightwave/classic/EdgToStair.h"
 #include "hosts/lightwave/classic/FloorTool.h"
+#include "hosts/lightwave/classic/LineStairTool.h"
 #include "hosts/lightwave/classic/ProfileTool.h"
+#include "hosts/lightwave/classic/RectangleStairTool.h"
 #include "hosts/lightwave/classic/RoadLines.h"
 #include "hosts/lightwave/classic/RoofCircleTool.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
@@ -69,6 +72,9 @@ const FormEntry kForms[] = {
     {"n-gon roof", &Activate_q_RoofCircleTool, {}},
     {"bool", &Activate_q_BoolTool, {}},
     {"profile", &Activate_q_ProfileTool, {}},
+    {"rectangle stair", &Activate_q_RectangleStairTool, {}},
+    {"edge to stair", &Activate_q_EdgToStairTool, {}},
+    {"line stair", &Activate_q_LineStairTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -88,7 +94,10 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
     const std::string name = entry.name;
     const auto integer = [&form](std::uint32_t id) { return static_cast<const int*>(form.Get(id)); };
     const auto real = [&form](std::uint32_t id) { return static_cast<const double*>(form.Get(id)); };
-    if (name == "auto roof") {
+    if (name == "edge to stair") {
+        const int* sides = integer(0x8405);
+        Check(!sides || (*sides >= 2 && *sides <= 1024));
+    } else if (name == "auto roof") {
         const int* plane = integer(kAutoRoofViewport);
         const double* slope = real(kAutoRoofSlope);
         const int* cycles = integer(kAutoRoofMaxCycles);

@@ -553,3 +553,41 @@ TEST_F(StairToolsTest, TheThreeFormsConformToTheirTables)
     EXPECT_EQ(GetLineStair(&record, kLineStairWidth), nullptr);
     EXPECT_NE(GetLineStair(&record, kLineStairSide), nullptr);
 }
+
+TEST_F(StairToolsTest, RectangleStairIn2DWritesOnlyCurvesAndOddBeamCountsBuildNoBeams)
+{
+    {
+        LwToolRun run(m_host);
+        Rectangle(run, 1, 3);
+        EXPECT_EQ(Set(run, kRectStairDepthType, 0), 2);
+        run.Build();
+        run.End(true);
+        run.Done();
+        ASSERT_FALSE(m_host.polygons.Live().empty());
+        for (const LwCorePolygon* p : m_host.polygons.Live()) {
+            EXPECT_EQ(p->type, kLwTypeCUR2);
+            ASSERT_NE(p->surface, nullptr);
+            EXPECT_EQ(p->surface->name, "Nurbs Curve");
+        }
+    }
+    // Type "steps", surface beams: a count the builder cannot hold builds the stair without them.
+    std::vector<std::size_t> faces;
+    for (int count : {0, -5, 1000000000, 2}) {
+        m_host.polygons.Clear();
+        LwToolRun run(m_host);
+        Rectangle(run, 1, 3);
+        EXPECT_EQ(Set(run, 0x8001, 2), 2);
+        EXPECT_EQ(Set(run, 0x8017, count == 0 ? 0 : 2), 2);
+        if (count != 0) {
+            EXPECT_EQ(Set(run, 0x8018, count), 2);
+        }
+        run.Build();
+        faces.push_back(Written().faces.size());
+        run.End(true);
+        run.Done();
+    }
+    EXPECT_GT(faces[0], 0u);
+    EXPECT_EQ(faces[1], faces[0]);
+    EXPECT_EQ(faces[2], faces[0]);
+    EXPECT_GT(faces[3], faces[0]) << "two beams add faces";
+}
