@@ -64,3 +64,5 @@ bool PrintProfileSummary(const BestTimeReporter& reporter);
 bool PrintMeasureSummary(const BestTimeReporter& reporter);
 // The curve conversion and Extend tools against their core calls; false when a check failed.
 bool PrintCurveToolsSummary(const BestTimeReporter& reporter);
+// The Rectangle Stair tool's depth-handle drag against the stair builder; false when a check failed.
+bool PrintStairToolsSummary(const BestTimeReporter& reporter);
