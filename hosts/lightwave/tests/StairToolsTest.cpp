@@ -298,6 +298,8 @@ TEST_F(StairToolsTest, RectangleStairHeightRuleBothWaysAgainstTheBuilder)
     r = CheckMesh(written);
     EXPECT_TRUE(r.Solid()) << r.Text();
     EXPECT_NEAR(r.volume, 3.3, 1e-9);
+    // The stair hands no UVs.
+    EXPECT_TRUE(m_host.polygons.VertexMaps().empty());
     run.End(true);
     EXPECT_NEAR(Dbl(StairsOptTag(StairsOpt::kHeight)), 2.0, 1e-12);
     run.Done();
@@ -590,4 +592,11 @@ TEST_F(StairToolsTest, RectangleStairIn2DWritesOnlyCurvesAndOddBeamCountsBuildNo
     EXPECT_EQ(faces[1], faces[0]);
     EXPECT_EQ(faces[2], faces[0]);
     EXPECT_GT(faces[3], faces[0]) << "two beams add faces";
+}
+
+TEST(EdgStairAxis, StoredViewportValuesBuildOnAViewAxis)
+{
+    // ((v % 7) + 7) % 7, and 6 (no view axis) the Top view's 1.
+    const int cases[][2] = {{0, 0}, {1, 1}, {5, 5}, {6, 1}, {7, 0}, {-1, 1}, {-2, 5}, {13, 1}, {-2147483647 - 1, 5}};
+    for (const auto& c : cases) EXPECT_EQ(EdgStairAxis(c[0]), c[1]) << c[0];
 }
