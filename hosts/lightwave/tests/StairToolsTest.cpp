@@ -206,6 +206,16 @@ protected:
         ASSERT_EQ(SaveOptions(options, g_opt), 1);
     }
 
+    // The tool's drawing in the Top view: how many primitives.
+    std::size_t Drawn(LwToolRun& run)
+    {
+        LwRecWireDraw draw;
+        draw.access.axis = kLwAxisTop;
+        draw.access.pxScale = 0.01;
+        run.Draw(draw);
+        return draw.calls.size();
+    }
+
     LwHost m_host;
 };
 
@@ -300,6 +310,7 @@ TEST_F(StairToolsTest, RectangleStairHeightRuleBothWaysAgainstTheBuilder)
     EXPECT_NEAR(r.volume, 3.3, 1e-9);
     // The stair hands no UVs.
     EXPECT_TRUE(m_host.polygons.VertexMaps().empty());
+    EXPECT_GT(Drawn(run), 0u);
     run.End(true);
     EXPECT_NEAR(Dbl(StairsOptTag(StairsOpt::kHeight)), 2.0, 1e-12);
     run.Done();
@@ -322,6 +333,7 @@ TEST_F(StairToolsTest, ArcStairBothSweepsAgainstTheBuilderAndTheSweepLimits)
         const MeshFaces direct = DirectArc(tool, sign > 0 ? ORIENT_CW : ORIENT_ACW, &steps);
         EXPECT_EQ(steps, 7) << sign;
         EXPECT_NEAR(Dbl(tool.DepthTagP()), 1.05, 1e-12) << sign;
+        EXPECT_GT(Drawn(run), 0u) << sign;
         const MeshFaces written = Written();
         ExpectSame(written, direct, sign > 0 ? "positive" : "negative");
         const MeshReport r = CheckMesh(written);
@@ -408,6 +420,7 @@ TEST_F(StairToolsTest, EdgeStairRisesBetweenThePickedEdgesAndEndsItsEdit)
     r = CheckMesh(written);
     EXPECT_TRUE(r.Solid()) << r.Text();
     EXPECT_NEAR(TopY(written), 2.4, 1e-12);
+    EXPECT_GT(Drawn(run), 0u);
     EXPECT_EQ(m_host.dones.size(), std::size_t(run.builds));
     run.End(true);
     run.Done();
