@@ -70,6 +70,7 @@ const char* BuildArcStair(void* inst, LwMeshEditOp* op)
         Stair stair(*d->in, *stepsTag);
         stair.AllocArc(tool.RadiusValue(), angle, h->Value(), &cs, t);
         const bool driven = tool.m_depthHnd.Obj() && tool.m_activeHnd.Obj() == tool.m_depthHnd.Obj();
+        // A positive sweep's flights turn clockwise, a negative one's anticlockwise (each closed).
         stair.BuildStair(driven, *height, angle > 0 ? ORIENT_CW : ORIENT_ACW, t);
         if (!driven) tool.Refresh();
         Polys& p = stair.PolysM();

@@ -70,6 +70,7 @@ const char* BuildRectangleStair(void* inst, LwMeshEditOp* op)
         stair.AllocRectangle(tool.ModeValue(), orientation, tool.SizeXValue() * tool.SignXValue(),
                              tool.SizeYValue() * tool.SignYValue(), h->Value(), &cs);
         const bool driven = tool.m_depthHnd.Obj() && tool.m_activeHnd.Obj() == tool.m_depthHnd.Obj();
+        // The rectangle's flight turns clockwise: the other sense leaves the body open.
         stair.BuildStair(driven, *height, ORIENT_CW, t);
         // The height an undriven build sets moves the depth handle.
         if (!driven) tool.Refresh();
