@@ -71,7 +71,8 @@ void DirtLinks(Tag& tag)
     }
 }
 
-DistCell* DistOf(Tag& tag) { return dynamic_cast<DistCell*>(tag.Value()); }
+// A height in any real cell: a distance option, or a picked zone's plain "Offset".
+DblCell* DistOf(Tag& tag) { return dynamic_cast<DblCell*>(tag.Value()); }
 
 // Within t of each other in every coordinate.
 bool Touch(const V3& a, const V3& b, double t)
@@ -312,7 +313,7 @@ void Stair::BuildStair(bool forceHeight, Tag& height, e_Orient orient, double to
 {
     StepsOpt* opt = Opt();
     if (!opt || !m_cs.Obj() || tol > opt->StepDepth()) return;
-    DistCell* total = DistOf(height);
+    DblCell* total = DistOf(height);
     const double h = total ? total->Value() : 0;
     AllocCurveSteps(h, tol);
     if (IsTool2d(*opt)) {

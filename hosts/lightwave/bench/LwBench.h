@@ -68,3 +68,5 @@ bool PrintCurveToolsSummary(const BestTimeReporter& reporter);
 bool PrintRoofLineToolSummary(const BestTimeReporter& reporter);
 // The legacy element arrays with topology against the plain scans; false when a reading failed its check.
 bool PrintLegacyElementsSummary(const BestTimeReporter& reporter);
+// The Rectangle Stair tool's depth-handle drag against the stair builder; false when a check failed.
+bool PrintStairToolsSummary(const BestTimeReporter& reporter);

@@ -23,8 +23,9 @@ int main(int argc, char** argv)
     const bool profileOk = PrintProfileSummary(reporter);
     const bool roofLineOk = PrintRoofLineToolSummary(reporter);
     const bool legacyElementsOk = PrintLegacyElementsSummary(reporter);
+    const bool stairToolsOk = PrintStairToolsSummary(reporter);
     return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && autoRoofOk && roofOk && classicVOk &&
-                   quadNurbsOk && measureOk && curveToolsOk && profileOk && legacyElementsOk && roofLineOk
+                   quadNurbsOk && measureOk && curveToolsOk && profileOk && stairToolsOk && legacyElementsOk && roofLineOk
                ? 0
                : 1;
 }

@@ -1,6 +1,6 @@
-// The Cylinder and Spiral Stair tools' adjust-and-build in an lwhost tool run: a cylinder of 8
+// The Cylinder, Spiral Stair and Rectangle Stair tools' adjust-and-build in an lwhost tool run: a cylinder of 8
 // and 80 sides per segment and a stair of about 20 and 200 steps (step depth 0.3 and 0.03 over a
-// quarter turn), against the reference, the builders called directly in the tool's frame and
+// quarter turn) and a rectangle stair of 10 and 100 steps (its depth handle dragged), against the reference, the builders called directly in the tool's frame and
 // written through the same kind of element set. Both meshes are compared point for point and
 // face by face before the timing; each timed edit is rolled back outside the timing.
 #include <benchmark/benchmark.h>
@@ -18,6 +18,7 @@
 #include "hosts/lightwave/bench/LwBench.h"
 #include "hosts/lightwave/classic/CylinderTool.h"
 #include "hosts/lightwave/classic/LineTool.h"
+#include "hosts/lightwave/classic/RectangleStairTool.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
 #include "hosts/lightwave/classic/viewportApi.h"
@@ -223,10 +224,128 @@ void SpiralStair(benchmark::State& state, bool direct)
     }
 }
 
+// ---- rectangle stair ----
+// The run 3 and 30 long (default orientation: along the typed width), 1 across, the depth handle
+// dragged in the Front view to 2.8: 10 and 100 steps; the volumes h d w n (n + 1) / 2.
+constexpr double kStairTop = 2.8;
+int g_rectSteps[2] = {0, 0};
+double g_rectVolume[2] = {0, 0};
+
+double HostVolume(const LwPolygonMesh& mesh)
+{
+    double v = 0;
+    for (const LwCorePolygon* f : mesh.Live()) {
+        if (f->ids.size() < 3) continue;
+        const double* p0 = static_cast<const LwCorePoint*>(f->ids[0])->xyz;
+        for (std::size_t k = 1; k + 1 < f->ids.size(); ++k) {
+            const double* p1 = static_cast<const LwCorePoint*>(f->ids[k])->xyz;
+            const double* p2 = static_cast<const LwCorePoint*>(f->ids[k + 1])->xyz;
+            v += (p0[0] * (p1[1] * p2[2] - p1[2] * p2[1]) - p0[1] * (p1[0] * p2[2] - p1[2] * p2[0]) +
+                  p0[2] * (p1[0] * p2[1] - p1[1] * p2[0])) /
+                 6.0;
+        }
+    }
+    return v;
+}
+
+// The plan, 3D, the depth handle taken in the Front view.
+Vec3<double> RectStairSetUp(Session& s, double run)
+{
+    s.ok = s.ok && s.Set(kRectStairDepthType, 1) == 2;
+    if (!s.ok) return {};
+    s.run->Down(LwEventBuilder::Top({0, 0, 0}, 0.01));
+    s.run->Down(LwEventBuilder::Top({0.5, 0, 1}, 0.01));
+    s.ok = s.Set(kRectStairWidth, run) == 2 && s.Set(kRectStairLength, 1.0) == 2;
+    s.run->Build();
+    const st_RectangleStairData* d = static_cast<st_RectangleStairData*>(s.run->Tool().instance);
+    if (!s.ok || !d->tool->m_depthHnd.Obj()) {
+        s.ok = false;
+        return {};
+    }
+    const Vec3<double> at = d->tool->m_depthHnd->m_pos;
+    s.run->Down(LwEventBuilder::Front({at.x, at.y, at.z}, 0.01));
+    return at;
+}
+
+void RectStairTool(Session& s, const Vec3<double>& at)
+{
+    s.run->Adjust(LwEventBuilder::Front({at.x, kStairTop, at.z}, 0.01));
+}
+
+// The stair builder on the tool's plan, converted and written as the build does; its steps.
+int RectStairDirect(LwHost& host, RectTool& tool)
+{
+    CSys<double> cs;
+    Tag* steps = g_opt->TagValueAt(Opt::kSteps);
+    Tag* height = tool.DepthTagP();
+    const DblCell* h = height ? dynamic_cast<const DblCell*>(height->Value()) : nullptr;
+    int orientation = 0;
+    if (!tool.CalcToolCSys(cs) || !steps || !h) return 0;
+    tool.OrientValue(orientation);
+    LwMeshEditOp* op = host.BeginEdit();
+    LwElements e;
+    e.Bind(op);
+    int count = 0;
+    {
+        Stair stair(e, *steps);
+        const double t = LwFrame::PickTolerance();
+        stair.AllocRectangle(tool.ModeValue(), orientation, tool.SizeXValue() * tool.SignXValue(),
+                             tool.SizeYValue() * tool.SignYValue(), h->Value(), &cs);
+        stair.BuildStair(true, *height, ORIENT_CW, t);
+        Polys& p = stair.PolysM();
+        p.NSurfToFSurf(t);
+        p.FSurfToPolys();
+        p.ReducePolysUV(true, true, kRectStairReduceAngle);
+        if (p.pols.Count() > 0) e.WritePolys(p.pols, p.uvMaps, nullptr);
+        if (p.surfs.Count() > 0) e.DrawSurfaces(p.surfs, p.pnts);
+        count = stair.Steps().Count();
+    }
+    e.Bind(nullptr);
+    return count;
+}
+
+void RectangleStair(benchmark::State& state, bool direct)
+{
+    const int large = int(state.range(0));
+    Session s(&Activate_q_RectangleStairTool);
+    const Vec3<double> at = RectStairSetUp(s, large ? 30.0 : 3.0);
+    st_RectangleStairData* d = s.ok ? static_cast<st_RectangleStairData*>(s.run->Tool().instance) : nullptr;
+    if (!d) {
+        state.SkipWithError("the tool did not start");
+        return;
+    }
+    s.host->AbortEdit();
+    RectStairTool(s, at);
+    const std::vector<double> ours = Fingerprint(s.host->polygons);
+    const double volume = HostVolume(s.host->polygons);
+    s.host->AbortEdit();
+    const int n = RectStairDirect(*s.host, *d->tool);
+    const std::vector<double> theirs = Fingerprint(s.host->polygons);
+    const double expected = kStairTop / n * 0.3 * 1.0 * n * (n + 1) / 2;
+    s.host->AbortEdit();
+    g_rectSteps[large] = n;
+    g_rectVolume[large] = volume;
+    if (ours != theirs || ours.size() < 2 || n != (large ? 100 : 10) || std::fabs(volume - expected) > 1e-9) {
+        g_checkFailed = true;
+        state.SkipWithError("the tool and the builder wrote different stairs, or not the stair's volume");
+        return;
+    }
+    for (auto _ : state) {
+        if (direct) RectStairDirect(*s.host, *d->tool);
+        else RectStairTool(s, at);
+        state.PauseTiming();
+        benchmark::DoNotOptimize(s.host->polygons.Live().size());
+        s.host->AbortEdit();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK_CAPTURE(Cylinder, tool, false)->Arg(8)->Arg(80)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Cylinder, direct, true)->Arg(8)->Arg(80)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(SpiralStair, tool, false)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SpiralStair, direct, true)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RectangleStair, tool, false)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RectangleStair, direct, true)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 bool PrintModelerToolsSummary(const BestTimeReporter& reporter)
@@ -251,5 +370,26 @@ bool PrintModelerToolsSummary(const BestTimeReporter& reporter)
     row("cylinder 8/80 sides", "Cylinder", 8, 80);
     row("stair", "SpiralStair", 0, 1);
     std::printf("stair steps: %d and %d\n", g_stairSteps[0], g_stairSteps[1]);
+    return !g_checkFailed;
+}
+
+bool PrintStairToolsSummary(const BestTimeReporter& reporter)
+{
+    std::printf(
+        "\nRectangle Stair depth-handle drag's rebuild against the stair builder and the conversions (goal: at "
+        "most 2; 10x the steps at most 11x)\n");
+    std::printf("%-22s %12s %12s %8s %10s\n", "", "tool us", "direct us", "ratio", "volume");
+    for (int k : {0, 1}) {
+        const double a = BestTime(reporter, "RectangleStair/tool/" + std::to_string(k));
+        const double b = BestTime(reporter, "RectangleStair/direct/" + std::to_string(k));
+        if (a > 0 && b > 0)
+            std::printf("%-22s %12.1f %12.1f %8.3f %10.4f\n", (std::to_string(g_rectSteps[k]) + " steps").c_str(),
+                        a * 1e-3, b * 1e-3, a / b, g_rectVolume[k]);
+    }
+    for (const char* kind : {"tool", "direct"}) {
+        const double small = BestTime(reporter, std::string("RectangleStair/") + kind + "/0");
+        const double large = BestTime(reporter, std::string("RectangleStair/") + kind + "/1");
+        if (small > 0 && large > 0) std::printf("%s: 100 steps take %.2f times the time of 10\n", kind, large / small);
+    }
     return !g_checkFailed;
 }

@@ -36,6 +36,25 @@ inline bool StoreDblDirt(Tag* t, double v)
     return true;
 }
 
+// A switch kept as a BoolCell: its cell, its value as the int a form's get hands out (live until
+// the next call), and a store that dirties the tag first.
+inline BoolCell* BoolOf(Tag* t) { return t ? dynamic_cast<BoolCell*>(t->Value()) : nullptr; }
+inline int* BoolOut(Tag* t)
+{
+    static int out = 0;
+    const BoolCell* c = BoolOf(t);
+    if (!c) return nullptr;
+    out = c->Value() ? 1 : 0;
+    return &out;
+}
+inline bool StoreBool(Tag* t, bool v)
+{
+    BoolCell* c = BoolOf(t);
+    if (!c) return false;
+    t->Dirty();
+    c->ValueM() = v;
+    return true;
+}
 // A BoolObjOpt position of the options tree (null when the tree lacks it).
 inline Tag* BoolOptTag(int position)
 {

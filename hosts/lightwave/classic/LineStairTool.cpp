@@ -34,6 +34,7 @@ void DoneLineStair(void* inst)
     d->snap = nullptr;
     delete d->elements;
     d->elements = nullptr;
+    ReleaseLineStairForm();
     delete d;
 }
 
@@ -102,7 +103,6 @@ void EndLineStair(void* inst, int)
                  d->test);
 }
 
-// The form slot stays empty until the line stair's form is part of the module.
 LwToolFuncs g_funcs = {&DoneLineStair,
                        &DrawLineStair,
                        &PrimTool::Help,
@@ -115,7 +115,7 @@ LwToolFuncs g_funcs = {&DoneLineStair,
                        nullptr,
                        nullptr,
                        &PrimTool::Event<D>,
-                       nullptr};
+                       &PanelLineStair};
 }  // namespace
 
 int Activate_q_LineStairTool(int version, LwGlobalFunc global, void* local, void*)

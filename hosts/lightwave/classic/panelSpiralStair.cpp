@@ -50,9 +50,6 @@ constexpr std::uint32_t kStepRows[] = {
 // Sides per segment of the NURBS-to-polygon conversion.
 constexpr int kMinSides = 2, kMaxSides = 1024;
 
-// Values Get hands out for the switches kept as BoolCells, live until the next Get.
-int g_boolOut = 0;
-
 Tag* StepsTag(int position)
 {
     StepsOpt* s = StairStepsOpt();
@@ -69,29 +66,16 @@ bool In2D()
     return s && Stair::IsTool2d(*s);
 }
 
-BoolCell* BoolOf(Tag* t) { return t ? dynamic_cast<BoolCell*>(t->Value()) : nullptr; }
-int* BoolOut(Tag* t)
-{
-    const BoolCell* c = BoolOf(t);
-    if (!c) return nullptr;
-    g_boolOut = c->Value() ? 1 : 0;
-    return &g_boolOut;
-}
-bool StoreBool(Tag* t, bool v)
-{
-    BoolCell* c = BoolOf(t);
-    if (!c) return false;
-    t->Dirty();
-    c->ValueM() = v;
-    return true;
-}
+int FoldStore(Tag* t, int v, int n) { return StairFoldStore(t, v, n); }
+}  // namespace
 
-int FoldStore(Tag* t, int v, int n)
+bool StairFormIn2D() { return In2D(); }
+
+int StairFoldStore(Tag* t, int v, int n)
 {
     int folded = 0;
     return LwFrame::FoldChoice(v, n, folded) && StoreDirt(t, folded) ? 1 : 0;
 }
-}  // namespace
 
 bool IsStairStepsRow(std::uint32_t id)
 {
@@ -153,7 +137,7 @@ void* GetStairStepsRow(std::uint32_t id)
     }
 }
 
-int SetStairStepsRow(std::uint32_t id, void* value)
+int SetStairStepsRow(std::uint32_t id, void* value, bool countAsTyped)
 {
     OPTIONS* o = options.Obj();
     StepsOpt* steps = StairStepsOpt();
@@ -206,8 +190,8 @@ int SetStairStepsRow(std::uint32_t id, void* value)
         case kStepsBeam:
             return FoldStore(StepsTag(StepsOpt::kBeam), *iv, 3);
         case kStepsBeamCount:
-            // The row's minimum is 1.
-            return StoreDirt(StepsTag(StepsOpt::kBeamCount), std::max(*iv, 1)) ? 1 : 0;
+            // The row's minimum is 1 unless the form stores what is typed.
+            return StoreDirt(StepsTag(StepsOpt::kBeamCount), countAsTyped ? *iv : std::max(*iv, 1)) ? 1 : 0;
         case kStepsBeamOffset:
             return StoreDblDirt(StepsTag(StepsOpt::kBeamOffset), *dv) ? 1 : 0;
         default:

@@ -23,10 +23,13 @@
 #include "hosts/lightwave/classic/AutoRoof.h"
 #include "hosts/lightwave/classic/BoolTool.h"
 #include "hosts/lightwave/classic/CylinderTool.h"
+#include "hosts/lightwave/classic/EdgToStair.h"
 #include "hosts/lightwave/classic/FloorTool.h"
 #include "hosts/lightwave/classic/PolygonTool.h"
 #include "hosts/lightwave/classic/InstManager.h"
+#include "hosts/lightwave/classic/LineStairTool.h"
 #include "hosts/lightwave/classic/ProfileTool.h"
+#include "hosts/lightwave/classic/RectangleStairTool.h"
 #include "hosts/lightwave/classic/RoadLines.h"
 #include "hosts/lightwave/classic/RoofCircleTool.h"
 #include "hosts/lightwave/classic/RoofLineTool.h"
@@ -75,6 +78,9 @@ const FormEntry kForms[] = {
     {"line roof", &Activate_q_RoofLineTool, {}},
     {"polygon", &Activate_q_PolygonTool, {}},
     {"instance manager", &Activate_InstManager, {}},
+    {"rectangle stair", &Activate_q_RectangleStairTool, {}},
+    {"edge to stair", &Activate_q_EdgToStairTool, {}},
+    {"line stair", &Activate_q_LineStairTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -98,7 +104,10 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
         const int* rows = integer(kInstPreviewRows);
         Check(!rows || *rows >= 1);
     }
-    if (name == "auto roof") {
+    if (name == "edge to stair") {
+        const int* sides = integer(0x8405);
+        Check(!sides || (*sides >= 2 && *sides <= 1024));
+    } else if (name == "auto roof") {
         const int* plane = integer(kAutoRoofViewport);
         const double* slope = real(kAutoRoofSlope);
         const int* cycles = integer(kAutoRoofMaxCycles);

@@ -248,6 +248,8 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
             run->End(verb == "accept" || keep == "keep");
             std::printf("%s: builds %d, commits %d, rollbacks %d\n", verb.c_str(), run->builds, run->commits,
                         run->rollbacks);
+            // The edits the module finished itself (a build's own done).
+            std::printf("dones: %zu\n", host.dones.size());
         } else if (verb == "help") {
             const std::size_t before = host.Messages().size();
             run->Help();
