@@ -129,7 +129,8 @@ TEST_F(EngraverToolTest, AReliefAcrossTheShortSideClosesAVolumeOfTwo)
         const Loops faces = Faces();
         const MeshReport r = CheckMesh(FacesOf(faces));
         EXPECT_TRUE(r.Closed()) << repeat << ": " << r.Text();
-        EXPECT_NEAR(std::fabs(r.volume), 2.0, 1e-9) << repeat << ": " << r.Text();
+        EXPECT_TRUE(r.Solid()) << repeat << ": " << r.Text();
+        EXPECT_NEAR(r.volume, 2.0, 1e-9) << repeat << ": " << r.Text();
         // The ridges run along x (the 4-quad side), one apex per cross-section and repeat.
         const std::vector<V3> apexes = CornersAt(faces, 0.5);
         EXPECT_EQ(apexes.size(), std::size_t(5 * repeat)) << repeat;
