@@ -64,3 +64,6 @@ bool PrintProfileSummary(const BestTimeReporter& reporter);
 bool PrintMeasureSummary(const BestTimeReporter& reporter);
 // The curve conversion and Extend tools against their core calls; false when a check failed.
 bool PrintCurveToolsSummary(const BestTimeReporter& reporter);
+// The Engraver and Furniture builds against extrudePat1DwithPLATE and Shape3D::_TransfShape; false when a
+// face count check failed.
+bool PrintEngraverFurnitureSummary(const BestTimeReporter& reporter);

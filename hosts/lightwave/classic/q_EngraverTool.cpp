@@ -210,6 +210,43 @@ bool ProfileCurve(D& d, const OPTIONS& o, int plate, Curs& profile)
     return true;
 }
 
+// A plate over a compact copy of its own points (the sweep copies its whole source first, which
+// over the mesh would cost every plate the mesh's size). at maps mesh points to the copy and is
+// left all -1 again.
+bool CompactPlate(const Polys& src, const st_PLATE& plate, Polys& local, st_PLATE& view, std::vector<int>& cells,
+                  std::vector<int*>& rows, std::vector<int>& at)
+{
+    view = plate;
+    if (!plate.points || plate.pointCountU < 1 || plate.pointCountV < 1) return false;
+    const int nu = plate.pointCountU, nv = plate.pointCountV;
+    cells.assign(std::size_t(nu) * std::size_t(nv), -1);
+    rows.assign(std::size_t(nu), nullptr);
+    bool ok = true;
+    for (int u = 0; u < nu; ++u) {
+        rows[std::size_t(u)] = cells.data() + std::size_t(u) * std::size_t(nv);
+        for (int v = 0; v < nv; ++v) {
+            const int pt = plate.points[u][v];
+            if (pt < 0 || pt >= src.pnts.Count()) {
+                ok = false;
+                continue;
+            }
+            if (at[std::size_t(pt)] < 0) {
+                const int host = pt < src.pnts.elemI.m_count ? src.pnts.elemI.m_array[pt] : -1;
+                at[std::size_t(pt)] = local.pnts.AddPoint(src.pnts.pos.m_array[pt], host, nu * nv);
+            }
+            rows[std::size_t(u)][v] = at[std::size_t(pt)];
+            ok = ok && at[std::size_t(pt)] >= 0;
+        }
+    }
+    for (int u = 0; u < nu; ++u)
+        for (int v = 0; v < nv; ++v) {
+            const int pt = plate.points[u][v];
+            if (pt >= 0 && pt < src.pnts.Count()) at[std::size_t(pt)] = -1;
+        }
+    view.points = rows.data();
+    return ok;
+}
+
 const char* BuildEngraver(void* inst, LwMeshEditOp* op)
 {
     D* d = Rec(inst);
@@ -240,12 +277,17 @@ const char* BuildEngraver(void* inst, LwMeshEditOp* op)
     if (wrap) d->elements->BuildBegin(*wrap);
     if (d->repeatCount < 1) d->repeatCount = 1;
     bool any = false;
+    std::vector<int> cells, at(std::size_t(src.pnts.Count()), -1);
+    std::vector<int*> rows;
     for (int j = 0; j < d->plateCount; ++j) {
         if (d->plateOffset[j] == 0.0) continue;
         Curs profile(d->elements);
         if (!ProfileCurve(*d, *o, j, profile)) continue;
+        Polys local(*d->elements);
+        st_PLATE view{};
+        if (!CompactPlate(src, d->plates[j], local, view, cells, rows, at)) continue;
         Polys relief(*d->elements);
-        extrudePat1DwithPLATE(relief, src, d->plates[j], *profile.curs[0], d->plateOffset[j], d->plateAlongV[j],
+        extrudePat1DwithPLATE(relief, local, view, *profile.curs[0], d->plateOffset[j], d->plateAlongV[j],
                               o->engraverClosedEnds);
         d->elements->WritePolys(relief.pols, relief.uvMaps, nullptr);
         any = true;

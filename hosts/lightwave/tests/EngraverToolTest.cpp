@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -417,4 +419,31 @@ TEST_F(EngraverHandlesTest, FixedShapeDepthKeepsTheProportions)
     EXPECT_NEAR(m_d.plateOffset[0], 2.0, 1e-12);
     delete m_d.library;
     m_d.library = nullptr;
+}
+
+TEST_F(EngraverToolTest, SeededReliefsHash)
+{
+    // Grids of 1 to 6 by 1 to 6 quads, depths, repeat counts, both base modes: the written faces'
+    // corners hashed in order (printed, to show a change of the build's speed leaves them alone).
+    std::uint64_t hash = 1469598103934665603ull;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int k = 0; k < 12; ++k) {
+        m_host.polygons.Clear();
+        Grid(1 + int(next() % 6), 1 + int(next() % 6), double(next() % 5));
+        m_basePolygons = int(next() % 2);
+        LwToolRun run(m_host);
+        Start(run);
+        Record(run)->repeatCount = 1 + int(next() % 3);
+        DragDepth(run, 0.1 + double(next() % 100) / 50.0);
+        run.End(true);
+        run.Done();
+        for (const auto& loop : Faces())
+            for (const V3& p : loop)
+                for (double c : {p.x, p.y, p.z}) {
+                    const std::int64_t q = std::llround(c * 1e9);
+                    hash = (hash ^ std::uint64_t(q)) * 1099511628211ull;
+                }
+    }
+    std::printf("engraver relief hash %016llx\n", static_cast<unsigned long long>(hash));
 }
