@@ -203,7 +203,10 @@ bool ProfileCurve(D& d, const OPTIONS& o, int plate, Curs& profile)
         for (int k = 0; k < profile.curs.Count(); ++k) profile.curs[k]->MirrorX(0.5);
     }
     profile.RefreshNewPnt(false);
-    profile.FreezeCurs(std::max(o.engraverMaxFreezeError, ProfileMinFreezeError()));
+    // The form's floor of a tenth of a pixel holds here too (a stored 0 or a non-number would
+    // freeze without end).
+    const double least = ProfileMinFreezeError(), error = o.engraverMaxFreezeError;
+    profile.FreezeCurs(std::isfinite(error) && error > least ? error : least);
     if (profile.curs.Count() == 0) return false;
     profile.curs[0]->Multiply(d.repeatCount);
     profile.RefreshNewPnt(false);

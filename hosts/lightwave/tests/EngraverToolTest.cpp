@@ -145,6 +145,30 @@ TEST_F(EngraverToolTest, AReliefAcrossTheShortSideClosesAVolumeOfTwo)
     }
 }
 
+TEST_F(EngraverToolTest, TheOtherDirectionAndTheMirrorStillCloseAVolumeOfTwo)
+{
+    // Across the 4-quad side: three cross-sections of width 4 and height 0.5 over 2; mirrored.
+    Grid(4, 2);
+    LwToolRun run(m_host);
+    Start(run);
+    st_EngraverData* d = Record(run);
+    DragDepth(run, 0.5);
+    ASSERT_EQ(d->plateCount, 1);
+    d->plateAlongV[0] = 1 - d->plateAlongV[0];
+    d->plateFlip[0] = 1;
+    run.Move(LwEventBuilder::Dragged(LwToolRun::At("Top", {1.5, 0, 1}), {1, 0, 1}));
+    EXPECT_EQ(run.unsettled, 0);
+    run.End(true);
+    run.Done();
+    const Loops faces = Faces();
+    const MeshReport r = CheckMesh(FacesOf(faces));
+    EXPECT_TRUE(r.Solid()) << r.Text();
+    EXPECT_NEAR(r.volume, 2.0, 1e-9) << r.Text();
+    const std::vector<V3> apexes = CornersAt(faces, 0.5);
+    ASSERT_EQ(apexes.size(), 3u);
+    for (const V3& a : apexes) EXPECT_NEAR(a.x, 2.0, 1e-9);
+}
+
 TEST_F(EngraverToolTest, RemoveLeavesNoBaseQuad)
 {
     m_basePolygons = 1;
