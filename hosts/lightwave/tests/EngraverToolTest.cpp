@@ -18,6 +18,7 @@
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
+#include "standins/lightwave/LwToolHost.h"
 #include "standins/lightwave/LwToolRun.h"
 #include "testing/scene/MeshChecks.h"
 
@@ -470,4 +471,49 @@ TEST_F(EngraverToolTest, SeededReliefsHash)
                 }
     }
     std::printf("engraver relief hash %016llx\n", static_cast<unsigned long long>(hash));
+}
+
+TEST_F(EngraverHandlesTest, TheDrawnGridClosesAWrappedPlate)
+{
+    // 8 quads round z, 2 high: closed along one grid index, so its lines wrap to the first point.
+    Polys& p = m_gobj->m_polys;
+    for (int j = 0; j <= 2; ++j)
+        for (int k = 0; k < 8; ++k) p.pnts.AddPoint(V3(std::cos(k * M_PI / 4), std::sin(k * M_PI / 4), j), -1, 64);
+    for (int j = 0; j < 2; ++j)
+        for (int k = 0; k < 8; ++k) {
+            const int a = j * 8 + k, b = j * 8 + (k + 1) % 8;
+            const int q[4] = {a, b, b + 8, a + 8};
+            ASSERT_TRUE(p.AddPol(q, 4, 64));
+        }
+    p.polTopo.Reset();
+    p.polTopo.AllocPntPolI();
+    allocEngraverHandles(&m_d);
+    ASSERT_EQ(m_d.plateCount, 1);
+    const st_PLATE& plate = m_d.plates[0];
+    ASSERT_EQ(plate.closed || plate.closedU || plate.closedV, true);
+    for (int style : {0, 1}) {
+        LwRecWireDraw draw;
+        if (style == 0) DRAW_PROFILE_SOLID(draw.Access(), plate, 0.5);
+        else DRAW_PROFILE_DASH(draw.Access(), plate, 0.5);
+        // 8 lines round each of the 3 rings and 2 up each of the 8 columns, every one a move and a line.
+        ASSERT_EQ(draw.calls.size(), 2u * (3 * 8 + 8 * 2)) << style;
+        for (std::size_t k = 0; k < draw.calls.size(); ++k) {
+            const LwRecWireDraw::Call& c = draw.calls[k];
+            EXPECT_EQ(c.primitive, k % 2 == 0 ? LwRecWireDraw::MoveTo : LwRecWireDraw::LineTo);
+            if (k % 2 == 0) {
+                EXPECT_EQ(c.value, style);
+            }
+            // Every point lifted alike along its averaged normal: one radius, off the unit ring.
+            const double r = std::hypot(c.pos[0], c.pos[1]);
+            const double r0 = std::hypot(draw.calls[0].pos[0], draw.calls[0].pos[1]);
+            EXPECT_NEAR(r, r0, 1e-5);
+            EXPECT_GT(std::fabs(r - 1.0), 0.4);
+        }
+        // No line has length zero: the wrap joins the last point to the first, never a point to itself.
+        for (std::size_t k = 0; k + 1 < draw.calls.size(); k += 2) {
+            const auto& a = draw.calls[k].pos;
+            const auto& b = draw.calls[k + 1].pos;
+            EXPECT_GT(std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]), 0.1);
+        }
+    }
 }
