@@ -57,14 +57,18 @@ struct LwToolEvent {
     double pixelY[3];
     // The view-plane vector, along the viewing direction.
     double viewPlane[3];
-    double reserved192[5];
+    double reserved192;
+    // The world displacement of the cursor since the mouse-down: set on a drag, zero on a down.
+    double movement[3];
+    double reserved224;
     int axis;
     int flags;
 };
 static_assert(offsetof(LwToolEvent, rawPos) == 0 && offsetof(LwToolEvent, snapPos) == 24 &&
               offsetof(LwToolEvent, viewAxis) == 96 && offsetof(LwToolEvent, pixelX) == 120 &&
               offsetof(LwToolEvent, pixelY) == 144 && offsetof(LwToolEvent, viewPlane) == 168 &&
-              offsetof(LwToolEvent, axis) == 232 && offsetof(LwToolEvent, flags) == 236 && sizeof(LwToolEvent) == 240);
+              offsetof(LwToolEvent, movement) == 200 && offsetof(LwToolEvent, axis) == 232 &&
+              offsetof(LwToolEvent, flags) == 236 && sizeof(LwToolEvent) == 240);
 
 struct LwXPanel;
 struct LwMeshEditOp;

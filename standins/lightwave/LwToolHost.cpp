@@ -108,3 +108,9 @@ LwToolEvent LwEventBuilder::Perspective(const LwVec3& eye, const LwVec3& forward
     for (int i = 0; i < 3; ++i) ev.rawPos[i] = ev.snapPos[i] = eye[i] + along * dir[i];
     return ev;
 }
+
+LwToolEvent LwEventBuilder::Dragged(LwToolEvent at, const LwVec3& from)
+{
+    for (int i = 0; i < 3; ++i) at.movement[i] = at.rawPos[i] - from[i];
+    return at;
+}

@@ -64,4 +64,6 @@ struct LwEventBuilder {
     // (unit) and meets the view plane at the raw position; the view axis is -dir.
     static LwToolEvent Perspective(const LwVec3& eye, const LwVec3& forward, const LwVec3& up, double pixel,
                                    double factor, const LwVec3& dir);
+    // The event at as a drag from the down at from: its movement the raw position less from.
+    static LwToolEvent Dragged(LwToolEvent at, const LwVec3& from);
 };

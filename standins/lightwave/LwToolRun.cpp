@@ -93,9 +93,20 @@ LwToolEvent LwToolRun::ViewEvent(int axis, const LwVec3& at, double pixel)
 
 void LwToolRun::Drag(int axis, const LwVec3& from, const std::vector<LwVec3>& to, double pixel)
 {
-    Down(ViewEvent(axis, from, pixel));
-    for (const LwVec3& p : to) Adjust(ViewEvent(axis, p, pixel), 0);
-    Up(ViewEvent(axis, to.empty() ? from : to.back(), pixel));
+    const LwToolEvent down = ViewEvent(axis, from, pixel);
+    Down(down);
+    const LwVec3 start = {down.rawPos[0], down.rawPos[1], down.rawPos[2]};
+    for (const LwVec3& p : to) Adjust(LwEventBuilder::Dragged(ViewEvent(axis, p, pixel), start), 0);
+    Up(LwEventBuilder::Dragged(ViewEvent(axis, to.empty() ? from : to.back(), pixel), start));
+}
+
+void LwToolRun::DragMove(int axis, const LwVec3& from, const std::vector<LwVec3>& to, double pixel)
+{
+    const LwToolEvent down = ViewEvent(axis, from, pixel);
+    Down(down);
+    const LwVec3 start = {down.rawPos[0], down.rawPos[1], down.rawPos[2]};
+    for (const LwVec3& p : to) Move(LwEventBuilder::Dragged(ViewEvent(axis, p, pixel), start));
+    Up(LwEventBuilder::Dragged(ViewEvent(axis, to.empty() ? from : to.back(), pixel), start));
 }
 
 void LwToolRun::Draw(LwRecWireDraw& draw)
@@ -188,7 +199,26 @@ int LwToolRun::Step()
         default:
             break;
     }
+    if (settleRounds > 0 && (test == kLwTestUpdate || test == kLwTestClone)) Settle();
     return test;
+}
+
+void LwToolRun::Settle()
+{
+    // The host redraws after a build and asks again; a draw that keeps asking for an update spins.
+    for (int round = 0; round < settleRounds; ++round) {
+        LwRecWireDraw draw;
+        draw.access.axis = kLwAxisTop;
+        draw.access.pxScale = 0.01;
+        Draw(draw);
+        const int again = m_tool.test(m_tool.instance);
+        returns.push_back("settle test " + std::to_string(again));
+        if (again != kLwTestUpdate) return;
+        Rollback();
+        Build();
+    }
+    ++unsettled;
+    returns.push_back("unsettled");
 }
 
 const char* LwToolRun::Build()

@@ -38,8 +38,10 @@ public:
     // The mouse moved (the tool's move slot), then the test rule.
     void Move(LwToolEvent event);
     // Down at from, drag to each point, up, in one view (axis 0 to 2, or -1 for the perspective
-    // camera looking along -Z from (0, 0, 10)).
+    // camera looking along -Z from (0, 0, 10)). The drag events carry their movement from the down.
     void Drag(int axis, const LwVec3& from, const std::vector<LwVec3>& to, double pixel = 0.01);
+    // The same through the move slot (tools that follow the mouse without handles).
+    void DragMove(int axis, const LwVec3& from, const std::vector<LwVec3>& to, double pixel = 0.01);
     static LwToolEvent ViewEvent(int axis, const LwVec3& at, double pixel);
     void Draw(LwRecWireDraw& draw);
     // A click on the viewport button labelled label as the tool draws it in the view (axis,
@@ -52,8 +54,12 @@ public:
     int Count();
     // The host's tool events: 0 drop and 1 reset also roll the uncommitted build back.
     void Event(int code);
-    // Asks test and applies the rule for its answer; the answer.
+    // Asks test and applies the rule for its answer; the answer. With settleRounds above 0 a
+    // build is followed by a draw (Top view) and test again, rebuilding on 1, at most that many
+    // rounds; a run still asking after them counts in unsettled (a tool that never settles).
     int Step();
+    int settleRounds = 0;
+    int unsettled = 0;
     // The build callback with a fresh edit of the current mesh (an uncommitted build is rolled
     // back first); its error text.
     const char* Build();
@@ -85,6 +91,7 @@ public:
 private:
     void Commit();
     void Rollback();
+    void Settle();
 
     LwHost& m_host;
     LwMeshEditTool m_tool{};

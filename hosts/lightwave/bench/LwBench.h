@@ -70,3 +70,6 @@ bool PrintRoofLineToolSummary(const BestTimeReporter& reporter);
 bool PrintLegacyElementsSummary(const BestTimeReporter& reporter);
 // The Rectangle Stair tool's depth-handle drag against the stair builder; false when a check failed.
 bool PrintStairToolsSummary(const BestTimeReporter& reporter);
+// The Engraver and Furniture builds against extrudePat1DwithPLATE and Shape3D::_TransfShape; false when a
+// face count check failed.
+bool PrintEngraverFurnitureSummary(const BestTimeReporter& reporter);

@@ -24,8 +24,9 @@ int main(int argc, char** argv)
     const bool roofLineOk = PrintRoofLineToolSummary(reporter);
     const bool legacyElementsOk = PrintLegacyElementsSummary(reporter);
     const bool stairToolsOk = PrintStairToolsSummary(reporter);
+    const bool engraverOk = PrintEngraverFurnitureSummary(reporter);
     return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && autoRoofOk && roofOk && classicVOk &&
-                   quadNurbsOk && measureOk && curveToolsOk && profileOk && stairToolsOk && legacyElementsOk && roofLineOk
+                   quadNurbsOk && measureOk && curveToolsOk && profileOk && engraverOk && stairToolsOk && legacyElementsOk && roofLineOk
                ? 0
                : 1;
 }

@@ -80,6 +80,7 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
     std::unique_ptr<LwToolRun> run;
     LwHostForm* form = nullptr;
     LwHostViews views;
+    LwVec3 downAt = {0, 0, 0};  // the last down's point: drags and moves carry their movement from it
     auto fail = [&](const std::string& why) {
         error = "line " + std::to_string(number) + ": " + why;
         return false;
@@ -209,6 +210,8 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
             pixel = views.view[axis].pixel;
             row >> pixel;
             LwToolEvent event = LwEventBuilder::Ortho(axis, {p[0], p[1], p[2]}, pixel);
+            if (verb == "down" || verb == "altdown") downAt = {p[0], p[1], p[2]};
+            else event = LwEventBuilder::Dragged(event, downAt);
             if (verb == "move") {
                 run->Move(event);
                 std::printf("move %s %g %g %g: builds %d\n", view.c_str(), p[0], p[1], p[2], run->builds);

@@ -402,3 +402,75 @@ TEST(LwMeshEdit, ScansStopAtAnAnswerAndCountsCanDisagree)
     EXPECT_EQ(op->pointScan(op->state, &StopAtThird, &visited, kLwLayerPrimary), 7) << "the scans do not skew";
     host.AbortEdit();
 }
+
+namespace {
+// A tool whose draw asks for an update until drawsToSettle draws have passed (forever at -1); its
+// move records the event's movement.
+struct Spinner {
+    int test = 0;
+    int drawsToSettle = -1;
+    int draws = 0;
+    double moved[3] = {0, 0, 0};
+};
+int SpinnerTest(void* inst) { return static_cast<Spinner*>(inst)->test; }
+const char* SpinnerBuild(void* inst, LwMeshEditOp*)
+{
+    static_cast<Spinner*>(inst)->test = kLwTestNothing;
+    return nullptr;
+}
+void SpinnerDraw(void* inst, LwWireDrawAccess*)
+{
+    auto* t = static_cast<Spinner*>(inst);
+    ++t->draws;
+    if (t->drawsToSettle < 0 || t->draws < t->drawsToSettle) t->test = kLwTestUpdate;
+}
+int SpinnerDown(void* inst, LwToolEvent* ev)
+{
+    auto* t = static_cast<Spinner*>(inst);
+    for (int k = 0; k < 3; ++k) t->moved[k] = ev->movement[k];
+    t->test = kLwTestUpdate;
+    return 1;
+}
+void SpinnerMove(void* inst, LwToolEvent* ev)
+{
+    auto* t = static_cast<Spinner*>(inst);
+    for (int k = 0; k < 3; ++k) t->moved[k] = ev->movement[k];
+    t->test = kLwTestUpdate;
+}
+LwToolFuncs g_spinnerFuncs{nullptr, &SpinnerDraw, nullptr,      nullptr, nullptr, nullptr, nullptr,
+                           nullptr, &SpinnerDown, &SpinnerMove, nullptr, nullptr, nullptr};
+int ActivateSpinner(int, LwGlobalFunc, void* local, void*)
+{
+    static Spinner record;
+    record = Spinner{};
+    *static_cast<LwMeshEditTool*>(local) =
+        LwMeshEditTool{&record, &g_spinnerFuncs, &SpinnerTest, &SpinnerBuild, nullptr};
+    return 0;
+}
+}  // namespace
+
+TEST(LwMeshEdit, BuildAndDrawRoundsAreBoundedAndDragsCarryTheirMovement)
+{
+    LwHost host;
+    LwToolRun run(host);
+    ASSERT_EQ(run.Activate(&ActivateSpinner), 0);
+    auto* t = static_cast<Spinner*>(run.Tool().instance);
+    run.settleRounds = 3;
+    // A draw that always asks again: three rebuilds, then the run counts as unsettled.
+    run.DragMove(kLwAxisTop, {1, 0, 2}, {{1.5, 0, 1}});
+    EXPECT_EQ(t->moved[0], 0.5);
+    EXPECT_EQ(t->moved[1], 0.0);
+    EXPECT_EQ(t->moved[2], -1.0);
+    EXPECT_EQ(run.unsettled, 2) << "the down and the move";
+    EXPECT_EQ(run.builds, 2 * (1 + 3));
+    // One that settles after its second draw.
+    run.unsettled = 0;
+    t->draws = 0;
+    t->drawsToSettle = 2;
+    run.Down(LwToolRun::At("Top", {0, 0, 0}));
+    EXPECT_EQ(t->moved[0], 0.0) << "a down carries no movement";
+    EXPECT_EQ(run.unsettled, 0);
+    EXPECT_EQ(t->draws, 2);
+    run.End(false);
+    run.Done();
+}

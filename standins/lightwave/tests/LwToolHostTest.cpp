@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 
 #include "standins/lightwave/LwToolHost.h"
 
@@ -97,4 +98,14 @@ TEST(LwEventBuilder, PerspectiveRawPositionOnTheViewPlane)
     EXPECT_EQ(Of(ev.viewPlane), forward);
     EXPECT_EQ(Of(ev.pixelX), (LwVec3{-0.01, 0, 0}));
     EXPECT_EQ(Of(ev.pixelY), (LwVec3{0, -0.01, 0}));
+}
+
+TEST(LwEventBuilder, MovementOnADragZeroOnADown)
+{
+    static_assert(offsetof(LwToolEvent, movement) == 200);
+    const LwToolEvent down = LwEventBuilder::Top({1, 0, 2}, 0.01);
+    EXPECT_EQ(Of(down.movement), (LwVec3{0, 0, 0}));
+    const LwToolEvent drag = LwEventBuilder::Dragged(LwEventBuilder::Top({1.5, 0, -1}, 0.01), {1, 0, 2});
+    EXPECT_EQ(Of(drag.movement), (LwVec3{0.5, 0, -3}));
+    EXPECT_EQ(Of(drag.rawPos), (LwVec3{1.5, 0, -1}));
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CTest lw_output_outside: the adapter's tests save the object (LwOutside), then programs we did not
-# write check it: assimp counts its faces, Blender imports it (manifold, signed volume +2), and
-# nurbs_check.py decodes its NURBS tags and evaluates them with ezdxf against the core.
+# write check it: assimp counts its faces (and those of the Furniture tool's saved cube), Blender
+# imports it (manifold, signed volume +2), and nurbs_check.py decodes its NURBS tags and evaluates
+# them with ezdxf against the core.
 #   run_outside.sh LIGHTWAVE_TESTS WORK_DIR
 # Exits 77 (skipped) when assimp, Blender or ezdxf is missing; run_tests.sh installs them.
 set -u
@@ -54,4 +55,16 @@ grep -E '^(faces|BLENDER_)' "$WORK/blender.txt"
 }
 
 "$PY" "$HERE/nurbs_check.py" "$OBJ.json" "$WORK/core_eval.json" || fail "the NURBS check"
+
+# The Furniture tool's placed unit cube: the tool counted 6 faces, assimp must read as many.
+KALDO_LW_OUTSIDE_DIR="$WORK" "$TESTS" --gtest_filter='FurnitureOutside.*' >"$WORK/furniture.txt" 2>&1 || {
+  cat "$WORK/furniture.txt"
+  fail "the furniture object was not saved"
+}
+assimp info "$WORK/furniture.obj" -r >"$WORK/assimp_furniture.txt" 2>&1 || fail "assimp info -r furniture exits $?"
+grep -Eq '^Faces: +6$' "$WORK/assimp_furniture.txt" || {
+  cat "$WORK/assimp_furniture.txt"
+  fail "assimp does not report the furniture's 6 faces"
+}
+echo "assimp: the furniture's 6 faces"
 echo "lw_output_outside: passed"
