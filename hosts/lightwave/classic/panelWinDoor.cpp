@@ -185,7 +185,7 @@ int SetWinDoorPanel(void* inst, std::uint32_t id, void* value)
         case kWdLibType: {
             if (!LwFrame::FoldChoice(*iv, 2, folded)) return 0;
             o->winDoorLayerLibraryType[layer] = folded;
-            // The answer 2 redraws the form: no refresh of its own.
+            // The answer 2 redraws the form once.
             if (CShapeLibrary* library = WinDoorCurrentLibrary(*d)) library->ChangeLibIndex_LOCK(folded, true);
             break;
         }

@@ -121,11 +121,15 @@ int AdjustWinDoor(void* inst, LwToolEvent* event, int i)
     return d ? LwFrame::Adjust(event, i, d->tool, d->test, d->dirty) : i;
 }
 
+// The frame's down; with the alternate button the host keeps the window built so far and the down
+// starts the next rectangle.
 int DownWinDoor(void* inst, LwToolEvent* event)
 {
     D* d = static_cast<D*>(inst);
     static LwViewport viewport;
-    return d ? LwFrame::Down(event, viewport, d->tool, d->test) : 0;
+    if (!d) return 0;
+    if (d->tool && event && (event->flags & kLwToolFlagAltButton) && d->tool->IsPhased()) d->tool->Reset();
+    return LwFrame::Down(event, viewport, d->tool, d->test);
 }
 
 void EventWinDoor(void* inst, int code)
@@ -155,7 +159,7 @@ Shape3D* LayerShape(D& d, const OPTIONS& o, int j)
 }
 
 // The opening cut out of the wall volume the builder found behind the rectangle: the wall's faces
-// the boolean consumed removed, its new faces written.
+// the boolean consumed removed, its new faces written and selected.
 void CutWall(D& d, const WinDoor& builder, const Polys& drill, double tol)
 {
     CVolumes* walls = d.gobj->m_volumes;
@@ -167,7 +171,13 @@ void CutWall(D& d, const WinDoor& builder, const Polys& drill, double tol)
     DynamicArray<int> removed;
     if (!volumes.BooleanRT_UV(result, &removed, drill, nullptr, RTBOOL_SUB, tol)) return;
     d.out->Remove(removed);
+    const int first = d.out->OutPolCount();
     d.out->WritePolys(result.pols, result.uvMaps, nullptr);
+    // The wall's new faces stay selected as its old ones were: the next window reads the wall.
+    LwMeshEditOp* edit = d.out->MeshEdit();
+    if (edit && edit->polSelect)
+        for (int i = first; i < d.out->OutPolCount(); ++i)
+            if (LwPolID face = d.out->OutPolID(i)) edit->polSelect(edit->state, face, 1);
 }
 
 const char* BuildWinDoor(void* inst, LwMeshEditOp* op)
@@ -175,7 +185,11 @@ const char* BuildWinDoor(void* inst, LwMeshEditOp* op)
     D* d = static_cast<D*>(inst);
     OPTIONS* o = options.Obj();
     if (!d || !d->out || !d->tool || !o) return nullptr;
-    LwFrame::Reread(*d->out, *d->in, *d->gobj, *d->snap, op, kLwTypeFACE, true, false);
+    // A new read of the mesh empties out's materials, which the loaded shapes' polygons index:
+    // the libraries list their folders again and load their shapes anew.
+    if (LwFrame::Reread(*d->out, *d->in, *d->gobj, *d->snap, op, kLwTypeFACE, true, false))
+        for (int j = 0; j < d->libraries.Count() && j < kWinDoorLayers; ++j)
+            d->libraries[j]->ChangeLibIndex_LOCK(o->winDoorLayerLibraryType[j], true);
     d->tool->Refresh();
     d->test = kLwTestNothing;
     const double tol = LwFrame::PickTolerance();

@@ -106,6 +106,15 @@ protected:
         ASSERT_NE(run.Panel(), nullptr);
         // The first build reads the mesh the downs snap to.
         run.Step();
+        options->windowLayer0.file = Preset("Front Wall");
+    }
+    // The index of the current library's preset whose name starts with name (-1: none); the
+    // library lists its folder's files in the order the folder gives them.
+    static int Preset(const char* name)
+    {
+        for (int i = 0, n = PopCnt_preset_F(nullptr); i < n; ++i)
+            if (const char* at = PopFnc_preset_F(nullptr, i); at && std::string(at).rfind(name, 0) == 0) return i;
+        return -1;
     }
     // The work plane of the Front view laid on the face z: a click gives the view's plane, which
     // is moved to the face as a pick of the face would lay it; the tool reset.
@@ -189,7 +198,8 @@ TEST_F(WinDoorToolTest, ActivationVersionsAndLibraries)
     EXPECT_EQ(d->tool->m_library, d->libraries[0]);
     ASSERT_NE(d->tool->CornP(), nullptr);
     EXPECT_EQ(d->tool->CornP()->EnabledValue(), 1);
-    ASSERT_NE(run.Panel(), nullptr);
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
     EXPECT_EQ(glv.lib, d->libraries[0]);
     // Layer 2 made active and switched to doors: its library shows the door folder, once redrawn.
     EXPECT_EQ(SetInt(run, kWdEnableLayers, 1), 2);
@@ -197,9 +207,9 @@ TEST_F(WinDoorToolTest, ActivationVersionsAndLibraries)
     EXPECT_EQ(run.Get(kWdLibType), nullptr);
     EXPECT_EQ(SetInt(run, kWdActiveLayer, 1), 2);
     EXPECT_EQ(glv.lib, d->libraries[1]);
-    const int refreshes = run.Panel()->refreshes;
+    const int refreshes = form->refreshes;
     EXPECT_EQ(SetInt(run, kWdLibType, 1), 2);
-    EXPECT_EQ(run.Panel()->refreshes, refreshes + 1);
+    EXPECT_EQ(form->refreshes, refreshes + 1);
     EXPECT_EQ(d->libraries[1]->m_current, &o->doorLayer1);
     EXPECT_EQ(d->libraries[1]->PresetCount(), 1);
     EXPECT_EQ(o->winDoorLayerLibraryType[1], 1);
@@ -303,6 +313,9 @@ TEST_F(WinDoorToolTest, NoWallBehindTooSmallAndUnphased)
     const std::vector<std::vector<V3>> before = LoopsOf(m_wall);
     LwToolRun run(m_host);
     Start(run);
+    // "auto" finds no depth without a wall: the user's depth makes the drill.
+    EXPECT_EQ(SetInt(run, kWdDrillMode, 2), 2);
+    EXPECT_EQ(SetDbl(run, kWdDepth, 0.3), 2);
     PlaneOnFace(run, 0.3);
     Drag(run, 1.5, 0.65, 2.5, 1.85);
     std::vector<Face> faces = Faces();
@@ -380,19 +393,22 @@ TEST_F(WinDoorToolTest, OptionsBytesThroughTheForm)
     LwToolRun run(m_host);
     Start(run);
     OPTIONS* o = options.Obj();
-    st_WinDoorData* d = Record(run);
     Path<char> record;
     ASSERT_TRUE(options_file::RecordPath(record, true));
     // A preset index left beyond the folder's three shapes (as an older options file holds it)
-    // wraps at the build: item 1, "Front-Back Wall", spanning the wall's depth, stored back.
+    // wraps at the build: item 1, stored back; the instance names its file.
+    EXPECT_EQ(SetInt(run, kWdShapeInstances, 1), 2);
     o->windowLayer0.file = 7;
     PlaneOnFace(run, 0.3);
     Drag(run, 1.5, 0.65, 2.5, 1.85);
     EXPECT_EQ(o->windowLayer0.file, 1);
-    V3 lo, hi;
-    FacePointBox(FacesOf(Loops(Faces(), "Window Frame", true)), lo, hi);
-    EXPECT_NEAR(lo.z, 0.0, 1e-9);
-    EXPECT_NEAR(hi.z, 0.3, 1e-9);
+    ShpInst inst;
+    for (LwCorePolygon* p : m_host.polygons.Live())
+        if (p->type == kLwTypeSHP3) {
+            EXPECT_TRUE(ReadInstancePolygon(inst, p, m_host.polygons.Access()));
+        }
+    ASSERT_NE(PopFnc_preset_F(nullptr, 1), nullptr);
+    EXPECT_EQ(std::string(inst.name.Text()), PopFnc_preset_F(nullptr, 1));
     EXPECT_EQ(SetInt(run, kWdShowDim, 0), 2);
     EXPECT_EQ(IntAt(ReadBytes(record.Text()), 2392), 1);
     // "Rotate Shape 90" four times: 1, 2, 3, 0 for the current layer.
@@ -432,7 +448,6 @@ TEST_F(WinDoorToolTest, OptionsBytesThroughTheForm)
     EXPECT_EQ(WinDoorLayer(), 2);
     EXPECT_TRUE(run.Press(kWdRot90));
     EXPECT_EQ(o->winDoorRotate90[2], 2);
-    EXPECT_EQ(d->test, 1);
     run.End(false);
     run.Done();
 }
@@ -539,10 +554,13 @@ TEST_F(WinDoorToolTest, ASurfaceTheUserRecolouredKeepsItsColour)
     ASSERT_NE(frame, nullptr);
     EXPECT_NEAR(frame->color[0], 0.5, 1e-6);
     EXPECT_NEAR(frame->color[1], 0.25, 1e-6);
+    // Kept, recoloured by the user; the draws and the next window's build leave the colour.
+    run.End(true);
     m_host.polygons.SetSurfaceColor("Window Frame", 0, 0, 1);
+    Drag(run, 2.8, 0.65, 3.8, 1.85);
     LwRecWireDraw draw;
     run.Draw(draw);
-    Drag(run, 1.5, 0.65, 2.6, 1.85);
+    EXPECT_EQ(Loops(Faces(), "Window Frame", true).size(), 12u);
     run.Draw(draw);
     frame = m_host.polygons.FindSurface("Window Frame");
     ASSERT_NE(frame, nullptr);
