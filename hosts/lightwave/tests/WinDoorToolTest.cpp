@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -589,4 +590,29 @@ TEST_F(WinDoorToolTest, AButtonPressAfterDoneIsLoggedAndDoesNothing)
     const std::string after = ReadBytes(log.Text());
     ASSERT_GT(after.size(), before.size());
     EXPECT_NE(after.find("\"Rotate Shape 90\" pressed without its tool", before.size()), std::string::npos);
+}
+
+// The library and the options of the lwhost run (tests/e2e/run_windoor_e2e.sh): the shapes below
+// KALDO_WINDOOR_E2E_HOME (else below this test's HOME), the options files written with that
+// library folder and corner mode, copied to the same places below it.
+TEST_F(WinDoorToolTest, WritesTheLibraryForLwhost)
+{
+    const char* target = std::getenv("KALDO_WINDOOR_E2E_HOME");
+    const std::string home = target && *target ? std::string(target) : m_home / "e2e";
+    InstanceLibrary library(home);
+    ASSERT_TRUE(library.AddWinDoorShapes());
+    ASSERT_EQ(SaveOptions(options, g_opt), 1);
+    Path<char> record, tree;
+    ASSERT_TRUE(options_file::RecordPath(record, true));
+    ASSERT_TRUE(options_file::TreePath(tree));
+    for (const char* path : {record.Text(), tree.Text()}) {
+        const std::string from = path;
+        ASSERT_EQ(from.rfind(m_home.Dir(), 0), 0u) << from;
+        const std::filesystem::path to = home + from.substr(m_home.Dir().size());
+        std::filesystem::create_directories(to.parent_path());
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(ReadBytes(to.string()), ReadBytes(from));
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(home + "/presets/ShapeLibWindow/w/Front Wall.s3d"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(home + "/presets/ShapeLibDoor/d/Door.s3d"));
 }
