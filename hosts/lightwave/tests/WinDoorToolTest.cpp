@@ -543,6 +543,37 @@ TEST_F(WinDoorToolTest, FormConformsToItsTable)
     run.Done();
 }
 
+// "Center" is typed in the work UCS: in a UCS turned 90 degrees about Y the tool's origin moves
+// to the converted point.
+TEST_F(WinDoorToolTest, CenterTypedInATurnedUcs)
+{
+    Wall();
+    LwToolRun run(m_host);
+    Start(run);
+    PlaneOnFace(run, 0.3);
+    Drag(run, 1.5, 0.65, 2.5, 1.85);
+    RectTool& tool = *Record(run)->tool;
+    Ucs* ucs = tool.WorkUcsM();
+    ASSERT_NE(ucs, nullptr);
+    ucs->m_csys.origin = V3(1, 0, 0);
+    ucs->m_csys.I = V3(0, 0, -1);
+    ucs->m_csys.J = V3(0, 1, 0);
+    ucs->m_csys.K = V3(1, 0, 0);
+    double typed[3] = {0.5, 1.25, 0.25};
+    const double* world = tool.ConvHndPosUCStoLW(typed);
+    ASSERT_NE(world, nullptr);
+    const V3 expected(world[0], world[1], world[2]);
+    EXPECT_NEAR(expected.x, 1.25, 1e-12);
+    EXPECT_NEAR(expected.y, 1.25, 1e-12);
+    EXPECT_NEAR(expected.z, -0.5, 1e-12);
+    EXPECT_EQ(run.Set(kWdCenter, typed), 2);
+    CSys<double> frame;
+    ASSERT_TRUE(tool.CalcToolCSys(frame));
+    EXPECT_NEAR((frame.origin - expected).Length(), 0, 1e-9);
+    run.End(false);
+    run.Done();
+}
+
 TEST_F(WinDoorToolTest, ASurfaceTheUserRecolouredKeepsItsColour)
 {
     Wall();
