@@ -64,3 +64,5 @@ bool PrintProfileSummary(const BestTimeReporter& reporter);
 bool PrintMeasureSummary(const BestTimeReporter& reporter);
 // The curve conversion and Extend tools against their core calls; false when a check failed.
 bool PrintCurveToolsSummary(const BestTimeReporter& reporter);
+// The window and door tool's rebuild against CreateWinDoor and BooleanRT_UV; false when a wall check failed.
+bool PrintWinDoorToolSummary(const BestTimeReporter& reporter);
