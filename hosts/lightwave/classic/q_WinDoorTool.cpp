@@ -197,10 +197,6 @@ const char* BuildWinDoor(void* inst, LwMeshEditOp* op)
     RectCorn* corner = tool.CornP();
     Wrap* wrap = lw_wrap.Obj();
     if (!(tool.SizeXValue() > tol && tool.SizeYValue() > tol) || !tool.IsPhased() || !corner || !wrap) return nullptr;
-    // Taken before the build writes: the surfaces it makes take the shapes' colours.
-    KeptColours kept(*d->out);
-    d->out->BuildBegin(*wrap);
-
     DynamicArray<Shape3D*> shapes;
     double offsets[kWinDoorLayers];
     int turns[kWinDoorLayers];
@@ -210,6 +206,10 @@ const char* BuildWinDoor(void* inst, LwMeshEditOp* op)
         shapes.Add(LayerShape(*d, *o, j), kWinDoorLayers);
     }
     if (shapes.m_count != kWinDoorLayers) return nullptr;
+    // Taken once the shapes have loaded their materials and before the build writes: only the
+    // surfaces this build makes take the shapes' colours.
+    KeptColours kept(*d->out);
+    d->out->BuildBegin(*wrap);
     WinDoor builder(*d->out, d->gobj, *corner, shapes, offsets, turns);
     tool.ClearGizmoCage();
     CSys<double> cs;
