@@ -124,6 +124,12 @@ SSlave<UcsBut> BTool::AddBToolButton(int row, int column, e_ButSize size, e_ButT
     return out;
 }
 
+void BTool::ClearGizmoCage()
+{
+    m_cageStarts.m_count = 0;
+    m_cageEnds.m_count = 0;
+}
+
 void BTool::AddGizmoCage(const Polys& mesh)
 {
     if (IsCinema4D()) return;

@@ -79,6 +79,8 @@ public:
     // One segment per polygon edge (i to i + 1 mod n), shared edges twice, after those present.
     // Cinema 4D keeps no cage.
     void AddGizmoCage(const Polys& mesh);
+    // The cage emptied (its storage kept).
+    void ClearGizmoCage();
     // The box of the live handles' positions; an unset box without handles.
     BBox<double, false> CalcBox() const;
     // The box's diagonal / 10000, at least 1e-10; 1e-10 without handles.

@@ -220,6 +220,13 @@ TEST_F(BToolTest, GizmoCageOfTwoTrianglesOnOneEdge)
     m_tool.AddGizmoCage(m);
     EXPECT_EQ(m_tool.m_cageStarts.m_count, 12);
     EXPECT_EQ(m_tool.m_cageEnds.m_count, 12);
+    // Cleared, the next cage starts from nothing.
+    m_tool.ClearGizmoCage();
+    EXPECT_EQ(m_tool.m_cageStarts.m_count, 0);
+    EXPECT_TRUE(m_tool.IsCageValid());
+    m_tool.AddGizmoCage(m);
+    EXPECT_EQ(m_tool.m_cageStarts.m_count, 6);
+    EXPECT_EQ(m_tool.m_cageEnds.m_array[2], Vec3<double>(0, 0, 0));
     m_tool.Reset();
     EXPECT_EQ(m_tool.m_cageStarts.m_count, 0);
     EXPECT_EQ(m_tool.m_cageEnds.m_count, 0);

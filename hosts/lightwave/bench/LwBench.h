@@ -73,3 +73,5 @@ bool PrintStairToolsSummary(const BestTimeReporter& reporter);
 // The Engraver and Furniture builds against extrudePat1DwithPLATE and Shape3D::_TransfShape; false when a
 // face count check failed.
 bool PrintEngraverFurnitureSummary(const BestTimeReporter& reporter);
+// The window and door tool's rebuild against CreateWinDoor and BooleanRT_UV; false when a wall check failed.
+bool PrintWinDoorToolSummary(const BestTimeReporter& reporter);

@@ -25,8 +25,9 @@ int main(int argc, char** argv)
     const bool legacyElementsOk = PrintLegacyElementsSummary(reporter);
     const bool stairToolsOk = PrintStairToolsSummary(reporter);
     const bool engraverOk = PrintEngraverFurnitureSummary(reporter);
+    const bool winDoorOk = PrintWinDoorToolSummary(reporter);
     return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && autoRoofOk && roofOk && classicVOk &&
-                   quadNurbsOk && measureOk && curveToolsOk && profileOk && engraverOk && stairToolsOk && legacyElementsOk && roofLineOk
+                   quadNurbsOk && measureOk && curveToolsOk && profileOk && winDoorOk && engraverOk && stairToolsOk && legacyElementsOk && roofLineOk
                ? 0
                : 1;
 }

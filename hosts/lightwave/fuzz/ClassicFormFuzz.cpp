@@ -37,6 +37,7 @@
 #include "hosts/lightwave/classic/WallTool.h"
 #include "hosts/lightwave/classic/q_AnalyzeTool.h"
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
+#include "hosts/lightwave/classic/q_WinDoorTool.h"
 #include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/startup.h"
 #include "hosts/lightwave/tests/FormTestTools.h"
@@ -81,6 +82,7 @@ const FormEntry kForms[] = {
     {"rectangle stair", &Activate_q_RectangleStairTool, {}},
     {"edge to stair", &Activate_q_EdgToStairTool, {}},
     {"line stair", &Activate_q_LineStairTool, {}},
+    {"window and door", &Activate_q_WinDoorTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -136,6 +138,15 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
         Check(!freeze || *freeze > 0.0);
         Check(!rows || *rows >= 1);
         for (std::uint32_t id : {kProfUVSizeU, kProfUVSizeV})
+            if (const double* v = real(id)) Check(*v >= 0.0);
+    } else if (name == "window and door") {
+        const OPTIONS* o = options.Obj();
+        Check(o && o->winDoorLayerActive[0] == 1);
+        Check(WinDoorLayer() >= 0 && WinDoorLayer() < kWinDoorLayers);
+        for (int j = 0; j < kWinDoorLayers; ++j) Check(o->winDoorRotate90[j] >= 0 && o->winDoorRotate90[j] < 4);
+        const int* rows = integer(kWdPreviewRows);
+        Check(!rows || *rows >= 1);
+        for (std::uint32_t id : {kWdUVSizeU, kWdUVSizeV})
             if (const double* v = real(id)) Check(*v >= 0.0);
     } else if (name == "n-gon roof") {
         const int* sides = integer(kRoofCircSides);

@@ -1,5 +1,6 @@
-// A shape library for the instance type's tests: a preset root below the test's HOME, set as the
-// options' library folder, with 3D shapes written by the library's own writer.
+// A shape library for the instance type's and the library tools' tests: a preset root below the
+// test's HOME, set as the options' library folder, with 3D, window and door shapes written by the
+// library's own writer.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -67,6 +68,54 @@ public:
     bool AddQuad(const std::string& folder, const std::string& name)
     {
         return AddShape(folder, name, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    }
+
+    // The window and door variants: a "front" shape sits on the wall face (and takes an offset),
+    // a "front-back" one spans the wall's depth.
+    enum : int { kFrontWall = 0, kFrontBackWall = 1 };
+    // A closed box over the unit frame's [0, 1] x [0, 1] x [-1, 0] (behind the rectangle it is
+    // fitted to), every face of the surface material, size and variant, with the closed unit
+    // square at z = 0 as its opening outline; written as type's folder/name (LIB_WINDOW:
+    // "ShapeLibWindow", LIB_DOOR: "ShapeLibDoor").
+    bool AddOpening(e_LibType type, const std::string& folder, const std::string& name, int variant,
+                    const Vec3<double>& size, const char* material = "Window Frame",
+                    const Vec3<double>& colour = Vec3<double>(0.5, 0.25, 0.125))
+    {
+        const std::string dir = m_root + (type == LIB_DOOR ? "/ShapeLibDoor/" : "/ShapeLibWindow/") + folder;
+        std::filesystem::create_directories(dir);
+        LwElements elements;
+        const int mat = elements.AddMatNameUniq(material, colour, 1);
+        Shape3D shape(elements, type);
+        const Vec3<double> c[8] = {{0, 0, -1}, {1, 0, -1}, {1, 1, -1}, {0, 1, -1},
+                                   {0, 0, 0},  {1, 0, 0},  {1, 1, 0},  {0, 1, 0}};
+        int at[8];
+        for (int k = 0; k < 8; ++k) at[k] = shape.m_mesh.pnts.AddPoint(c[k], 8);
+        const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 4, 7, 3}, {1, 2, 6, 5}};
+        for (const auto& f : faces) {
+            DynamicArray<int> chain;
+            for (int k : f) chain.Add(at[k], 4);
+            if (!shape.m_mesh.AddPol(chain, 6)) return false;
+            shape.m_mesh.pols[shape.m_mesh.pols.Count() - 1]->matI = mat;
+        }
+        shape.m_size = size;
+        shape.m_variant = variant;
+        for (const Vec3<double>& p : {Vec3<double>(0, 0, 0), Vec3<double>(1, 0, 0), Vec3<double>(1, 1, 0),
+                                      Vec3<double>(0, 1, 0), Vec3<double>(0, 0, 0)})
+            shape.m_outline.Add(p, 5);
+        shape.m_mesh.CalcBoxPrecise(shape.m_box);
+        shape.m_loaded = true;
+        return shape.SaveFile((dir + "/" + name).c_str());
+    }
+    // The window and door tool's library: "Front Wall" and "Front-Back Wall" windows (1 x 1.2 x
+    // 0.06) and "Narrow" (0.5 wide) in folder "w" of "/ShapeLibWindow", in that order; a door
+    // "Door" (1 x 2.1 x 0.06, surface "Door Leaf") in folder "d" of "/ShapeLibDoor".
+    bool AddWinDoorShapes()
+    {
+        const Vec3<double> window(1, 1.2, 0.06), door(1, 2.1, 0.06);
+        return AddOpening(LIB_WINDOW, "w", "Front Wall.s3d", kFrontWall, window) &&
+               AddOpening(LIB_WINDOW, "w", "Front-Back Wall.s3d", kFrontBackWall, window) &&
+               AddOpening(LIB_WINDOW, "w", "Narrow.s3d", kFrontWall, Vec3<double>(0.5, 1.2, 0.06)) &&
+               AddOpening(LIB_DOOR, "d", "Door.s3d", kFrontWall, door, "Door Leaf", Vec3<double>(0.25, 0.5, 0.75));
     }
 
 private:
