@@ -27,7 +27,8 @@ int main(int argc, char** argv)
     const bool engraverOk = PrintEngraverFurnitureSummary(reporter);
     const bool winDoorOk = PrintWinDoorToolSummary(reporter);
     return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && autoRoofOk && roofOk && classicVOk &&
-                   quadNurbsOk && measureOk && curveToolsOk && profileOk && winDoorOk && engraverOk && stairToolsOk && legacyElementsOk && roofLineOk
+                   quadNurbsOk && measureOk && curveToolsOk && profileOk && winDoorOk && engraverOk && stairToolsOk &&
+                   legacyElementsOk && roofLineOk
                ? 0
                : 1;
 }
