@@ -168,6 +168,22 @@ public:
     // EventAdd and GeUpdateUI calls.
     int eventAdds = 0, uiUpdates = 0;
 
+    // ---- tools ----
+    // The registered tool of id (null for none, or after End).
+    ToolData* ToolOf(int id) const;
+    // Each tool's settings container, by id.
+    std::map<int, BaseContainer> toolData;
+    // DrawViews calls (their flags) and the base ToolData::Message calls.
+    std::vector<int> drawViews;
+    int toolBaseMessages = 0;
+    // ActiveObjectManager_SetObject calls.
+    struct ManagerShow {
+        int mode;
+        long long object;  // host-side id, 0 for none
+        int flags;
+    };
+    std::vector<ManagerShow> managerShows;
+
     // ---- caches ----
     // The host's rebuild of op's cache: its object node data's GetVirtualObjects with a request of
     // op's document; the answer becomes the kept cache (the kept cache answered stays), the data
