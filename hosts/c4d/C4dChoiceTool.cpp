@@ -269,17 +269,21 @@ bool C4dChoiceTool::MouseHover(BaseDocument* doc, BaseDraw* bd, double x, double
     return DrawViews(DRAWFLAGS_HOVER_VIEW);
 }
 
-void C4dChoiceTool::CreateFocusObject(BaseDocument* doc, Scene& scene, Int32 pluginId)
+void C4dChoiceTool::CreateFocusObject(BaseDocument* doc, Scene& scene, unsigned long long key, Int32 pluginId)
 {
     auto* c4dScene = dynamic_cast<C4dScene*>(&scene);
     if (!c4dScene) return;
+    // The begin's fresh focus first: a new focus closes any open step, and the creation's step
+    // must stay open through the press.
+    scene.ResetFocus();
+    scene.ReAllocFocus(key);
     BUndo& undo = *scene.UndoM();
     undo.Begin("C4dTool", "FEATURE DISABLED IN RELEASE!");
     BaseObject* op = BaseObject::Alloc(pluginId);
     C4dObject* bridge = op ? C4dWrap::BridgeOf(op) : nullptr;
     SSlave<C4dObject> held = BridgeHandle(bridge);
     if (bridge) bridge->GObjM().IniObj();
-    if (!bridge || !BeginEditObj(doc, scene, held, FOCUS_CREATE, op) || !held.Obj()) {
+    if (!bridge || bridge->GObjC().ShortKey() != key || !bridge->BeginEdit(FOCUS_CREATE, doc, op) || !held.Obj()) {
         BaseObject::Free(op);
         undo.Cancel();
         return;
@@ -348,7 +352,7 @@ Bool C4dChoiceTool::MouseInput(BaseDocument* doc, BaseContainer&, BaseDraw* bd, 
         const C4dPluginDesc* desc = C4dPluginDescTable::FindByCellSKey(f->m_key);
         // A class without a descriptor creates nothing: the click goes on as an ordinary one.
         if (desc && f->IsInherited(GObj::kShortKey)) {
-            CreateFocusObject(doc, *scene, desc->Id());
+            CreateFocusObject(doc, *scene, f->m_key, desc->Id());
         } else if (desc && f->IsInherited(Util::kShortKey)) {
             doc->SetAction(desc->Id());
             return false;

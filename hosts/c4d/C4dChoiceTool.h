@@ -102,9 +102,9 @@ public:
 
 private:
     void CheckSelection(BaseDocument* doc);
-    // Creates an object of the fresh focus's class under the step "C4dTool"; a refused begin
-    // cancels the step.
-    static void CreateFocusObject(BaseDocument* doc, Scene& scene, Int32 pluginId);
+    // Creates an object of the fresh focus's class key (plug-in pluginId) under the step
+    // "C4dTool"; an object that cannot be made or begun cancels the step.
+    static void CreateFocusObject(BaseDocument* doc, Scene& scene, unsigned long long key, Int32 pluginId);
     static void DriveActiveObject(BaseDocument* doc, BaseDraw* bd, EditorWindow* win, double x, double y,
                                   Int32 qualifier);
 
