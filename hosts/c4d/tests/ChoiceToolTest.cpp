@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -570,4 +571,59 @@ TEST_F(C4dMainTool, StateCell)
     doc->SetActiveObject(Wall("other"), SELECTION_ADD);
     state->MsgEdit();
     EXPECT_EQ(scene->FocusP(), nullptr);
+}
+
+// The scripts of these tests as the input fuzz target's seeds (start byte, then the script), into
+// the folder KALDO_C4D_TOOL_SEEDS names (nothing without it).
+TEST_F(C4dMainTool, SeedsOfTheToolInputFuzzTarget)
+{
+    const char* dir = std::getenv("KALDO_C4D_TOOL_SEEDS");
+    if (!dir) GTEST_SKIP() << "KALDO_C4D_TOOL_SEEDS not set";
+    const auto save = [&](const std::string& name, unsigned char start, const std::vector<ToolInputStep>& steps) {
+        std::vector<unsigned char> bytes{start};
+        const std::vector<unsigned char> script = ToolInputBytes::Write(steps);
+        bytes.insert(bytes.end(), script.begin(), script.end());
+        ASSERT_EQ(ToolInputBytes::Read(bytes.data() + 1, bytes.size() - 1).size(), steps.size());
+        FILE* f = std::fopen((std::string(dir) + "/" + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    };
+    ToolInputScript road(bd);
+    road.Cursor({0, 0, 0}).Click({0, 0, 0}).Cursor({2, 0, 0}).Cursor({4, 0, 0}).Click({4, 0, 0});
+    save("wall_road", 0, road.steps);
+
+    ToolInputScript channels(bd);
+    channels.Down({1, 0, 1}, BFM_INPUT_MOUSEMOVE).Down({1, 0, 1}, BFM_INPUT_MOUSERIGHT);
+    channels.Down({1, 0, 1}, BFM_INPUT_MOUSEMIDDLE).Down({1, 0, 1}, 12345).Click({1, 0, 1});
+    save("channels", 1, channels.steps);
+
+    ToolInputScript escaped(bd);
+    escaped.Down({0, 0, 0}).Drag({0, 0, 0}).Drag({1, 0, 0}).Drag({1, 0, 2}).Up(true).Click({3, 0, 0});
+    save("escaped_drag", 1, escaped.steps);
+
+    ToolInputScript keys(bd);
+    keys.Key(KEY_ESC).Key('a').Key(KEY_ESC).Cursor({0, 0, 0}, true).Cursor({0, 0, 0}).Cursor({0, 0, 0});
+    save("keys_cursor", 1, keys.steps);
+
+    ToolInputScript messages(bd);
+    messages.Message(MSG_TOOL_STATE).Message(MSG_TOOL_STATE2).Message(MSG_DOCUMENTINFO, MSG_DOCUMENTINFO_TYPE_UNDO);
+    messages.Message(MSG_DOCUMENTINFO, MSG_DOCUMENTINFO_TYPE_REDO).Message(MSG_DOCUMENTINFO, 1015);
+    messages.Message(MSG_TOOL_SNAPRECORD).Message(99).Click({2, 0, 0});
+    save("messages", 2, messages.steps);
+
+    // Positions missing, NaN and huge; moves that are no numbers; a long drag.
+    ToolInputScript bad(bd);
+    bad.Click({0, 0, 0}).Click({1, 0, 0}).Click({2, 0, 0}).Click({3, 0, 0});
+    bad.steps[0].hasX = false;
+    bad.steps[1].x = std::nan("");
+    bad.steps[2].y = 1e308;
+    bad.steps[3].moves = {{std::nan(""), 1}, {HUGE_VAL, 0}, {-1e300, 1e300}};
+    ToolInputScript longDrag(bd);
+    longDrag.Down({0, 0, 0});
+    for (int i = 1; i <= 300; ++i) longDrag.Drag({0.01 * i, 0, 0.005 * (i % 7)});
+    longDrag.Up();
+    bad.steps.insert(bad.steps.end(), longDrag.steps.begin(), longDrag.steps.end());
+    save("bad_positions", 0, bad.steps);
+    save("empty", 0, {});
 }
