@@ -29,7 +29,6 @@
 namespace {
 
 constexpr Int32 kWallCommandId = 1038897;
-constexpr Int32 kFloorObjId = 1037410;
 
 std::size_t FileSize(const std::string& path)
 {
