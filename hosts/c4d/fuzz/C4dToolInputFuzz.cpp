@@ -6,7 +6,7 @@
 //
 // Input: the first byte picks the start (a fresh wall focus as the wall command leaves it, the
 // wall being edited, or nothing), the rest is a script in ToolInputBytes form
-// (hosts/c4d/tests/ToolInputScript.h).
+// (standins/c4d/C4dToolScript.h).
 #include <cstdint>
 #include <cstdlib>
 
@@ -14,8 +14,8 @@
 #include "hosts/c4d/C4dPluginMain.h"
 #include "hosts/c4d/C4dScene.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
-#include "hosts/c4d/tests/ToolInputScript.h"
 #include "standins/c4d/C4dHost.h"
+#include "standins/c4d/C4dToolScript.h"
 #include "testing/host/TestSysIO.h"
 
 namespace {
@@ -62,8 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     BaseDraw bd;
-    bd.camera = Matrix{{0, 10, 0}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
-    bd.projection = CAMERA_TOP;
+    SetScriptTopView(bd);
     const std::vector<ToolInputStep> steps = ToolInputBytes::Read(size > 0 ? data + 1 : data, size > 0 ? size - 1 : 0);
     PlayToolInput(*tool, doc, &bd, steps);
 

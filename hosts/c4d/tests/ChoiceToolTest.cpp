@@ -24,7 +24,7 @@
 #include "hosts/c4d/C4dPluginDesc.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
-#include "hosts/c4d/tests/ToolInputScript.h"
+#include "standins/c4d/C4dToolScript.h"
 
 namespace {
 
@@ -45,11 +45,7 @@ protected:
         ASSERT_NE(r, nullptr);
         tool = dynamic_cast<C4dChoiceTool*>(r->object);
         ASSERT_NE(tool, nullptr);
-        // A top view of 1280 x 960 pixels: looking down the host's -Y, screen up along +Z, 1 cm per
-        // pixel.
-        bd.camera = Matrix{{0, 10, 0}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
-        bd.projection = CAMERA_TOP;
-        bd.frameRight = 1279, bd.frameBottom = 959;
+        SetScriptTopView(bd);
         C4dChoiceTool::s_hoverX = C4dChoiceTool::s_hoverY = -1;
     }
 

@@ -1,8 +1,8 @@
-// Scripts of the host's input to a tool, as the main tool's tests and its fuzz target play them:
-// presses of a mouse button with the scripted drag that follows, keys, cursor requests and tool
-// messages, each as the host's message container; built from world points in a view like the
-// tools' event scripts (Click, Down, Drag, Up), and kept as bytes (the fuzz target's input and
-// its seeds).
+// Scripts of the host's input to a tool, as c4dhost, the main tool's tests and its fuzz target play
+// them: presses of a mouse button with the scripted drag that follows, keys, cursor requests and
+// tool messages, each as the host's message container; built from world points in a view like
+// the tools' event scripts (Click, Down, Drag, Up), and kept as bytes (a script file, the fuzz
+// target's input and its seeds).
 #pragma once
 
 #include <cmath>
@@ -12,6 +12,16 @@
 
 #include "standins/c4d/C4dPlugin.h"
 #include "standins/c4d/C4dTool.h"
+
+// The top view the scripts are played in: 1280 x 960 pixels looking down the host's -Y, screen up
+// along +Z, 1 cm per pixel.
+inline void SetScriptTopView(BaseDraw& bd)
+{
+    bd.camera = Matrix{{0, 10, 0}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
+    bd.projection = CAMERA_TOP;
+    bd.frameLeft = 0, bd.frameTop = 0, bd.frameRight = 1279, bd.frameBottom = 959;
+    bd.scale = 0.01;
+}
 
 struct ToolInputStep {
     enum Kind : std::uint8_t { kMouse = 0, kKey, kCursor, kMessage };
