@@ -106,6 +106,7 @@ BaseTag* BaseTag::GetClone(Int32) const
 BaseObject* BaseObject::Alloc(Int32 type)
 {
     if (type == Opolygon) return PolygonObject::Alloc(0, 0);
+    if (C4dHost* h = C4dHost::Current(); h && h->failObjectAlloc) return nullptr;
     BaseObject* op = new (std::nothrow) BaseObject(type);
     if (!op) return nullptr;
     if (C4dHost* h = C4dHost::Current()) op->m_nodeData = h->AllocNode(type);

@@ -89,8 +89,9 @@ public:
 
     // Failure switches of the three preview registrations, and of the Python module.
     bool failDataType = false, failLibrary = false, failGui = false, failPythonModule = false;
-    // Host allocations and the modelling commit refused (tests).
-    bool failPolygonAlloc = false, failCommit = false;
+    // Host allocations and the modelling commit refused (tests); failObjectAlloc: every
+    // BaseObject::Alloc but of a polygon object.
+    bool failPolygonAlloc = false, failCommit = false, failObjectAlloc = false;
     bool resourceInitAnswer = true;
     // The plug-in folder GeGetPluginPath answers (Load sets it; tests may change it).
     std::string pluginPath;

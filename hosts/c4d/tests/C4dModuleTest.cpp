@@ -358,6 +358,8 @@ TEST(C4dHostProgram, DrawsAWallThroughTheMainToolOfTheModule)
     const std::string script = home.Dir() + "/wall.script";
     {
         C4dHost host;
+        const std::string m = KALDO_C4D_MODULE;
+        host.pluginPath = m.substr(0, m.rfind('/'));
         ASSERT_TRUE(PluginStart());
         auto* wall = dynamic_cast<WallObjOpt*>(g_opt.Obj()->TagValueAt(Opt::kWall)->Value());
         ASSERT_NE(wall, nullptr);

@@ -209,7 +209,8 @@ TEST_F(C4dMainTool, MouseInputStepTable)
     EXPECT_EQ(op->GetNext(), nullptr);
 }
 
-// A class with no descriptor, or a press at no position, creates nothing and leaves no step open.
+// A class with no descriptor, a host object that cannot be made, or a press at no position creates
+// nothing and leaves no step open.
 TEST_F(C4dMainTool, AFocusWithoutDescriptorOrAPressAtNoPositionCreatesNothing)
 {
     doc->SetAction(C4dChoiceTool::kId);
@@ -218,6 +219,17 @@ TEST_F(C4dMainTool, AFocusWithoutDescriptorOrAPressAtNoPositionCreatesNothing)
     EXPECT_EQ(doc->GetFirstObject(), nullptr);
     EXPECT_FALSE(scene->UndoC()->m_open);
     EXPECT_FALSE(doc->IsUndoOpen());
+
+    // A host object that cannot be made: the creation's step cancelled, an ordinary click.
+    scene->ReAllocFocus(WallObj::kShortKey);
+    m_host.failObjectAlloc = true;
+    EXPECT_FALSE(Mouse(BFM_INPUT_MOUSELEFT));
+    m_host.failObjectAlloc = false;
+    EXPECT_EQ(doc->GetFirstObject(), nullptr);
+    EXPECT_FALSE(scene->UndoC()->m_open);
+    EXPECT_FALSE(doc->IsUndoOpen());
+    EXPECT_STREQ(scene->UndoC()->StepName(scene->UndoC()->StepCount() - 1), "C4dTool");
+    EXPECT_STREQ(scene->UndoC()->Step(scene->UndoC()->StepCount() - 1)->state.Text(), "C");
 
     scene->ReAllocFocus(WallObj::kShortKey);
     const int begun = scene->UndoC()->BegunCount();
