@@ -1,6 +1,7 @@
 // The adapter's class list function (AddC4dClasses).
 #include "hosts/c4d/C4dClasses.h"
 
+#include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dCommands.h"
 #include "hosts/c4d/C4dControl.h"
 

@@ -5,6 +5,7 @@
 
 #define KALDO_C4D_CLASSES(X, N) \
     N(C4dControl)               \
+    X(G_C4dChoiceTool)          \
     X(ResetOptCmd)              \
     X(WebForumCmd)              \
     X(WebSupportCmd)

@@ -41,6 +41,9 @@ void C4dEvent::RefreshC4dSystem(const Vector& mouse, Int32, e_MouseEventType eve
     if (!FindSnapCore(document)) m_snap.push_back(std::make_unique<C4dSnapCore>(document));
     if (object) RefreshC4dSnapCore(object, document, view);
     RefreshSystem();
+    // The tools read the cursor's point from the output point: the host's snap of the ray's
+    // origin (the origin itself when nothing snaps).
+    outPnt = SnapPlatfPnt();
 }
 
 C4dSnapCore* C4dEvent::FindSnapCore(const BaseDocument* doc) const

@@ -35,7 +35,8 @@ public:
     ~C4dEvent() override = default;
 
     // Fills the event from a host mouse call (mouse: pixel x, y) and completes it with
-    // BEvent::RefreshSystem. The qualifier is not read: the keys come from SysIO::IsKeyPressed.
+    // BEvent::RefreshSystem; the output point is then the host's snapped point (SnapPlatfPnt).
+    // The qualifier is not read: the keys come from SysIO::IsKeyPressed.
     void RefreshC4dSystem(const Vector& mouse, Int32 qualifier, e_MouseEventType type, BaseObject* object,
                           BaseDocument* document, BaseDraw* view, Viewport& vp);
     // Prepares the document's snapping for object in view, or only updates it when it is prepared.

@@ -145,6 +145,9 @@ BaseObject* C4dObject::GetVirtualObjects(BaseObject* op, HierarchyHelp* hh)
     if (children < m_childCount) obj.Dirty();
     m_childCount = children;
     if (!op->CheckCache(hh) && !op->IsDirty(DIRTYFLAGS_DATA) && !obj.IsDirty()) return op->GetCache(hh);
+    // Changed host data (a mouse event of the tools marks it) is a change of the core object: the
+    // cell cycle may have refreshed it clean without a build.
+    if (op->IsDirty(DIRTYFLAGS_DATA)) obj.Dirty();
     obj.Build();
     auto* elements = dynamic_cast<C4dElements*>(&obj.m_elem);
     PolygonObject* built = elements ? elements->Built() : nullptr;
@@ -204,6 +207,8 @@ bool C4dObject::MouseProc(BaseObject* op, BaseDocument* doc, BaseDraw* bd, doubl
     C4dViewBinding binding(scene->C4dViewportM(), bd, Vec3<double>(at.x, at.y, at.z));
     scene->C4dEventM().RefreshC4dSystem(Vector{x, y, 0}, qualifier, type, op, doc, bd, scene->C4dViewportM());
     scene->Mouse();
+    // The cell cycle after an event: what the event changed is brought in step at once.
+    GObjM().Refresh();
     op->SetDirty(DIRTYFLAGS_DATA);
     op->Message(MSG_UPDATE);
     return true;

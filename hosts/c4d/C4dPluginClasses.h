@@ -1,7 +1,7 @@
 // The host plug-in classes: the bridges' bases (C4dObject, C4dUtilObj, C4dCommand,
 // CreateGObjCommand), the per-class families over them (C4dObj_<X>, C4dObjCreationCmd_<X>,
 // C4dUtilObj_<X>, C4dCmdObj_<X>), and the fixed plug-ins (MessageObj, OpenPalCommand,
-// ResetOptCommand, C4dChoiceTool).
+// ResetOptCommand; the main tool is C4dChoiceTool.h).
 #pragma once
 
 #include "core/cell/requests/Cmd.h"
@@ -236,6 +236,3 @@ class ResetOptCommand final : public CommandData {
 public:
     Int32 GetState(BaseDocument*) override { return kC4dCommandEnabled; }
 };
-
-// The product's main tool (1037972).
-class C4dChoiceTool final : public ToolData {};

@@ -11,6 +11,7 @@
 #include "core/options/Opt.h"
 #include "core/scene/CleanupCmd.h"
 #include "hosts/c4d/C4Options.h"
+#include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dElements.h"
 #include "hosts/c4d/C4dGxStaticControl.h"
 #include "hosts/c4d/C4dLanguage.h"

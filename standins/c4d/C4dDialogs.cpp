@@ -75,29 +75,60 @@ Bool GeModalDialog::GroupBegin(Int32 id, Int32 flags, Int32 cols, Int32 rows, co
                                Int32 inith)
 {
     ++m_openGroups;
-    return Add({kGroup, id, flags, cols, rows, initw, inith, title});
+    return Add({kGroup, id, flags, cols, rows, initw, inith, title, -1, {}});
 }
 
 Bool GeModalDialog::GroupEnd()
 {
     if (m_openGroups == 0) return false;
     --m_openGroups;
-    return Add({kGroupEnd, 0, 0, 0, 0, 0, 0, String()});
+    return Add({kGroupEnd, 0, 0, 0, 0, 0, 0, String(), -1, {}});
 }
 
 Bool GeModalDialog::AddStaticText(Int32 id, Int32 flags, Int32 initw, Int32 inith, const String& name, Int32)
 {
-    return Add({kStaticText, id, flags, 0, 0, initw, inith, name});
+    return Add({kStaticText, id, flags, 0, 0, initw, inith, name, -1, {}});
 }
 
 Bool GeModalDialog::AddEditText(Int32 id, Int32 flags, Int32 initw, Int32 inith)
 {
-    return Add({kEditText, id, flags, 0, 0, initw, inith, String()});
+    return Add({kEditText, id, flags, 0, 0, initw, inith, String(), -1, {}});
 }
 
 Bool GeModalDialog::AddButton(Int32 id, Int32 flags, Int32 initw, Int32 inith, const String& name)
 {
-    return Add({kButton, id, flags, 0, 0, initw, inith, name});
+    return Add({kButton, id, flags, 0, 0, initw, inith, name, -1, {}});
+}
+
+Bool GeModalDialog::AddComboBox(Int32 id, Int32 flags, Int32 initw, Int32 inith)
+{
+    return Add({kComboBox, id, flags, 0, 0, initw, inith, String(), -1, {}});
+}
+
+Bool GeModalDialog::AddChild(Int32 id, Int32 subid, const String& child)
+{
+    Gadget* g = Find(id);
+    if (!g || g->kind != kComboBox) return false;
+    g->children.push_back({subid, child});
+    return true;
+}
+
+Bool GeModalDialog::SetInt32(Int32 id, Int32 value)
+{
+    Gadget* g = Find(id);
+    if (!g) return false;
+    g->value = value;
+    return true;
+}
+
+Bool GeModalDialog::GetInt32(Int32 id, Int32& value) const
+{
+    for (const Gadget& g : m_layout)
+        if (g.id == id && g.kind != kGroupEnd) {
+            value = g.value;
+            return true;
+        }
+    return false;
 }
 
 Bool GeModalDialog::GetString(Int32 id, String& text) const

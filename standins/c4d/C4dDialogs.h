@@ -59,11 +59,25 @@ public:
     Bool GetString(Int32 id, String& text) const;
     Bool SetString(Int32 id, const String& text);
 
-    enum GadgetKind : Int32 { kGroup = 0, kGroupEnd, kStaticText, kEditText, kButton };
+    // A combo box: its entries (AddChild) and its value (SetInt32; -1 before one is set).
+    Bool AddComboBox(Int32 id, Int32 flags, Int32 initw = 0, Int32 inith = 0);
+    // An entry of the combo box id; false when id is no combo box.
+    Bool AddChild(Int32 id, Int32 subid, const String& child);
+    Bool SetInt32(Int32 id, Int32 value);
+    // False when no gadget has that id.
+    Bool GetInt32(Int32 id, Int32& value) const;
+
+    enum GadgetKind : Int32 { kGroup = 0, kGroupEnd, kStaticText, kEditText, kButton, kComboBox };
+    struct Child {
+        Int32 id;
+        String text;
+    };
     struct Gadget {
         GadgetKind kind;
         Int32 id, flags, cols, rows, initw, inith;
         String text;
+        Int32 value;
+        std::vector<Child> children;
     };
     const std::vector<Gadget>& Layout() const { return m_layout; }
 

@@ -106,6 +106,7 @@ BaseTag* BaseTag::GetClone(Int32) const
 BaseObject* BaseObject::Alloc(Int32 type)
 {
     if (type == Opolygon) return PolygonObject::Alloc(0, 0);
+    if (C4dHost* h = C4dHost::Current(); h && h->failObjectAlloc) return nullptr;
     BaseObject* op = new (std::nothrow) BaseObject(type);
     if (!op) return nullptr;
     if (C4dHost* h = C4dHost::Current()) op->m_nodeData = h->AllocNode(type);
@@ -800,6 +801,29 @@ void BaseDocument::SetActiveObject(BaseObject* op, Int32 mode)
     else op->SetBit(BIT_ACTIVE);
 }
 
+BaseObject* BaseDocument::GetRealActiveObject(void*, Bool* multipleSelected) const
+{
+    BaseObject* found = nullptr;
+    Int32 count = 0;
+    Walk(m_first, [&](BaseObject* op) {
+        if (!op->GetBit(BIT_ACTIVE)) return;
+        if (!found) found = op;
+        ++count;
+    });
+    if (multipleSelected) *multipleSelected = count > 1;
+    return found;
+}
+
+void BaseDocument::SetAction(Int32 id)
+{
+    actions.push_back(id);
+    if (id == m_action) return;
+    C4dHost* h = C4dHost::Current();
+    if (ToolData* old = h ? h->ToolOf(m_action) : nullptr) old->FreeTool(this, h->toolData[m_action]);
+    m_action = id;
+    if (ToolData* tool = h ? h->ToolOf(id) : nullptr) tool->InitTool(this, h->toolData[id], nullptr);
+}
+
 void BaseDocument::GetSelection(AtomArray& selection) const
 {
     selection.Flush();
@@ -856,16 +880,13 @@ Bool BaseDocument::DoUndo(Bool multiple)
 {
     if (!m_undo) return false;
     while (m_undo->depth > 0) EndUndo();
-    bool any = false;
-    while (!m_undo->done.empty()) {
-        C4dUndoState::Group g = std::move(m_undo->done.back());
-        m_undo->done.pop_back();
-        for (auto it = g.records.rbegin(); it != g.records.rend(); ++it) m_undo->Undo(*it);
-        m_undo->redo.push_back(std::move(g));
-        any = true;
-        if (!multiple) break;
-    }
-    return any;
+    undoCalls.push_back(multiple);
+    if (m_undo->done.empty()) return false;
+    C4dUndoState::Group g = std::move(m_undo->done.back());
+    m_undo->done.pop_back();
+    for (auto it = g.records.rbegin(); it != g.records.rend(); ++it) m_undo->Undo(*it);
+    m_undo->redo.push_back(std::move(g));
+    return true;
 }
 
 Bool BaseDocument::DoRedo()

@@ -332,6 +332,13 @@ public:
     C4DAtom* GetIndex(Int32 i) const { return i >= 0 && i < GetCount() ? m_items[std::size_t(i)] : nullptr; }
     void Append(C4DAtom* a) { m_items.push_back(a); }
     void Flush() { m_items.clear(); }
+    // dest holds the same atoms in the same order.
+    void CopyTo(AtomArray* dest) const
+    {
+        if (dest) dest->m_items = m_items;
+    }
+    // The same atoms in the same order.
+    friend bool operator==(const AtomArray& a, const AtomArray& b) { return a.m_items == b.m_items; }
 
 private:
     std::vector<C4DAtom*> m_items;
@@ -435,9 +442,15 @@ public:
     void SetActiveObject(BaseObject* op, Int32 mode = SELECTION_NEW);
     // The active objects in tree order.
     void GetSelection(AtomArray& selection) const;
+    // The first active object; multipleSelected (when given) tells whether more are active.
+    BaseObject* GetRealActiveObject(void* help, Bool* multipleSelected) const;
     // The active tool's plug-in id.
     Int32 GetAction() const { return m_action; }
-    void SetAction(Int32 id) { m_action = id; }
+    // Recorded in actions; when id changes, the current host's tool of the old id (if any) is
+    // freed, then the new id is set and its tool (if any) initialised. The same id again runs
+    // neither.
+    void SetAction(Int32 id);
+    std::vector<Int32> actions;
     // The editing mode; every SetMode is recorded.
     Int32 GetMode() const { return modes.empty() ? 0 : modes.back(); }
     void SetMode(Int32 mode) { modes.push_back(mode); }
@@ -449,8 +462,10 @@ public:
     Bool StartUndo();
     Bool AddUndo(Int32 type, BaseList2D* data, Int32 arg = 0);
     Bool EndUndo();
-    // Undoes the latest group (multiple: all of them); false with none.
+    // Ends an open group, then undoes the latest group (multiple, a tool's undo of its own step,
+    // is recorded in undoCalls and undoes the same); false with none.
     Bool DoUndo(Bool multiple = false);
+    std::vector<bool> undoCalls;
     Bool DoRedo();
     // Brings the objects of the open group (else of the latest group) back to their state before
     // the group's records, keeping the records; objects made in the group stay.

@@ -41,9 +41,6 @@ Int32 ObjectData::Draw(BaseObject*, Int32, BaseDraw*, BaseDrawHelp*) { return DR
 Int32 ObjectData::DetectHandle(BaseObject*, BaseDraw*, Int32, Int32, Int32) { return -1; }
 Bool ObjectData::MoveHandle(BaseObject*, BaseObject*, const Vector&, Int32, Int32, BaseDraw*) { return false; }
 BaseObject* ObjectData::GetVirtualObjects(BaseObject*, HierarchyHelp*) { return nullptr; }
-ToolData::~ToolData() = default;
-Bool ToolData::InitTool(BaseDocument*, BaseContainer&, BaseThread*) { return true; }
-void ToolData::FreeTool(BaseDocument*, BaseContainer&) {}
 CommandData::~CommandData() = default;
 Bool CommandData::Execute(BaseDocument*) { return false; }
 Int32 CommandData::GetState(BaseDocument*) { return 0x40000000; }

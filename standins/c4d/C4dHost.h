@@ -89,8 +89,9 @@ public:
 
     // Failure switches of the three preview registrations, and of the Python module.
     bool failDataType = false, failLibrary = false, failGui = false, failPythonModule = false;
-    // Host allocations and the modelling commit refused (tests).
-    bool failPolygonAlloc = false, failCommit = false;
+    // Host allocations and the modelling commit refused (tests); failObjectAlloc: every
+    // BaseObject::Alloc but of a polygon object.
+    bool failPolygonAlloc = false, failCommit = false, failObjectAlloc = false;
     bool resourceInitAnswer = true;
     // The plug-in folder GeGetPluginPath answers (Load sets it; tests may change it).
     std::string pluginPath;
@@ -167,6 +168,22 @@ public:
     int stopAllThreadsCalls = 0;
     // EventAdd and GeUpdateUI calls.
     int eventAdds = 0, uiUpdates = 0;
+
+    // ---- tools ----
+    // The registered tool of id (null for none, or after End).
+    ToolData* ToolOf(int id) const;
+    // Each tool's settings container, by id.
+    std::map<int, BaseContainer> toolData;
+    // DrawViews calls (their flags) and the base ToolData::Message calls.
+    std::vector<int> drawViews;
+    int toolBaseMessages = 0;
+    // ActiveObjectManager_SetObject calls.
+    struct ManagerShow {
+        int mode;
+        long long object;  // host-side id, 0 for none
+        int flags;
+    };
+    std::vector<ManagerShow> managerShows;
 
     // ---- caches ----
     // The host's rebuild of op's cache: its object node data's GetVirtualObjects with a request of

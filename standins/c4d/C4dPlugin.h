@@ -76,12 +76,31 @@ public:
     virtual BaseObject* GetVirtualObjects(BaseObject* op, HierarchyHelp* hh);  // null
 };
 
+class EditorWindow;
+class SubDialog;
+
+// A tool plug-in. The host calls InitTool when a document's tool becomes this one and FreeTool
+// when it stops being it (BaseDocument::SetAction); the input, drawing, cursor and message calls
+// come from the host's editor (C4dTool.h has their ids). The bases answer as noted.
 class C4D_API ToolData : public BaseData {
 public:
     ~ToolData() override;
-    // The tool becomes active (true) and inactive.
-    virtual Bool InitTool(BaseDocument* doc, BaseContainer& data, BaseThread* thread);
-    virtual void FreeTool(BaseDocument* doc, BaseContainer& data);
+    virtual Bool InitTool(BaseDocument* doc, BaseContainer& data, BaseThread* thread);  // true
+    virtual void FreeTool(BaseDocument* doc, BaseContainer& data);                      // nothing
+    virtual Bool MouseInput(BaseDocument* doc, BaseContainer& data, BaseDraw* bd, EditorWindow* win,
+                            const BaseContainer& msg);  // false
+    virtual Bool KeyboardInput(BaseDocument* doc, BaseContainer& data, BaseDraw* bd, EditorWindow* win,
+                               const BaseContainer& msg);  // false
+    // The tool-draw flags (TOOLDRAW_*).
+    virtual Int32 Draw(BaseDocument* doc, BaseContainer& data, BaseDraw* bd, BaseDrawHelp* bh, BaseThread* bt,
+                       Int32 flags);  // TOOLDRAW_NONE
+    virtual Bool GetCursorInfo(BaseDocument* doc, BaseContainer& data, BaseDraw* bd, Float x, Float y,
+                               BaseContainer& bc);  // true
+    virtual Int32 GetState(BaseDocument* doc);      // 0x40000000 (enabled)
+    // The tool's part of the attribute manager (the host owns and deletes it); null for none.
+    virtual SubDialog* AllocSubDialog(BaseContainer* bc);  // null
+    // Counted in the current host's toolBaseMessages; true.
+    virtual Bool Message(BaseDocument* doc, BaseContainer& data, Int32 type, void* t_data);
 };
 
 class C4D_API CommandData : public BaseData {

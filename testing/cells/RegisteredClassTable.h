@@ -458,7 +458,7 @@ inline const RegisteredClassRow kC4dOnlyClasses[] = {
     {"C4dSeparatorControl", "PanSeparatorControl", "m", ""},
     {"C4dStaticTextControl", "PanStaticTextControl", "m", ""},
     {"C4dStringControl", "PanStringControl", "m", ""},
-    {"G_C4dChoiceTool", "HCell", "HCell", ""},
+    {"G_C4dChoiceTool", "HCell", "HCell", "c4d"},
     {"G_C4dChoiceTool_Edit", "Cell", "m", ""},
     {"ResetOptCmd", "Cmd", "m", "c4d"},
     {"WebForumCmd", "Cmd", "m", "c4d"},

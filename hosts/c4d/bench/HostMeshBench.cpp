@@ -198,6 +198,8 @@ double Best(F&& f, int runs)
 bool ViewDrawBudgets();
 // The cache budgets of ObjectCacheBench.cpp.
 bool ObjectCacheBudgets();
+// The main tool's hover budgets of ToolHoverBench.cpp.
+bool ToolHoverBudgets();
 
 int main(int argc, char** argv)
 {
@@ -240,6 +242,7 @@ int main(int argc, char** argv)
         r4, 1e3 * build[0], 1e3 * copy[0], r5, 1e3 * build[1], 1e3 * copy[1], grow);
     const bool draw = ViewDrawBudgets();
     const bool cache = ObjectCacheBudgets();
+    const bool hover = ToolHoverBudgets();
     benchmark::Shutdown();
-    return r4 <= 20 && r5 <= 20 && grow <= 11 && draw && cache ? 0 : 1;
+    return r4 <= 20 && r5 <= 20 && grow <= 11 && draw && cache && hover ? 0 : 1;
 }

@@ -13,11 +13,16 @@
 #include <sstream>
 #include <string>
 
+#include "core/cell/model/Tag.h"
 #include "core/foundation/Language.h"
+#include "core/options/Opt.h"
+#include "core/options/OptionCells.h"
+#include "core/options/OptionsRecord.h"
 #include "hosts/c4d/C4dPluginMain.h"
 #include "hosts/c4d/tests/ExpectedRows.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
 #include "standins/c4d/C4dHost.h"
+#include "standins/c4d/C4dToolScript.h"
 #include "testing/host/TestSysIO.h"
 
 namespace {
@@ -342,4 +347,42 @@ TEST(C4dHostProgram, LoadsADocumentWithAWallAndBuildsItsClosedCacheThroughTheMod
     std::ifstream in(obj);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(std::count(text.begin(), text.end(), 'v'), 8);
+}
+
+// The user's road through the module: the options of a home set up (walls 0.3 wide, 2.5 high,
+// of that height), then c4dhost runs the wall command and plays clicks in its top view through
+// the main tool: one wall in one undo group, its cache closed with 3 m^3.
+TEST(C4dHostProgram, DrawsAWallThroughTheMainToolOfTheModule)
+{
+    TempHome home;
+    const std::string script = home.Dir() + "/wall.script";
+    {
+        C4dHost host;
+        const std::string m = KALDO_C4D_MODULE;
+        host.pluginPath = m.substr(0, m.rfind('/'));
+        ASSERT_TRUE(PluginStart());
+        auto* wall = dynamic_cast<WallObjOpt*>(g_opt.Obj()->TagValueAt(Opt::kWall)->Value());
+        ASSERT_NE(wall, nullptr);
+        static_cast<DblCell*>(wall->TagValueAt(WallObjOpt::kWidth)->Value())->ValueM() = 0.3;
+        static_cast<DblCell*>(wall->TagValueAt(WallObjOpt::kHeight)->Value())->ValueM() = 2.5;
+        *g_opt.Obj()->OptionTag("Prim", "DepthType")->IntDirt() = 1;
+        ASSERT_EQ(options_record::Save(), 1);
+        PluginEnd();
+        host.End();
+    }
+    BaseDraw bd;
+    SetScriptTopView(bd);
+    ToolInputScript s(bd);
+    s.Cursor({0, 0, 0}).Click({0, 0, 0}).Cursor({2, 0, 0}).Cursor({4, 0, 0}).Click({4, 0, 0});
+    const std::vector<unsigned char> bytes = ToolInputBytes::Write(s.steps);
+    std::ofstream(script, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    int status = -1;
+    const std::string out = RunC4dHost(
+        "--home " + home.Dir() + " --command 1038897 --tool-script " + script + " --cache " + KALDO_C4D_MODULE, status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("Execute 1038897: true, tool 1037972, state 0x7FFFFFFF\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("tool 1037972 script: 5 steps, answers 11111\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("object 1037411 \nundo groups: 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(": 8 points, 12 polygons, closed, volume -3.000000\n"), std::string::npos) << out;
 }

@@ -408,7 +408,8 @@ TEST_F(C4dObjectBridge, CreationCommandsMakeTheMainToolReadyForTheirClass)
     ASSERT_TRUE(wall->Execute(doc));
     EXPECT_EQ(doc->GetActiveObject(), nullptr) << "cleared: the main tool was inactive";
     EXPECT_EQ(doc->GetAction(), C4dObject::kMainToolId);
-    EXPECT_EQ(doc->modes, (std::vector<Int32>{1, 11}));
+    // The main tool's start (11), then the command's modes.
+    EXPECT_EQ(doc->modes, (std::vector<Int32>{11, 1, 11}));
     EXPECT_EQ(m_host.eventAdds, events + 1);
     EXPECT_EQ(m_host.uiUpdates, updates + 1);
     EXPECT_EQ(wall->GetState(doc), CreateGObjCommand::kStateChecked);

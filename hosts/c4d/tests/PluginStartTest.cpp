@@ -11,6 +11,7 @@
 #include "core/foundation/SysIO.h"
 #include "core/objects/host/BoxObj.h"
 #include "core/options/Opt.h"
+#include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dCommands.h"
 #include "hosts/c4d/C4dControl.h"
 #include "hosts/c4d/C4dGxStaticControl.h"

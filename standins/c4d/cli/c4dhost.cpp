@@ -2,14 +2,48 @@
 // end, unload). With --document the file is loaded after the start (its objects' node data read
 // by the plug-in); --cache asks the cache of every object with object node data as the host's
 // rebuild does and prints its counts, closure and signed host volume; --obj writes the first
-// cache as OBJ.
+// cache as OBJ. --command runs a registered command on the active document; --tool-script plays a
+// script of tool input (C4dToolScript.h's bytes) through the document's tool in the script's top
+// view, then prints the answers, the document's objects and undo groups (--cache: their caches).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "standins/c4d/C4dHost.h"
 #include "standins/c4d/C4dModeling.h"
+#include "standins/c4d/C4dToolScript.h"
+
+namespace {
+
+// The cache of every object of doc with object node data, as the host's rebuild asks it; the
+// first one.
+const PolygonObject* PrintCaches(C4dHost& host, BaseDocument* doc)
+{
+    const PolygonObject* first = nullptr;
+    for (BaseObject* op = doc ? doc->GetFirstObject() : nullptr; op; op = op->GetNext()) {
+        if (!dynamic_cast<ObjectData*>(op->GetNodeData())) continue;
+        const auto* poly = dynamic_cast<const PolygonObject*>(host.BuildCache(op));
+        double volume = 0;
+        const bool closed = poly && PolygonObjectClosed(*poly, &volume);
+        std::printf("cache %s: %d points, %d polygons, %s, volume %.6f\n", op->GetName().ToUtf8().c_str(),
+                    poly ? poly->GetPointCount() : 0, poly ? poly->GetPolygonCount() : 0, closed ? "closed" : "open",
+                    volume);
+        if (!first) first = poly;
+    }
+    return first;
+}
+
+std::vector<unsigned char> ReadBytes(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -20,6 +54,8 @@ int main(int argc, char** argv)
     bool cache = false;
     const char* document = nullptr;
     const char* obj = nullptr;
+    int command = 0;
+    const char* toolScript = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) {
             home = argv[++i];
@@ -33,14 +69,19 @@ int main(int argc, char** argv)
             cache = true;
         } else if (std::strcmp(argv[i], "--obj") == 0 && i + 1 < argc) {
             obj = argv[++i];
+        } else if (std::strcmp(argv[i], "--command") == 0 && i + 1 < argc) {
+            command = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--tool-script") == 0 && i + 1 < argc) {
+            toolScript = argv[++i];
         } else {
             module = argv[i];
         }
     }
     if (!module) {
-        std::fprintf(
-            stderr,
-            "usage: c4dhost [--home DIR] [--listing] [--fail-gui] [--document FILE [--cache] [--obj FILE]] MODULE\n");
+        std::fprintf(stderr,
+                     "usage: c4dhost [--home DIR] [--listing] [--fail-gui] [--document FILE [--cache] [--obj FILE]] "
+                     "[--command ID] "
+                     "[--tool-script FILE [--cache]] MODULE\n");
         return 2;
     }
     if (home) C4dHost::SetHome(home);
@@ -69,18 +110,34 @@ int main(int argc, char** argv)
         std::printf("LoadDocument %s: %s\n", document, doc ? "loaded" : "failed");
         if (!doc) status = 1;
         if (doc) InsertBaseDocument(doc);
-        const PolygonObject* first = nullptr;
-        for (BaseObject* op = doc && cache ? doc->GetFirstObject() : nullptr; op; op = op->GetNext()) {
-            if (!dynamic_cast<ObjectData*>(op->GetNodeData())) continue;
-            const auto* poly = dynamic_cast<const PolygonObject*>(host.BuildCache(op));
-            double volume = 0;
-            const bool closed = poly && PolygonObjectClosed(*poly, &volume);
-            std::printf("cache %s: %d points, %d polygons, %s, volume %.6f\n", op->GetName().ToUtf8().c_str(),
-                        poly ? poly->GetPointCount() : 0, poly ? poly->GetPolygonCount() : 0,
-                        closed ? "closed" : "open", volume);
-            if (!first) first = poly;
-        }
+        const PolygonObject* first = cache ? PrintCaches(host, doc) : nullptr;
         if (obj && !(first && std::ofstream(obj) << WritePolygonObjectObj(*first))) status = 1;
+    }
+    if (command) {
+        const C4dHost::Registration* r = host.Find(C4dHost::kCommand, command);
+        auto* data = r ? dynamic_cast<CommandData*>(r->object) : nullptr;
+        BaseDocument* doc = GetActiveDocument();
+        const bool ran = data && data->Execute(doc);
+        std::printf("Execute %d: %s, tool %d, state 0x%08X\n", command, ran ? "true" : "false", doc->GetAction(),
+                    data ? unsigned(data->GetState(doc)) : 0u);
+        if (!ran) status = 1;
+    }
+    if (toolScript) {
+        const std::vector<unsigned char> bytes = ReadBytes(toolScript);
+        const std::vector<ToolInputStep> steps = ToolInputBytes::Read(bytes.data(), bytes.size());
+        BaseDocument* doc = GetActiveDocument();
+        ToolData* tool = host.ToolOf(doc->GetAction());
+        BaseDraw bd;
+        SetScriptTopView(bd);
+        std::string answers;
+        if (tool)
+            for (bool taken : PlayToolInput(*tool, doc, &bd, steps)) answers += taken ? '1' : '0';
+        std::printf("tool %d script: %zu steps, answers %s\n", doc->GetAction(), steps.size(), answers.c_str());
+        for (BaseObject* op = doc->GetFirstObject(); op; op = op->GetNext())
+            std::printf("object %d %s\n", op->GetType(), op->GetName().ToUtf8().c_str());
+        std::printf("undo groups: %d\n", doc->UndoGroupCount());
+        if (cache) PrintCaches(host, doc);
+        if (!tool) status = 1;
     }
     for (const std::string& file : host.loadedFiles) std::printf("LoadFile: %s\n", file.c_str());
     for (const std::string& line : host.printed) std::printf("GePrint: %s\n", line.c_str());
