@@ -21,6 +21,7 @@ int main(int argc, char** argv)
     const bool measureOk = PrintMeasureSummary(reporter);
     const bool curveToolsOk = PrintCurveToolsSummary(reporter);
     const bool profileOk = PrintProfileSummary(reporter);
+    PrintMoveSummary(reporter);
     return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && autoRoofOk && roofOk && classicVOk &&
                    quadNurbsOk && measureOk && curveToolsOk && profileOk
                ? 0

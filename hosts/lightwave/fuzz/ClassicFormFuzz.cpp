@@ -25,12 +25,15 @@
 #include "hosts/lightwave/classic/CylinderTool.h"
 #include "hosts/lightwave/classic/FloorTool.h"
 #include "hosts/lightwave/classic/ProfileTool.h"
+#include "hosts/lightwave/classic/RadialClone.h"
 #include "hosts/lightwave/classic/RoadLines.h"
 #include "hosts/lightwave/classic/RoofCircleTool.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
+#include "hosts/lightwave/classic/VectorClone.h"
 #include "hosts/lightwave/classic/WallTool.h"
 #include "hosts/lightwave/classic/q_AnalyzeTool.h"
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
+#include "hosts/lightwave/classic/q_MoveTool.h"
 #include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/startup.h"
 #include "hosts/lightwave/tests/FormTestTools.h"
@@ -69,6 +72,9 @@ const FormEntry kForms[] = {
     {"n-gon roof", &Activate_q_RoofCircleTool, {}},
     {"bool", &Activate_q_BoolTool, {}},
     {"profile", &Activate_q_ProfileTool, {}},
+    {"radial clone", &Activate_RadialClone, {}},
+    {"vector clone", &Activate_VectorClone, {}},
+    {"move", &Activate_q_MoveTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
