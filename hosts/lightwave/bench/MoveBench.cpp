@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/foundation/Language.h"
 #include "hosts/lightwave/bench/LwBench.h"
 #include "hosts/lightwave/classic/q_MoveTool.h"
 #include "hosts/lightwave/startup.h"

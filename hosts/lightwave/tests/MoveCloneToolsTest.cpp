@@ -289,12 +289,16 @@ TEST_F(MoveCloneToolsTest, VectorCloneTypedPoints)
     const double* world = d->tool->ConvHndPosUCStoLW(start);
     ASSERT_NE(world, nullptr);
     const V3 placed(world[0], world[1], world[2]);
+    ExpectNear(placed, V3(1, 0, 0));
     EXPECT_EQ(run.Set(kVecStart, start), 2);
     ExpectNear(d->tool->m_pivotHnd->m_pos, placed);
-    ExpectNear(d->tool->m_dirHnd->m_pos, V3(10, 0, 0));
+    ExpectNear(d->tool->m_dirHnd->m_pos, V3(10, 0, 0));  // the end stays
     const double* offset = static_cast<const double*>(run.Get(kVecOffset));
     ASSERT_NE(offset, nullptr);
-    ExpectNear(V3(offset[0], offset[1], offset[2]), V3(10, 0, 0) - placed);
+    ExpectNear(V3(offset[0], offset[1], offset[2]), V3(9, 0, 0));
+    const double* dist = static_cast<const double*>(run.Get(kVecDistance));
+    ASSERT_NE(dist, nullptr);
+    EXPECT_NEAR(*dist, 9.0, 1e-12);
     const double* back = static_cast<const double*>(run.Get(kVecStart));
     ASSERT_NE(back, nullptr);
     ExpectNear(V3(back[0], back[1], back[2]), V3(1, 0, 0));
@@ -320,12 +324,19 @@ TEST_F(MoveCloneToolsTest, VectorCloneStartThroughATurnedUcs)
     ASSERT_EQ(run.Activate(&Activate_VectorClone), 0);
     st_VectorCloneData* d = Rec<st_VectorCloneData>(run);
     Vector(run, {0, 0, 0}, {10, 0, 0});
+    // The tool's work UCS is the turned one from here on.
+    Ucs* work = d->tool->WorkUcsM();
+    ASSERT_NE(work, nullptr);
+    work->m_csys = ucs->m_csys;
+    work->m_defined = true;
     double start[3] = {1, 0, 0};
     const double* world = d->tool->ConvHndPosUCStoLW(start);
     ASSERT_NE(world, nullptr);
     const V3 placed(world[0], world[1], world[2]);
+    ExpectNear(placed, V3(5, 0, -1));
     EXPECT_EQ(run.Set(kVecStart, start), 2);
     ExpectNear(d->tool->m_pivotHnd->m_pos, placed);
+    ExpectNear(d->tool->m_dirHnd->m_pos, V3(10, 0, 0));
     const double* back = static_cast<const double*>(run.Get(kVecStart));
     ASSERT_NE(back, nullptr);
     ExpectNear(V3(back[0], back[1], back[2]), V3(1, 0, 0));
@@ -459,6 +470,36 @@ TEST_F(MoveCloneToolsTest, FormsConformToTheirTables)
         table.sets.insert(table.sets.end(), sets.begin(), sets.end());
         for (const std::string& diff : Conform(run, table, &d->test, &d->dirty)) ADD_FAILURE() << diff;
         EXPECT_EQ(options->moveShowDistance, 1);
+        run.Done();
+    }
+}
+
+TEST_F(MoveCloneToolsTest, TheDistanceFlagAddsTheVectorToolsLabels)
+{
+    SelectedCube({0, 0, 0}, {1, 1, 1});
+    auto calls = [](LwToolRun& run) {
+        LwRecWireDraw draw;
+        draw.access.axis = kLwAxisTop;
+        draw.access.pxScale = 0.01;
+        run.Draw(draw);
+        return draw.calls.size();
+    };
+    struct Tool {
+        LwActivateFunc activate;
+        int* flag;
+    } tools[] = {{&Activate_q_MoveTool, &options->moveShowDistance},
+                 {&Activate_VectorClone, &options->moveShowDistance}};
+    for (const Tool& t : tools) {
+        LwToolRun run(*m_hp);
+        ASSERT_EQ(run.Activate(t.activate), 0);
+        Vector(run, {0, 0, 0}, {3, 0, 0});
+        *t.flag = 1;
+        const size_t shown = calls(run);
+        *t.flag = 0;
+        const size_t hidden = calls(run);
+        EXPECT_GT(shown, hidden) << "the guides' labels";
+        EXPECT_EQ(run.Dirty(), 0) << "drawn";
+        run.End(false);
         run.Done();
     }
 }
