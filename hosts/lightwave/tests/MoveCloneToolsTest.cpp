@@ -14,6 +14,7 @@
 #include "core/options/Options.h"
 #include "core/options/OptionsFile.h"
 #include "hosts/lightwave/LwScene.h"
+#include "hosts/lightwave/Messages.h"
 #include "hosts/lightwave/classic/FormCells.h"
 #include "hosts/lightwave/classic/LineTool.h"
 #include "hosts/lightwave/classic/ModifyTools.h"
@@ -502,4 +503,21 @@ TEST_F(MoveCloneToolsTest, TheDistanceFlagAddsTheVectorToolsLabels)
         run.End(false);
         run.Done();
     }
+}
+
+TEST_F(MoveCloneToolsTest, ACountAboveTheCapWritesNothingAndWarns)
+{
+    SelectedCube({0, 0, 0}, {1, 1, 1});
+    while (msg.GetMessage()) {}
+    LwToolRun run(*m_hp);
+    ASSERT_EQ(run.Activate(&Activate_VectorClone), 0);
+    Vector(run, {0, 0, 0}, {3, 0, 0});
+    SetInt(run, kVecCount, kMaxCopies + 1);
+    run.End(true);
+    run.Done();
+    EXPECT_EQ(Pieces(*m_hp).size(), 1u);
+    EXPECT_EQ(msg.GetMessageType(), Messages::kWarning);
+    msg.DrawMessages();
+    ASSERT_FALSE(m_hp->Messages().empty());
+    EXPECT_EQ(m_hp->Messages().back().text, "Too many copies");
 }
