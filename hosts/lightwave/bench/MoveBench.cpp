@@ -43,6 +43,7 @@ struct Session {
         run->Down(LwEventBuilder::Top({3, 0, 0}, 0.01));
         auto* d = static_cast<st_MoveData*>(run->Tool().instance);
         offset = d->tool->CalcOffsetVec();
+        points = host->polygons.LivePoints();
         ok = offset.Length() > 0;
     }
     ~Session()
@@ -61,14 +62,16 @@ struct Session {
     std::unique_ptr<LwHost> host;
     std::unique_ptr<LwToolRun> run;
     Vec3<double> offset;
+    std::vector<const LwCorePoint*> points;
     bool ok = false;
 };
 
-// Every live point moved by offset through the host's point move, in the mesh's order.
-void PlainOnce(LwHost& host, const Vec3<double>& offset)
+// Every point of points (the live points, listed once outside the timing) moved by offset through
+// the host's point move.
+void PlainOnce(LwHost& host, const std::vector<const LwCorePoint*>& points, const Vec3<double>& offset)
 {
     LwMeshEditOp* op = host.BeginEdit();
-    for (const LwCorePoint* p : host.polygons.LivePoints()) {
+    for (const LwCorePoint* p : points) {
         const double xyz[3] = {p->xyz[0] + offset.x, p->xyz[1] + offset.y, p->xyz[2] + offset.z};
         op->pntMove(op->state, const_cast<LwCorePoint*>(p), xyz);
     }
@@ -87,7 +90,7 @@ bool Compare(Session& s, int n, std::string& why)
     s.run->Build();
     const std::vector<double> built = Positions(s.host->polygons);
     s.host->AbortEdit();
-    PlainOnce(*s.host, s.offset);
+    PlainOnce(*s.host, s.points, s.offset);
     const std::vector<double> plain = Positions(s.host->polygons);
     s.host->AbortEdit();
     if (built.size() != std::size_t(3 * n)) why = "BuildMove changed the point count";
@@ -107,7 +110,7 @@ void Move(benchmark::State& state, bool plain)
     }
     s.host->MakeCurrent();
     for (auto _ : state) {
-        if (plain) PlainOnce(*s.host, s.offset);
+        if (plain) PlainOnce(*s.host, s.points, s.offset);
         else s.run->Build();
         state.PauseTiming();
         benchmark::DoNotOptimize(s.host->polygons.LivePoints().size());
