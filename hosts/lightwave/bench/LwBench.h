@@ -75,3 +75,5 @@ bool PrintStairToolsSummary(const BestTimeReporter& reporter);
 bool PrintEngraverFurnitureSummary(const BestTimeReporter& reporter);
 // The window and door tool's rebuild against CreateWinDoor and BooleanRT_UV; false when a wall check failed.
 bool PrintWinDoorToolSummary(const BestTimeReporter& reporter);
+// The move tool's in-place update build against the plain point-move loop.
+void PrintMoveSummary(const BestTimeReporter& reporter);

@@ -26,6 +26,7 @@ int main(int argc, char** argv)
     const bool stairToolsOk = PrintStairToolsSummary(reporter);
     const bool engraverOk = PrintEngraverFurnitureSummary(reporter);
     const bool winDoorOk = PrintWinDoorToolSummary(reporter);
+    PrintMoveSummary(reporter);
     return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && autoRoofOk && roofOk && classicVOk &&
                    quadNurbsOk && measureOk && curveToolsOk && profileOk && winDoorOk && engraverOk && stairToolsOk &&
                    legacyElementsOk && roofLineOk

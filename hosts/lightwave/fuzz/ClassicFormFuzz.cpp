@@ -30,14 +30,17 @@
 #include "hosts/lightwave/classic/PolygonTool.h"
 #include "hosts/lightwave/classic/ProfileTool.h"
 #include "hosts/lightwave/classic/RectangleStairTool.h"
+#include "hosts/lightwave/classic/RadialClone.h"
 #include "hosts/lightwave/classic/RoadLines.h"
 #include "hosts/lightwave/classic/RoofCircleTool.h"
 #include "hosts/lightwave/classic/RoofLineTool.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
+#include "hosts/lightwave/classic/VectorClone.h"
 #include "hosts/lightwave/classic/WallTool.h"
 #include "hosts/lightwave/classic/q_AnalyzeTool.h"
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
 #include "hosts/lightwave/classic/q_WinDoorTool.h"
+#include "hosts/lightwave/classic/q_MoveTool.h"
 #include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/startup.h"
 #include "hosts/lightwave/tests/FormTestTools.h"
@@ -83,6 +86,9 @@ const FormEntry kForms[] = {
     {"edge to stair", &Activate_q_EdgToStairTool, {}},
     {"line stair", &Activate_q_LineStairTool, {}},
     {"window and door", &Activate_q_WinDoorTool, {}},
+    {"radial clone", &Activate_RadialClone, {}},
+    {"vector clone", &Activate_VectorClone, {}},
+    {"move", &Activate_q_MoveTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# CTest lw_clone_e2e: lwhost runs the clone and jitter scripts on the module; each saved object's
+# CTest lw_clone_e2e: lwhost runs the clone, jitter, vector clone and move scripts on the module; each saved object's
 # pieces are checked (clone_e2e_check.py) and every run must end without a leak report.
 #   run_clone_e2e.sh LWHOST MODULE WORK_DIR  (absolute paths: the run happens in WORK_DIR)
 set -u
@@ -35,4 +35,9 @@ mv jitter_random.obj first.obj
 run jitter_random
 cmp first.obj jitter_random.obj || fail "the same seed gave another mesh"
 cmp -s jitter_random.obj jitter_uniform.obj && fail "the random jitter moved nothing"
+# The vector clone and the move tool in one run, each with its own form and build.
+run move_vector_clone
+grep -q '^set 0x8004: 0' move_vector_clone.txt || fail "the vector clone's form answered the move tool's row"
+grep -q '^set 0x8004: 2' move_vector_clone.txt || fail "the move tool's form lacks its Cloned row"
+"$PY" "$HERE/clone_e2e_check.py" move_vector_clone.obj 1 0.5,0.5,5.5 3.5,0.5,0.5 6.5,0.5,0.5 || fail "move_vector_clone.obj"
 echo "lw_clone_e2e: passed"
