@@ -15,6 +15,7 @@
 #include "hosts/max/MaxElements.h"
 #include "hosts/max/MaxLanguage.h"
 #include "hosts/max/MaxMaterial.h"
+#include "hosts/max/MaxNumPanel.h"
 #include "hosts/max/MaxOptions.h"
 #include "hosts/max/MaxParameterTable.h"
 #include "hosts/max/MaxPluginDesc.h"
@@ -23,6 +24,7 @@
 #include "hosts/max/MaxShapeLibrary.h"
 #include "hosts/max/MaxSync.h"
 #include "hosts/max/MaxSysIO.h"
+#include "hosts/max/MaxTemplatePanels.h"
 #include "hosts/max/MaxWrap.h"
 #include "platform/opengl/GlGxBackend.h"
 #include "platform/windows/WinApi.h"
@@ -46,6 +48,7 @@ MaxElements::WrapNode s_previousWrapNode = nullptr;
 InstalledSceneHooks s_previousSceneHooks;
 UVUtilOpt::MaterialFactory s_previousUvMaterial = nullptr;
 MaterialsCell::MaterialFactory s_previousListMaterial = nullptr;
+ObjPanel::Factory s_previousPanel = nullptr;
 
 }  // namespace
 
@@ -66,12 +69,17 @@ void MaxLoad()
     MaxSyncLoad();
     MaxScriptLoad();
     MakeAllClassDescs();
+    // The templates in their order once the table, the labels and the descriptors are there.
+    s_previousPanel = ObjPanel::SetFactory(&MakeMaxNumPanel);
+    BuildMaxTemplatePanels();
     GxStaticControl::RegisterClass();
 }
 
 void MaxUnload()
 {
     GxStaticControl::UnregisterClass();
+    DestroyMaxTemplatePanels();
+    ObjPanel::SetFactory(s_previousPanel);
     MaxScriptUnload();
     MaxSyncUnload();
     MaxElements::SetWrapNode(s_previousWrapNode);
