@@ -237,6 +237,7 @@ namespace maxcust {
 struct PageProcs {
     DLGPROC proc = nullptr;
     ParamMap2UserDlgProc* user = nullptr;
+    ParamBlockDesc2* desc = nullptr;
 };
 inline std::map<HWND, PageProcs>& Pages()
 {
@@ -283,9 +284,9 @@ inline const maxsim::RollupPages kRollupPages{&AddRollupPage, &DeleteRollupPage}
 
 // The host's side of an object's parameter editing: one page per rollout record of the
 // description, in record order, opened unless the record starts it closed; each page's user
-// procedure gets WM_INITDIALOG. The pages, for CloseParamMapRollouts (a procedure installed twice
-// for one rollout is the plug-in's to let go).
-inline std::vector<HWND> OpenParamMapRollouts(const ParamBlockDesc2& desc)
+// procedure gets WM_INITDIALOG and is held by its page. The pages, for CloseParamMapRollouts (the
+// description must outlive them).
+inline std::vector<HWND> OpenParamMapRollouts(ParamBlockDesc2& desc)
 {
     std::vector<HWND> pages;
     for (const ParamBlockDesc2::MapSpec& spec : desc.map_specs) {
@@ -294,6 +295,8 @@ inline std::vector<HWND> OpenParamMapRollouts(const ParamBlockDesc2& desc)
         if (IRollupWindow* rollup = GetCOREInterface()->GetCommandPanelRollup())
             rollup->AddPage(page, (spec.rollup_flags & 1) == 0);
         Pages()[page].user = spec.user_dlg_proc;
+        Pages()[page].desc = &desc;
+        if (spec.user_dlg_proc) desc.HostTakes(spec.user_dlg_proc);
         pages.push_back(page);
         if (spec.user_dlg_proc)
             spec.user_dlg_proc->DlgProc(GetCOREInterface()->GetTime(), nullptr, page, WM_INITDIALOG, 0, 0);
@@ -305,9 +308,11 @@ inline void CloseParamMapRollouts(const std::vector<HWND>& pages)
 {
     for (HWND page : pages) {
         auto it = Pages().find(page);
-        ParamMap2UserDlgProc* user = it == Pages().end() ? nullptr : it->second.user;
+        const PageProcs procs = it == Pages().end() ? PageProcs{} : it->second;
         DeleteRollupPage(page);
-        if (user) user->DeleteThis();
+        if (!procs.user) continue;
+        if (procs.desc) procs.desc->HostReleases(procs.user);
+        procs.user->DeleteThis();
     }
 }
 

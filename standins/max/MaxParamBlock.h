@@ -170,6 +170,8 @@ public:
     ParamBlockDesc2& operator=(const ParamBlockDesc2&) = delete;
     ~ParamBlockDesc2()
     {
+        for (MapSpec& spec : map_specs)
+            if (spec.user_dlg_proc && !IsHeld(spec.user_dlg_proc)) spec.user_dlg_proc->DeleteThis();
         if (m_class_desc) m_class_desc->RemoveParamBlockDesc(this);
     }
     template <class... Args>
@@ -184,12 +186,26 @@ public:
         m_params.insert(m_params.begin() + place, def);
         return place;
     }
-    // Recorded; the procedure of the rollout with that map id is replaced.
+    // Recorded; the procedure of the rollout with that map id is replaced, and the one replaced
+    // goes (DeleteThis) unless an open rollout holds it.
     void SetUserDlgProc(MapID map, ParamMap2UserDlgProc* proc)
     {
         m_dlg_procs.push_back({map, proc});
+        for (MapSpec& spec : map_specs) {
+            if (spec.map_id != map) continue;
+            if (spec.user_dlg_proc && spec.user_dlg_proc != proc && !IsHeld(spec.user_dlg_proc))
+                spec.user_dlg_proc->DeleteThis();
+            spec.user_dlg_proc = proc;
+        }
+    }
+    // The host's rollouts: a rollout opened holds its procedure; closed, it lets it go (and the
+    // description forgets it).
+    void HostTakes(ParamMap2UserDlgProc* proc) { m_held.push_back(proc); }
+    void HostReleases(ParamMap2UserDlgProc* proc)
+    {
+        m_held.erase(std::remove(m_held.begin(), m_held.end(), proc), m_held.end());
         for (MapSpec& spec : map_specs)
-            if (spec.map_id == map) spec.user_dlg_proc = proc;
+            if (spec.user_dlg_proc == proc) spec.user_dlg_proc = nullptr;
     }
     // Inserts a rollout record at place (at the end when past it); the place used.
     int MapSpecInsertAt(int place, const MapSpec& spec)
@@ -221,6 +237,10 @@ public:
     std::vector<MapSpec> map_specs;
 
 private:
+    bool IsHeld(const ParamMap2UserDlgProc* proc) const
+    {
+        return std::find(m_held.begin(), m_held.end(), proc) != m_held.end();
+    }
     void Attach(ClassDesc2* cd)
     {
         if (!cd || m_class_desc) return;
@@ -236,6 +256,7 @@ private:
     std::vector<PBArg> m_ctor_args;
     std::vector<ParamDef> m_params;
     std::vector<DlgProc> m_dlg_procs;
+    std::vector<ParamMap2UserDlgProc*> m_held;
 };
 
 // The block of one object: one slot per parameter of its description, a table's slots counted.
