@@ -10,6 +10,7 @@
 #include "core/cell/values/ParamCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/gx/panel/ObjPanelSwitchCase.h"
+#include "core/objects/host/WallObj.h"
 #include "hosts/max/MaxClassDesc.h"
 #include "hosts/max/MaxHiddenDataControl.h"
 #include "hosts/max/MaxStructControls.h"
@@ -506,4 +507,35 @@ TEST_F(MaxNumPanelTest, WorkingPanelsAreMaxPanelsFilledFromTheTemplate)
     EXPECT_EQ(working->RefreshId(), 32);
     EXPECT_EQ(working->DynIdVec4(0), 39);
     EXPECT_EQ(working->ChildCount(), wall->ChildCount());
+}
+
+TEST_F(MaxNumPanelTest, AWallsRolloutsOpenFromItsDescription)
+{
+    ASSERT_EQ(LibInitialize(), 1);
+    std::unique_ptr<WallObj> wall(new WallObj());
+    wall->IniObj();
+    MaxNumPanel* panel = dynamic_cast<MaxNumPanel*>(wall->PanelM());
+    ASSERT_NE(panel, nullptr);
+    ParamBlockDesc2* desc = panel->DescUsedP();
+    ASSERT_NE(desc, nullptr);
+    ASSERT_FALSE(desc->map_specs.empty());
+    IParamBlock2 block(*desc);
+    panel->SetParamBlock(&block);
+    panel->BeginEditObj(true);
+    const int before = rollup.GetNumPanels();
+    const std::vector<HWND> pages = maxcust::OpenParamMapRollouts(*desc);
+    ASSERT_EQ(pages.size(), desc->map_specs.size());
+    EXPECT_EQ(rollup.GetNumPanels(), before + int(pages.size()));
+    for (HWND page : pages) {
+        const int index = rollup.GetPanelIndex(page);
+        EXPECT_GE(rollup.GetPageDlgHeight(index), 10);
+        EXPECT_NE(rollup.GetPageTitle(index), nullptr);
+    }
+    EXPECT_STREQ(rollup.GetPageTitle(rollup.GetPanelIndex(pages[0])), L"Snapping");
+    // A command to a page reaches the panel through the page's procedure.
+    EXPECT_EQ(SendMessageW(pages[0], 0x011F, 0, 0), 1);
+    maxcust::CloseParamMapRollouts(pages);
+    EXPECT_EQ(rollup.GetNumPanels(), before);
+    panel->EndEditObj();
+    panel->SetParamBlock(nullptr);
 }
