@@ -16,6 +16,7 @@
 #include "hosts/max/MaxStructControls.h"
 #include "hosts/max/MaxValueControls.h"
 #include "hosts/max/tests/MaxFixture.h"
+#include "hosts/max/tests/MaxPanelDump.h"
 
 namespace {
 
@@ -198,4 +199,59 @@ TEST_F(MaxTemplatePanels, SharedSectionsAsTheBuildHasThem)
             EXPECT_EQ(depth, object);
         }
     }
+}
+
+// The snapping section of the wall's template against its table (the corner on the UCS cell, the
+// group open): kinds, labels, paths, units, limits, items and whether a row has a condition.
+TEST_F(MaxTemplatePanels, SnappingSectionOfTheWallAsItsTable)
+{
+    const std::vector<std::string> table = {
+        R"(MaxGroupControl "Snapping"  cond=0)",
+        R"(MaxEnumControl "Ucs" Opt->SnapData->Mode items=[Off,Auto,Fix] cond=0)",
+        R"(MaxComboControl "Auto Corner" Ucs->Corner items=[left down,right down,right up,left up] cond=1)",
+        R"(MaxHGroupControl ""  cond=0)",
+        R"( MaxBoolControl "Grid" Opt->SnapData->Grid cond=1)",
+        R"( MaxDblControl "" Opt->SnapData->GridUnit unit=1 min=0 max=max cond=1)",
+        R"(MaxHGroupControl ""  cond=0)",
+        R"( MaxBoolControl "Angle <ctrl>" Opt->SnapData->AngleCtrl cond=0)",
+        R"( MaxDblControl "" Opt->SnapData->AngleVal unit=2 min=0 max=3.14159265 cond=0)",
+        R"(MaxEnumControl "" Opt->SnapData->AngleVal items=[90,45,30,10] cond=0)",
+        R"(MaxHGroupControl ""  cond=0)",
+        R"( MaxBoolControl "Surf" Opt->SnapData->Surf cond=0)",
+        R"( MaxBoolControl "Edg" Opt->SnapData->Edg cond=0)",
+        R"( MaxBoolControl "Pnt" Opt->SnapData->Pnt cond=0)",
+        R"(MaxHGroupControl ""  cond=0)",
+        R"( MaxBoolControl "Perp" Opt->SnapData->Perp cond=1)",
+        R"( MaxBoolControl "Tan" Opt->SnapData->Tan cond=1)",
+        R"( MaxBoolControl "Int" Opt->SnapData->Int cond=1)",
+        R"(MaxHGroupControl ""  cond=0)",
+        R"( MaxBoolControl "Pivot" Opt->SnapData->Pivot cond=0)",
+        R"( MaxBoolControl "Cent" Opt->SnapData->Cent cond=1)",
+        R"( MaxBoolControl "Rul" Opt->SnapData->Rul cond=1)",
+        R"(MaxIntControl "Rul Count" Opt->SnapData->RulDiv min=1 max=2147483647 cond=1)",
+    };
+    // The dump's lines without the numbers the table does not give (step and ids).
+    const auto reduced = [](const std::string& line) {
+        std::string out;
+        std::size_t at = 0;
+        while (at <= line.size()) {
+            std::size_t end = line.find(' ', at);
+            if (end == std::string::npos) end = line.size();
+            const std::string token = line.substr(at, end - at);
+            const bool drop = token.rfind("step=", 0) == 0 || token.rfind("wid=", 0) == 0 ||
+                              token.rfind("pid=", 0) == 0 || token.rfind("ids=", 0) == 0;
+            if (!drop) out += (at ? " " : "") + token;
+            at = end + 1;
+        }
+        return out;
+    };
+    const std::vector<std::string> dump = MaxPanelDump(*MaxTemplatePanelOf(Crc64OfName("WallObj")));
+    ASSERT_GE(dump.size(), table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(reduced(dump[i]), table[i]) << i;
+    EXPECT_EQ(dump[table.size()].rfind("MaxGroupControl \"Boolean\"", 0), 0u);
+    // The ruler count starts at its minimum.
+    const PanIntControl* rul =
+        dynamic_cast<const PanIntControl*>(RowLabelled(*MaxTemplatePanelOf(Crc64OfName("WallObj")), "Rul Count"));
+    ASSERT_NE(rul, nullptr);
+    EXPECT_EQ(rul->Step(), 1);
 }
