@@ -69,9 +69,7 @@ void MaxLoad()
     MaxSyncLoad();
     MaxScriptLoad();
     MakeAllClassDescs();
-    // The templates in their order once the table, the labels and the descriptors are there.
     s_previousPanel = ObjPanel::SetFactory(&MakeMaxNumPanel);
-    BuildMaxTemplatePanels();
     GxStaticControl::RegisterClass();
 }
 
@@ -125,6 +123,9 @@ ULONG LibVersion() { return VERSION_3DSMAX; }
 int LibInitialize()
 {
     MaxPluginDesc::StartUp();
+    // The templates in their order once the table, the labels, the descriptors and the options
+    // tree (whose automatic-parent rows they lay out) are there, before any object is made.
+    BuildMaxTemplatePanels();
     max_scene.SetObj(new (std::nothrow) MaxScene());
     s_previousSceneHooks = InstallSceneHooks();
     ScnCmd::SetExecuteHook(&MaxScene::ExecuteSceneCommand);
@@ -133,6 +134,7 @@ int LibInitialize()
 
 int LibShutdown()
 {
+    DestroyMaxTemplatePanels();
     RestoreSceneHooks(s_previousSceneHooks);
     max_scene.ResetObj();
     MaxPluginDesc::ShutDown();

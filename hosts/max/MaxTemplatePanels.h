@@ -1,4 +1,4 @@
-// The 40 template panels of the build, MaxNumPanel_<X>: built by the load routine in one order
+// The 40 template panels of the build, MaxNumPanel_<X>: built at the plug-in's initialisation in one order
 // (their new parameter ids follow from it), each from its class's landed row function and ending
 // with its parameter-block description; answered by the build's panel hook; torn down in reverse.
 #pragma once
@@ -8,7 +8,8 @@
 // X(class): the templates in build order, the 21 objects, then the 19 utilities.
 #define KALDO_MAX_TEMPLATES(X)                                                                                         \
     X(ElementObj)                                                                                                      \
-    X(FenceObj) X(FloorObj) X(WallObj) X(WinDoorObj) X(KaldoObj) X(ArcsecObj) X(BoxObj) X(CylObj) X(PipeObj) X(SphObj) \
+    X(FenceObj)                                                                                                        \
+    X(FloorObj) X(WallObj) X(WinDoorObj) X(KaldoObj) X(ArcsecObj) X(BoxObj) X(CylObj) X(PipeObj) X(SphObj)             \
         X(AutoRoofObj) X(ExtendRoofObj) X(LineRoofObj) X(NGonRoofObj) X(RectRoofObj) X(ShinglesObj) X(ArcStairObj)     \
             X(LineStairObj) X(RectStairObj) X(SpiralStairObj) X(AddToLibUtil) X(ArcCutUtil) X(CircCutUtil)             \
                 X(KnifeUtil) X(LineCutUtil) X(PointCutUtil) X(RectCutUtil) X(HCellVerTestUtil) X(ExplodeUtil)          \

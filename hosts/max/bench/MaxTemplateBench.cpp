@@ -31,6 +31,7 @@ void EnsureLoaded()
     if (loaded) return;
     loaded = true;
     MaxLoad();
+    LibInitialize();
 }
 
 // A description's parameters that are not obsolete ids.

@@ -496,6 +496,7 @@ TEST_F(MaxNumPanelTest, NodeMatrixWithoutABlockIsLeftAlone)
 
 TEST_F(MaxNumPanelTest, WorkingPanelsAreMaxPanelsFilledFromTheTemplate)
 {
+    ASSERT_EQ(LibInitialize(), 1);
     std::unique_ptr<ObjPanel> made(ObjPanel::Create());
     MaxNumPanel* working = dynamic_cast<MaxNumPanel*>(made.get());
     ASSERT_NE(working, nullptr);

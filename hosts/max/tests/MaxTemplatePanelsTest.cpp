@@ -1,4 +1,4 @@
-// The 40 template panels the load routine builds: their descriptions, the parameter ids they
+// The 40 template panels the plug-in's initialisation builds: their descriptions, the parameter ids they
 // claim from the table, the service and obsolete parameters, and the shared sections' rows.
 #include "hosts/max/MaxTemplatePanels.h"
 
@@ -20,7 +20,15 @@
 
 namespace {
 
-using MaxTemplatePanels = MaxModuleTest;
+// The templates exist from the plug-in's initialisation on.
+class MaxTemplatePanels : public MaxModuleTest {
+protected:
+    void SetUp() override
+    {
+        MaxModuleTest::SetUp();
+        ASSERT_EQ(LibInitialize(), 1);
+    }
+};
 
 const char* const kOrder[kMaxTemplateCount] = {
     "ElementObj",     "FenceObj",     "FloorObj",       "WallObj",      "WinDoorObj",       "KaldoObj",
@@ -59,7 +67,7 @@ bool HasGroup(const MaxNumPanel& panel, const char* label)
 
 }  // namespace
 
-TEST_F(MaxTemplatePanels, FortyBuiltAtLoadInOrderEachWithItsDescription)
+TEST_F(MaxTemplatePanels, FortyBuiltInOrderEachWithItsDescription)
 {
     for (int i = 0; i < kMaxTemplateCount; ++i) {
         SCOPED_TRACE(kOrder[i]);
@@ -93,6 +101,10 @@ TEST_F(MaxTemplatePanels, FortyBuiltAtLoadInOrderEachWithItsDescription)
         EXPECT_EQ(groups, desc->map_specs.size());
     }
     EXPECT_EQ(Choice::GetNumPanel(Crc64OfName("NoSuchClass")), nullptr);
+    // Gone with the shut-down, the hook with them.
+    ASSERT_EQ(LibShutdown(), 1);
+    EXPECT_EQ(MaxTemplatePanelAt(0), nullptr);
+    EXPECT_EQ(Choice::GetNumPanel(Crc64OfName("WallObj")), nullptr);
 }
 
 // The table's records all belong to the 40 maps; a claimed item is never marked obsolete, and every
