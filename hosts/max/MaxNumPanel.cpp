@@ -15,6 +15,7 @@
 #include "hosts/max/MaxMain.h"
 #include "hosts/max/MaxScene.h"
 #include "hosts/max/MaxStructControls.h"
+#include "hosts/max/MaxTemplatePanels.h"
 #include "hosts/max/MaxText.h"
 #include "hosts/max/MaxValueControls.h"
 #include "hosts/max/MaxWrap.h"

@@ -154,9 +154,6 @@ private:
     int m_dyn_id_string = -1;
 };
 
-// The installed working-panel factory of the build: a MaxNumPanel of key 0.
-ObjPanel* MakeMaxNumPanel();
-
 class MaxNumPanelDlgProc : public ParamMap2UserDlgProc, public MaxHeapOperators {
 public:
     MaxNumPanelDlgProc(MaxNumPanel* panel, int groupIndex) : m_panel(panel), m_group_index(groupIndex) {}

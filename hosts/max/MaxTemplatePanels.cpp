@@ -9,6 +9,20 @@
 #include "core/scene/Choice.h"
 #include "core/tools/panel/ToolPanels.h"
 #include "hosts/max/MaxClassDesc.h"
+#include "hosts/max/MaxNumPanel.h"
+
+#define KALDO_MAX_DECLARE_TEMPLATE(X)                           \
+    class MaxNumPanel_##X : public MaxNumPanel {                \
+    public:                                                     \
+        MaxNumPanel_##X();                                      \
+        ~MaxNumPanel_##X() override;                            \
+        ClassDesc2* ClassDescP() const { return m_class_desc; } \
+                                                                \
+    private:                                                    \
+        ClassDesc2* m_class_desc;                               \
+    };
+KALDO_MAX_TEMPLATES(KALDO_MAX_DECLARE_TEMPLATE)
+#undef KALDO_MAX_DECLARE_TEMPLATE
 
 #define KALDO_MAX_DEFINE_TEMPLATE(X)                                                                    \
     MaxNumPanel_##X::MaxNumPanel_##X() : MaxNumPanel(Crc64OfName(#X)), m_class_desc(X##_GetClassDesc()) \

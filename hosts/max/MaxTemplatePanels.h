@@ -3,33 +3,26 @@
 // with its parameter-block description; answered by the build's panel hook; torn down in reverse.
 #pragma once
 
-#include "hosts/max/MaxNumPanel.h"
+// Light enough for the load routine, which the Windows headers also compile.
+class MaxNumPanel;
+class ObjPanel;
 
 // X(class): the templates in build order, the 21 objects, then the 19 utilities.
 #define KALDO_MAX_TEMPLATES(X)                                                                                         \
     X(ElementObj)                                                                                                      \
     X(FenceObj)                                                                                                        \
-    X(FloorObj) X(WallObj) X(WinDoorObj) X(KaldoObj) X(ArcsecObj) X(BoxObj) X(CylObj) X(PipeObj) X(SphObj)             \
-        X(AutoRoofObj) X(ExtendRoofObj) X(LineRoofObj) X(NGonRoofObj) X(RectRoofObj) X(ShinglesObj) X(ArcStairObj)     \
-            X(LineStairObj) X(RectStairObj) X(SpiralStairObj) X(AddToLibUtil) X(ArcCutUtil) X(CircCutUtil)             \
-                X(KnifeUtil) X(LineCutUtil) X(PointCutUtil) X(RectCutUtil) X(HCellVerTestUtil) X(ExplodeUtil)          \
-                    X(JoinUtil) X(KaldoOptUtil) X(MirrorUtil) X(MoveUtil) X(RotateUtil) X(ScaleUtil) X(EdgToStairUtil) \
-                        X(QuadUVUtil) X(RandUVUtil) X(RectUVUtil)
+    X(FloorObj)                                                                                                        \
+    X(WallObj) X(WinDoorObj) X(KaldoObj) X(ArcsecObj) X(BoxObj) X(CylObj) X(PipeObj) X(SphObj) X(AutoRoofObj)          \
+        X(ExtendRoofObj) X(LineRoofObj) X(NGonRoofObj) X(RectRoofObj) X(ShinglesObj) X(ArcStairObj) X(LineStairObj)    \
+            X(RectStairObj) X(SpiralStairObj) X(AddToLibUtil) X(ArcCutUtil) X(CircCutUtil) X(KnifeUtil) X(LineCutUtil) \
+                X(PointCutUtil) X(RectCutUtil) X(HCellVerTestUtil) X(ExplodeUtil) X(JoinUtil) X(KaldoOptUtil)          \
+                    X(MirrorUtil) X(MoveUtil) X(RotateUtil) X(ScaleUtil) X(EdgToStairUtil) X(QuadUVUtil) X(RandUVUtil) \
+                        X(RectUVUtil)
 
 inline constexpr int kMaxTemplateCount = 40;
 
-#define KALDO_MAX_DECLARE_TEMPLATE(X)                           \
-    class MaxNumPanel_##X : public MaxNumPanel {                \
-    public:                                                     \
-        MaxNumPanel_##X();                                      \
-        ~MaxNumPanel_##X() override;                            \
-        ClassDesc2* ClassDescP() const { return m_class_desc; } \
-                                                                \
-    private:                                                    \
-        ClassDesc2* m_class_desc;                               \
-    };
-KALDO_MAX_TEMPLATES(KALDO_MAX_DECLARE_TEMPLATE)
-#undef KALDO_MAX_DECLARE_TEMPLATE
+// The working panels' factory of the build (ObjPanel::SetFactory): a MaxNumPanel of key 0.
+ObjPanel* MakeMaxNumPanel();
 
 // Builds the 40 templates in order and installs the panel hook (chaining the previous one); a
 // second call changes nothing.

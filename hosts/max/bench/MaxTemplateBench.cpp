@@ -19,6 +19,7 @@
 #include "core/scene/Choice.h"
 #include "hosts/max/MaxClassDesc.h"
 #include "hosts/max/MaxMain.h"
+#include "hosts/max/MaxNumPanel.h"
 #include "hosts/max/MaxStructControls.h"
 #include "hosts/max/MaxTemplatePanels.h"
 #include "standins/max/MaxParamBlock.h"

@@ -12,6 +12,7 @@
 #include "core/gx/panel/PanIntControl.h"
 #include "core/scene/Choice.h"
 #include "hosts/max/MaxClassDesc.h"
+#include "hosts/max/MaxNumPanel.h"
 #include "hosts/max/MaxParameterTable.h"
 #include "hosts/max/MaxStructControls.h"
 #include "hosts/max/MaxValueControls.h"
