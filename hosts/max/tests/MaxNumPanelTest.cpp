@@ -15,6 +15,7 @@
 #include "hosts/max/MaxHiddenDataControl.h"
 #include "hosts/max/MaxStructControls.h"
 #include "hosts/max/MaxValueControls.h"
+#include "hosts/max/MaxWrap.h"
 #include "hosts/max/tests/MaxControlSupport.h"
 
 namespace {
@@ -539,4 +540,34 @@ TEST_F(MaxNumPanelTest, AWallsRolloutsOpenFromItsDescription)
     EXPECT_EQ(rollup.GetNumPanels(), before);
     panel->EndEditObj();
     panel->SetParamBlock(nullptr);
+}
+
+TEST_F(MaxNumPanelTest, SpinnerButtonsStoreTheNodeMatrixOfAWrappedObject)
+{
+    ASSERT_EQ(LibInitialize(), 1);
+    INode* node = maxsim::NewNode(nullptr, maxsim::NewEditableMesh(Mesh()));
+    Matrix3 tm;
+    tm.SetRow(3, Point3(1, 2, 3));
+    node->SetNodeTM(0, tm);
+    MaxWrap wrap(*MaxScene::Get(), node);
+    std::unique_ptr<WallObj> wall(new WallObj());
+    wall->IniObj();
+    MaxNumPanel* panel = dynamic_cast<MaxNumPanel*>(wall->PanelM());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->HasNode());
+    wall->m_wrap = static_cast<const Wrap*>(&wrap);
+    EXPECT_TRUE(panel->HasNode());
+    IParamBlock2 block(*panel->DescUsedP());
+    panel->SetParamBlock(&block);
+    EXPECT_EQ(panel->HandleMessage(0, 0, nullptr, 0x659, 0, 0), 1);
+    Matrix3 stored;
+    panel->GetNodeMatrix(stored, 0);
+    EXPECT_TRUE(stored.row[3] == Point3(1, 2, 3));
+    tm.SetRow(3, Point3(4, 5, 6));
+    node->SetNodeTM(0, tm);
+    EXPECT_EQ(panel->HandleMessage(0, 0, nullptr, 0x65A, 0, 0), 1);
+    panel->GetNodeMatrix(stored, 0);
+    EXPECT_TRUE(stored.row[3] == Point3(4, 5, 6));
+    panel->SetParamBlock(nullptr);
+    wall->m_wrap = static_cast<const Wrap*>(nullptr);
 }
