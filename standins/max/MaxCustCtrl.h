@@ -265,8 +265,25 @@ inline HWND NewPage(const MCHAR* title)
     return CreateWindowExW(0, u"RollupPage", Units(title).c_str(), WS_CHILD | WS_VISIBLE, 0, 0, kPageWidth, kPageHeight,
                            nullptr, nullptr, nullptr, nullptr);
 }
-inline HWND AddRollupPage(HINSTANCE, int, DLGPROC proc, const MCHAR* title, LPARAM param, DWORD flags, int)
+// What each AddRollupPage call asked for, oldest first.
+struct PageAdd {
+    HINSTANCE instance;
+    int dlgTemplate;
+    DLGPROC proc;
+    std::wstring title;
+    LPARAM param;
+    DWORD flags;
+    int category;
+};
+inline std::vector<PageAdd>& PageAdds()
 {
+    static std::vector<PageAdd> adds;
+    return adds;
+}
+inline HWND AddRollupPage(HINSTANCE instance, int dlgTemplate, DLGPROC proc, const MCHAR* title, LPARAM param,
+                          DWORD flags, int category)
+{
+    PageAdds().push_back(PageAdd{instance, dlgTemplate, proc, title ? title : L"", param, flags, category});
     HWND page = NewPage(title);
     if (!page) return nullptr;
     if (IRollupWindow* rollup = GetCOREInterface()->GetCommandPanelRollup()) rollup->AddPage(page, (flags & 1) == 0);

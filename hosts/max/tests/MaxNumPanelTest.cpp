@@ -429,8 +429,19 @@ TEST_F(MaxNumPanelTest, UtilityPagesOnePerGroup)
     panel.BuildParamBlockDesc(nullptr);
     panel.Bind(owner, {{1, MaxRowOwner::kIntFlag}, {3, MaxRowOwner::kBool}});
     const int before = rollup.GetNumPanels();
+    maxcust::PageAdds().clear();
     panel.BeginEditUtil();
     EXPECT_TRUE(panel.IsPlatfPanelActive());
+    ASSERT_EQ(maxcust::PageAdds().size(), 2u);
+    for (const maxcust::PageAdd& add : maxcust::PageAdds()) {
+        EXPECT_EQ(add.instance, g_hinstance);
+        EXPECT_EQ(add.dlgTemplate, 134);
+        EXPECT_EQ(add.proc, &MaxNumPanelUtilDlgProc);
+        EXPECT_EQ(add.title, L"");
+        EXPECT_EQ(add.param, 0);
+        EXPECT_EQ(add.flags, 0u);
+        EXPECT_EQ(add.category, 4000);
+    }
     ASSERT_EQ(rollup.GetNumPanels(), before + 2);
     ASSERT_EQ(s_handle_panels.Count(), 2);
     HWND one = s_handle_panels[0]->m_window;
