@@ -8,16 +8,47 @@ class MaxNumPanel;
 class ObjPanel;
 
 // X(class): the templates in build order, the 21 objects, then the 19 utilities.
-#define KALDO_MAX_TEMPLATES(X)                                                                                         \
-    X(ElementObj)                                                                                                      \
-    X(FenceObj)                                                                                                        \
-    X(FloorObj)                                                                                                        \
-    X(WallObj) X(WinDoorObj) X(KaldoObj) X(ArcsecObj) X(BoxObj) X(CylObj) X(PipeObj) X(SphObj) X(AutoRoofObj)          \
-        X(ExtendRoofObj) X(LineRoofObj) X(NGonRoofObj) X(RectRoofObj) X(ShinglesObj) X(ArcStairObj) X(LineStairObj)    \
-            X(RectStairObj) X(SpiralStairObj) X(AddToLibUtil) X(ArcCutUtil) X(CircCutUtil) X(KnifeUtil) X(LineCutUtil) \
-                X(PointCutUtil) X(RectCutUtil) X(HCellVerTestUtil) X(ExplodeUtil) X(JoinUtil) X(KaldoOptUtil)          \
-                    X(MirrorUtil) X(MoveUtil) X(RotateUtil) X(ScaleUtil) X(EdgToStairUtil) X(QuadUVUtil) X(RandUVUtil) \
-                        X(RectUVUtil)
+#define KALDO_MAX_TEMPLATES(X) \
+    X(ElementObj)              \
+    X(FenceObj)                \
+    X(FloorObj)                \
+    X(WallObj)                 \
+    X(WinDoorObj)              \
+    X(KaldoObj)                \
+    X(ArcsecObj)               \
+    X(BoxObj)                  \
+    X(CylObj)                  \
+    X(PipeObj)                 \
+    X(SphObj)                  \
+    X(AutoRoofObj)             \
+    X(ExtendRoofObj)           \
+    X(LineRoofObj)             \
+    X(NGonRoofObj)             \
+    X(RectRoofObj)             \
+    X(ShinglesObj)             \
+    X(ArcStairObj)             \
+    X(LineStairObj)            \
+    X(RectStairObj)            \
+    X(SpiralStairObj)          \
+    X(AddToLibUtil)            \
+    X(ArcCutUtil)              \
+    X(CircCutUtil)             \
+    X(KnifeUtil)               \
+    X(LineCutUtil)             \
+    X(PointCutUtil)            \
+    X(RectCutUtil)             \
+    X(HCellVerTestUtil)        \
+    X(ExplodeUtil)             \
+    X(JoinUtil)                \
+    X(KaldoOptUtil)            \
+    X(MirrorUtil)              \
+    X(MoveUtil)                \
+    X(RotateUtil)              \
+    X(ScaleUtil)               \
+    X(EdgToStairUtil)          \
+    X(QuadUVUtil)              \
+    X(RandUVUtil)              \
+    X(RectUVUtil)
 
 inline constexpr int kMaxTemplateCount = 40;
 

@@ -43,9 +43,10 @@ MAXSIM_API int ViewRedrawCount();
 MAXSIM_API unsigned ViewRedrawFlags(int i);
 // What adds and deletes the command panel's rollup pages (the image whose windows they are
 // installs it; null: the host shows no pages). Kept across Reset.
+using AddRollupPageFn = HWND (*)(HINSTANCE instance, int dlgTemplate, DLGPROC proc, const MCHAR* title, LPARAM param,
+                                 DWORD flags, int category);
 struct RollupPages {
-    HWND (*add)
-    (HINSTANCE instance, int dlgTemplate, DLGPROC proc, const MCHAR* title, LPARAM param, DWORD flags, int category);
+    AddRollupPageFn add;
     void (*remove)(HWND page);
 };
 MAXSIM_API void SetRollupPages(const RollupPages* pages);
