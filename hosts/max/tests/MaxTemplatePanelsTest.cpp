@@ -60,6 +60,35 @@ const ObjPanelControl* RowLabelled(const MaxNumPanel& panel, const char* label)
     return found;
 }
 
+// A dump line without the numbers the tables do not give (step and ids).
+std::string Reduced(const std::string& line)
+{
+    std::string out;
+    std::size_t at = 0;
+    while (at <= line.size()) {
+        std::size_t end = line.find(' ', at);
+        if (end == std::string::npos) end = line.size();
+        const std::string token = line.substr(at, end - at);
+        const bool drop = token.rfind("step=", 0) == 0 || token.rfind("wid=", 0) == 0 || token.rfind("pid=", 0) == 0 ||
+                          token.rfind("ids=", 0) == 0;
+        if (!drop) out += (at ? " " : "") + token;
+        at = end + 1;
+    }
+    return out;
+}
+
+// The reduced dump lines of a template from the group of the label on, as many as want holds.
+void ExpectSection(const char* owner, const char* group, const std::vector<std::string>& want)
+{
+    SCOPED_TRACE(std::string(owner) + " " + group);
+    const std::vector<std::string> dump = MaxPanelDump(*MaxTemplatePanelOf(Crc64OfName(owner)));
+    const std::string head = std::string("MaxGroupControl \"") + group + "\"";
+    std::size_t at = 0;
+    while (at < dump.size() && dump[at].rfind(head, 0) != 0) ++at;
+    ASSERT_LE(at + want.size(), dump.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(Reduced(dump[at + i]), want[i]) << i;
+}
+
 bool HasGroup(const MaxNumPanel& panel, const char* label)
 {
     const ObjPanelControl* c = RowLabelled(panel, label);
@@ -243,28 +272,37 @@ TEST_F(MaxTemplatePanels, SnappingSectionOfTheWallAsItsTable)
         R"( MaxBoolControl "Rul" Opt->SnapData->Rul cond=1)",
         R"(MaxIntControl "Rul Count" Opt->SnapData->RulDiv min=1 max=2147483647 cond=1)",
     };
-    // The dump's lines without the numbers the table does not give (step and ids).
-    const auto reduced = [](const std::string& line) {
-        std::string out;
-        std::size_t at = 0;
-        while (at <= line.size()) {
-            std::size_t end = line.find(' ', at);
-            if (end == std::string::npos) end = line.size();
-            const std::string token = line.substr(at, end - at);
-            const bool drop = token.rfind("step=", 0) == 0 || token.rfind("wid=", 0) == 0 ||
-                              token.rfind("pid=", 0) == 0 || token.rfind("ids=", 0) == 0;
-            if (!drop) out += (at ? " " : "") + token;
-            at = end + 1;
-        }
-        return out;
-    };
     const std::vector<std::string> dump = MaxPanelDump(*MaxTemplatePanelOf(Crc64OfName("WallObj")));
     ASSERT_GE(dump.size(), table.size());
-    for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(reduced(dump[i]), table[i]) << i;
+    for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(Reduced(dump[i]), table[i]) << i;
     EXPECT_EQ(dump[table.size()].rfind("MaxGroupControl \"Boolean\"", 0), 0u);
     // The ruler count starts at its minimum.
     const PanIntControl* rul =
         dynamic_cast<const PanIntControl*>(RowLabelled(*MaxTemplatePanelOf(Crc64OfName("WallObj")), "Rul Count"));
     ASSERT_NE(rul, nullptr);
     EXPECT_EQ(rul->Step(), 1);
+}
+
+// The UV and cutting sections against their tables.
+TEST_F(MaxTemplatePanels, UvAndCuttingSectionsAsTheirTables)
+{
+    // (The group's own path, the object's class alone, reaches no open flag.)
+    const std::vector<std::string> uv = {
+        R"(MaxGroupControl "UV Maps" GObj cond=0)",
+        R"(MaxBoolControl "Make UV Map" GObj->UV->Active cond=0)",
+        R"(MaxBoolControl "Real-World Size" GObj->UV->RealWorld cond=1)",
+        R"(MaxDblControl "U Size" GObj->UV->SizeU unit=1 min=-max max=max cond=1)",
+        R"(MaxDblControl "V Size" GObj->UV->SizeV unit=1 min=-max max=max cond=1)",
+    };
+    for (const char* owner :
+         {"WallObj", "WinDoorObj", "ArcsecObj", "BoxObj", "CylObj", "LineRoofObj", "NGonRoofObj", "RectRoofObj"})
+        ExpectSection(owner, "UV Maps", uv);
+    const std::vector<std::string> cutting = {
+        R"(MaxGroupControl "Cutting"  cond=0)",
+        R"(MaxEnumControl "Cut Mode" Opt->Cut->CutMode items=[Slice,Sub,Int] cond=0)",
+        R"(MaxEnumControl "Slice Mode" Opt->Cut->SlcType items=[2D,3D] cond=1)",
+        R"(MaxIntControl "Curve Division" Opt->Cut->CurDiv min=1 max=2147483647 cond=1)",
+    };
+    for (const char* owner : {"ArcCutUtil", "CircCutUtil", "KnifeUtil", "LineCutUtil", "PointCutUtil", "RectCutUtil"})
+        ExpectSection(owner, "Cutting", cutting);
 }
