@@ -6,6 +6,7 @@
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/foundation/Language.h"
+#include "core/foundation/SysIO.h"
 #include "core/foundation_cells/UnitsData.h"
 
 const s_TagDecl GlobalOpt::kTags[] = {
@@ -96,5 +97,9 @@ void AutoParentOpt::CalcModePath(TagPath& path) const
     }
     const unsigned long long modeKey = ValueKeyAt(*this, kMode);
     path.AddItem(kShortKey, kMode, modeKey, "");
+    // The 3ds Max parameters know the mode by the option's own path, wherever the option is held.
+    const SysIO* io = sys.ObjDefer();
+    if (io && io->HostBuild() == SysIO::HostBuild_Max)
+        path.m_text.Printf(AutoParentOpt::kPathTextSize, "%s(%llx)", kFullKey, kShortKey);
     AddStepText(path.m_text, TagNameAt(*this, kMode), modeKey);
 }

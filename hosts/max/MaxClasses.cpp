@@ -4,6 +4,7 @@
 #include "hosts/max/MaxControl.h"
 #include "hosts/max/MaxHiddenDataControl.h"
 #include "hosts/max/MaxLibViewControl.h"
+#include "hosts/max/MaxNumPanel.h"
 #include "hosts/max/MaxStructControls.h"
 #include "hosts/max/MaxValueControls.h"
 

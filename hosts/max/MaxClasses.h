@@ -21,6 +21,7 @@
     X(MaxStaticTextControl)          \
     X(MaxBtnControl)                 \
     X(MaxGxControl)                  \
-    X(MaxLibViewControl)
+    X(MaxLibViewControl)             \
+    X(MaxNumPanel)
 
 void AddMaxClasses(CellClassList& list);

@@ -152,6 +152,8 @@ public:
     static double ClampToFloat(double x) { return x > kFloatMax ? kFloatMax : x < -kFloatMax ? -kFloatMax : x; }
 
     std::int32_t ParamId() const { return m_param_id; }
+    // The panel hands out the window ids.
+    void SetWindowId(int id) { SetItemId(id); }
     IParamBlock2* ParamBlock() const { return m_param_block; }
     Window DialogWindow() const { return m_dialog; }
     int Margin() const { return m_margin; }

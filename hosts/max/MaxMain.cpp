@@ -7,6 +7,7 @@
 #include "core/foundation/Language.h"
 #include "core/foundation/SysIO.h"
 #include "core/gx/GxBackend.h"
+#include "core/gx/panel/ObjPanel.h"
 #include "core/options/OptionCells.h"
 #include "core/options/OptionsRecord.h"
 #include "core/scene/panel/SceneHooks.h"
@@ -23,6 +24,7 @@
 #include "hosts/max/MaxShapeLibrary.h"
 #include "hosts/max/MaxSync.h"
 #include "hosts/max/MaxSysIO.h"
+#include "hosts/max/MaxTemplatePanels.h"
 #include "hosts/max/MaxWrap.h"
 #include "platform/opengl/GlGxBackend.h"
 #include "platform/windows/WinApi.h"
@@ -46,6 +48,7 @@ MaxElements::WrapNode s_previousWrapNode = nullptr;
 InstalledSceneHooks s_previousSceneHooks;
 UVUtilOpt::MaterialFactory s_previousUvMaterial = nullptr;
 MaterialsCell::MaterialFactory s_previousListMaterial = nullptr;
+ObjPanel::Factory s_previousPanel = nullptr;
 
 }  // namespace
 
@@ -66,12 +69,15 @@ void MaxLoad()
     MaxSyncLoad();
     MaxScriptLoad();
     MakeAllClassDescs();
+    s_previousPanel = ObjPanel::SetFactory(&MakeMaxNumPanel);
     GxStaticControl::RegisterClass();
 }
 
 void MaxUnload()
 {
     GxStaticControl::UnregisterClass();
+    DestroyMaxTemplatePanels();
+    ObjPanel::SetFactory(s_previousPanel);
     MaxScriptUnload();
     MaxSyncUnload();
     MaxElements::SetWrapNode(s_previousWrapNode);
@@ -117,6 +123,9 @@ ULONG LibVersion() { return VERSION_3DSMAX; }
 int LibInitialize()
 {
     MaxPluginDesc::StartUp();
+    // The templates in their order once the table, the labels, the descriptors and the options
+    // tree (whose automatic-parent rows they lay out) are there, before any object is made.
+    BuildMaxTemplatePanels();
     max_scene.SetObj(new (std::nothrow) MaxScene());
     s_previousSceneHooks = InstallSceneHooks();
     ScnCmd::SetExecuteHook(&MaxScene::ExecuteSceneCommand);
@@ -125,6 +134,7 @@ int LibInitialize()
 
 int LibShutdown()
 {
+    DestroyMaxTemplatePanels();
     RestoreSceneHooks(s_previousSceneHooks);
     max_scene.ResetObj();
     MaxPluginDesc::ShutDown();

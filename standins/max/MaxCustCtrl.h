@@ -169,7 +169,7 @@ inline void ReleaseISpinner(ISpinnerControl* spinner) { delete spinner; }
 inline ICustButton* GetICustButton(HWND window) { return maxcust::StateOf(window) ? new ICustButton(window) : nullptr; }
 inline void ReleaseICustButton(ICustButton* button) { delete button; }
 
-// The command panel's rollup window: its pages (dialog windows) and their open states.
+// The command panel's rollup window: its pages (dialog windows) with open state, height and title.
 class IRollupWindow {
 public:
     // The page of the dialog, -1 when it is none of them.
@@ -181,31 +181,164 @@ public:
     }
     void SetPanelOpen(int index, BOOL open, BOOL = TRUE)
     {
-        if (index >= 0 && index < int(m_pages.size())) m_pages[std::size_t(index)].open = open != FALSE;
+        if (Page* p = At(index)) p->open = open != FALSE;
     }
     BOOL IsPanelOpen(int index)
     {
-        return index >= 0 && index < int(m_pages.size()) && m_pages[std::size_t(index)].open ? TRUE : FALSE;
+        const Page* p = At(index);
+        return p && p->open ? TRUE : FALSE;
     }
-    // The stand-in's side: a page the host shows.
+    void SetPageDlgHeight(int index, int height)
+    {
+        if (Page* p = At(index)) p->height = height;
+    }
+    int GetPageDlgHeight(int index)
+    {
+        const Page* p = At(index);
+        return p ? p->height : 0;
+    }
+    void SetPageTitle(int index, const MCHAR* title)
+    {
+        if (Page* p = At(index)) p->title = title ? title : L"";
+    }
+    const MCHAR* GetPageTitle(int index)
+    {
+        const Page* p = At(index);
+        return p ? p->title.c_str() : nullptr;
+    }
+    int GetNumPanels() const { return int(m_pages.size()); }
+    // The stand-in's side: a page the host shows, and one it stops showing.
     int AddPage(HWND dialog, bool open)
     {
-        m_pages.push_back(Page{dialog, open});
+        m_pages.push_back(Page{dialog, open, 0, L""});
         return int(m_pages.size()) - 1;
+    }
+    void RemovePage(HWND dialog)
+    {
+        const int i = GetPanelIndex(dialog);
+        if (i >= 0) m_pages.erase(m_pages.begin() + i);
     }
 
 private:
     struct Page {
         HWND dialog;
         bool open;
+        int height;
+        std::wstring title;
     };
+    Page* At(int index) { return index >= 0 && index < int(m_pages.size()) ? &m_pages[std::size_t(index)] : nullptr; }
     std::vector<Page> m_pages;
 };
+
+namespace maxcust {
+
+// A rollup page: its window's procedure is the page's dialog procedure or the description's user
+// procedure of that rollout.
+struct PageProcs {
+    DLGPROC proc = nullptr;
+    ParamMap2UserDlgProc* user = nullptr;
+    ParamBlockDesc2* desc = nullptr;
+};
+inline std::map<HWND, PageProcs>& Pages()
+{
+    static std::map<HWND, PageProcs> pages;
+    return pages;
+}
+inline LRESULT PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto it = Pages().find(window);
+    if (it != Pages().end() && message != WM_NCCREATE && message != WM_NCDESTROY) {
+        const PageProcs procs = it->second;
+        if (procs.proc) return LRESULT(procs.proc(window, message, wParam, lParam));
+        if (procs.user)
+            return LRESULT(
+                procs.user->DlgProc(GetCOREInterface()->GetTime(), nullptr, window, message, wParam, lParam));
+    }
+    if (message == WM_NCDESTROY) Pages().erase(window);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+// The page window of dialog template 134 (108 x 65 dialog units: 162 x 106 pixels).
+inline constexpr int kPageWidth = 162;
+inline constexpr int kPageHeight = 106;
+inline HWND NewPage(const MCHAR* title)
+{
+    return CreateWindowExW(0, u"RollupPage", Units(title).c_str(), WS_CHILD | WS_VISIBLE, 0, 0, kPageWidth, kPageHeight,
+                           nullptr, nullptr, nullptr, nullptr);
+}
+// What each AddRollupPage call asked for, oldest first.
+struct PageAdd {
+    HINSTANCE instance;
+    int dlgTemplate;
+    DLGPROC proc;
+    std::wstring title;
+    LPARAM param;
+    DWORD flags;
+    int category;
+};
+inline std::vector<PageAdd>& PageAdds()
+{
+    static std::vector<PageAdd> adds;
+    return adds;
+}
+inline HWND AddRollupPage(HINSTANCE instance, int dlgTemplate, DLGPROC proc, const MCHAR* title, LPARAM param,
+                          DWORD flags, int category)
+{
+    PageAdds().push_back(PageAdd{instance, dlgTemplate, proc, title ? title : L"", param, flags, category});
+    HWND page = NewPage(title);
+    if (!page) return nullptr;
+    if (IRollupWindow* rollup = GetCOREInterface()->GetCommandPanelRollup()) rollup->AddPage(page, (flags & 1) == 0);
+    Pages()[page].proc = proc;
+    if (proc) proc(page, WM_INITDIALOG, 0, param);
+    return page;
+}
+inline void DeleteRollupPage(HWND page)
+{
+    if (IRollupWindow* rollup = GetCOREInterface()->GetCommandPanelRollup()) rollup->RemovePage(page);
+    Pages().erase(page);
+    DestroyWindow(page);
+}
+inline const maxsim::RollupPages kRollupPages{&AddRollupPage, &DeleteRollupPage};
+
+// The host's side of an object's parameter editing: one page per rollout record of the
+// description, in record order, opened unless the record starts it closed; each page's user
+// procedure gets WM_INITDIALOG and is held by its page. The pages, for CloseParamMapRollouts (the
+// description must outlive them).
+inline std::vector<HWND> OpenParamMapRollouts(ParamBlockDesc2& desc)
+{
+    std::vector<HWND> pages;
+    for (const ParamBlockDesc2::MapSpec& spec : desc.map_specs) {
+        HWND page = NewPage(L" ");
+        if (!page) continue;
+        if (IRollupWindow* rollup = GetCOREInterface()->GetCommandPanelRollup())
+            rollup->AddPage(page, (spec.rollup_flags & 1) == 0);
+        Pages()[page].user = spec.user_dlg_proc;
+        Pages()[page].desc = &desc;
+        if (spec.user_dlg_proc) desc.HostTakes(spec.user_dlg_proc);
+        pages.push_back(page);
+        if (spec.user_dlg_proc)
+            spec.user_dlg_proc->DlgProc(GetCOREInterface()->GetTime(), nullptr, page, WM_INITDIALOG, 0, 0);
+    }
+    return pages;
+}
+// The pages go and the host lets their user procedures go (DeleteThis).
+inline void CloseParamMapRollouts(const std::vector<HWND>& pages)
+{
+    for (HWND page : pages) {
+        auto it = Pages().find(page);
+        const PageProcs procs = it == Pages().end() ? PageProcs{} : it->second;
+        DeleteRollupPage(page);
+        if (!procs.user) continue;
+        if (procs.desc) procs.desc->HostReleases(procs.user);
+        procs.user->DeleteThis();
+    }
+}
+
+}  // namespace maxcust
 
 // The host's fixed-pitch font (a font handle as WM_SETFONT takes it).
 inline WPARAM GetFixedFont() { return 0xF1ED; }
 
-// The custom control classes and the window-backed edit interface; idempotent.
+// The custom control classes, the window-backed edit interface and the rollup pages; idempotent.
 inline void InstallCustomControls()
 {
     for (const char16_t* name : {u"CustEdit", u"SpinnerControl", u"CustButton"}) {
@@ -214,6 +347,11 @@ inline void InstallCustomControls()
         record.lpszClassName = name;
         win32_standin::AddSystemClass(record);
     }
+    WNDCLASSW page{};
+    page.lpfnWndProc = &maxcust::PageProc;
+    page.lpszClassName = u"RollupPage";
+    win32_standin::AddSystemClass(page);
+    maxsim::SetRollupPages(&maxcust::kRollupPages);
     maxsim::SetCustEditFactory(
         [](HWND window) -> ICustEdit* { return maxcust::StateOf(window) ? new CustEditWindow(window) : nullptr; });
 }

@@ -37,7 +37,10 @@ enum ParamType2 : int {
     TYPE_MATRIX3 = 20,
     TYPE_POINT4 = 22,
     TYPE_REFTARG = 18,
+    TYPE_FLOAT_TAB = 0x800,
+    TYPE_INT_TAB = 0x801,
     TYPE_POINT3_TAB = 0x803,
+    TYPE_BOOL_TAB = 0x804,
     TYPE_STRING_TAB = 0x808,
     TYPE_REFTARG_TAB = 0x812,
     TYPE_POINT4_TAB = 0x816,
@@ -115,10 +118,35 @@ PBArg MakePBArg(T* p)
     return a;
 }
 
-class ParamMap2UserDlgProc;
+class IParamMap2;
+
+// The plug-in's procedure of one rollout of a description: the host sends it the rollout's window
+// messages (WM_INITDIALOG first) and lets it go with DeleteThis.
+class ParamMap2UserDlgProc {
+public:
+    virtual ~ParamMap2UserDlgProc() = default;
+    virtual INT_PTR DlgProc(TimeValue t, IParamMap2* map, HWND window, UINT message, WPARAM w, LPARAM l) = 0;
+    virtual void DeleteThis() = 0;
+    virtual void SetParamBlock(IParamBlock2*) {}
+};
+
+// A description's flag bit: its rollouts are given by map records (one per rollout).
+inline constexpr int P_MULTIMAP = 0x0200;
 
 class ParamBlockDesc2 {
 public:
+    // One rollout of the description: map id, dialog template, title string, test flags, rollup
+    // flags (1: starts closed), user procedure, category.
+    struct MapSpec {
+        MapID map_id;
+        int dlg_template;
+        int title;
+        int test_flags;
+        int rollup_flags;
+        ParamMap2UserDlgProc* user_dlg_proc;
+        int category;
+    };
+
     struct ParamDef {
         ParamID id;
         std::vector<PBArg> args;  // everything after the id, p_end included
@@ -130,9 +158,21 @@ public:
         }
     };
 
+    // The flag word is the fifth argument; a class descriptor among the arguments gets the
+    // description attached (and detached again when the description goes).
     template <class... Args>
     ParamBlockDesc2(BlockID id, Args... args) : m_id(id), m_ctor_args{MakePBArg(args)...}
     {
+        if (m_ctor_args.size() > 3 && m_ctor_args[3].kind == PBArg::kInt) flags = int(m_ctor_args[3].i);
+        (Attach(args), ...);
+    }
+    ParamBlockDesc2(const ParamBlockDesc2&) = delete;
+    ParamBlockDesc2& operator=(const ParamBlockDesc2&) = delete;
+    ~ParamBlockDesc2()
+    {
+        for (MapSpec& spec : map_specs)
+            if (spec.user_dlg_proc && !IsHeld(spec.user_dlg_proc)) spec.user_dlg_proc->DeleteThis();
+        if (m_class_desc) m_class_desc->RemoveParamBlockDesc(this);
     }
     template <class... Args>
     void AddParam(ParamID id, Args... args)
@@ -146,7 +186,35 @@ public:
         m_params.insert(m_params.begin() + place, def);
         return place;
     }
-    void SetUserDlgProc(MapID map, ParamMap2UserDlgProc* proc) { m_dlg_procs.push_back({map, proc}); }
+    // Recorded; the procedure of the rollout with that map id is replaced, and the one replaced
+    // goes (DeleteThis) unless an open rollout holds it.
+    void SetUserDlgProc(MapID map, ParamMap2UserDlgProc* proc)
+    {
+        m_dlg_procs.push_back({map, proc});
+        for (MapSpec& spec : map_specs) {
+            if (spec.map_id != map) continue;
+            if (spec.user_dlg_proc && spec.user_dlg_proc != proc && !IsHeld(spec.user_dlg_proc))
+                spec.user_dlg_proc->DeleteThis();
+            spec.user_dlg_proc = proc;
+        }
+    }
+    // The host's rollouts: a rollout opened holds its procedure; closed, it lets it go (and the
+    // description forgets it).
+    void HostTakes(ParamMap2UserDlgProc* proc) { m_held.push_back(proc); }
+    void HostReleases(ParamMap2UserDlgProc* proc)
+    {
+        m_held.erase(std::remove(m_held.begin(), m_held.end(), proc), m_held.end());
+        for (MapSpec& spec : map_specs)
+            if (spec.user_dlg_proc == proc) spec.user_dlg_proc = nullptr;
+    }
+    // Inserts a rollout record at place (at the end when past it); the place used.
+    int MapSpecInsertAt(int place, const MapSpec& spec)
+    {
+        if (place < 0 || place > int(map_specs.size())) place = int(map_specs.size());
+        map_specs.insert(map_specs.begin() + place, spec);
+        return place;
+    }
+    ClassDesc2* ClassDescriptor() const { return m_class_desc; }
 
     BlockID ID() const { return m_id; }
     int Count() const { return int(m_params.size()); }
@@ -164,11 +232,31 @@ public:
     };
     const std::vector<DlgProc>& DlgProcs() const { return m_dlg_procs; }
 
+    int flags = 0;
+    int version = 0;
+    std::vector<MapSpec> map_specs;
+
 private:
+    bool IsHeld(const ParamMap2UserDlgProc* proc) const
+    {
+        return std::find(m_held.begin(), m_held.end(), proc) != m_held.end();
+    }
+    void Attach(ClassDesc2* cd)
+    {
+        if (!cd || m_class_desc) return;
+        m_class_desc = cd;
+        cd->AddParamBlockDesc(this);
+    }
+    template <class T>
+    void Attach(const T&)
+    {
+    }
     BlockID m_id;
+    ClassDesc2* m_class_desc = nullptr;
     std::vector<PBArg> m_ctor_args;
     std::vector<ParamDef> m_params;
     std::vector<DlgProc> m_dlg_procs;
+    std::vector<ParamMap2UserDlgProc*> m_held;
 };
 
 // The block of one object: one slot per parameter of its description, a table's slots counted.

@@ -20,6 +20,7 @@
 #define MAXSIM_API
 #else
 #include "standins/win32/Win32.h"
+#include "standins/win32/Win32Dialogs.h"
 #define MAXSIM_API __attribute__((visibility("default")))
 #endif
 
@@ -92,9 +93,30 @@ public:
     virtual HINSTANCE HInstance();
 };
 
+class ParamBlockDesc2;
+
+// A descriptor with parameter-block descriptions: each description made with the descriptor
+// attaches itself (what the host's automatic blocks are made from) and detaches when it goes.
 class MAXSIM_API ClassDesc2 : public ClassDesc {
 public:
     ~ClassDesc2() override;
+    int NumParamBlockDescs() const { return int(m_pbdescs.size()); }
+    ParamBlockDesc2* GetParamBlockDesc(int i) const
+    {
+        return i >= 0 && i < NumParamBlockDescs() ? m_pbdescs[std::size_t(i)] : nullptr;
+    }
+    void AddParamBlockDesc(ParamBlockDesc2* desc) { m_pbdescs.push_back(desc); }
+    void RemoveParamBlockDesc(ParamBlockDesc2* desc)
+    {
+        for (std::size_t i = 0; i < m_pbdescs.size(); ++i)
+            if (m_pbdescs[i] == desc) {
+                m_pbdescs.erase(m_pbdescs.begin() + std::ptrdiff_t(i));
+                return;
+            }
+    }
+
+private:
+    std::vector<ParamBlockDesc2*> m_pbdescs;
 };
 
 using TimeValue = int;
@@ -282,6 +304,9 @@ enum CloneType { NODE_COPY = 0, NODE_INSTANCE = 1, NODE_REFERENCE = 2, NODE_NONE
 // The host's core interface: its main window (none in the headless host), the scene and time,
 // the node selection, node creation, deletion and cloning, the command modes, the viewports'
 // redraw.
+inline constexpr int ROLLUP_CAT_STANDARD = 4000;
+inline constexpr DWORD REDRAW_NORMAL = 8;
+
 class MAXSIM_API Interface {
 public:
     virtual ~Interface();
@@ -313,6 +338,13 @@ public:
     virtual void PopCommandMode();
     // The command panel's rollup window (null while the host shows none).
     virtual IRollupWindow* GetCommandPanelRollup();
+    // A rollup page of the command panel: a dialog of the template whose procedure gets
+    // WM_INITDIALOG with param before the call returns; null when the host shows no pages.
+    virtual HWND AddRollupPage(HINSTANCE instance, int dlgTemplate, DLGPROC proc, const MCHAR* title, LPARAM param = 0,
+                               DWORD flags = 0, int category = ROLLUP_CAT_STANDARD);
+    virtual void DeleteRollupPage(HWND page);
+    // Redraws the viewports (recorded: maxsim::ViewRedraws).
+    virtual void RedrawViews(TimeValue t, DWORD vpFlags = REDRAW_NORMAL, ReferenceTarget* change = nullptr);
 };
 inline constexpr unsigned REDRAW_INTERACTIVE = 2;
 class MAXSIM_API Interface7 : public Interface {

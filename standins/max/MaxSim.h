@@ -38,6 +38,18 @@ MAXSIM_API int UtilityCloses();
 // The flags of every immediate redraw since Reset, oldest first.
 MAXSIM_API int RedrawCount();
 MAXSIM_API unsigned RedrawFlags(int i);
+// The flags of every RedrawViews call since Reset, oldest first.
+MAXSIM_API int ViewRedrawCount();
+MAXSIM_API unsigned ViewRedrawFlags(int i);
+// What adds and deletes the command panel's rollup pages (the image whose windows they are
+// installs it; null: the host shows no pages). Kept across Reset.
+using AddRollupPageFn = HWND (*)(HINSTANCE instance, int dlgTemplate, DLGPROC proc, const MCHAR* title, LPARAM param,
+                                 DWORD flags, int category);
+struct RollupPages {
+    AddRollupPageFn add;
+    void (*remove)(HWND page);
+};
+MAXSIM_API void SetRollupPages(const RollupPages* pages);
 // The text every "CustEdit" control holds (empty by default); the interfaces not released yet.
 MAXSIM_API void SetCustEditText(const MCHAR* text);
 MAXSIM_API int CustEditsHeld();

@@ -342,8 +342,9 @@ SSlave<ParameterMapItem> ParameterMap::FindParameterMapItem(unsigned long long o
     const Container<ParameterMapItem>& items = map->Items();
     for (int i = 0; i < items.Count(); ++i) {
         const ParameterMapItem* item = items[i];
-        if (item == nullptr || item->IdCount() != idCount || item->Type() != type.Int() ||
-            item->TableCount() != tableCount || item->IsObsolete() || !SameText(item->Path().m_text, path.m_text))
+        // The path first: it tells most items apart with one look-up.
+        if (item == nullptr || !SameText(item->Path().m_text, path.m_text) || item->IdCount() != idCount ||
+            item->Type() != type.Int() || item->TableCount() != tableCount || item->IsObsolete())
             continue;
         found = item;
         break;

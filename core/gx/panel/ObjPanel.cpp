@@ -150,7 +150,8 @@ ObjPanelControl* ObjPanel::AddToCurrentParent(ObjPanelControl* control)
     if (!control) return nullptr;
     HCell* parent = CurrentParentP();
     parent->ConnectAdd(control);
-    if (parent->FindChild(control) < 0) {
+    // A connected child knows its parent: no scan of a long row list.
+    if (control->Parent() != parent) {
         delete control;
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/foundation/Language.h"
+#include "core/foundation/SysIO.h"
 #include "core/foundation_cells/EnumCells.h"
 #include "core/gx/panel/ObjPanel.h"
 #include "core/gx/panel/PanEnumControl.h"
@@ -183,8 +184,10 @@ void Ucs::AddSnapPanel(ObjPanel& panel, bool open, bool ucsCorner)
     gridUnit.IniRatio(0.0, 0.0, DBL_MAX);
     DblParamCell angle;
     angle.IniRatio(kOneDegree, 0.0, kPi);
+    // The 3ds Max rollouts start the ruler at its minimum.
+    const SysIO* io = sys.ObjDefer();
     IntParamCell rulCount;
-    rulCount.IniRatio(2, 1, INT_MAX);
+    rulCount.IniRatio(io && io->HostBuild() == SysIO::HostBuild_Max ? 1 : 2, 1, INT_MAX);
 
     panel.AddGroup(TagPath(), true, LWMakeString("Snapping"), open);
     panel.AddEnumControl(rows.Path(SnapOpt::kMode), e_EnumControlType_List, modes, LWMakeString("Ucs"), Always());

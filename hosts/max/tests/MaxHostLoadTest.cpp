@@ -98,4 +98,31 @@ TEST(MaxHostLoad, CommandLineListsTheClasses)
               "maxhost: the master scale is a positive number\n");
 }
 
+// The host reads a class's parameter-block description from its descriptor, as its automatic
+// blocks and rollouts are made from it.
+TEST(MaxHostLoad, CommandLinePrintsAClassDescription)
+{
+    const std::string home = MaxTestSandbox() + "/../cli_home_desc";
+    const std::string out = RunCommand(std::string("env -u DISPLAY '") + KALDO_MAXHOST + "' --home '" + home +
+                                       "' --description Wall '" + KALDO_MAX_MODULE_FILE + "' 2>&1");
+    EXPECT_NE(out.find("descriptions of Wall: 1\nblock 0 flags 0x226 version 55100 rollouts "), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\nrollout 0 134 26 0 0 none 4000\n"), std::string::npos) << out;
+    const char* service[] = {"param 32 refresh hack 0x4\n",       "param 33 INodeMatrix 0x14\n",
+                             "param 34 DynamicBoolTab 0x804\n",   "param 35 DynamicIntTab 0x801\n",
+                             "param 36 DynamicFloatTab 0x800\n",  "param 37 DynamicPoint3Tab 0x803\n",
+                             "param 38 DynamicStringTab 0x808\n", "param 39 DynamicPoint4Tab 0x816\n"};
+    std::size_t at = 0;
+    for (const char* line : service) {
+        const std::size_t found = out.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_NE(out.find("LibShutdown: 1\nunloaded\n"), std::string::npos);
+    EXPECT_NE(RunCommand(std::string("env -u DISPLAY '") + KALDO_MAXHOST + "' --home '" + home +
+                         "' --description NoSuchClass '" + KALDO_MAX_MODULE_FILE + "' 2>&1")
+                  .find("no class NoSuchClass\n"),
+              std::string::npos);
+}
+
 }  // namespace

@@ -27,6 +27,8 @@ struct State {
     WStr language{L"en-US"};
     std::vector<Handler> handlers;
     std::vector<unsigned> redraws;
+    std::vector<unsigned> viewRedraws;
+    const maxsim::RollupPages* pages = nullptr;
     HWND mainWindow = nullptr;
     WStr custEditText;
     int custEditsHeld = 0;
@@ -125,6 +127,18 @@ int ICustEdit::GetInt(BOOL* valid)
 void ICustEdit::Enable(BOOL) {}
 void ICustEdit::SetParamBlock(IParamBlock2*, int) {}
 IRollupWindow* Interface::GetCommandPanelRollup() { return TheState().rollup; }
+HWND Interface::AddRollupPage(HINSTANCE instance, int dlgTemplate, DLGPROC proc, const MCHAR* title, LPARAM param,
+                              DWORD flags, int category)
+{
+    const maxsim::RollupPages* pages = TheState().pages;
+    return pages && pages->add ? pages->add(instance, dlgTemplate, proc, title, param, flags, category) : nullptr;
+}
+void Interface::DeleteRollupPage(HWND page)
+{
+    const maxsim::RollupPages* pages = TheState().pages;
+    if (pages && pages->remove && page) pages->remove(page);
+}
+void Interface::RedrawViews(TimeValue, DWORD vpFlags, ReferenceTarget*) { TheState().viewRedraws.push_back(vpFlags); }
 
 ICustEdit* GetICustEdit(HWND window)
 {
@@ -256,6 +270,13 @@ void SetFolderAnswer(const MCHAR* folder)
 const FolderChooserCall& FolderChooser() { return TheState().chooser; }
 int CenteredWindows() { return TheState().centered; }
 
+int ViewRedrawCount() { return int(TheState().viewRedraws.size()); }
+unsigned ViewRedrawFlags(int i)
+{
+    return i >= 0 && i < ViewRedrawCount() ? TheState().viewRedraws[std::size_t(i)] : 0u;
+}
+void SetRollupPages(const RollupPages* pages) { TheState().pages = pages; }
+
 int RedrawCount() { return int(TheState().redraws.size()); }
 unsigned RedrawFlags(int i) { return i >= 0 && i < RedrawCount() ? TheState().redraws[std::size_t(i)] : 0u; }
 
@@ -266,6 +287,7 @@ void Reset()
     ResetMaterials();
     ResetScript();
     TheState().redraws.clear();
+    TheState().viewRedraws.clear();
     TheState().mainWindow = nullptr;
     TheState().custEditText = L"";
     TheState().custEditsHeld = 0;

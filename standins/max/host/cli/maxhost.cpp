@@ -6,8 +6,39 @@
 #include <filesystem>
 #include <string>
 
+#include "standins/max/MaxParamBlock.h"
 #include "standins/max/MaxSim.h"
 #include "standins/max/host/MaxHost.h"
+
+namespace {
+
+// The parameter-block description the class's descriptor carries, as the host's automatic
+// blocks and rollouts would be made from it: its flags and version, its rollout records and
+// each parameter's id, internal name and type.
+void PrintDescription(const MaxHost& host, const char* name)
+{
+    for (int i = 0; i < host.NumberClasses(); ++i) {
+        ClassDesc2* cd = dynamic_cast<ClassDesc2*>(host.ClassDescAt(i));
+        if (!cd || MaxHost::Utf8(cd->ClassName()) != name) continue;
+        std::printf("descriptions of %s: %d\n", name, cd->NumParamBlockDescs());
+        for (int k = 0; k < cd->NumParamBlockDescs(); ++k) {
+            const ParamBlockDesc2* d = cd->GetParamBlockDesc(k);
+            std::printf("block %d flags 0x%X version %d rollouts %zu parameters %d\n", int(d->ID()), unsigned(d->flags),
+                        d->version, d->map_specs.size(), d->Count());
+            for (const ParamBlockDesc2::MapSpec& m : d->map_specs)
+                std::printf("rollout %d %d %d %d %d %s %d\n", int(m.map_id), m.dlg_template, m.title, m.test_flags,
+                            m.rollup_flags, m.user_dlg_proc ? "proc" : "none", m.category);
+            for (const ParamBlockDesc2::ParamDef& p : d->Params()) {
+                const std::wstring text = p.args.empty() ? std::wstring() : p.args[0].text;
+                std::printf("param %d %s 0x%X\n", int(p.id), MaxHost::Utf8(text.c_str()).c_str(), unsigned(p.Type()));
+            }
+        }
+        return;
+    }
+    std::printf("no class %s\n", name);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -16,6 +47,7 @@ int main(int argc, char** argv)
     const char* language = nullptr;
     double scale = 1.0;
     bool listing = false;
+    const char* described = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) {
             home = argv[++i];
@@ -28,6 +60,8 @@ int main(int argc, char** argv)
             }
         } else if (std::strcmp(argv[i], "--language") == 0 && i + 1 < argc) {
             language = argv[++i];
+        } else if (std::strcmp(argv[i], "--description") == 0 && i + 1 < argc) {
+            described = argv[++i];
         } else if (std::strcmp(argv[i], "--listing") == 0) {
             listing = true;
         } else {
@@ -35,7 +69,9 @@ int main(int argc, char** argv)
         }
     }
     if (!module) {
-        std::fprintf(stderr, "usage: maxhost [--home DIR] [--master-scale S] [--language NAME] [--listing] MODULE\n");
+        std::fprintf(stderr,
+                     "usage: maxhost [--home DIR] [--master-scale S] [--language NAME] [--listing] "
+                     "[--description CLASS] MODULE\n");
         return 2;
     }
     std::string root;
@@ -65,6 +101,7 @@ int main(int argc, char** argv)
     std::printf("classes: %d\n", host.NumberClasses());
     if (listing) std::fputs(host.Listing().c_str(), stdout);
     std::printf("LibInitialize: %d\n", host.Initialize());
+    if (described) PrintDescription(host, described);
     std::printf("LibShutdown: %d\n", host.Shutdown());
     host.Unload();
     std::printf("unloaded\n");
