@@ -23,6 +23,7 @@
 #include "hosts/lightwave/classic/AutoRoof.h"
 #include "hosts/lightwave/classic/BoolTool.h"
 #include "hosts/lightwave/classic/CylinderTool.h"
+#include "hosts/lightwave/classic/Extrude.h"
 #include "hosts/lightwave/classic/FloorTool.h"
 #include "hosts/lightwave/classic/ProfileTool.h"
 #include "hosts/lightwave/classic/RoadLines.h"
@@ -69,6 +70,7 @@ const FormEntry kForms[] = {
     {"n-gon roof", &Activate_q_RoofCircleTool, {}},
     {"bool", &Activate_q_BoolTool, {}},
     {"profile", &Activate_q_ProfileTool, {}},
+    {"extrude", &Activate_q_Extrude, {}, true},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 

@@ -208,3 +208,23 @@ TEST_F(ExtrudeSurfacesTest, FormConformsToItsTable)
     run.End(false);
     run.Done();
 }
+
+TEST_F(ExtrudeSurfacesTest, DraggingTheHandleSetsTheZonesDistance)
+{
+    Quads();
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_Extrude), 0);
+    EXPECT_EQ(run.Build(), nullptr);
+    st_ExtrudeData* d = Rec(run);
+    ASSERT_EQ(d->tool->m_hnds.Count(), 1);
+    // The handle sits at the centre of the first quad; its distance follows the cursor's travel
+    // across the view.
+    run.Down("Top", {0.5, 0, 0.5});
+    for (const LwVec3& at : std::vector<LwVec3>{{1.1, 0, 0.5}, {0.75, 0, 0.7}}) run.Adjust("Top", at, 0);
+    run.Up(LwToolRun::At("Top", {0.75, 0, 0.7}));
+    ASSERT_NE(d->tool->ValueP(), nullptr);
+    EXPECT_NEAR(*d->tool->ValueP(), 0.25, 1e-12);
+    run.End(true);
+    run.Done();
+    EXPECT_NEAR(Volume(Faces()), 0.5, 1e-12);
+}
