@@ -64,3 +64,5 @@ bool PrintProfileSummary(const BestTimeReporter& reporter);
 bool PrintMeasureSummary(const BestTimeReporter& reporter);
 // The curve conversion and Extend tools against their core calls; false when a check failed.
 bool PrintCurveToolsSummary(const BestTimeReporter& reporter);
+// The Extrude (surfaces) and Knife tools' rebuilds against ExtrudeNurbs and GObj::Knife; false when a volume check failed.
+bool PrintEditToolsSummary(const BestTimeReporter& reporter);
