@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/curves/Curs.h"
@@ -12,7 +13,9 @@
 #include "core/options/Options.h"
 #include "core/options/OptionsFile.h"
 #include "hosts/lightwave/LwCodes.h"
+#include "hosts/lightwave/classic/Extrude.h"
 #include "hosts/lightwave/classic/q_KnifeTool.h"
+#include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/tests/LwCurveFixture.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
@@ -225,4 +228,40 @@ TEST_F(KnifeToolTest, ASelectedCircleIsCutIntoTwoArcs)
         EXPECT_NEAR(last.z, 0.25, 1e-9);
     }
     EXPECT_NEAR(length / (2 * M_PI * r), 1.0, 1e-9);
+}
+
+TEST(KnifeAndExtrudeTags, TheirServersTables)
+{
+    struct Entry {
+        const char* text;
+        std::uint32_t code;
+    };
+    const struct {
+        const char* server;
+        const LwTagInfo* tags;
+        LwActivateFunc activate;
+        Entry entries[5];
+    } cases[] = {
+        {"MENU_KALDO5_KnifeTool",
+         srvtag_q_KnifeTool,
+         &Activate_q_KnifeTool,
+         {{"Knife Tool 5.51", 0}, {"KALDO5_Edit", 0x20000}, {"Knife Tool", 0x10000}, {"pol", 0x50000}, {"", 0}}},
+        {"MENU_KALDO5_Extrude",
+         srvtag_q_Extrude,
+         &Activate_q_Extrude,
+         {{"Extrude 5.51", 0}, {"KALDO5_Edit", 0x20000}, {"Extrude", 0x10000}, {"pol", 0x50000}, {"", 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server);
+        const LwServerRecord* record = nullptr;
+        for (int i = 0; i < kLwServerCount; ++i)
+            if (ServerDesc[i].name && std::string(ServerDesc[i].name) == c.server) record = &ServerDesc[i];
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->tags, c.tags);
+        EXPECT_EQ(record->activate, c.activate);
+        for (int e = 0; e < 5; ++e) {
+            EXPECT_STREQ(c.tags[e].text, c.entries[e].text) << e;
+            EXPECT_EQ(c.tags[e].code, c.entries[e].code) << e;
+        }
+    }
 }
