@@ -167,6 +167,9 @@ TEST_F(KnifeToolTest, BackgroundSnappingReadsLayerTwoButCutsOnlyTheSelection)
         Cube();
         LwMeshBuilder m(m_host.polygons);
         m.OnLayer(2).PolygonAt(kLwTypeFACE, {{-2.003, 0, 0.503}, {-3, 0, 0.503}, {-3, 0, 1.5}});
+        // A box of layer 2 across the line, selected too: only the primary layer is cut.
+        const std::vector<LwPolygonHandle> other = m.Box({1.2, -0.5, 0}, {1.8, 0.5, 1});
+        for (LwPolygonHandle f : other) m.SelectPolygon(f);
         m_host.layerListScripted = true;
         m_host.layerListText = "1 2";
         options.Obj()->snapOptions.snapBackgroundLayers = background;
@@ -182,8 +185,15 @@ TEST_F(KnifeToolTest, BackgroundSnappingReadsLayerTwoButCutsOnlyTheSelection)
         const double x = d->tool->PivotHnd()->m_pos.x;
         if (background) EXPECT_NEAR(x, -2.003, 1e-12);
         else EXPECT_NEAR(x, -2.0, 1e-12);
-        run.End(false);
+        run.Down("Top", {2, 0, 0.5});
+        run.Up(LwToolRun::At("Top", {2, 0, 0.5}));
+        run.End(true);
         run.Done();
+        EXPECT_EQ(OfType(kLwTypeFACE).size(), 10u + 1u + 6u);
+        int kept = 0;
+        for (const LwCorePolygon* f : OfType(kLwTypeFACE))
+            for (LwPolygonHandle h : other) kept += f == h;
+        EXPECT_EQ(kept, 6);
     }
 }
 
