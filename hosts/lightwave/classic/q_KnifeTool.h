@@ -14,7 +14,7 @@ struct st_KnifeData {
     LwElements* cutElements;   // the selected polygons of the primary layer; also the output
     LwElements* snapElements;  // what the snap object reads
     GObj* gobj;                // on the cut elements: the meshes to cut and the selected curves
-    Curs knifeCurs;            // the inner loops of the selected curves' planar groups
+    Curs knifeCurs{nullptr};   // the inner loops of the selected curves' planar groups
     CSnap* snap;
     VectorTool* tool;
     int test;
