@@ -77,3 +77,5 @@ bool PrintEngraverFurnitureSummary(const BestTimeReporter& reporter);
 bool PrintWinDoorToolSummary(const BestTimeReporter& reporter);
 // The move tool's in-place update build against the plain point-move loop.
 void PrintMoveSummary(const BestTimeReporter& reporter);
+// The Extrude (surfaces) and Knife tools' rebuilds against ExtrudeNurbs and GObj::Knife; false when a volume check failed.
+bool PrintEditToolsSummary(const BestTimeReporter& reporter);

@@ -24,6 +24,7 @@
 #include "hosts/lightwave/classic/BoolTool.h"
 #include "hosts/lightwave/classic/CylinderTool.h"
 #include "hosts/lightwave/classic/EdgToStair.h"
+#include "hosts/lightwave/classic/Extrude.h"
 #include "hosts/lightwave/classic/FloorTool.h"
 #include "hosts/lightwave/classic/InstManager.h"
 #include "hosts/lightwave/classic/LineStairTool.h"
@@ -89,6 +90,7 @@ const FormEntry kForms[] = {
     {"radial clone", &Activate_RadialClone, {}},
     {"vector clone", &Activate_VectorClone, {}},
     {"move", &Activate_q_MoveTool, {}},
+    {"extrude", &Activate_q_Extrude, {}, true},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
