@@ -22,15 +22,19 @@
 #include "core/options/Options.h"
 #include "hosts/lightwave/classic/AutoRoof.h"
 #include "hosts/lightwave/classic/BoolTool.h"
+#include "hosts/lightwave/classic/CurveConvert.h"
 #include "hosts/lightwave/classic/CylinderTool.h"
 #include "hosts/lightwave/classic/FloorTool.h"
+#include "hosts/lightwave/classic/FreezeNurbs.h"
 #include "hosts/lightwave/classic/ProfileTool.h"
+#include "hosts/lightwave/classic/Reduce.h"
 #include "hosts/lightwave/classic/RoadLines.h"
 #include "hosts/lightwave/classic/RoofCircleTool.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
 #include "hosts/lightwave/classic/WallTool.h"
 #include "hosts/lightwave/classic/q_AnalyzeTool.h"
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
+#include "hosts/lightwave/classic/q_ExtendTool.h"
 #include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/startup.h"
 #include "hosts/lightwave/tests/FormTestTools.h"
@@ -69,6 +73,10 @@ const FormEntry kForms[] = {
     {"n-gon roof", &Activate_q_RoofCircleTool, {}},
     {"bool", &Activate_q_BoolTool, {}},
     {"profile", &Activate_q_ProfileTool, {}},
+    {"curve conversion", &Activate_q_CurveConvert, {}, true},
+    {"extend", &Activate_q_ExtendTool, {}},
+    {"freeze nurbs", &Activate_q_FreezeNurbsTool, {}},
+    {"reduce", &Activate_q_Reduce, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
