@@ -34,6 +34,7 @@
 #include "hosts/lightwave/classic/WallTool.h"
 #include "hosts/lightwave/classic/q_AnalyzeTool.h"
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
+#include "hosts/lightwave/classic/q_CursToSurfTool.h"
 #include "hosts/lightwave/classic/q_ExtendTool.h"
 #include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/startup.h"
@@ -77,6 +78,7 @@ const FormEntry kForms[] = {
     {"extend", &Activate_q_ExtendTool, {}},
     {"freeze nurbs", &Activate_q_FreezeNurbsTool, {}},
     {"reduce", &Activate_q_Reduce, {}},
+    {"curves to surface", &Activate_q_CursToSurfTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
