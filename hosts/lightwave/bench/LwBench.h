@@ -64,3 +64,5 @@ bool PrintProfileSummary(const BestTimeReporter& reporter);
 bool PrintMeasureSummary(const BestTimeReporter& reporter);
 // The curve conversion and Extend tools against their core calls; false when a check failed.
 bool PrintCurveToolsSummary(const BestTimeReporter& reporter);
+// The Curves to Surface press against CGroups and CONVERT_Groups_Polys; false when a face count failed.
+bool PrintCursToSurfSummary(const BestTimeReporter& reporter);
