@@ -62,8 +62,10 @@ const char* BuildFreezeNurbs(void* inst, LwMeshEditOp* op)
         e.BuildBegin(*wrap);
         const int divisions = FreezeNurbsDivisions(o->sidesPerSegment);
         {
-            // Neighbours share their edges' points: the freeze goes through the surface topology.
+            // Neighbours share their edges' points: the freeze goes through the surface topology,
+            // after the patches' coincident points (each patch has its own) are welded.
             Polys mesh(e, false, true, false);
+            mesh.Join(LwFrame::PickTolerance());
             mesh.SurfToPolys(divisions);
             for (int s = 0; s < mesh.surfs.Count(); ++s)
                 if (mesh.surfs[s] && mesh.surfs[s]->elem >= 0) e.Remove(mesh.surfs[s]->elem);

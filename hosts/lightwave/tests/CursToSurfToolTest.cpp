@@ -21,6 +21,7 @@
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwElements.h"
 #include "hosts/lightwave/classic/FormCells.h"
+#include "hosts/lightwave/classic/FreezeNurbs.h"
 #include "hosts/lightwave/classic/LineTool.h"
 #include "hosts/lightwave/classic/q_CursToSurfTool.h"
 #include "hosts/lightwave/classic/q_ExtendTool.h"
@@ -339,4 +340,58 @@ TEST_F(CursToSurfToolTest, FormConformsAndStoresAtItsBytes)
     EXPECT_EQ(*static_cast<const double*>(form->Get(0x8409)), 0.001);
     run.End(false);
     run.Done();
+}
+
+TEST_F(CursToSurfToolTest, NeighbourPatchesFreezeIntoFacesSharingTheirEdgesPoints)
+{
+    // Two 'WSUR' patches [0, 1] x [0, 1] and [1, 2] x [0, 1] sharing x = 1, made by this tool.
+    lw_curves::Write(m_host, [](Points<double>& p, Container<Cur>& cs) {
+        lw_curves::Polyline(p, cs, {V3(0, 0, 0), V3(1, 0, 0), V3(1, 0, 1), V3(0, 0, 1), V3(0, 0, 0)});
+        lw_curves::Polyline(p, cs, {V3(1, 0, 0), V3(2, 0, 0), V3(2, 0, 1), V3(1, 0, 1), V3(1, 0, 0)});
+    });
+    SetOptions(1, 0, 0, 1, 0);
+    Run();
+    ASSERT_EQ(OfType(kLwTypeWSUR).size(), 2u);
+    LwMeshBuilder m(m_host.polygons);
+    for (LwPolygonHandle h : m_host.polygons.Polygons(kLwTypeWSUR)) m.SelectPolygon(h);
+    options.Obj()->sidesPerSegment = 4;
+    ASSERT_EQ(SaveOptions(options, g_opt), 1);
+    {
+        LwToolRun run(m_host);
+        ASSERT_EQ(run.Activate(&Activate_q_FreezeNurbsTool), 0);
+        EXPECT_EQ(run.Build(), nullptr);
+        run.Step();
+        run.End(true);
+        run.Done();
+    }
+    EXPECT_TRUE(OfType(kLwTypeWSUR).empty()) << "the patches replaced";
+    const auto faces = OfType(kLwTypeFACE);
+    ASSERT_FALSE(faces.empty());
+    // Every point on x = 1 is used by faces of both sides, and no two points share a position.
+    std::vector<const LwCorePoint*> used;
+    for (const LwCorePolygon* f : faces)
+        for (LwPntID id : f->ids) used.push_back(Pt(id));
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    int onEdge = 0;
+    for (std::size_t a = 0; a < used.size(); ++a) {
+        for (std::size_t b = a + 1; b < used.size(); ++b)
+            EXPECT_FALSE(used[a]->xyz[0] == used[b]->xyz[0] && used[a]->xyz[1] == used[b]->xyz[1] &&
+                         used[a]->xyz[2] == used[b]->xyz[2]);
+        if (std::fabs(used[a]->xyz[0] - 1.0) > 1e-12) continue;
+        ++onEdge;
+        bool left = false, right = false;
+        for (const LwCorePolygon* f : faces) {
+            if (std::find(f->ids.begin(), f->ids.end(), static_cast<LwPntID>(const_cast<LwCorePoint*>(used[a]))) ==
+                f->ids.end())
+                continue;
+            double cx = 0.0;
+            for (LwPntID id : f->ids) cx += Pt(id)->xyz[0];
+            cx /= double(f->ids.size());
+            left = left || cx < 1.0;
+            right = right || cx > 1.0;
+        }
+        EXPECT_TRUE(left && right) << used[a]->xyz[2];
+    }
+    EXPECT_GE(onEdge, 2);
 }
