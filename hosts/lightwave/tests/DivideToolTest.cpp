@@ -15,6 +15,7 @@
 #include "hosts/lightwave/tests/LwCurveFixture.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
+#include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
 
 class DivideToolTest : public LwModuleTest {
@@ -121,4 +122,15 @@ TEST_F(DivideToolTest, UnselectedCurvesStayAndADownChangesNothing)
     run.Done();
     ASSERT_EQ(OfType(kLwTypeCUR2).size(), 1u);
     EXPECT_EQ(OfType(kLwTypeCUR2)[0], source);
+}
+
+TEST_F(DivideToolTest, ASurfaceThatDoesNotSubdivideStays)
+{
+    // The meshes' surfaces do not subdivide yet: a selected quad is neither removed nor rewritten.
+    LwMeshBuilder m(m_host.polygons);
+    const LwPolygonHandle quad = m.PolygonAt(kLwTypeFACE, {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}});
+    m.SelectPolygon(quad);
+    const auto before = OfType(kLwTypeFACE);
+    Run(2);
+    EXPECT_EQ(OfType(kLwTypeFACE), before);
 }
