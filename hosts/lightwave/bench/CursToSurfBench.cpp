@@ -1,6 +1,6 @@
 // The Curves to Surface tool's press in an lwhost run against the core calls it is made of, in
 // the same run: 10 and 100 unit circles inside a rectangle, "Make Holes" on, polygons, against
-// CGroups and GObj::CONVERT_Groups_Polys on the same curves already read. Each result's face
+// CGroups and GObj::CONVERT_Groups_Polys on the same curves already read (in the same plane frame). Each result's face
 // count is checked first (the rectangle with every circle as its hole: one face); a failed check
 // fails the run. Goals: at most 3 times the reference, 10x the circles at most 11x the time.
 #include <benchmark/benchmark.h>
@@ -20,6 +20,7 @@
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwElements.h"
 #include "hosts/lightwave/bench/LwBench.h"
+#include "hosts/lightwave/classic/FormCells.h"
 #include "hosts/lightwave/classic/LineTool.h"
 #include "hosts/lightwave/classic/q_CursToSurfTool.h"
 #include "hosts/lightwave/startup.h"
@@ -85,12 +86,20 @@ void Shapes(Curs& c, int n)
     }
 }
 
-// The reference: the curves as read grouped and filled; its face count.
+// The reference: the curves as read, in the frame whose XY plane is theirs (the tool's), grouped
+// and filled; its face count.
 int FillDirect(GObj& read)
 {
-    CGroups groups(read.m_curs, e_PAxis(read.m_curs.CheckAxis()), kTol);
+    CSys<double> cs = CSys<double>::World();
+    cs.I = V3(0, 0, 1);
+    cs.J = V3(1, 0, 0);
+    cs.K = V3(0, 1, 0);
+    Curs local(read.m_curs);
+    local.TransfPointsWorldToCs(cs);
+    CGroups groups(local, PAXIS_Z, kTol);
     Polys out(*read.m_polys.elem);
-    GObj::CONVERT_Groups_Polys(out, groups, 0.01, true, V3(0, -1, 0), kTol, nullptr);
+    const double* freeze = form_cells::DblOf(OptItemTag(Opt::kFreezeErr));
+    GObj::CONVERT_Groups_Polys(out, groups, freeze ? *freeze : 0.0, true, V3(0, 0, -1), kTol, nullptr);
     int n = 0;
     for (int p = 0; p < out.pols.Count(); ++p) n += out.pols[p] ? 1 : 0;
     return n;
