@@ -79,3 +79,5 @@ bool PrintWinDoorToolSummary(const BestTimeReporter& reporter);
 void PrintMoveSummary(const BestTimeReporter& reporter);
 // The Extrude (surfaces) and Knife tools' rebuilds against ExtrudeNurbs and GObj::Knife; false when a volume check failed.
 bool PrintEditToolsSummary(const BestTimeReporter& reporter);
+// The Curves to Surface press against CGroups and CONVERT_Groups_Polys; false when a face count failed.
+bool PrintCursToSurfSummary(const BestTimeReporter& reporter);

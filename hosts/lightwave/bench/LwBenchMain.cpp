@@ -28,9 +28,10 @@ int main(int argc, char** argv)
     const bool winDoorOk = PrintWinDoorToolSummary(reporter);
     PrintMoveSummary(reporter);
     const bool editToolsOk = PrintEditToolsSummary(reporter);
+    const bool cursToSurfOk = PrintCursToSurfSummary(reporter);
     return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && autoRoofOk && roofOk && classicVOk &&
                    quadNurbsOk && measureOk && curveToolsOk && profileOk && winDoorOk && engraverOk && stairToolsOk &&
-                   legacyElementsOk && roofLineOk && editToolsOk
+                   legacyElementsOk && roofLineOk && editToolsOk && cursToSurfOk
                ? 0
                : 1;
 }

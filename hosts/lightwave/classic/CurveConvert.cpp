@@ -231,7 +231,6 @@ void EndCurveToLWCurve(void* inst, int)
     d->dirty = 0;
 }
 
-// The form is installed with the options' form of this tool.
 LwToolFuncs g_funcs = {&DoneCurveToLWCurve,
                        &DrawCurveToLWCurve,
                        &HelpCurveToLWCurve,
@@ -244,7 +243,7 @@ LwToolFuncs g_funcs = {&DoneCurveToLWCurve,
                        nullptr,
                        nullptr,
                        nullptr,
-                       nullptr};
+                       &PanelCurveToLWCurve};
 }  // namespace
 
 int CurveConvertDivisions(int stored) { return std::clamp(stored, 1, kCurveConvertMaxDivisions); }

@@ -124,9 +124,8 @@ void EndExtend(void* inst, int)
     d->test = kLwTestUpdate;
 }
 
-// The form is installed with the form of this tool.
-LwToolFuncs g_funcs = {&DoneExtend, &DrawExtend, &HelpExtend, &DirtyExtend, nullptr,      nullptr, nullptr,
-                       nullptr,     &DownExtend, nullptr,     &UpExtend,    &EventExtend, nullptr};
+LwToolFuncs g_funcs = {&DoneExtend, &DrawExtend, &HelpExtend, &DirtyExtend, nullptr,      nullptr,     nullptr,
+                       nullptr,     &DownExtend, nullptr,     &UpExtend,    &EventExtend, &PanelExtend};
 }  // namespace
 
 int Activate_q_ExtendTool(int version, LwGlobalFunc global, void* local, void*)

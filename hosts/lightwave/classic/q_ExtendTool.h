@@ -3,10 +3,13 @@
 // replaced, else the extension added beside it).
 #pragma once
 
+#include <cstdint>
+
 #include "core/foundation/CSys.h"
 #include "core/scene/CSnap.h"
 #include "hosts/lightwave/LwElements.h"
 #include "standins/lightwave/LwModule.h"
+#include "standins/lightwave/LwServices.h"
 
 class LwEvent;
 
@@ -26,3 +29,9 @@ void resetExtend(st_ExtendData* d);
 bool ExtendPlane(const LwEvent* ev, CSys<double>& cs);
 
 int Activate_q_ExtendTool(int version, LwGlobalFunc global, void* local, void* serverData);
+
+// The form's control: "Reduce".
+enum : std::uint32_t { kExtendReduce = 0x8000 };
+LwXPanel* PanelExtend(void* inst);
+void* GetExtend(void* inst, std::uint32_t id);
+int SetExtend(void* inst, std::uint32_t id, void* value);

@@ -22,6 +22,7 @@
 #include "core/options/Options.h"
 #include "hosts/lightwave/classic/AutoRoof.h"
 #include "hosts/lightwave/classic/BoolTool.h"
+#include "hosts/lightwave/classic/CurveConvert.h"
 #include "hosts/lightwave/classic/CylinderTool.h"
 #include "hosts/lightwave/classic/EdgToStair.h"
 #include "hosts/lightwave/classic/Extrude.h"
@@ -29,9 +30,11 @@
 #include "hosts/lightwave/classic/InstManager.h"
 #include "hosts/lightwave/classic/LineStairTool.h"
 #include "hosts/lightwave/classic/PolygonTool.h"
+#include "hosts/lightwave/classic/FreezeNurbs.h"
 #include "hosts/lightwave/classic/ProfileTool.h"
 #include "hosts/lightwave/classic/RadialClone.h"
 #include "hosts/lightwave/classic/RectangleStairTool.h"
+#include "hosts/lightwave/classic/Reduce.h"
 #include "hosts/lightwave/classic/RoadLines.h"
 #include "hosts/lightwave/classic/RoofCircleTool.h"
 #include "hosts/lightwave/classic/RoofLineTool.h"
@@ -42,6 +45,8 @@
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
 #include "hosts/lightwave/classic/q_MoveTool.h"
 #include "hosts/lightwave/classic/q_WinDoorTool.h"
+#include "hosts/lightwave/classic/q_CursToSurfTool.h"
+#include "hosts/lightwave/classic/q_ExtendTool.h"
 #include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/startup.h"
 #include "hosts/lightwave/tests/FormTestTools.h"
@@ -91,6 +96,11 @@ const FormEntry kForms[] = {
     {"vector clone", &Activate_VectorClone, {}},
     {"move", &Activate_q_MoveTool, {}},
     {"extrude", &Activate_q_Extrude, {}, true},
+    {"curve conversion", &Activate_q_CurveConvert, {}, true},
+    {"extend", &Activate_q_ExtendTool, {}},
+    {"freeze nurbs", &Activate_q_FreezeNurbsTool, {}},
+    {"reduce", &Activate_q_Reduce, {}},
+    {"curves to surface", &Activate_q_CursToSurfTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
