@@ -29,10 +29,16 @@ int HandleArray(void* inst, LwToolEvent*, int i, double pos[3])
     return inst ? LwFrame::Handle(CloneHost::ToolOf(Rec(inst)->clone.Obj()), pos, i) : 0;
 }
 int AdjustArray(void* inst, LwToolEvent* event, int i) { return CloneHost::Adjust(Rec(inst), event, i); }
+// The alternate button keeps what was built (test 4) and starts the next array: the grid is
+// reset so the build that follows the commit writes no second set of the same copies.
 int DownArray(void* inst, LwToolEvent* event)
 {
     static LwViewport viewport;
-    return CloneHost::Down(Rec(inst), event, viewport);
+    D* d = Rec(inst);
+    const int answer = CloneHost::Down(d, event, viewport);
+    if (d && d->test == kLwTestClone)
+        if (BTool* tool = CloneHost::ToolOf(d->clone.Obj())) tool->Reset();
+    return answer;
 }
 void UpClone(void* inst, LwToolEvent* event)
 {

@@ -170,3 +170,59 @@ TEST_F(CloneToArrayTest, SpacingRulesOnTheDraggedBox)
         }
     }
 }
+
+TEST_F(CloneToArrayTest, TestAnswersAndTheKeptCopies)
+{
+    SelectedCube(m_host);
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_CloneToArray), 0);
+    st_CloneToArrayData* d = Rec(run);
+    // Not placed yet: the build writes nothing.
+    EXPECT_EQ(run.Build(), nullptr);
+    EXPECT_EQ(d->test, 0);
+    EXPECT_EQ(Pieces(m_host).size(), 1u);
+    LwToolEvent up = LwToolRun::ViewEvent(1, {4, 0, 0}, 0.01);
+    d->test = 0;
+    d->dirty = 0;
+    run.Tool().tool->up(run.Tool().instance, &up);
+    EXPECT_EQ(d->test, 1);
+    EXPECT_NE(d->dirty, 0);
+    run.End(false);
+    run.Done();
+
+    // A left-button box of 3 copies, kept by a right-button down, then a second box.
+    LwToolRun second(m_host);
+    ASSERT_EQ(second.Activate(&Activate_CloneToArray), 0);
+    d = Rec(second);
+    second.Drag(1, {0, 0, 0}, {{4, 0, 0}});
+    ASSERT_EQ(SetDbl(second, kSizeY, 0), 2);
+    ASSERT_EQ(SetDbl(second, kSizeZ, 0), 2);
+    ASSERT_EQ(SetInt(second, kCountY, 1), 2);
+    ASSERT_EQ(SetInt(second, kCountZ, 1), 2);
+    ASSERT_EQ(SetInt(second, kSpacing, 0), 2);
+    ASSERT_EQ(SetInt(second, kCountX, 3), 2);
+    ASSERT_EQ(SetDbl(second, kSizeX, 4), 2);
+    second.Build();
+    ASSERT_EQ(Copies(m_host).size(), 3u);
+    LwToolEvent alt = LwToolRun::ViewEvent(1, {0, 0, 10}, 0.01);
+    alt.flags = kLwToolFlagAltButton;
+    EXPECT_EQ(second.Tool().tool->down(second.Tool().instance, &alt), 1);
+    EXPECT_EQ(d->test, 4);
+    second.Step();
+    EXPECT_EQ(second.commits, 1);
+    const std::vector<Piece> kept = Copies(m_host);
+    ASSERT_EQ(kept.size(), 3u) << "the kept copies stay, none twice";
+    LwToolEvent left = LwToolRun::ViewEvent(1, {0, 0, 10}, 0.01);
+    EXPECT_EQ(second.Tool().tool->down(second.Tool().instance, &left), 1);
+    EXPECT_EQ(d->test, 1);
+    // The next array adds its copies to the kept ones.
+    second.Adjust(LwToolRun::ViewEvent(1, {2, 0, 10}, 0.01), 0);
+    second.Up(LwToolRun::ViewEvent(1, {2, 0, 10}, 0.01));
+    second.End(true);
+    second.Done();
+    const std::vector<Piece> all = Copies(m_host);
+    EXPECT_GT(all.size(), 3u);
+    for (size_t a = 0; a < all.size(); ++a)
+        for (size_t b = a + 1; b < all.size(); ++b)
+            EXPECT_GT((all[a].centre - all[b].centre).Length(), 1e-6) << "a copy twice at " << all[a].centre.x;
+}
