@@ -20,8 +20,12 @@
 #include <vector>
 
 #include "core/options/Options.h"
+#include "hosts/lightwave/classic/ArrayClone.h"
 #include "hosts/lightwave/classic/AutoRoof.h"
 #include "hosts/lightwave/classic/BoolTool.h"
+#include "hosts/lightwave/classic/CloneToArray.h"
+#include "hosts/lightwave/classic/CloneToPoint.h"
+#include "hosts/lightwave/classic/CloneToRadial.h"
 #include "hosts/lightwave/classic/CylinderTool.h"
 #include "hosts/lightwave/classic/FloorTool.h"
 #include "hosts/lightwave/classic/ProfileTool.h"
@@ -69,6 +73,11 @@ const FormEntry kForms[] = {
     {"n-gon roof", &Activate_q_RoofCircleTool, {}},
     {"bool", &Activate_q_BoolTool, {}},
     {"profile", &Activate_q_ProfileTool, {}},
+    // 40 to 43
+    {"clone to array", &Activate_CloneToArray, {}},
+    {"clone to radial", &Activate_CloneToRadial, {}},
+    {"clone to point", &Activate_CloneToPoint, {}},
+    {"array clone", &Activate_ArrayClone, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
