@@ -64,3 +64,5 @@ bool PrintProfileSummary(const BestTimeReporter& reporter);
 bool PrintMeasureSummary(const BestTimeReporter& reporter);
 // The curve conversion and Extend tools against their core calls; false when a check failed.
 bool PrintCurveToolsSummary(const BestTimeReporter& reporter);
+// The clone-to-array tool against the clone object's calls; false when a result failed its check.
+bool PrintCloneSummary(const BestTimeReporter& reporter);
