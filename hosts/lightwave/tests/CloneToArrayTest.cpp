@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/edit/ArrayTool.h"
@@ -13,6 +15,7 @@
 #include "hosts/lightwave/classic/CloneToArray.h"
 #include "hosts/lightwave/classic/frame/ClassicLibraryRoot.h"
 #include "hosts/lightwave/tests/ClonePieces.h"
+#include "hosts/lightwave/tests/InstanceLibrary.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -225,4 +228,60 @@ TEST_F(CloneToArrayTest, TestAnswersAndTheKeptCopies)
     for (size_t a = 0; a < all.size(); ++a)
         for (size_t b = a + 1; b < all.size(); ++b)
             EXPECT_GT((all[a].centre - all[b].centre).Length(), 1e-6) << "a copy twice at " << all[a].centre.x;
+}
+
+TEST_F(CloneToArrayTest, LibraryCubeAsInstances)
+{
+    InstanceLibrary shapes(m_home.Dir());
+    ASSERT_TRUE(shapes.AddCube("Cubes", "cube.s3d", "CubeSurf"));
+    std::filesystem::create_directories(shapes.Root() + "/ShapeLib3D/Empty");
+    RefreshClassicLibraryRoot();
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_CloneToArray), 0);
+    st_CloneToArrayData* d = Rec(run);
+    ASSERT_EQ(SetInt(run, cf::kSource, 1), 2);
+    ASSERT_EQ(SetInt(run, cf::kLibType, 2), 2);
+    BShapeLibrary* lib = d->clone->LibraryP();
+    std::vector<std::string> folders;
+    ASSERT_TRUE(run.Panel()->PopupItems(cf::kLibrary, folders));
+    const auto at = std::find(folders.begin(), folders.end(), "Cubes");
+    ASSERT_NE(at, folders.end());
+    ASSERT_EQ(SetInt(run, cf::kLibrary, int(at - folders.begin())), 2);
+    ASSERT_EQ(SetInt(run, cf::kShape, 0), 2);
+    ASSERT_EQ(lib->PresetCount(), 1);
+    ASSERT_TRUE(lib->IsPresetValid(0));
+    // A draw alone brings the item's surface into the object.
+    EXPECT_EQ(m_host.polygons.FindSurface("CubeSurf"), nullptr);
+    LwRecWireDraw draw;
+    draw.access.axis = kLwAxisTop;
+    draw.access.pxScale = 0.01;
+    run.Draw(draw);
+    const LwSurface* surface = m_host.polygons.FindSurface("CubeSurf");
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->listed);
+    ASSERT_EQ(SetInt(run, cf::kInstances, 1), 2);
+    EXPECT_TRUE(d->clone->IsInst());
+    run.Drag(1, {0, 0, 0}, {{4, 0, 0}});
+    for (std::uint32_t id : {kSizeY, kSizeZ}) ASSERT_EQ(SetDbl(run, id, 0), 2);
+    ASSERT_EQ(SetInt(run, kCountY, 1), 2);
+    ASSERT_EQ(SetInt(run, kCountZ, 1), 2);
+    ASSERT_EQ(SetInt(run, kSpacing, 0), 2);
+    ASSERT_EQ(SetInt(run, kCountX, 3), 2);
+    ASSERT_EQ(SetDbl(run, kSizeX, 4), 2);
+    run.Build();
+    run.End(true);
+    run.Done();
+    // The frames' origins (point 0 of each 'SHP3') 2 apart along X.
+    std::vector<double> origins;
+    int faces = 0;
+    for (const LwCorePolygon* p : m_host.polygons.Live()) {
+        if (p->type == 0x53485033 && !p->ids.empty())
+            origins.push_back(static_cast<const LwCorePoint*>(p->ids[0])->xyz[0]);
+        faces += p->type == LwMeshBuilder::kFace;
+    }
+    EXPECT_EQ(faces, 0);
+    ASSERT_EQ(origins.size(), 3u);
+    std::sort(origins.begin(), origins.end());
+    EXPECT_NEAR(origins[1] - origins[0], 2.0, 1e-6);
+    EXPECT_NEAR(origins[2] - origins[1], 2.0, 1e-6);
 }
