@@ -157,7 +157,9 @@ BENCHMARK_CAPTURE(CloneArray, direct_calls, true)->Arg(10)->Arg(100)->Unit(bench
 
 bool PrintCloneSummary(const BestTimeReporter& reporter)
 {
-    std::printf("\nClone to array's BuildArray against AllocClone and Write called directly (reference), best times\n");
+    std::printf(
+        "\nClone to array's BuildArray against AllocClone and Write called directly (goal: at most 1.3; 10x the copies "
+        "at most 11x)\n");
     std::printf("%-8s %14s %14s %10s\n", "copies", "build_array", "direct_calls", "ratio");
     double t[2][2] = {{-1, -1}, {-1, -1}};
     for (int k = 0; k < 2; ++k) {
