@@ -104,6 +104,11 @@ protected:
 
 TEST_F(CloneToArrayTest, LibraryBlocksAndTheSourceChoosesTheCurrentOne)
 {
+    {
+        LwToolRun other(m_host);
+        EXPECT_EQ(other.Activate(&Activate_CloneToArray, 5), 1) << "another version makes nothing";
+        EXPECT_FALSE(other.IsActive());
+    }
     OPTIONS* o = options.Obj();
     o->cloneLibraryType = 2;
     for (int source : {0, 1}) {

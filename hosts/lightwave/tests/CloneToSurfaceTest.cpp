@@ -117,7 +117,21 @@ TEST_F(CloneToSurfaceTest, EventsResetThePicksAndNothingPickedWritesNothing)
     const size_t before = m_host.polygons.Live().size();
     run.Build();
     EXPECT_EQ(m_host.polygons.Live().size(), before);
+    EXPECT_TRUE(Copies().empty());
+    // A quad added meanwhile is read again before the next scatter: picking it scatters on it.
+    LwMeshBuilder b(m_host.polygons);
+    b.PolygonAt(LwMeshBuilder::kFace, {{20, 0, 0}, {20, 0, 1}, {21, 0, 1}, {21, 0, 0}});
+    run.Build();
+    run.Down("Top", {20, 0, 0.5});
+    run.Up(LwToolRun::At("Top", {20, 0, 0.5}));
+    run.Build();
     run.End(true);
     run.Done();
-    EXPECT_TRUE(Copies().empty());
+    const std::vector<V3> copies = Copies();
+    ASSERT_EQ(copies.size(), 3u);
+    for (const V3& c : copies) {
+        EXPECT_GE(c.x, 20 - 1e-9);
+        EXPECT_LE(c.x, 21 + 1e-9);
+    }
+    EXPECT_EQ(Activate_CloneToSurface(5, nullptr, nullptr, nullptr), 1);
 }
