@@ -266,6 +266,13 @@ TEST_F(CloneToArrayTest, LibraryCubeAsInstances)
     EXPECT_TRUE(surface->listed);
     ASSERT_EQ(SetInt(run, cf::kInstances, 1), 2);
     EXPECT_TRUE(d->clone->IsInst());
+    // Instancing on: the collision choice shows; its settings with a collision type only.
+    EXPECT_NE(run.Get(cf::kInstances), nullptr);
+    EXPECT_NE(run.Get(cf::kCollision), nullptr);
+    for (std::uint32_t id : {cf::kRatio, cf::kSelf, cf::kScene}) EXPECT_EQ(run.Get(id), nullptr) << std::hex << id;
+    ASSERT_EQ(SetInt(run, cf::kCollision, 1), 2);
+    for (std::uint32_t id : {cf::kRatio, cf::kSelf, cf::kScene}) EXPECT_NE(run.Get(id), nullptr) << std::hex << id;
+    ASSERT_EQ(SetInt(run, cf::kCollision, 0), 2);
     run.Drag(1, {0, 0, 0}, {{4, 0, 0}});
     for (std::uint32_t id : {kSizeY, kSizeZ}) ASSERT_EQ(SetDbl(run, id, 0), 2);
     ASSERT_EQ(SetInt(run, kCountY, 1), 2);
