@@ -117,8 +117,8 @@ public:
     void WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const DynamicArray<int>* list) override;
     // The UVs of the listed polygons that this build wrote, per polygon, as floats.
     void WriteUv(const Container<Pol>& pols, const MeshUVMaps& maps, const DynamicArray<int>* list) override;
-    // The materials' colours into the object's surfaces of their names that have a "BaseColor"
-    // of their own (never the host's shared default).
+    // The materials' colours into the object's surfaces of their names (made when missing) that
+    // have a "BaseColor" of their own (never the host's shared default).
     void WriteMat(Wrap&) override;
     // A polygon of input polygon i's type with it as template, over pts (null below 2 points).
     HostPol DrawElem(int i, const DynamicArray<HostPnt>& pts) override;

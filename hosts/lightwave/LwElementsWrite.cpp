@@ -481,7 +481,9 @@ void LwElements::WriteMat(Wrap&)
         const BMaterial* mat = mats[m];
         // A colour not set (-1) is no colour to write.
         if (!mat || !(mat->colour.x >= 0 && mat->colour.y >= 0 && mat->colour.z >= 0)) continue;
-        void* surface = sf->byName(mat->Text(), object.empty() ? nullptr : object.c_str());
+        const char* objName = object.empty() ? nullptr : object.c_str();
+        void* surface = sf->byName(mat->Text(), objName);
+        if (!surface && sf->create) surface = sf->create(objName, mat->Text());
         double* c = surface ? sf->getFlt(surface, "BaseColor") : nullptr;
         if (!c || c == shared) continue;
         c[0] = mat->colour.x;

@@ -699,6 +699,15 @@ void* LwHost::SurfaceByName(const char* name, const char* objName)
     return s && s->listed ? s : nullptr;
 }
 
+void* LwHost::SurfaceCreate(const char* objName, const char* name)
+{
+    LwHost* h = g_current;
+    if (!h || !name || !*name || (objName && h->polygons.objectName != objName)) return nullptr;
+    LwSurface* s = h->polygons.Surface(name);
+    if (s) s->listed = true;
+    return s;
+}
+
 double* LwHost::SurfaceFloat(void* surface, const char* channel)
 {
     LwHost* h = g_current;

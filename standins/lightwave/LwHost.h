@@ -329,6 +329,7 @@ private:
     static const char* ObjectName();
     static const char* CurrentSurface();
     static void* SurfaceByName(const char* name, const char* objName);
+    static void* SurfaceCreate(const char* objName, const char* name);
     static double* SurfaceFloat(void* surface, const char* channel);
     static int VMapCount(std::uint32_t type);
     static const char* VMapName(std::uint32_t type, int index);
@@ -347,7 +348,8 @@ private:
     std::string m_layerList;
     LwMessageFuncs m_messageFuncs;
     LwStateQueryFuncs m_stateQuery{&LayerList, &ObjectName, &CurrentSurface, &LayerCount, &CurrentVMap};
-    LwSurfaceFuncs m_surfaceFuncs{&SurfaceByName, &SurfaceFloat, &SurfaceFirst, &SurfaceNext, &SurfaceName};
+    LwSurfaceFuncs m_surfaceFuncs{&SurfaceByName, &SurfaceFloat, &SurfaceFirst,
+                                  &SurfaceNext,   &SurfaceName,  &SurfaceCreate};
     LwModCommand m_command{this, &CmdEvaluate, &CmdEditBegin};
     // The mesh's own done under the table's recording one.
     void (*m_meshDone)(void*, int, int) = nullptr;

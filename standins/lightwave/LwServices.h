@@ -155,6 +155,9 @@ struct LwSurfaceFuncs {
     void* (*first)(const char* objName);
     void* (*next)(void* surface);
     const char* (*name)(void* surface);
+    // The surface of the name made in the object (null: the current object) when it has none,
+    // also outside a mesh edit; the existing one otherwise; null for another object or no name.
+    void* (*create)(const char* objName, const char* name);
 };
 
 // ---- "Scene Objects 6": the current object's vertex maps ------------------------------------

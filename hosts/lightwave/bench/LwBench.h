@@ -81,3 +81,5 @@ void PrintMoveSummary(const BestTimeReporter& reporter);
 bool PrintEditToolsSummary(const BestTimeReporter& reporter);
 // The Curves to Surface press against CGroups and CONVERT_Groups_Polys; false when a face count failed.
 bool PrintCursToSurfSummary(const BestTimeReporter& reporter);
+// The clone-to-array tool against the clone object's calls; false when a result failed its check.
+bool PrintCloneSummary(const BestTimeReporter& reporter);

@@ -10,28 +10,27 @@ int main(int argc, char** argv)
     PrintPlatesSummary(reporter);
     PrintHRegionSummary(reporter);
     PrintArrayCloneSummary(reporter);
-    const bool exportOk = PrintDxfExportSummary(reporter);
-    const bool wallOk = PrintWallToolSummary(reporter);
-    const bool toolsOk = PrintModelerToolsSummary(reporter);
-    const bool fixOk = PrintFixPolygonsSummary(reporter);
-    const bool autoRoofOk = PrintAutoRoofSummary(reporter);
-    const bool roofOk = PrintRoofToolSummary(reporter);
-    const bool classicVOk = PrintClassicToolsVSummary(reporter);
-    const bool quadNurbsOk = PrintQuadNurbsSummary(reporter);
-    const bool measureOk = PrintMeasureSummary(reporter);
-    const bool curveToolsOk = PrintCurveToolsSummary(reporter);
-    const bool profileOk = PrintProfileSummary(reporter);
-    const bool roofLineOk = PrintRoofLineToolSummary(reporter);
-    const bool legacyElementsOk = PrintLegacyElementsSummary(reporter);
-    const bool stairToolsOk = PrintStairToolsSummary(reporter);
-    const bool engraverOk = PrintEngraverFurnitureSummary(reporter);
-    const bool winDoorOk = PrintWinDoorToolSummary(reporter);
+    // Every summary prints its table; a failed check in any of them fails the run.
+    bool ok = true;
+    ok = PrintDxfExportSummary(reporter) && ok;
+    ok = PrintWallToolSummary(reporter) && ok;
+    ok = PrintModelerToolsSummary(reporter) && ok;
+    ok = PrintFixPolygonsSummary(reporter) && ok;
+    ok = PrintAutoRoofSummary(reporter) && ok;
+    ok = PrintRoofToolSummary(reporter) && ok;
+    ok = PrintClassicToolsVSummary(reporter) && ok;
+    ok = PrintQuadNurbsSummary(reporter) && ok;
+    ok = PrintMeasureSummary(reporter) && ok;
+    ok = PrintCurveToolsSummary(reporter) && ok;
+    ok = PrintProfileSummary(reporter) && ok;
+    ok = PrintRoofLineToolSummary(reporter) && ok;
+    ok = PrintLegacyElementsSummary(reporter) && ok;
+    ok = PrintStairToolsSummary(reporter) && ok;
+    ok = PrintEngraverFurnitureSummary(reporter) && ok;
+    ok = PrintWinDoorToolSummary(reporter) && ok;
     PrintMoveSummary(reporter);
-    const bool editToolsOk = PrintEditToolsSummary(reporter);
-    const bool cursToSurfOk = PrintCursToSurfSummary(reporter);
-    return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && autoRoofOk && roofOk && classicVOk &&
-                   quadNurbsOk && measureOk && curveToolsOk && profileOk && winDoorOk && engraverOk && stairToolsOk &&
-                   legacyElementsOk && roofLineOk && editToolsOk && cursToSurfOk
-               ? 0
-               : 1;
+    ok = PrintEditToolsSummary(reporter) && ok;
+    ok = PrintCursToSurfSummary(reporter) && ok;
+    ok = PrintCloneSummary(reporter) && ok;
+    return PrintDxfSummary(reporter) && ok ? 0 : 1;
 }

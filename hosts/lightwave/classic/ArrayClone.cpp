@@ -172,9 +172,8 @@ void EndArray(void* inst, int)
     d->test = kLwTestUpdate;
 }
 
-// The form is the clone forms' own; until it is connected the slot answers null.
-LwToolFuncs g_funcs = {&DoneArray,   &DrawArray, &HelpArray, &DirtyArray, &CountArray, &HandleArray, nullptr,
-                       &AdjustArray, &DownArray, nullptr,    &UpClone,    &EventArray, nullptr};
+LwToolFuncs g_funcs = {&DoneArray,   &DrawArray, &HelpArray, &DirtyArray, &CountArray, &HandleArray,    nullptr,
+                       &AdjustArray, &DownArray, nullptr,    &UpClone,    &EventArray, &PanelArrayClone};
 }  // namespace
 
 int Activate_ArrayClone(int version, LwGlobalFunc global, void* local, void*)

@@ -11,6 +11,7 @@
 #include "core/scene/GObj.h"
 #include "hosts/lightwave/LwElements.h"
 #include "standins/lightwave/LwModule.h"
+#include "standins/lightwave/LwServices.h"
 
 struct st_ArrayCloneData {
     LwElements* snapElements;
@@ -26,6 +27,8 @@ struct st_ArrayCloneData {
 inline constexpr std::int64_t kArrayCloneMaxCopies = 1000000;
 
 int Activate_ArrayClone(int version, LwGlobalFunc global, void* local, void* serverData);
+// The tool's form (type 1) over its record; null when the host refuses it.
+LwXPanel* PanelArrayClone(void* record);
 
 // The copies of counts: (cx + 1)(cy + 1)(cz + 1) - 1 in 64 bits; 0 when a count is negative.
 std::int64_t ArrayCloneCopies(const Vec3<int>& counts);

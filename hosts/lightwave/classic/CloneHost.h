@@ -8,12 +8,14 @@
 #include <new>
 
 #include "core/cell/values/ValueCells.h"
+#include "core/foundation/SObject.h"
 #include "core/library/host/CloneObj.h"
 #include "core/scene/Scene.h"
 #include "core/tools/BTool.h"
 #include "hosts/lightwave/LwScene.h"
 #include "hosts/lightwave/LwShapeLibrary.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
+#include "hosts/lightwave/classic/viewportApi.h"
 
 namespace CloneHost {
 
@@ -36,6 +38,24 @@ inline void SetSwitch(HCell& cell, int position, bool on)
 // The clone's tool as a framework tool (null without one).
 inline BTool* ToolOf(CloneObj* clone) { return clone ? dynamic_cast<BTool*>(clone->ToolM()) : nullptr; }
 
+// The clone's library as the forms' library slot holds it (null without one).
+inline CShapeLibrary* FormLibrary(CloneObj* clone)
+{
+    return clone ? dynamic_cast<CShapeLibrary*>(clone->LibraryP()) : nullptr;
+}
+
+// A record member as a plain pointer, whether the record holds it plainly or in an SObject.
+template <class T>
+T* Raw(T* p)
+{
+    return p;
+}
+template <class T>
+T* Raw(const SObject<T>& p)
+{
+    return p.Obj();
+}
+
 // The four library blocks registered 1D, 2D, 3D and the block without folder (indexes 0 to 3),
 // the root taken, and the current block: the library type while the source is the library, else
 // the block without folder.
@@ -56,6 +76,7 @@ template <class D>
 void Done(D* d)
 {
     if (!d) return;
+    glvRelease(FormLibrary(d->clone));
     delete d->clone;
     d->clone = nullptr;
     LwFrame::DeleteSets(*d);
@@ -68,8 +89,8 @@ void Draw(D* d, LwWireDrawAccess* access)
     if (!d) return;
     if (access && d->clone) {
         LwViewport viewport;
-        viewport.RefreshDraw(access, d->snap);
-        WrapShapeAndMaterials(*d->clone, *d->elements);
+        viewport.RefreshDraw(access, Raw(d->snap));
+        WrapShapeAndMaterials(*d->clone, *LwFrame::OutSet(*d));
         if (LwScene* scene = lw_scene.Obj()) d->clone->Draw(viewport, *scene);
     }
     d->dirty = 0;
@@ -104,26 +125,28 @@ int Down(D* d, LwToolEvent* event, LwViewport& viewport)
 template <class D>
 const char* Build(D* d, LwMeshEditOp* op, bool refreshFirst)
 {
-    if (!d || !d->elements || !d->clone) return nullptr;
-    d->elements->Bind(op);
-    d->snapElements->Bind(op);
-    if (!SourceLive(*d->elements, op)) {
+    if (!d || !LwFrame::OutSet(*d) || !LwFrame::InSet(*d) || !d->clone) return nullptr;
+    LwElements& out = *LwFrame::OutSet(*d);
+    LwElements& in = *LwFrame::InSet(*d);
+    out.Bind(op);
+    in.Bind(op);
+    if (!SourceLive(out, op)) {
         msg.AddMessageToQueue(Messages::kWarning, LWMakeString(kSourceGone));
         d->test = kLwTestNothing;
         return nullptr;
     }
-    if (d->snapElements->CheckDirty()) {
+    if (in.CheckDirty()) {
         const OPTIONS* o = options.Obj();
         const bool background = o && o->snapOptions.snapBackgroundLayers != 0;
         d->snap->FreeSnapObj();
-        d->snapElements->AddLwMesh(LwElements::kReadAll, 0, background ? kLwLayerAll : kLwLayerPrimary, op);
+        in.AddLwMesh(LwElements::kReadAll, 0, background ? kLwLayerAll : kLwLayerPrimary, op);
         d->snap->AllocObjectTopo(false);
-        if (d->elements->inPnts.m_count == 0 && !d->elements->InPolID(0))
-            d->elements->AddLwMesh(LwElements::kReadSelected, 0, kLwLayerPrimary, op);
+        if (out.inPnts.m_count == 0 && !out.InPolID(0))
+            out.AddLwMesh(LwElements::kReadSelected, 0, kLwLayerPrimary, op);
     }
-    BTool* tool = ToolOf(d->clone);
+    BTool* tool = ToolOf(Raw(d->clone));
     if (tool && tool->IsPhased()) {
-        if (Wrap* wrap = lw_wrap.Obj()) d->elements->BuildBegin(*wrap);
+        if (Wrap* wrap = lw_wrap.Obj()) out.BuildBegin(*wrap);
         if (refreshFirst) {
             d->clone->Refresh();
             ++buildRefreshes;
@@ -131,7 +154,7 @@ const char* Build(D* d, LwMeshEditOp* op, bool refreshFirst)
         d->clone->ResetGeom();
         d->clone->Refresh();
         ++buildRefreshes;
-        d->clone->AllocClone(d->snap, LwFrame::PickTolerance());
+        d->clone->AllocClone(Raw(d->snap), LwFrame::PickTolerance());
         CSys<double> cs;
         if (d->clone->CalcObjCSys(cs)) {
             d->clone->m_curs.TransfPointsCsToWorld(cs);
@@ -149,8 +172,8 @@ void End(D* d)
 {
     if (!d) return;
     if (d->snap) d->snap->FreeSnapObj();
-    if (d->snapElements) d->snapElements->Reset(true);
-    if (BTool* tool = ToolOf(d->clone)) tool->Reset();
+    if (LwFrame::InSet(*d)) LwFrame::InSet(*d)->Reset(true);
+    if (BTool* tool = ToolOf(Raw(d->clone))) tool->Reset();
     SaveOptions(options, g_opt);
     d->test = kLwTestUpdate;
 }
@@ -174,6 +197,25 @@ bool Activate(D& d, Make make)
     d.clone->FocusOptTags();
     d.test = kLwTestUpdate;
     return true;
+}
+
+// The members of a record that owns them (out, gobj over out, in, snap over in and the options'
+// snap block, installed as the scene's engine, then the clone made by make on out and a new
+// library it owns); false when memory ran short (the record's done frees what was made).
+template <class D, class Make>
+bool CreateOwned(D& d, OPTIONS& o, Make make)
+{
+    if (!d.out.Alloc()) return false;
+    d.gobj.SetObj(new (std::nothrow) GObj(*d.out));
+    if (!d.gobj || !d.in.Alloc()) return false;
+    d.snap.SetObj(new (std::nothrow) CSnap(*d.in, o.snapOptions));
+    if (!d.snap) return false;
+    LwFrame::InstallSnap(d.snap.Obj());
+    CShapeLibrary* library = new (std::nothrow) CShapeLibrary();
+    if (!library) return false;
+    d.clone.SetObj(make(*d.out, library));
+    if (!d.clone) delete library;
+    return bool(d.clone);
 }
 
 }  // namespace CloneHost

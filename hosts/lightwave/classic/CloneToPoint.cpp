@@ -34,9 +34,8 @@ int TestClone(void* inst) { return inst ? Rec(inst)->test : 0; }
 const char* BuildClone(void* inst, LwMeshEditOp* op) { return CloneHost::Build(Rec(inst), op, true); }
 void EndClone(void* inst, int) { CloneHost::End(Rec(inst)); }
 
-// The form is the clone forms' own; until it is connected the slot answers null.
-LwToolFuncs g_funcs = {&DoneClone,   &DrawClone, &HelpClone, &DirtyClone, &CountClone, &HandleClone, nullptr,
-                       &AdjustClone, &DownClone, nullptr,    &UpClone,    &EventClone, nullptr};
+LwToolFuncs g_funcs = {&DoneClone,   &DrawClone, &HelpClone, &DirtyClone, &CountClone, &HandleClone,      nullptr,
+                       &AdjustClone, &DownClone, nullptr,    &UpClone,    &EventClone, &PanelCloneToPoint};
 }  // namespace
 
 int Activate_CloneToPoint(int version, LwGlobalFunc global, void* local, void*)

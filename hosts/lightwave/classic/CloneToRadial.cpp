@@ -34,9 +34,8 @@ int TestRadial(void* inst) { return inst ? Rec(inst)->test : 0; }
 const char* BuildRadial(void* inst, LwMeshEditOp* op) { return CloneHost::Build(Rec(inst), op, false); }
 void EndRadial(void* inst, int) { CloneHost::End(Rec(inst)); }
 
-// The form is the clone forms' own; until it is connected the slot answers null.
-LwToolFuncs g_funcs = {&DoneRadial,   &DrawRadial, &HelpRadial, &DirtyRadial, &CountRadial, &HandleRadial, nullptr,
-                       &AdjustRadial, &DownRadial, nullptr,     &UpClone,     &EventRadial, nullptr};
+LwToolFuncs g_funcs = {&DoneRadial,   &DrawRadial, &HelpRadial, &DirtyRadial, &CountRadial, &HandleRadial,      nullptr,
+                       &AdjustRadial, &DownRadial, nullptr,     &UpClone,     &EventRadial, &PanelCloneToRadial};
 }  // namespace
 
 int Activate_CloneToRadial(int version, LwGlobalFunc global, void* local, void*)

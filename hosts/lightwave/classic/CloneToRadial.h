@@ -7,6 +7,7 @@
 #include "core/scene/GObj.h"
 #include "hosts/lightwave/LwElements.h"
 #include "standins/lightwave/LwModule.h"
+#include "standins/lightwave/LwServices.h"
 
 struct st_CloneToRadialData {
     LwElements* snapElements;
@@ -19,3 +20,5 @@ struct st_CloneToRadialData {
 };
 
 int Activate_CloneToRadial(int version, LwGlobalFunc global, void* local, void* serverData);
+// The tool's form (type 1) over its record; null when the host refuses it.
+LwXPanel* PanelCloneToRadial(void* record);

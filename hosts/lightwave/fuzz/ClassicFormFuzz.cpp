@@ -20,17 +20,21 @@
 #include <vector>
 
 #include "core/options/Options.h"
+#include "hosts/lightwave/classic/ArrayClone.h"
 #include "hosts/lightwave/classic/AutoRoof.h"
 #include "hosts/lightwave/classic/BoolTool.h"
+#include "hosts/lightwave/classic/CloneToArray.h"
+#include "hosts/lightwave/classic/CloneToPoint.h"
+#include "hosts/lightwave/classic/CloneToRadial.h"
 #include "hosts/lightwave/classic/CurveConvert.h"
 #include "hosts/lightwave/classic/CylinderTool.h"
 #include "hosts/lightwave/classic/EdgToStair.h"
 #include "hosts/lightwave/classic/Extrude.h"
 #include "hosts/lightwave/classic/FloorTool.h"
+#include "hosts/lightwave/classic/FreezeNurbs.h"
 #include "hosts/lightwave/classic/InstManager.h"
 #include "hosts/lightwave/classic/LineStairTool.h"
 #include "hosts/lightwave/classic/PolygonTool.h"
-#include "hosts/lightwave/classic/FreezeNurbs.h"
 #include "hosts/lightwave/classic/ProfileTool.h"
 #include "hosts/lightwave/classic/RadialClone.h"
 #include "hosts/lightwave/classic/RectangleStairTool.h"
@@ -43,10 +47,10 @@
 #include "hosts/lightwave/classic/WallTool.h"
 #include "hosts/lightwave/classic/q_AnalyzeTool.h"
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
-#include "hosts/lightwave/classic/q_MoveTool.h"
-#include "hosts/lightwave/classic/q_WinDoorTool.h"
 #include "hosts/lightwave/classic/q_CursToSurfTool.h"
 #include "hosts/lightwave/classic/q_ExtendTool.h"
+#include "hosts/lightwave/classic/q_MoveTool.h"
+#include "hosts/lightwave/classic/q_WinDoorTool.h"
 #include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/startup.h"
 #include "hosts/lightwave/tests/FormTestTools.h"
@@ -101,6 +105,11 @@ const FormEntry kForms[] = {
     {"freeze nurbs", &Activate_q_FreezeNurbsTool, {}},
     {"reduce", &Activate_q_Reduce, {}},
     {"curves to surface", &Activate_q_CursToSurfTool, {}},
+    // 40 to 43
+    {"clone to array", &Activate_CloneToArray, {}},
+    {"clone to radial", &Activate_CloneToRadial, {}},
+    {"clone to point", &Activate_CloneToPoint, {}},
+    {"array clone", &Activate_ArrayClone, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 

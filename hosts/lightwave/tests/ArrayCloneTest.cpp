@@ -76,7 +76,7 @@ TEST_F(ArrayCloneTest, CopiesByCountsSizesAndMode)
         SelectedBox({0, 0, 0}, {1, 1, 1});
         LwToolRun run(*m_host);
         ASSERT_EQ(run.Activate(&Activate_ArrayClone), 0);
-        EXPECT_EQ(run.Tool().tool->panel, nullptr) << "the form is not connected yet";
+        EXPECT_NE(run.Tool().tool->panel, nullptr);
         st_ArrayCloneData* d = static_cast<st_ArrayCloneData*>(run.Tool().instance);
         SetOpt(Opt::kArrayCloneCountX, c.cx);
         SetOpt(Opt::kArrayCloneCountY, c.cy);

@@ -118,6 +118,28 @@ public:
                AddOpening(LIB_DOOR, "d", "Door.s3d", kFrontWall, door, "Door Leaf", Vec3<double>(0.25, 0.5, 0.75));
     }
 
+    // The unit cube of six outward quads of one surface (grey), as ShapeLib3D/folder/name.
+    bool AddCube(const std::string& folder, const std::string& name, const char* surface)
+    {
+        const std::string dir = m_root + "/ShapeLib3D/" + folder;
+        std::filesystem::create_directories(dir);
+        LwElements elements;
+        Shape3D shape(elements, LIB_3D);
+        const int mat = elements.AddMatNameUniq(surface, Vec3<double>(0.5, 0.5, 0.5), 4);
+        int p[8];
+        for (int k = 0; k < 8; ++k)
+            p[k] = shape.m_mesh.pnts.AddPoint(Vec3<double>(k & 1, (k >> 1) & 1, (k >> 2) & 1), 8);
+        static const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                        {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        for (const auto& f : faces) {
+            const int chain[4] = {p[f[0]], p[f[1]], p[f[2]], p[f[3]]};
+            if (!shape.m_mesh.AddPol(chain, 4, 8)) return false;
+            shape.m_mesh.pols[shape.m_mesh.pols.Count() - 1]->matI = mat;
+        }
+        shape.m_size = Vec3<double>(1, 1, 1);
+        return shape.SaveFile((dir + "/" + name).c_str());
+    }
+
 private:
     std::string m_root;
 };

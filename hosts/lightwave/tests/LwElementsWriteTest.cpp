@@ -388,7 +388,11 @@ TEST_F(LwWrite, MaterialsColourOnlySurfacesWithAColourOfTheirOwn)
     EXPECT_EQ(own->color[2], 0.75);
     EXPECT_EQ(host.polygons.DefaultColor()[0], LwPolygonMesh::kDefaultColor[0]);
     EXPECT_FALSE(host.polygons.FindSurface("Shared")->ownColor);
-    EXPECT_EQ(host.polygons.FindSurface("Missing"), nullptr);
+    // A surface the object lacks is made, with the material's colour.
+    const LwSurface* made = host.polygons.FindSurface("Missing");
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->listed);
+    EXPECT_EQ(made->color[0], 0.1);
     // Without the surface service: nothing.
     host.Withdraw(kLwSurfaceFuncsName);
     e.mats[0]->colour = V3(0, 0, 0);
