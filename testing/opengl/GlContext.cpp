@@ -168,8 +168,18 @@ void GlContext::Stop()
         glfwSetErrorCallback(nullptr);
     }
     if (m_xvfb > 0) {
-        kill(m_xvfb, SIGTERM);
-        waitpid(m_xvfb, nullptr, 0);
+        // A terminate that lands just before Xvfb's wait for clients is only seen when that wait
+        // times out (minutes later): it is sent again while the server runs, then a kill.
+        bool gone = false;
+        for (int i = 0; i < 50 && !gone; ++i) {
+            if (i % 10 == 0) kill(m_xvfb, SIGTERM);
+            gone = waitpid(m_xvfb, nullptr, WNOHANG) == m_xvfb;
+            if (!gone) usleep(100 * 1000);
+        }
+        if (!gone) {
+            kill(m_xvfb, SIGKILL);
+            waitpid(m_xvfb, nullptr, 0);
+        }
         m_xvfb = -1;
         unsetenv("DISPLAY");
     }
