@@ -123,9 +123,21 @@ void CloneCurPicks(const Container<GeomPick<double>>& picks, Container<GeomPick<
             if (GeomPick<double>* c = picks[k]->Clone()) used.Move(c, RefPolSurfI::kGrow);
 }
 
+// The rail segments of curves come without their points: a new corner on a curve point is
+// linked to it, so the written face reuses the Modeler point.
+void LinkCurvePoints(Points<double>& target, int from, const Points<double>& curvePnts)
+{
+    for (int k = from; k < target.Count() && k < target.elemI.m_count; ++k) {
+        if (target.elemI[k] != -1) continue;
+        const int j = curvePnts.FindPntPos(target.pos[k], 1e-10);
+        if (j >= 0 && j < curvePnts.elemI.m_count) target.elemI[k] = curvePnts.elemI[j];
+    }
+}
+
 // One flat surface bounded by the chain; true when one was added.
 bool BuildFlat(D& d, Polys& target, const PatchZone& zone, int sketch)
 {
+    const int from = target.pnts.Count();
     Container<BaseSegment<double>> segs;
     ChainHPick::ExportRailNSeg(segs, zone.m_chain);
     FSurf* f = new (std::nothrow) FSurf(target.pnts);
@@ -135,6 +147,7 @@ bool BuildFlat(D& d, Polys& target, const PatchZone& zone, int sketch)
         delete f;
         return false;
     }
+    LinkCurvePoints(target.pnts, from, d.snap->m_curs.pnts);
     // A container that cannot grow deletes what it was handed.
     if (!target.surfs.Move(f, RefPolSurfI::kGrow)) return false;
     Align(*f);

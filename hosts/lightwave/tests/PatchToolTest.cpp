@@ -23,13 +23,29 @@ using V3 = Vec3<double>;
 const LwCorePoint* Pt(LwPntID id) { return static_cast<const LwCorePoint*>(id); }
 V3 Pos(LwPntID id) { return V3(Pt(id)->xyz[0], Pt(id)->xyz[1], Pt(id)->xyz[2]); }
 
+// Curves that meet share their end points, as snapped ones do.
+int Shared(Points<double>& pnts, const V3& p)
+{
+    const int k = pnts.FindPntPos(p, 1e-12);
+    return k >= 0 ? k : pnts.AddPoint(p, 8);
+}
 // A curve of one arc from a through the control point c to b (degree 2).
 void Arc(Points<double>& pnts, Container<Cur>& curs, const V3& a, const V3& c, const V3& b)
 {
     Cur* cur = new Cur(pnts, -1, -1);
     curs.Move(cur, 2);
-    const int i = pnts.AddPoint(a, 8), k = pnts.AddPoint(c, 8), j = pnts.AddPoint(b, 8);
+    const int i = Shared(pnts, a), k = pnts.AddPoint(c, 8), j = Shared(pnts, b);
     cur->AddArcSeg(i, k, j, 4);
+}
+// Single-segment line curves through the points in turn.
+void Lines(Points<double>& pnts, Container<Cur>& curs, const std::vector<V3>& ps)
+{
+    for (std::size_t k = 0; k + 1 < ps.size(); ++k) {
+        Cur* cur = new Cur(pnts, -1, -1);
+        curs.Move(cur, 2);
+        const int a = Shared(pnts, ps[k]), b = Shared(pnts, ps[k + 1]);
+        cur->AddLineSeg(a, b, 4);
+    }
 }
 }  // namespace
 
@@ -90,11 +106,9 @@ protected:
     void Square(bool arcSide = false)
     {
         lw_curves::Write(m_host, [&](Points<double>& pnts, Container<Cur>& curs) {
-            lw_curves::Polyline(pnts, curs, {{0, 0, 0}, {1, 0, 0}});
-            lw_curves::Polyline(pnts, curs, {{1, 0, 0}, {1, 0, 1}});
-            lw_curves::Polyline(pnts, curs, {{1, 0, 1}, {0, 0, 1}});
+            Lines(pnts, curs, {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}});
             if (arcSide) Arc(pnts, curs, V3(0, 0, 1), V3(-0.5, 0, 0.5), V3(0, 0, 0));
-            else lw_curves::Polyline(pnts, curs, {{0, 0, 1}, {0, 0, 0}});
+            else Lines(pnts, curs, {{0, 0, 1}, {0, 0, 0}});
         });
     }
     const std::vector<V3> kSides = {V3(0.5, 0, 0), V3(1, 0, 0.5), V3(0.5, 0, 1), V3(0, 0, 0.5)};
@@ -109,7 +123,9 @@ TEST_F(PatchToolTest, FourLinesAroundTheSquareGiveOneFaceUp)
         m_host.polygons.Clear();
         Square();
         Options(0, del);
+        const int points = m_host.polygons.PointCount();
         Pick(kSides);
+        EXPECT_EQ(m_host.polygons.PointCount(), points) << "the face reuses the curves' points";
         EXPECT_EQ(m_zones, 1);
         const auto faces = Faces();
         ASSERT_EQ(faces.size(), 1u);
@@ -178,9 +194,7 @@ TEST_F(PatchToolTest, NurbsPatchesByTheNumberOfSides)
     EXPECT_EQ(Of(kLwTypeWSUR).size(), 1u) << "four sides";
     m_host.polygons.Clear();
     lw_curves::Write(m_host, [](Points<double>& pnts, Container<Cur>& curs) {
-        lw_curves::Polyline(pnts, curs, {{0, 0, 0}, {1, 0, 0}});
-        lw_curves::Polyline(pnts, curs, {{1, 0, 0}, {0, 0, 1}});
-        lw_curves::Polyline(pnts, curs, {{0, 0, 1}, {0, 0, 0}});
+        Lines(pnts, curs, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 0}});
     });
     Options(1, 0);
     Pick({V3(0.5, 0, 0), V3(0.5, 0, 0.5), V3(0, 0, 0.5)});
@@ -192,9 +206,7 @@ TEST_F(PatchToolTest, NurbsPatchesByTheNumberOfSides)
         const double a = 2 * M_PI * (k % 5) / 5;
         ring.push_back(V3(std::cos(a), 0, std::sin(a)));
     }
-    lw_curves::Write(m_host, [&](Points<double>& pnts, Container<Cur>& curs) {
-        for (int k = 0; k < 5; ++k) lw_curves::Polyline(pnts, curs, {ring[k], ring[k + 1]});
-    });
+    lw_curves::Write(m_host, [&](Points<double>& pnts, Container<Cur>& curs) { Lines(pnts, curs, ring); });
     for (int k = 0; k < 5; ++k) mids.push_back((ring[k] + ring[k + 1]) * 0.5);
     Options(1, 0);
     Pick(mids);
@@ -206,8 +218,12 @@ TEST_F(PatchToolTest, DeleteCurvesKeepsTheUnusedSegments)
     // A three-segment curve whose first segment closes a triangle with two single lines.
     lw_curves::Write(m_host, [](Points<double>& pnts, Container<Cur>& curs) {
         lw_curves::Polyline(pnts, curs, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
-        lw_curves::Polyline(pnts, curs, {{1, 0, 0}, {0.5, 0, 1}});
-        lw_curves::Polyline(pnts, curs, {{0.5, 0, 1}, {0, 0, 0}});
+        const int a = Shared(pnts, V3(0, 0, 0)), b = Shared(pnts, V3(1, 0, 0)), c = pnts.AddPoint(V3(0.5, 0, 1), 8);
+        for (const auto& [i, j] : {std::pair{b, c}, std::pair{c, a}}) {
+            Cur* cur = new Cur(pnts, -1, -1);
+            curs.Move(cur, 2);
+            cur->AddLineSeg(i, j, 4);
+        }
     });
     Options(0, 1);
     Pick({V3(0.5, 0, 0), V3(0.75, 0, 0.5), V3(0.25, 0, 0.5)});
@@ -230,12 +246,35 @@ TEST_F(PatchToolTest, NoChainBuildsNothingAndTheAlternateButtonOnlySetsTest)
     ASSERT_EQ(run.Activate(&Activate_q_PatchTool), 0);
     EXPECT_EQ(run.Build(), nullptr);
     EXPECT_EQ(Rec(run)->test, 0);
+    run.returns.clear();
     run.Down("Top", {0.5, 0, 0}, kLwToolFlagAltButton);
-    EXPECT_EQ(Rec(run)->test, kLwTestClone);
+    ASSERT_GE(run.returns.size(), 2u);
+    EXPECT_EQ(run.returns[1], "test 4");
     EXPECT_EQ(Rec(run)->tool->m_zones.Count(), 0) << "no pick";
     EXPECT_EQ(run.Adjust("Top", {0.6, 0, 0}, 3, kLwToolFlagAltButton), 3);
     run.End(true);
     EXPECT_EQ(Rec(run)->test, kLwTestUpdate);
     run.Done();
     EXPECT_EQ(m_host.polygons.Live().size(), before);
+}
+
+TEST_F(PatchToolTest, TheOpenTopOfABoxIsFilled)
+{
+    LwMeshBuilder b(m_host.polygons);
+    for (LwPolygonHandle h : b.Box({0, 0, 0}, {1, 1, 1})) {
+        bool top = true;
+        for (LwPntID id : static_cast<const LwCorePolygon*>(h)->ids) top = top && Pos(id).y == 1;
+        if (top) m_host.polygons.RemovePolygon(h);
+        else b.SelectPolygon(h);
+    }
+    ASSERT_EQ(Faces().size(), 5u);
+    Options(0, 0);
+    Pick({V3(0.5, 1, 0), V3(1, 1, 0.5), V3(0.5, 1, 1), V3(0, 1, 0.5)});
+    EXPECT_EQ(m_zones, 1);
+    const auto faces = Faces();
+    EXPECT_EQ(faces.size(), 6u);
+    const MeshReport r = CheckMesh(FacesOf(faces));
+    EXPECT_TRUE(r.Solid()) << r.Text();
+    EXPECT_EQ(r.points, 8) << r.Text();
+    EXPECT_NEAR(r.volume, 1.0, 1e-12) << r.Text();
 }
