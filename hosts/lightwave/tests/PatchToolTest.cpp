@@ -112,6 +112,19 @@ protected:
         });
     }
     const std::vector<V3> kSides = {V3(0.5, 0, 0), V3(1, 0, 0.5), V3(0.5, 0, 1), V3(0, 0, 0.5)};
+    // A selected unit box without its top face.
+    void OpenBox()
+    {
+        LwMeshBuilder b(m_host.polygons);
+        for (LwPolygonHandle h : b.Box({0, 0, 0}, {1, 1, 1})) {
+            bool top = true;
+            for (LwPntID id : static_cast<const LwCorePolygon*>(h)->ids) top = top && Pos(id).y == 1;
+            if (top) m_host.polygons.RemovePolygon(h);
+            else b.SelectPolygon(h);
+        }
+        ASSERT_EQ(Faces().size(), 5u);
+    }
+    const std::vector<V3> kTop = {V3(0.5, 1, 0), V3(1, 1, 0.5), V3(0.5, 1, 1), V3(0, 1, 0.5)};
     LwHost m_host;
     int m_zones = 0;
 };
@@ -260,16 +273,9 @@ TEST_F(PatchToolTest, NoChainBuildsNothingAndTheAlternateButtonOnlySetsTest)
 
 TEST_F(PatchToolTest, TheOpenTopOfABoxIsFilled)
 {
-    LwMeshBuilder b(m_host.polygons);
-    for (LwPolygonHandle h : b.Box({0, 0, 0}, {1, 1, 1})) {
-        bool top = true;
-        for (LwPntID id : static_cast<const LwCorePolygon*>(h)->ids) top = top && Pos(id).y == 1;
-        if (top) m_host.polygons.RemovePolygon(h);
-        else b.SelectPolygon(h);
-    }
-    ASSERT_EQ(Faces().size(), 5u);
+    OpenBox();
     Options(0, 0);
-    Pick({V3(0.5, 1, 0), V3(1, 1, 0.5), V3(0.5, 1, 1), V3(0, 1, 0.5)});
+    Pick(kTop);
     EXPECT_EQ(m_zones, 1);
     const auto faces = Faces();
     EXPECT_EQ(faces.size(), 6u);
@@ -277,4 +283,37 @@ TEST_F(PatchToolTest, TheOpenTopOfABoxIsFilled)
     EXPECT_TRUE(r.Solid()) << r.Text();
     EXPECT_EQ(r.points, 8) << r.Text();
     EXPECT_NEAR(r.volume, 1.0, 1e-12) << r.Text();
+}
+
+TEST_F(PatchToolTest, ANurbsTopRefinesTheSidesOnce)
+{
+    // The four sides bordering the patch are refined copies written in place of their sources.
+    OpenBox();
+    Options(1, 0);
+    Pick(kTop);
+    EXPECT_EQ(Of(kLwTypeWSUR).size(), 1u);
+    const auto faces = Faces();
+    ASSERT_EQ(faces.size(), 5u);
+    const MeshReport r = CheckMesh(FacesOf(faces));
+    EXPECT_EQ(r.points, 8) << r.Text();
+    EXPECT_EQ(r.badEdges, 4) << "only the top rim stays open: " << r.Text();
+}
+
+TEST_F(PatchToolTest, ShowOpenEdgesDrawsTheRim)
+{
+    OpenBox();
+    for (const int show : {0, 1}) {
+        SCOPED_TRACE(show);
+        Options(0, 0, show);
+        LwToolRun run(m_host);
+        ASSERT_EQ(run.Activate(&Activate_q_PatchTool), 0);
+        run.Build();
+        LwRecWireDraw draw;
+        run.Draw(draw);
+        EXPECT_EQ(draw.Count(LwRecWireDraw::MoveTo), show ? 4 : 0);
+        for (const LwRecWireDraw::Call& c : draw.calls) EXPECT_EQ(c.pos[1], 1.0f);
+        EXPECT_EQ(run.Dirty(), 0) << "Draw clears dirty";
+        run.End(true);
+        run.Done();
+    }
 }
