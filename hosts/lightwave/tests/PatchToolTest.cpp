@@ -13,6 +13,7 @@
 #include "hosts/lightwave/classic/q_PatchTool.h"
 #include "hosts/lightwave/tests/LwCurveFixture.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
+#include "hosts/lightwave/tests/WirePicture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
@@ -309,9 +310,13 @@ TEST_F(PatchToolTest, ShowOpenEdgesDrawsTheRim)
         ASSERT_EQ(run.Activate(&Activate_q_PatchTool), 0);
         run.Build();
         LwRecWireDraw draw;
+        draw.access.axis = kLwAxisTop;
+        draw.access.pxScale = 0.01;
         run.Draw(draw);
         EXPECT_EQ(draw.Count(LwRecWireDraw::MoveTo), show ? 4 : 0);
         for (const LwRecWireDraw::Call& c : draw.calls) EXPECT_EQ(c.pos[1], 1.0f);
+        const double centre[3] = {0.5, 1, 0.5};
+        if (show) ExpectWirePicture(draw, kLwAxisTop, 0.01, centre, 240, 180, "patch_open_edges_top.png");
         EXPECT_EQ(run.Dirty(), 0) << "Draw clears dirty";
         run.End(true);
         run.Done();
