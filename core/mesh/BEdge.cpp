@@ -86,9 +86,22 @@ namespace {
 
 // The new segment's points, numbers of src, become points of dst; each source point is copied once
 // through src's remap table.
+// A source point of a host vertex that dst already holds (mapped from another source set, the curves'
+// or the mesh's) is taken as that point, so sides from different sets meet at shared corners.
 void RemapFrom(BaseSegment<double>& s, Points<double>& dst, Points<double>& src)
 {
     FitRemapTable(src.remap, src.Count());
+    for (int k = 0; k < s.Count(); ++k) {
+        const int i = s[k];
+        if (i < 0 || i >= src.Count() || i >= src.elemI.m_count || src.remap[i] != -1) continue;
+        const int host = src.elemI[i];
+        if (host < 0) continue;
+        for (int j = 0; j < dst.elemI.m_count; ++j)
+            if (dst.elemI[j] == host) {
+                src.remap[i] = j;
+                break;
+            }
+    }
     s.RemapPnt(dst, src.remap, src);
 }
 

@@ -145,6 +145,30 @@ TEST_F(EdgeKinds, RaysReversalAndRemapping)
     EXPECT_EQ(out.pnts.elemI.m_count, 3);
 }
 
+TEST_F(EdgeKinds, SidesFromCurvesAndTheMeshMeetAtTheirHostVertices)
+{
+    // The curve and the mesh hold their own copies of host vertices 5 and 6.
+    const int m0 = src.pnts.AddPoint(V3(0, 0, 0), 5, 4), m1 = src.pnts.AddPoint(V3(1, 0, 0), 6, 4);
+    const int m2 = src.pnts.AddPoint(V3(1, 1, 0), -1, 4);
+    FSurf* f = new FSurf(src.pnts);
+    DynamicArray<int> loop = mesh_test::Ints({m0, m1, m2});
+    f->AllocPolygon(loop);
+    src.surfs.Move(f, 4);
+    Cur* cur = new Cur(curves.pnts, -1, -1);
+    curves.curs.Move(cur, 2);
+    cur->AddLineSeg(curves.pnts.AddPoint(V3(1, 0, 0), 6, 4), curves.pnts.AddPoint(V3(1, -1, 0), -1, 4), 4);
+    src.pnts.IniRemap();
+    curves.pnts.IniRemap();
+    SObject<SurfEdge> se(SurfEdge::Make(out, src, SurfEdgI{0, 0, 0, ORDER_FWD}));
+    SObject<CurEdge> ce(CurEdge::Make(curves, CurPick<double>(0, 0, -1, GeomPick<double>::kNoT)));
+    ASSERT_TRUE(se && ce);
+    SObject<BaseSegment<double>> a(se->EdgSeg().Clone()), b(ce->EdgSeg().Clone());
+    se->RemapNewSegOldPnt(*a, out.pnts);
+    ce->RemapNewSegOldPnt(*b, out.pnts);
+    EXPECT_EQ((*a)[a->Count() - 1], (*b)[0]);
+    EXPECT_EQ(out.pnts.Count(), 3);
+}
+
 // A strip of two degree-1 surfaces across the patch boundary: A's edge 0 is the patch side, B shares
 // A's opposite edge.
 struct Strip : EdgeKinds {
