@@ -3,6 +3,7 @@
 // with an unknown patch type write nothing; the alternate button leaves picks and handles alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "hosts/lightwave/classic/q_PatchTool.h"
 #include "hosts/lightwave/tests/LwCurveFixture.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
+#include "hosts/lightwave/tests/PatchStrip.h"
 #include "hosts/lightwave/tests/WirePicture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -321,4 +323,20 @@ TEST_F(PatchToolTest, ShowOpenEdgesDrawsTheRim)
         run.End(true);
         run.Done();
     }
+}
+
+TEST_F(PatchToolTest, TheRefinementWalksAStripOfNurbsSurfaces)
+{
+    // Every bordering surface is replaced by its refined copy: the strip's three and the other
+    // sides' one each, and the patch is added.
+    patch_strip::Write(m_host, 3);
+    const auto sources = Of(kLwTypeWSUR);
+    ASSERT_EQ(sources.size(), 6u);
+    Options(1, 0);
+    Pick(patch_strip::Sides());
+    EXPECT_EQ(m_zones, 1);
+    const auto after = Of(kLwTypeWSUR);
+    EXPECT_EQ(after.size(), 7u);
+    for (const LwCorePolygon* p : sources) EXPECT_EQ(std::count(after.begin(), after.end(), p), 0) << "replaced";
+    EXPECT_EQ(m_host.polygons.Live().size(), 7u) << "each source removed once";
 }
