@@ -64,3 +64,5 @@ bool PrintProfileSummary(const BestTimeReporter& reporter);
 bool PrintMeasureSummary(const BestTimeReporter& reporter);
 // The curve conversion and Extend tools against their core calls; false when a check failed.
 bool PrintCurveToolsSummary(const BestTimeReporter& reporter);
+// The patch tool's NURBS build against NSurf::Patch and the refinement; false when a count check failed.
+bool PrintPatchSummary(const BestTimeReporter& reporter);

@@ -21,8 +21,9 @@ int main(int argc, char** argv)
     const bool measureOk = PrintMeasureSummary(reporter);
     const bool curveToolsOk = PrintCurveToolsSummary(reporter);
     const bool profileOk = PrintProfileSummary(reporter);
+    const bool patchOk = PrintPatchSummary(reporter);
     return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && autoRoofOk && roofOk && classicVOk &&
-                   quadNurbsOk && measureOk && curveToolsOk && profileOk
+                   quadNurbsOk && measureOk && curveToolsOk && profileOk && patchOk
                ? 0
                : 1;
 }
