@@ -66,9 +66,19 @@ bool BoxStep(LwHost& host, std::istringstream& row, std::string& why)
         why = "box needs two corners";
         return false;
     }
+    // "open-top" leaves the face at the top (y = hi) out.
+    std::string open;
+    row >> open;
+    const bool openTop = open == "open-top";
     LwMeshBuilder b(host.polygons);
-    for (LwPolygonHandle f : b.Box({lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]})) b.SelectPolygon(f);
-    std::printf("box %g %g %g %g %g %g\n", lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+    for (LwPolygonHandle f : b.Box({lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]})) {
+        bool top = true;
+        for (LwPntID id : static_cast<const LwCorePolygon*>(f)->ids)
+            top = top && static_cast<const LwCorePoint*>(id)->xyz[1] == hi[1];
+        if (openTop && top) host.polygons.RemovePolygon(f);
+        else b.SelectPolygon(f);
+    }
+    std::printf("box %g %g %g %g %g %g%s\n", lo[0], lo[1], lo[2], hi[0], hi[1], hi[2], openTop ? " open-top" : "");
     return true;
 }
 }  // namespace
