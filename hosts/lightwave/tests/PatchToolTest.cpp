@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/options/Opt.h"
@@ -234,6 +235,7 @@ TEST_F(PatchToolTest, DeleteCurvesKeepsTheUnusedSegments)
     // A three-segment curve whose first segment closes a triangle with two single lines.
     lw_curves::Write(m_host, [](Points<double>& pnts, Container<Cur>& curs) {
         lw_curves::Polyline(pnts, curs, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+        curs[0]->colour = 3;
         const int a = Shared(pnts, V3(0, 0, 0)), b = Shared(pnts, V3(1, 0, 0)), c = pnts.AddPoint(V3(0.5, 0, 1), 8);
         for (const auto& [i, j] : {std::pair{b, c}, std::pair{c, a}}) {
             Cur* cur = new Cur(pnts, -1, -1);
@@ -241,6 +243,8 @@ TEST_F(PatchToolTest, DeleteCurvesKeepsTheUnusedSegments)
             cur->AddLineSeg(i, j, 4);
         }
     });
+    constexpr std::uint32_t kColour = LwCode('C', 'O', 'L', 'R');
+    const std::string colour = Of(kLwTypeCUR2)[0]->tags.at(kColour);
     Options(0, 1);
     Pick({V3(0.5, 0, 0), V3(0.75, 0, 0.5), V3(0.25, 0, 0.5)});
     EXPECT_EQ(Faces().size(), 1u);
@@ -250,6 +254,8 @@ TEST_F(PatchToolTest, DeleteCurvesKeepsTheUnusedSegments)
     for (const LwCorePolygon* c : curves) {
         ASSERT_EQ(c->ids.size(), 2u);
         EXPECT_GE(Pos(c->ids[0]).x + Pos(c->ids[1]).x, 3.0);
+        ASSERT_EQ(c->tags.count(kColour), 1u);
+        EXPECT_EQ(c->tags.at(kColour), colour) << "the long curve's sketch colour";
     }
 }
 
