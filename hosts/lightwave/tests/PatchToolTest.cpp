@@ -144,6 +144,7 @@ TEST_F(PatchToolTest, FourLinesAroundTheSquareGiveOneFaceUp)
         Pick(kSides);
         EXPECT_EQ(m_host.polygons.PointCount(), points) << "the face reuses the curves' points";
         EXPECT_EQ(m_zones, 1);
+        EXPECT_FALSE(m_host.doneLog.empty()) << "a build with a chain finishes its edit";
         const auto faces = Faces();
         ASSERT_EQ(faces.size(), 1u);
         ASSERT_EQ(faces[0].size(), 4u);
@@ -266,8 +267,10 @@ TEST_F(PatchToolTest, NoChainBuildsNothingAndTheAlternateButtonOnlySetsTest)
     const std::size_t before = m_host.polygons.Live().size();
     LwToolRun run(m_host);
     ASSERT_EQ(run.Activate(&Activate_q_PatchTool), 0);
+    m_host.doneLog.clear();
     EXPECT_EQ(run.Build(), nullptr);
     EXPECT_EQ(Rec(run)->test, 0);
+    EXPECT_TRUE(m_host.doneLog.empty()) << "no mesh operation";
     run.returns.clear();
     run.Down("Top", {0.5, 0, 0}, kLwToolFlagAltButton);
     ASSERT_GE(run.returns.size(), 2u);
