@@ -83,3 +83,5 @@ bool PrintEditToolsSummary(const BestTimeReporter& reporter);
 bool PrintCursToSurfSummary(const BestTimeReporter& reporter);
 // The clone-to-array tool against the clone object's calls; false when a result failed its check.
 bool PrintCloneSummary(const BestTimeReporter& reporter);
+// The patch tool's NURBS build against NSurf::Patch and the refinement; false when a count check failed.
+bool PrintPatchSummary(const BestTimeReporter& reporter);

@@ -18,12 +18,11 @@
 #include "hosts/lightwave/classic/RectangleTool.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "hosts/lightwave/tests/PrimLibrary.h"
+#include "hosts/lightwave/tests/WirePicture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
 #include "testing/lightwave/cli/LwWirePng.h"
-
-#include <lodepng.h>
 
 namespace {
 using V3 = Vec3<double>;
@@ -311,29 +310,6 @@ TEST_F(RectangleToolTest, TheTopViewWithTheDimensionsEqualsTheReferencePicture)
     run.Draw(draw);
     run.End(false);
     run.Done();
-    std::vector<LwWireCall> calls;
-    for (const LwRecWireDraw::Call& k : draw.calls) {
-        LwWireCall c{};
-        c.primitive = LwWireCall::Primitive(k.primitive);
-        for (int i = 0; i < 3; ++i) c.pos[i] = k.pos[i];
-        c.value = k.value;
-        c.radius = k.radius;
-        c.text = k.text;
-        calls.push_back(c);
-    }
     const double centre[3] = {1.6, 0, 0};
-    LwWireImage image;
-    ASSERT_TRUE(RasteriseWire(calls, kLwAxisTop, 0.01, centre, 480, 360, image));
-    unsigned char* want = nullptr;
-    unsigned w = 0, h = 0;
-    const std::string path = std::string(KALDO_LW_SOURCE_DIR) + "/tests/e2e/rect_dims_top.png";
-    const unsigned read = lodepng_decode24_file(&want, &w, &h, path.c_str());
-    EXPECT_EQ(read, 0u) << path;
-    const bool same = read == 0 && w == 480 && h == 360 && std::equal(image.rgb.begin(), image.rgb.end(), want);
-    std::free(want);
-    std::string error;
-    if (!same) {
-        EXPECT_TRUE(WriteWirePng(image, "rect_dims_top.png", error)) << error;
-    }
-    EXPECT_TRUE(same) << "see rect_dims_top.png in the working folder";
+    ExpectWirePicture(draw, kLwAxisTop, 0.01, centre, 480, 360, "rect_dims_top.png");
 }

@@ -1,11 +1,13 @@
 // lwhost's scripted tool runs.
 #include "standins/lightwave/cli/LwHostScript.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "standins/lightwave/LwHostForm.h"
@@ -14,6 +16,31 @@
 #include "standins/lightwave/cli/LwHostViewSteps.h"
 
 namespace {
+// A type or tag id as its four characters.
+std::string Code(std::uint32_t id)
+{
+    std::string c;
+    for (int shift = 24; shift >= 0; shift -= 8) c += char((id >> shift) & 0xff);
+    return c;
+}
+
+std::uint64_t LastSeq(const LwHost& host)
+{
+    std::uint64_t last = 0;
+    for (const LwCorePolygon* p : host.polygons.Live()) last = p->seq > last ? p->seq : last;
+    return last;
+}
+
+// Every live polygon made after seq after: "written TYPE" and its tags as ID=value.
+void PrintWritten(const LwHost& host, std::uint64_t after)
+{
+    for (const LwCorePolygon* p : host.polygons.Live()) {
+        if (p->seq <= after) continue;
+        std::printf("written %s", Code(p->type).c_str());
+        for (const auto& [id, value] : p->tags) std::printf(" %s=%s", Code(id).c_str(), value.c_str());
+        std::printf("\n");
+    }
+}
 bool ViewAxis(const std::string& name, int& axis)
 {
     if (name == "side" || name == "right") axis = kLwAxisSide;
@@ -39,9 +66,19 @@ bool BoxStep(LwHost& host, std::istringstream& row, std::string& why)
         why = "box needs two corners";
         return false;
     }
+    // "open-top" leaves the face at the top (y = hi) out.
+    std::string open;
+    row >> open;
+    const bool openTop = open == "open-top";
     LwMeshBuilder b(host.polygons);
-    for (LwPolygonHandle f : b.Box({lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]})) b.SelectPolygon(f);
-    std::printf("box %g %g %g %g %g %g\n", lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+    for (LwPolygonHandle f : b.Box({lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]})) {
+        bool top = true;
+        for (LwPntID id : static_cast<const LwCorePolygon*>(f)->ids)
+            top = top && static_cast<const LwCorePoint*>(id)->xyz[1] == hi[1];
+        if (openTop && top) host.polygons.RemovePolygon(f);
+        else b.SelectPolygon(f);
+    }
+    std::printf("box %g %g %g %g %g %g%s\n", lo[0], lo[1], lo[2], hi[0], hi[1], hi[2], openTop ? " open-top" : "");
     return true;
 }
 }  // namespace
@@ -217,15 +254,18 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
                 std::printf("move %s %g %g %g: builds %d\n", view.c_str(), p[0], p[1], p[2], run->builds);
                 continue;
             }
+            const std::uint64_t last = LastSeq(host);
             if (verb == "up") {
                 run->Up(event);
                 std::printf("up %s %g %g %g\n", view.c_str(), p[0], p[1], p[2]);
+                PrintWritten(host, last);
                 continue;
             }
             if (verb == "altdown") event.flags |= kLwToolFlagAltButton;
             const int answer = verb == "drag" ? run->Adjust(event, 0) : run->Down(event);
             std::printf("%s %s %g %g %g: %d, commits %d\n", verb.c_str(), view.c_str(), p[0], p[1], p[2], answer,
                         run->commits);
+            PrintWritten(host, last);
         } else if (verb == "step") {
             std::printf("test %d\n", run->Step());
         } else if (verb == "build") {

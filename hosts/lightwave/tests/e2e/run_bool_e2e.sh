@@ -20,6 +20,7 @@ for s in bool_add bool_sub road_lines; do
   fi
   grep -v '^MENU_KALDO5_' "$s.txt"
 done
+grep -q '^written FACE' bool_add.txt || fail "the click's faces are not logged"
 "$PY" "$HERE/clone_e2e_check.py" bool_add.obj 1.5 0.75,0.5,0.5 || fail "the union"
 "$PY" "$HERE/clone_e2e_check.py" bool_sub.obj 0.5 0.25,0.5,0.5 || fail "the difference"
 "$PY" "$HERE/road_lines_e2e_check.py" road_lines.obj.json || fail "the road lines"
