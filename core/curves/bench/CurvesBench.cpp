@@ -216,10 +216,36 @@ VectorArray<Vec3<T>, T> InterpData(int L)
     return Q;
 }
 
+// The interpolated curve through every data point at its parameter (within 1e-9 of the data's
+// size in double, 1e-3 in float).
+template <class T>
+bool InterpolatesData(const VectorArray<Vec3<T>, T>& Q, const BKnot<T>& U, const VectorArray<Vec4<T>, T>& Pw,
+                      const DynamicArray<T>& uk)
+{
+    const double tol = (sizeof(T) == 4 ? 1e-3 : 1e-9) * (1.0 + 0.01 * Q.m_count * Q.m_count);
+    if (uk.m_count != Q.m_count) return false;
+    for (int k = 0; k < Q.m_count; ++k) {
+        Vec3<T> c;
+        CurvePoint(Pw, U, uk[k], c);
+        const Vec3<T> d = c - Q[k];
+        if (!(std::sqrt(double(d.Length2())) <= tol)) return false;
+    }
+    return true;
+}
+
 template <class T>
 void Interp(benchmark::State& state, int L)
 {
     VectorArray<Vec3<T>, T> Q = InterpData<T>(L);
+    {
+        BKnot<T> U;
+        VectorArray<Vec4<T>, T> Pw;
+        DynamicArray<T> uk;
+        if (!GlobalCurveInterp(Q, 3, false, false, U, Pw, uk) || !InterpolatesData(Q, U, Pw, uk)) {
+            state.SkipWithError("the curve misses a data point");
+            return;
+        }
+    }
     for (auto _ : state) {
         BKnot<T> U;
         VectorArray<Vec4<T>, T> Pw;
@@ -303,6 +329,20 @@ void OcctInterp(benchmark::State& state, int L)
     TColStd_Array1OfInteger contact(1, L);
     contact.Init(0);
     TColgp_Array1OfPnt poles(1, L);
+    {
+        // Its poles ours (the same system), within the data's size.
+        for (int i = 0; i < L; ++i) poles(i + 1) = gp_Pnt(Q[i].x, Q[i].y, Q[i].z);
+        int problem = 0;
+        BSplCLib::Interpolate(U.degree, flat, params, contact, poles, problem);
+        bool same = problem == 0 && Pw.m_count == L;
+        for (int i = 0; same && i < L; ++i)
+            same = poles(i + 1).Distance(gp_Pnt(Pw[i].x / Pw[i].w, Pw[i].y / Pw[i].w, Pw[i].z / Pw[i].w)) <=
+                   1e-9 * (1.0 + 0.01 * L * L);
+        if (!same) {
+            state.SkipWithError("OpenCASCADE's poles are not ours");
+            return;
+        }
+    }
     for (auto _ : state) {
         for (int i = 0; i < L; ++i) poles(i + 1) = gp_Pnt(Q[i].x, Q[i].y, Q[i].z);
         int problem = 0;
