@@ -4,19 +4,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
-// Keeps the best time per benchmark (over repetitions) for the summary.
+// Keeps the best time per benchmark (over repetitions) for the summary, and the runs whose check
+// failed: a run stopped by SkipWithError, unless its message starts with "skipped" (a reference
+// that is not there).
 class BestTimeReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> best;  // nanoseconds per iteration
+    std::vector<std::string> failed;     // "<benchmark>: <message>"
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         benchmark::ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
+            if (r.error_occurred && r.error_message.rfind("skipped", 0) != 0)
+                failed.push_back(r.benchmark_name() + ": " + r.error_message);
             if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
             const double ns = r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
             const std::string name = r.benchmark_name();
@@ -36,3 +42,22 @@ inline bool RunBenchmarks(int argc, char** argv, BestTimeReporter& reporter)
     benchmark::Shutdown();
     return true;
 }
+
+// The exit status of a benchmark program: 1 (after listing them) when a check failed.
+inline int BenchExitStatus(const BestTimeReporter& reporter)
+{
+    if (reporter.failed.empty()) return 0;
+    std::fprintf(stderr, "\n%zu benchmark(s) failed their check:\n", reporter.failed.size());
+    for (const std::string& f : reporter.failed) std::fprintf(stderr, "  %s\n", f.c_str());
+    return 1;
+}
+
+// BENCHMARK_MAIN with a failing exit when a check failed.
+#define KALDO_BENCHMARK_MAIN()                              \
+    int main(int argc, char** argv)                         \
+    {                                                       \
+        BestTimeReporter reporter;                          \
+        if (!RunBenchmarks(argc, argv, reporter)) return 1; \
+        return BenchExitStatus(reporter);                   \
+    }                                                       \
+    static_assert(true, "")

@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "testing/host/BestTimeReporter.h"
+
 #include <string>
 
 namespace {
@@ -67,4 +69,4 @@ BENCHMARK(BM_IsInheritedDirect);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KALDO_BENCHMARK_MAIN();

@@ -1,7 +1,9 @@
 // Cell-stream throughput against memcpy of the same bytes in the same run: the export and import
 // of a tree with 100,000 value tags (integers, doubles, texts, vectors) into and out of a memory
 // block, and the chunk-file save and load of a 10,000-cell tree through a memory gate. Compare
-// the bytes_per_second of BM_CellStream* with BM_Memcpy* of the same size.
+// the bytes_per_second of BM_CellStream* with BM_Memcpy* of the same size. Before the timing, an
+// import into a tree of other values and a load are checked to give back the written tree (its
+// stream written again byte for byte the same).
 #include "core/cell/gates/GCell.h"
 #include "core/cell/gates/GateKey.h"
 #include "core/cell/model/CellLocation.h"
@@ -63,8 +65,9 @@ Cell* ValueOf(int i)
     }
 }
 
-// Rows of value tags under one root; the import target is built the same way.
-std::unique_ptr<HCell> MakeTree()
+// Rows of value tags under one root; the import target is built the same way (shift 0), the
+// checked import's from other values.
+std::unique_ptr<HCell> MakeTree(int shift = 0)
 {
     std::unique_ptr<HCell> root(new HCell());
     for (int r = 0; r < kRows; ++r) {
@@ -72,7 +75,7 @@ std::unique_ptr<HCell> MakeTree()
         char name[32];
         for (int t = 0; t < kTagsPerRow; ++t) {
             std::snprintf(name, sizeof name, "v%d", t);
-            row->AddValueTag(name, ValueOf(r * kTagsPerRow + t));
+            row->AddValueTag(name, ValueOf(r * kTagsPerRow + t + 4 * shift));
         }
         std::snprintf(name, sizeof name, "row%d", r);
         root->AddValueTag(name, row);
@@ -89,6 +92,34 @@ const MemBlock& ExportedTree()
         tree->Export(writer, true);
     }
     return block;
+}
+
+// The bytes of a block, in order.
+std::vector<unsigned char> BytesOf(const MemBlock& block)
+{
+    std::vector<unsigned char> out(size_t(block.ContentSize()));
+    MemBlockReader reader(block);
+    if (!out.empty() && !reader.ReadNextRaw(out.data(), out.size())) out.clear();
+    return out;
+}
+
+std::vector<unsigned char> StreamOf(const HCell& tree)
+{
+    MemBlock block;
+    MemBlockWriter writer(block);
+    if (!tree.Export(writer, true)) return {};
+    return BytesOf(block);
+}
+
+// A tree of other values imports the stream and writes it again unchanged.
+bool ImportGivesTree()
+{
+    std::unique_ptr<HCell> target = MakeTree(1);
+    const std::vector<unsigned char> want = BytesOf(ExportedTree());
+    if (want.empty() || StreamOf(*target) == want) return false;
+    MemBlockReader reader(ExportedTree());
+    CellLinkList links;
+    return target->Import(reader, kCellProductVersion, &links) && StreamOf(*target) == want;
 }
 
 void BM_CellStreamExport(benchmark::State& state)
@@ -115,6 +146,10 @@ void BM_CellStreamImport(benchmark::State& state)
 {
     SetUpClasses();
     const MemBlock& block = ExportedTree();
+    if (!ImportGivesTree()) {
+        state.SkipWithError("the imported tree is not the exported one");
+        return;
+    }
     std::unique_ptr<HCell> target = MakeTree();
     for (auto _ : state) {
         MemBlockReader reader(block);
@@ -173,6 +208,27 @@ const std::vector<unsigned char>& SavedCellTree()
     return bytes;
 }
 
+// The file of a cell tree saved through a memory gate.
+std::vector<unsigned char> SavedOf(GCell& root)
+{
+    ChunkList list;
+    MemoryGate gate;
+    if (!root.ExportChunks(list, true) || !gate.SaveChunks(list)) return {};
+    return gate.bytes;
+}
+
+// The saved file loads into a tree that saves the same file again.
+bool LoadGivesTree()
+{
+    const std::vector<unsigned char>& bytes = SavedCellTree();
+    MemoryGate gate;
+    gate.SetBytes(bytes.data(), bytes.size());
+    ChunkList list;
+    SObject<GCell> holder;
+    holder.SetObj(new GCell());
+    return gate.LoadChunks(list) && GCell::Create(holder, list) && holder.Obj() && SavedOf(*holder.Obj()) == bytes;
+}
+
 void BM_ChunkFileSave(benchmark::State& state)
 {
     SetUpClasses();
@@ -194,6 +250,10 @@ void BM_ChunkFileLoad(benchmark::State& state)
 {
     SetUpClasses();
     const std::vector<unsigned char>& bytes = SavedCellTree();
+    if (!LoadGivesTree()) {
+        state.SkipWithError("the loaded tree is not the saved one");
+        return;
+    }
     MemoryGate gate;
     gate.SetBytes(bytes.data(), bytes.size());
     const HddGateKey key("bench.kaldo");

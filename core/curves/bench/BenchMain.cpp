@@ -81,5 +81,5 @@ int main(int argc, char** argv)
     BestTimeReporter reporter;
     if (!RunBenchmarks(argc, argv, reporter)) return 1;
     PrintSummary(reporter.best);
-    return 0;
+    return BenchExitStatus(reporter);
 }

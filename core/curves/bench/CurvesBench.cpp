@@ -1,7 +1,9 @@
 // NURBS evaluation and interpolation against OpenCASCADE on the same knots, poles and weights.
 // Each case runs as "<case>/ours", "<case>/float" (our single-precision instance) and
 // "<case>/occt"; after the run a summary prints the time per point of each and the ratio
-// ours / OpenCASCADE (below 1: ours is faster).
+// ours / OpenCASCADE (below 1: ours is faster). Each case checks its answers first: OpenCASCADE's
+// points, derivatives, lengths and parameters against ours, the float instance's and the segment's
+// against our double-precision ones, the interpolation through its data.
 #include "core/curves/bench/BenchRegistry.h"
 
 #include <cmath>
@@ -82,10 +84,58 @@ struct SurfaceData {
     }
 };
 
+// Our double-precision point and first derivative at every sample: the answers each case is
+// checked against first (OpenCASCADE's, the float instance's and the segment's).
+struct CurveAnswers {
+    std::vector<Vec3<double>> c, d1;
+    CurveAnswers(int p, int spans)
+    {
+        const CurveData<double> d(p, spans);
+        for (double t : d.t) {
+            Vec3<double> A[2], ck[2];
+            double w[2];
+            CurveDerivsAlg1(d.U, d.Pw.m_array, t, 1, A, w);
+            RatCurveDerivs(A, w, 1, ck);
+            c.push_back(ck[0]);
+            d1.push_back(ck[1]);
+        }
+    }
+};
+
+// got[k] within tol (relative to 1 + |want|) of want[k] for every sample.
+template <class V>
+bool Agree(const std::vector<V>& got, const std::vector<Vec3<double>>& want, double tol)
+{
+    if (got.size() != want.size()) return false;
+    for (size_t k = 0; k < got.size(); ++k) {
+        const Vec3<double> g(double(got[k].x), double(got[k].y), double(got[k].z));
+        if (!(std::sqrt((g - want[k]).Length2()) <= tol * (1 + std::sqrt(want[k].Length2())))) return false;
+    }
+    return true;
+}
+
+template <class T>
+double TolOf()
+{
+    return sizeof(T) == 4 ? 1e-4 : 1e-10;
+}
+
 template <class T>
 void CurveD0(benchmark::State& state, int p, int spans)
 {
     const CurveData<T> d(p, spans);
+    {
+        std::vector<Vec3<T>> got;
+        for (T t : d.t) {
+            Vec3<T> c;
+            CurvePoint(d.Pw, d.U, t, c);
+            got.push_back(c);
+        }
+        if (!Agree(got, CurveAnswers(p, spans).c, TolOf<T>())) {
+            state.SkipWithError("a point is not the double-precision one");
+            return;
+        }
+    }
     for (auto _ : state)
         for (T t : d.t) {
             Vec3<T> c;
@@ -98,6 +148,20 @@ template <class T>
 void CurveD1(benchmark::State& state, int p, int spans)
 {
     const CurveData<T> d(p, spans);
+    {
+        std::vector<Vec3<T>> got;
+        for (T t : d.t) {
+            Vec3<T> A[2], ck[2];
+            T w[2];
+            CurveDerivsAlg1(d.U, d.Pw.m_array, t, 1, A, w);
+            RatCurveDerivs(A, w, 1, ck);
+            got.push_back(ck[1]);
+        }
+        if (!Agree(got, CurveAnswers(p, spans).d1, TolOf<T>())) {
+            state.SkipWithError("a derivative is not the double-precision one");
+            return;
+        }
+    }
     for (auto _ : state)
         for (T t : d.t) {
             Vec3<T> A[2], ck[2];
@@ -115,6 +179,18 @@ void SegD0(benchmark::State& state, int p, int spans)
     const CurveData<T> d(p, spans);
     const NurbsSegment<T> seg(d.Pw, d.U, nullptr);
     const BaseSegment<T>& b = seg;
+    {
+        std::vector<Vec3<T>> got;
+        for (T t : d.t) {
+            Vec3<T> c;
+            b.CalcPnt(c, t);
+            got.push_back(c);
+        }
+        if (!Agree(got, CurveAnswers(p, spans).c, TolOf<T>())) {
+            state.SkipWithError("a segment's point is not the curve's");
+            return;
+        }
+    }
     for (auto _ : state)
         for (T t : d.t) {
             Vec3<T> c;
@@ -216,10 +292,36 @@ VectorArray<Vec3<T>, T> InterpData(int L)
     return Q;
 }
 
+// The interpolated curve through every data point at its parameter (within 1e-9 of the data's
+// size in double, 1e-3 in float).
+template <class T>
+bool InterpolatesData(const VectorArray<Vec3<T>, T>& Q, const BKnot<T>& U, const VectorArray<Vec4<T>, T>& Pw,
+                      const DynamicArray<T>& uk)
+{
+    const double tol = (sizeof(T) == 4 ? 1e-3 : 1e-9) * (1.0 + 0.01 * Q.m_count * Q.m_count);
+    if (uk.m_count != Q.m_count) return false;
+    for (int k = 0; k < Q.m_count; ++k) {
+        Vec3<T> c;
+        CurvePoint(Pw, U, uk[k], c);
+        const Vec3<T> d = c - Q[k];
+        if (!(std::sqrt(double(d.Length2())) <= tol)) return false;
+    }
+    return true;
+}
+
 template <class T>
 void Interp(benchmark::State& state, int L)
 {
     VectorArray<Vec3<T>, T> Q = InterpData<T>(L);
+    {
+        BKnot<T> U;
+        VectorArray<Vec4<T>, T> Pw;
+        DynamicArray<T> uk;
+        if (!GlobalCurveInterp(Q, 3, false, false, U, Pw, uk) || !InterpolatesData(Q, U, Pw, uk)) {
+            state.SkipWithError("the curve misses a data point");
+            return;
+        }
+    }
     for (auto _ : state) {
         BKnot<T> U;
         VectorArray<Vec4<T>, T> Pw;
@@ -234,6 +336,18 @@ void OcctCurveD0(benchmark::State& state, int p, int spans)
 {
     const CurveData<double> d(p, spans);
     const auto c = occt_bridge::Curve(d.U, d.Pw);
+    {
+        std::vector<Vec3<double>> got;
+        for (double t : d.t) {
+            gp_Pnt P;
+            c->D0(t, P);
+            got.push_back({P.X(), P.Y(), P.Z()});
+        }
+        if (!Agree(got, CurveAnswers(p, spans).c, 1e-10)) {
+            state.SkipWithError("OpenCASCADE's points are not ours");
+            return;
+        }
+    }
     for (auto _ : state)
         for (double t : d.t) {
             gp_Pnt P;
@@ -246,6 +360,19 @@ void OcctCurveD1(benchmark::State& state, int p, int spans)
 {
     const CurveData<double> d(p, spans);
     const auto c = occt_bridge::Curve(d.U, d.Pw);
+    {
+        std::vector<Vec3<double>> got;
+        for (double t : d.t) {
+            gp_Pnt P;
+            gp_Vec V;
+            c->D1(t, P, V);
+            got.push_back({V.X(), V.Y(), V.Z()});
+        }
+        if (!Agree(got, CurveAnswers(p, spans).d1, 1e-10)) {
+            state.SkipWithError("OpenCASCADE's derivatives are not ours");
+            return;
+        }
+    }
     for (auto _ : state)
         for (double t : d.t) {
             gp_Pnt P;
@@ -260,6 +387,22 @@ void OcctSurfaceD0(benchmark::State& state, int spans)
 {
     const SurfaceData<double> d(spans);
     const auto s = occt_bridge::Surface(d.U, d.V, d.Pw);
+    {
+        std::vector<Vec3<double>> got, want;
+        for (double u : d.u)
+            for (double v : d.v) {
+                gp_Pnt P;
+                s->D0(u, v, P);
+                got.push_back({P.X(), P.Y(), P.Z()});
+                Vec3<double> S;
+                SurfacePoint(d.Pw.nRows - 1, d.U, d.Pw.nCols - 1, d.V, d.Pw.rows, u, v, S);
+                want.push_back(S);
+            }
+        if (!Agree(got, want, 1e-10)) {
+            state.SkipWithError("OpenCASCADE's surface points are not ours");
+            return;
+        }
+    }
     for (auto _ : state)
         for (double u : d.u)
             for (double v : d.v) {
@@ -303,6 +446,20 @@ void OcctInterp(benchmark::State& state, int L)
     TColStd_Array1OfInteger contact(1, L);
     contact.Init(0);
     TColgp_Array1OfPnt poles(1, L);
+    {
+        // Its poles ours (the same system), within the data's size.
+        for (int i = 0; i < L; ++i) poles(i + 1) = gp_Pnt(Q[i].x, Q[i].y, Q[i].z);
+        int problem = 0;
+        BSplCLib::Interpolate(U.degree, flat, params, contact, poles, problem);
+        bool same = problem == 0 && Pw.m_count == L;
+        for (int i = 0; same && i < L; ++i)
+            same = poles(i + 1).Distance(gp_Pnt(Pw[i].x / Pw[i].w, Pw[i].y / Pw[i].w, Pw[i].z / Pw[i].w)) <=
+                   1e-9 * (1.0 + 0.01 * L * L);
+        if (!same) {
+            state.SkipWithError("OpenCASCADE's poles are not ours");
+            return;
+        }
+    }
     for (auto _ : state) {
         for (int i = 0; i < L; ++i) poles(i + 1) = gp_Pnt(Q[i].x, Q[i].y, Q[i].z);
         int problem = 0;
@@ -315,6 +472,11 @@ void OcctLengthAt(benchmark::State& state, int p, int spans)
 {
     const LengthData l(p, spans);
     GeomAdaptor_Curve c(occt_bridge::Curve(l.d.U, l.d.Pw));
+    for (double t : l.t)
+        if (!(std::fabs(GCPnts_AbscissaPoint::Length(c, 0.0, t, 1e-10) - l.seg.CalcLength(t)) <= 1e-6)) {
+            state.SkipWithError("OpenCASCADE's lengths are not ours");
+            return;
+        }
     for (auto _ : state)
         for (double t : l.t) benchmark::DoNotOptimize(GCPnts_AbscissaPoint::Length(c, 0.0, t, 1e-10));
 }
@@ -323,6 +485,16 @@ void OcctParamAt(benchmark::State& state, int p, int spans)
 {
     const LengthData l(p, spans);
     GeomAdaptor_Curve c(occt_bridge::Curve(l.d.U, l.d.Pw));
+    // Both parameters measured by OpenCASCADE's length at a finer tolerance: ours within 1e-7 of the
+    // asked length (relative), its own within 1e-4 (its search stops 1.1e-4 short on the rational
+    // cubic of one span).
+    const auto off = [&](double t, double s) { return std::fabs(GCPnts_AbscissaPoint::Length(c, 0.0, t, 1e-12) - s); };
+    for (double s : l.s)
+        if (!(off(l.seg.CalcLengthT(s), s) <= 1e-7 * (1 + s)) ||
+            !(off(GCPnts_AbscissaPoint(c, s, 0.0, 1e-10).Parameter(), s) <= 1e-4 * (1 + s))) {
+            state.SkipWithError("a parameter is not at its length");
+            return;
+        }
     for (auto _ : state)
         for (double s : l.s) benchmark::DoNotOptimize(GCPnts_AbscissaPoint(c, s, 0.0, 1e-10).Parameter());
 }

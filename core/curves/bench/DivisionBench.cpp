@@ -1,6 +1,7 @@
 // Structural segment operations against OpenCASCADE on the same knots, poles and weights: knot
 // insertion, degree elevation and cropping, each making a new curve per iteration (the
-// reference copies its curve and edits the copy).
+// reference copies its curve and edits the copy). Each result is checked first to keep the curve's
+// points at their parameters.
 #include "core/curves/bench/BenchRegistry.h"
 
 #include <cmath>
@@ -46,11 +47,38 @@ struct SegData {
     double X(int k) const { return a + (b - a) * (k + 0.37) / kInserted; }
 };
 
+// The edited curve at 32 parameters of [t0, t1] against the original's points there: a structural
+// edit keeps the shape and the parameters.
+template <class F>
+bool KeepsShapeAt(const SegData& d, double t0, double t1, F&& at)
+{
+    for (int k = 0; k <= 32; ++k) {
+        const double t = t0 + (t1 - t0) * k / 32;
+        Vec3<double> want;
+        d.seg.CalcPnt(want, t);
+        if (!(std::sqrt((at(t) - want).Length2()) <= 1e-9 * (1 + std::sqrt(want.Length2())))) return false;
+    }
+    return true;
+}
+
+bool KeepsShape(const SegData& d, double t0, double t1, const BaseSegment<double>* c)
+{
+    return c && KeepsShapeAt(d, t0, t1, [&](double t) {
+               Vec3<double> v;
+               c->CalcPnt(v, t);
+               return v;
+           });
+}
+
 void InsertKnots(benchmark::State& state, int p, int spans)
 {
     const SegData d(p, spans);
     KnotInsert<double> ins;
     for (int k = 0; k < kInserted; ++k) ins.Add(d.X(k), kInserted);
+    if (!KeepsShape(d, d.a, d.b, std::unique_ptr<NurbsSegment<double>>(d.seg.InsertKnotsClone(ins, true)).get())) {
+        state.SkipWithError("the insertion changed the curve");
+        return;
+    }
     for (auto _ : state) {
         std::unique_ptr<NurbsSegment<double>> c(d.seg.InsertKnotsClone(ins, true));
         benchmark::DoNotOptimize(c.get());
@@ -60,6 +88,10 @@ void InsertKnots(benchmark::State& state, int p, int spans)
 void Elevate(benchmark::State& state, int p, int spans)
 {
     const SegData d(p, spans);
+    if (!KeepsShape(d, d.a, d.b, std::unique_ptr<NurbsSegment<double>>(d.seg.DegreeElevateClone(3, true)).get())) {
+        state.SkipWithError("the elevation changed the curve");
+        return;
+    }
     for (auto _ : state) {
         std::unique_ptr<NurbsSegment<double>> c(d.seg.DegreeElevateClone(3, true));
         benchmark::DoNotOptimize(c.get());
@@ -70,6 +102,10 @@ void Crop(benchmark::State& state, int p, int spans)
 {
     const SegData d(p, spans);
     const double t0 = d.X(0), t1 = d.X(kInserted - 1);
+    if (!KeepsShape(d, t0, t1, std::unique_ptr<BaseSegment<double>>(d.seg.Crop(t0, t1)).get())) {
+        state.SkipWithError("the crop is not the curve's piece");
+        return;
+    }
     for (auto _ : state) {
         std::unique_ptr<BaseSegment<double>> c(d.seg.Crop(t0, t1));
         benchmark::DoNotOptimize(c.get());
@@ -82,6 +118,14 @@ opencascade::handle<Geom_BSplineCurve> CopyOf(const opencascade::handle<Geom_BSp
     return opencascade::handle<Geom_BSplineCurve>::DownCast(c->Copy());
 }
 
+bool KeepsShape(const SegData& d, double t0, double t1, const opencascade::handle<Geom_BSplineCurve>& c)
+{
+    return KeepsShapeAt(d, t0, t1, [&](double t) {
+        const gp_Pnt P = c->Value(t);
+        return Vec3<double>(P.X(), P.Y(), P.Z());
+    });
+}
+
 void OcctInsertKnots(benchmark::State& state, int p, int spans)
 {
     const SegData d(p, spans);
@@ -91,6 +135,14 @@ void OcctInsertKnots(benchmark::State& state, int p, int spans)
     for (int k = 0; k < kInserted; ++k) {
         kn(k + 1) = d.X(k);
         mu(k + 1) = 1;
+    }
+    {
+        auto c = CopyOf(ref);
+        c->InsertKnots(kn, mu, 0.0, true);
+        if (!KeepsShape(d, d.a, d.b, c)) {
+            state.SkipWithError("OpenCASCADE's insertion changed the curve");
+            return;
+        }
     }
     for (auto _ : state) {
         auto c = CopyOf(ref);
@@ -103,6 +155,14 @@ void OcctElevate(benchmark::State& state, int p, int spans)
 {
     const SegData d(p, spans);
     const auto ref = occt_bridge::Curve(d.seg.knot, d.seg.pw);
+    {
+        auto c = CopyOf(ref);
+        c->IncreaseDegree(3);
+        if (!KeepsShape(d, d.a, d.b, c)) {
+            state.SkipWithError("OpenCASCADE's elevation changed the curve");
+            return;
+        }
+    }
     for (auto _ : state) {
         auto c = CopyOf(ref);
         c->IncreaseDegree(3);
@@ -115,6 +175,14 @@ void OcctCrop(benchmark::State& state, int p, int spans)
     const SegData d(p, spans);
     const auto ref = occt_bridge::Curve(d.seg.knot, d.seg.pw);
     const double t0 = d.X(0), t1 = d.X(kInserted - 1);
+    {
+        auto c = CopyOf(ref);
+        c->Segment(t0, t1);
+        if (!KeepsShape(d, t0, t1, c)) {
+            state.SkipWithError("OpenCASCADE's piece is not the curve's");
+            return;
+        }
+    }
     for (auto _ : state) {
         auto c = CopyOf(ref);
         c->Segment(t0, t1);

@@ -149,8 +149,15 @@ void Keep(const std::string& key, double us)
     if (b == 0 || us < b) b = us;
 }
 
+// The checks of RegisterCloneBenches: the writers' outputs equal, the draws equal.
+bool g_arraysEqual = false, g_drawsEqual = false;
+
 void BM_CloneArray(benchmark::State& state)
 {
+    if (!g_arraysEqual) {
+        state.SkipWithError("Clone::Array's output differs from the loop's");
+        return;
+    }
     ArrayWorld& w = TheArray();
     for (auto _ : state) {
         w.host.Restart();
@@ -163,6 +170,10 @@ void BM_CloneArray(benchmark::State& state)
 
 void BM_ArrayLoop(benchmark::State& state)
 {
+    if (!g_arraysEqual) {
+        state.SkipWithError("Clone::Array's output differs from the loop's");
+        return;
+    }
     ArrayWorld& w = TheArray();
     for (auto _ : state) {
         w.host.Restart();
@@ -175,6 +186,10 @@ void BM_ArrayLoop(benchmark::State& state)
 
 void BM_RandTriIndex(benchmark::State& state)
 {
+    if (!g_drawsEqual) {
+        state.SkipWithError("the table's draws differ from the plain search's");
+        return;
+    }
     const int n = int(state.range(0));
     DynamicArray<double>& a = Areas(n);
     const RandTriTable<double>& table = Table(n);
@@ -202,10 +217,11 @@ void RegisterCloneBenches()
     const std::uintptr_t pnts = w.host.pnts, pols = w.host.pols;
     w.host.Restart();
     w.ByLoop();
+    g_arraysEqual = byClone == w.host.hash && pnts == w.host.pnts && pols == w.host.pols;
     std::printf("Clone::Array output hash %016llx (loop %016llx), %lu points, %lu polygons%s\n",
                 static_cast<unsigned long long>(byClone), static_cast<unsigned long long>(w.host.hash),
                 static_cast<unsigned long>(pnts), static_cast<unsigned long>(pols),
-                byClone == w.host.hash && pols == w.host.pols ? "" : "  MISMATCH");
+                g_arraysEqual ? "" : "  MISMATCH (not timed)");
     // The same seeded draws through the table and through the plain search.
     std::uint64_t h = 0xcbf29ce484222325ull, plain = h;
     const RandDrawSource prev = SetRandDrawSource(&CycleDraw);
@@ -222,8 +238,9 @@ void RegisterCloneBenches()
             HashBytes(plain, &i, sizeof i);
         }
     SetRandDrawSource(prev);
+    g_drawsEqual = h == plain;
     std::printf("RandTriIndex draws hash %016llx (plain search %016llx)%s\n", static_cast<unsigned long long>(h),
-                static_cast<unsigned long long>(plain), h == plain ? "" : "  MISMATCH");
+                static_cast<unsigned long long>(plain), g_drawsEqual ? "" : "  MISMATCH (not timed)");
     benchmark::RegisterBenchmark("Clone/Array", BM_CloneArray)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Clone/ArrayLoop", BM_ArrayLoop)->Unit(benchmark::kMillisecond);
     for (int n : {1000, 1000000})

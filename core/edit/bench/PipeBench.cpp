@@ -1,6 +1,7 @@
 // The pipe sweep of a chain of 10^2, 10^3 and 10^4 points with a circle profile of 16 sides per
 // quarter, as polygons with UVs, against CRail::ExtrudeShapePnts alone on the same frames and
-// profile in the same run (the frames made before its timing). Before the timings the sweep's
+// profile in the same run (the frames made before its timing), each sweep first checked to give the
+// reference's polygon count and points. Before the timings the sweep's
 // outputs over seeded chains (every path kind and profile, both geometry kinds) are hashed and
 // printed.
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <vector>
 
 #include "core/curves/Curs.h"
 #include "core/curves/tests/FakeElements.h"
@@ -124,9 +126,77 @@ double BestUs(benchmark::State& st, F&& f)
     return best;
 }
 
+bool Sweep(Polys& mesh, PipeSweep::Pos& pts, DynamicArray<double>& values)
+{
+    st_UV_OPTIONS uv;
+    uv.Active = 1;
+    return PipeSweep::AllocPipe(mesh, 0, 1, 0.2, kSides, 0, 4, pts, values, V3(0, 0, 1), false, -1, nullptr, uv, 1e-6);
+}
+
+// The reference's frames and profile along the chain, made before its timing.
+struct Reference {
+    FakeElements host;
+    Curs path{&host};
+    CRail rail;
+    VectorArray<V2, double> shape;
+
+    explicit Reference(PipeSweep::Pos& pts)
+    {
+        path.AddPolyLine(pts, false, -1, 1);
+        rail.AllocCoordSys(*path.curs[0], -1);
+        rail.SetDimAll(V2(0.2, 0.2));
+        PipeSweep::ProfilePolys(shape, 1, kSides);
+    }
+    bool Extrude(Polys& mesh)
+    {
+        GridArray<int> grid;
+        DynamicArray<PlanarUVCS<double>> caps;
+        return rail.ExtrudeShapePnts(mesh, grid, caps, shape, true, V2(0.5, 0.5), true, true);
+    }
+};
+
+std::vector<V3> SortedPoints(const Polys& m)
+{
+    std::vector<V3> v;
+    for (int i = 0; i < m.pnts.Count(); ++i) v.push_back(m.pnts.pos[i]);
+    std::sort(v.begin(), v.end(), [](const V3& a, const V3& b) {
+        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+    });
+    return v;
+}
+
+// The sweep of n points against the reference's: the same polygons count and the same points
+// (within 1e-9), "" when they agree.
+const char* SweepAgrees(int n)
+{
+    static std::map<int, const char*> verdicts;
+    auto it = verdicts.find(n);
+    if (it != verdicts.end()) return it->second;
+    PipeSweep::Pos pts;
+    DynamicArray<double> values;
+    Chain(pts, values, n, 11);
+    Reference ref(pts);
+    Polys ours(ref.host), theirs(ref.host);
+    const char* why = "";
+    if (!Sweep(ours, pts, values)) why = "the sweep built nothing";
+    else if (!ref.Extrude(theirs)) why = "the reference swept nothing";
+    else if (ours.pols.Count() != theirs.pols.Count()) why = "the sweep's polygons are not the reference's";
+    else {
+        const std::vector<V3> a = SortedPoints(ours), b = SortedPoints(theirs);
+        bool same = a.size() == b.size();
+        for (size_t i = 0; same && i < a.size(); ++i) same = (a[i] - b[i]).Length2() < 1e-18;
+        if (!same) why = "the sweep's points are not the reference's";
+    }
+    return verdicts[n] = why;
+}
+
 void BM_PipeSweep(benchmark::State& st)
 {
     const int n = int(st.range(0));
+    if (*SweepAgrees(n)) {
+        st.SkipWithError(SweepAgrees(n));
+        return;
+    }
     PipeSweep::Pos pts;
     DynamicArray<double> values;
     Chain(pts, values, n, 11);
@@ -135,11 +205,7 @@ void BM_PipeSweep(benchmark::State& st)
     FakeElements host;
     const double best = BestUs(st, [&] {
         Polys mesh(host);
-        st_UV_OPTIONS uv;
-        uv.Active = 1;
-        const bool built =
-            PipeSweep::AllocPipe(mesh, 0, 1, 0.2, kSides, 0, 4, pts, values, V3(0, 0, 1), false, -1, nullptr, uv, 1e-6);
-        if (!built) st.SkipWithError("the sweep built nothing");
+        if (!Sweep(mesh, pts, values)) st.SkipWithError("the sweep built nothing");
         benchmark::DoNotOptimize(mesh.pols.Count());
     });
     Rows()[n].sweep = best;
@@ -149,23 +215,17 @@ void BM_PipeSweep(benchmark::State& st)
 void BM_PipeExtrudeRef(benchmark::State& st)
 {
     const int n = int(st.range(0));
+    if (*SweepAgrees(n)) {
+        st.SkipWithError(SweepAgrees(n));
+        return;
+    }
     PipeSweep::Pos pts;
     DynamicArray<double> values;
     Chain(pts, values, n, 11);
-    FakeElements host;
-    Curs path(&host);
-    path.AddPolyLine(pts, false, -1, 1);
-    CRail rail;
-    rail.AllocCoordSys(*path.curs[0], -1);
-    rail.SetDimAll(V2(0.2, 0.2));
-    VectorArray<V2, double> shape;
-    PipeSweep::ProfilePolys(shape, 1, kSides);
+    Reference ref(pts);
     const double best = BestUs(st, [&] {
-        Polys mesh(host);
-        GridArray<int> grid;
-        DynamicArray<PlanarUVCS<double>> caps;
-        if (!rail.ExtrudeShapePnts(mesh, grid, caps, shape, true, V2(0.5, 0.5), true, true))
-            st.SkipWithError("the reference swept nothing");
+        Polys mesh(ref.host);
+        if (!ref.Extrude(mesh)) st.SkipWithError("the reference swept nothing");
         benchmark::DoNotOptimize(mesh.pols.Count());
     });
     Rows()[n].reference = best;

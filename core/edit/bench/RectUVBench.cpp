@@ -4,8 +4,8 @@
 // timed against it: ModifyUV's steps up to MapPlanar (RectUVUtil::MapUV). The write-back after it
 // hands the mapped polygons to the host's mesh (here the test host's face list, which
 // triangulates them), so it is host work and is timed on its own, outside the ratio. Every result
-// is checked before timing: each mode and the reference give every quad four UVs, and each mode
-// writes every quad back (two triangles each). Each timed pass opens the wrap's mesh edit outside
+// is checked before timing: each mode and the reference give every quad four UVs, each mode's
+// UVs are MapPlanar's, and each mode writes every quad back (two triangles each). Each timed pass opens the wrap's mesh edit outside
 // the timing, as the utility's base does.
 // Each mode runs twice: on a mesh that carries map "UV" already (a mesh mapped before: the map's
 // chains are emptied in place) and on one without it (the pass makes a chain per polygon).
@@ -16,11 +16,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/EnumICell.h"
@@ -37,6 +39,7 @@
 #include "core/scene/GObj.h"
 #include "core/scene/Ucs.h"
 #include "core/tools/RectTool.h"
+#include "testing/host/BestTimeReporter.h"
 #include "testing/host/TestMain.h"
 #include "testing/host/TestSysIO.h"
 #include "testing/scene/RecScene.h"
@@ -122,6 +125,21 @@ struct World {
         return n;
     }
 
+    // Every quad's four UVs in map "UV", in chain order (empty without the map).
+    static std::vector<double> QuadUVs(const GObj& o)
+    {
+        std::vector<double> out;
+        const PolysUVMap* m = o.m_polys.uvMaps.MapAt(o.m_polys.uvMaps.FindMap("UV"));
+        for (int p = 0; m && p < m->polUV.Count(); ++p) {
+            const UVChainC c = m->Chain(p);
+            for (int k = 0; c && k < c.m_count; ++k) {
+                out.push_back(c[k] >= 0 ? m->uv[c[k]].x : 1e300);
+                out.push_back(c[k] >= 0 ? m->uv[c[k]].y : 1e300);
+            }
+        }
+        return out;
+    }
+
     // FNV-1a over the object's polygons (materials, sources, chains), map "UV" (points and
     // chains) and the faces, points and UV maps written to the host.
     static std::uint64_t OutputHash(const GObj& o)
@@ -161,7 +179,7 @@ struct World {
     // write-back's; mapped the quads with UVs, written the faces written to the host (-1 none).
     // present: the edited object has map "UV" already, as it has when the host's mesh carries it
     // (a mesh mapped before); else the pass makes the map.
-    double UtilPass(int& mapped, int& written, double& writeUs, bool present)
+    double UtilPass(int& mapped, int& written, double& writeUs, bool present, std::vector<double>* uvs = nullptr)
     {
         SSlave<GObj> obj = wrap->EditMeshM().Begin(ObjAllocFlag(RectUVUtil::kFlagPolysUv));
         GObj* o = obj.Obj();
@@ -180,6 +198,7 @@ struct World {
             writeUs = std::chrono::duration<double, std::micro>(t2 - t1).count();
             mapped = MappedCount(*o);
             written = write ? WrittenFaces(*o) : -1;
+            if (uvs) *uvs = QuadUVs(*o);
         }
         util->ResetDrawBuff();
         wrap->EditMeshM().End();
@@ -187,7 +206,7 @@ struct World {
     }
 
     // The reference: MapPlanar of every polygon on the same emptied map with the same frame.
-    double ReferencePass(int& mapped)
+    double ReferencePass(int& mapped, std::vector<double>* uvs = nullptr)
     {
         SSlave<GObj> obj = wrap->EditMeshM().Begin(ObjAllocFlag(RectUVUtil::kFlagPolysUv));
         GObj* o = obj.Obj();
@@ -214,6 +233,7 @@ struct World {
             }
             us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
             mapped = MappedCount(*o);
+            if (uvs) *uvs = QuadUVs(*o);
         }
         wrap->EditMeshM().End();
         return us;
@@ -245,8 +265,9 @@ void BM_MapPlanar(benchmark::State& st)
     const int n = int(st.range(0));
     World& w = TheWorld(n);
     int mapped = 0;
-    w.ReferencePass(mapped);
-    if (mapped != n) {
+    std::vector<double> uvs;
+    w.ReferencePass(mapped, &uvs);
+    if (mapped != n || uvs.size() != size_t(8 * n)) {
         st.SkipWithError("the reference did not map every quad");
         return;
     }
@@ -267,9 +288,18 @@ void ModeBench(benchmark::State& st, int mode, bool present, double Row::*slot, 
     int mapped = 0;
     int written = 0;
     double writeUs = 0;
-    w.UtilPass(mapped, written, writeUs, present);
+    std::vector<double> uvs, want;
+    w.UtilPass(mapped, written, writeUs, present, &uvs);
     if (mapped != n || written != 2 * n) {
         st.SkipWithError("the utility did not map and write every quad");
+        return;
+    }
+    int refMapped = 0;
+    w.ReferencePass(refMapped, &want);
+    bool same = uvs.size() == want.size();
+    for (size_t i = 0; same && i < uvs.size(); ++i) same = std::fabs(uvs[i] - want[i]) <= 1e-12;
+    if (!same) {
+        st.SkipWithError("the utility's UVs are not MapPlanar's");
         return;
     }
     double best = 1e300;
@@ -342,10 +372,8 @@ int main(int argc, char** argv)
     RegisterRandUVBenches();
     RegisterPipeBenches();
     RegisterCloneBenches();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    BestTimeReporter reporter;
+    if (!RunBenchmarks(argc, argv, reporter)) return 1;
     std::printf(
         "\nRectUVUtil's mapping against MapPlanar alone on the same quads (best times; ratio = mode / "
         "reference), the map present on the mesh; the write-back to the host apart; then with the map made "
@@ -370,5 +398,5 @@ int main(int argc, char** argv)
     PrintRandUVRows();
     PrintPipeRows();
     PrintCloneRows();
-    return 0;
+    return BenchExitStatus(reporter);
 }

@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "testing/host/BestTimeReporter.h"
+
 #include <vector>
 
 namespace {
@@ -55,4 +57,4 @@ BENCHMARK(BM_DynamicArrayAppend)
 BENCHMARK(BM_DynamicArrayReAllocFill)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VectorPushBack)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+KALDO_BENCHMARK_MAIN();

@@ -3,6 +3,8 @@
 // again after each cut) and, with CGAL, the volume of the corefined difference.
 #pragma once
 
+#include <cmath>
+
 #include <vector>
 
 #include "core/curves/tests/FakeElements.h"
@@ -77,5 +79,8 @@ inline double CgalDifferenceVolume(const Loops& wall, const std::vector<Loops>& 
     return v;
 }
 #endif
+
+// A reference's volume is the expected one: found (not -1) and within 1e-9 of it.
+inline bool VolumeIs(double v, double want) { return v >= 0 && std::fabs(v - want) <= 1e-9 * want; }
 
 }  // namespace objects_bench

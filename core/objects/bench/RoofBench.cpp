@@ -95,7 +95,7 @@ void Cgal(benchmark::State& state, const Outline* o)
 
 void AddInput(const std::string& name, Outline o) { Inputs().push_back({name, std::move(o)}); }
 
-// Every roof first: closed, its report, its hash; CGAL's face count.
+// Every roof first: closed, its report, its hash; CGAL's skeleton made, with one face per edge.
 bool CheckLoops()
 {
     bool ok = true;
@@ -114,7 +114,17 @@ bool CheckLoops()
             std::printf("%s: roof not closed (%s)\n", in.name.c_str(), why.c_str());
             ok = false;
         }
-        if (c.cgalFaces == 0) ok = false;
+#ifdef KALDO_BENCH_CGAL
+        // The skeleton of a simple polygon has one face per edge, and so has the roof (its faces
+        // exported or dropped).
+        const int edges = int(in.outline.size());
+        const int ours = c.report.facesExported + c.report.facesDropped;
+        if (in.outline.size() <= kCgalMaxCorners && (c.cgalFaces != edges || ours != edges)) {
+            std::printf("%s: CGAL's skeleton has %d faces, our roof %d (want %d)\n", in.name.c_str(), c.cgalFaces, ours,
+                        edges);
+            ok = false;
+        }
+#endif
         Checks()[in.name] = c;
     }
     return ok;
@@ -215,5 +225,5 @@ int main(int argc, char** argv)
         if (g.checks->Failed()) std::printf("%s: a check failed (above), its case not timed\n", g.name);
         ok = ok && !g.checks->Failed();
     }
-    return ok ? 0 : 1;
+    return BenchExitStatus(reporter) == 0 && ok ? 0 : 1;
 }

@@ -1,8 +1,9 @@
 // Stair bodies of straight flights of 10, 100 and 1000 steps per type: the steps cut and extruded
-// and their surfaces turned into polygons, against Polys::AddPol of the same output polygons over
-// the same points, in the same run. Each body is checked first (closed by point index with the
-// analytic volume, all checks of the mesh up to 100 steps); a hash of the mesh is printed, and the
-// time per output polygon at 1000 steps against 100 ("Box" output grows as n^2).
+// and their surfaces turned into polygons, against the same body made by Polys::ExtrudeSolidUV of
+// its side profile (one polygon, or one per step for "Steps") across the width, in the same run.
+// Each body and each reference is checked first (closed by point index with the analytic volume,
+// all checks of the mesh up to 100 steps); a hash of the mesh is printed, and the time per output
+// polygon at 1000 steps against 100 ("Box" output grows as n^2).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -22,7 +23,7 @@ using namespace step_fixtures;
 
 struct Flight {
     int type = 0, steps = 0, polygons = 0;
-    std::unique_ptr<Body> body;  // the checked result, the reference's input
+    std::unique_ptr<Body> body;  // the checked result
     uint64_t hash = 0;
 };
 
@@ -65,16 +66,50 @@ void Build(benchmark::State& state, Flight* f)
     }
 }
 
+// The reference body: the flight's side profile in the plane x = 0 (run along y, rise along z;
+// treads 0.3 deep, risers 0.15), extruded 1 along x. "Box": the steps down to the floor; "Slab":
+// the first step a block, the others on a slab whose underside runs one riser below the nosings'
+// line less a riser; "Steps": a tread 0.05 thick per step.
+void ReferenceBody(Polys& m, int type, int n)
+{
+    const double d = 0.3, h = 0.15, t = 0.05;
+    std::vector<Vec2<double>> ring;  // (y, z), anticlockwise seen from -x
+    const auto add = [&](const std::vector<Vec2<double>>& r) {
+        const int first = m.pnts.Count();
+        for (const Vec2<double>& p : r) m.pnts.AddPoint(V3(0, p.x, p.y), int(r.size()));
+        std::vector<int> chain;
+        for (int k = int(r.size()) - 1; k >= 0; --k) chain.push_back(first + k);
+        m.AddPol(chain.data(), int(chain.size()), n);
+    };
+    if (type == StepsOpt::TYPE_STEPS) {
+        for (int i = 0; i < n; ++i)
+            add({{d * i, (i + 1) * h - t},
+                 {d * (i + 1), (i + 1) * h - t},
+                 {d * (i + 1), (i + 1) * h},
+                 {d * i, (i + 1) * h}});
+    } else {
+        ring.push_back({0, 0});
+        if (type == StepsOpt::TYPE_BOX) ring.push_back({d * n, 0});
+        else {
+            ring.push_back({d, 0});
+            if (n > 1) ring.push_back({d * n, h * (n - 1)});
+        }
+        for (int i = n - 1; i >= 0; --i) {
+            ring.push_back({d * (i + 1), h * (i + 1)});
+            ring.push_back({d * i, h * (i + 1)});
+        }
+        add(ring);
+    }
+    st_UV_OPTIONS uv;
+    m.ExtrudeSolidUV(nullptr, V3(1, 0, 0), 0, 1e-10, &uv);
+}
+
 void Reference(benchmark::State& state, Flight* f)
 {
-    const Polys& src = f->body->polys;
     for (auto _ : state) {
         FakeElements host;
         Polys m(host);
-        m.pnts.AddPntPos(src.pnts.pos);
-        const int n = src.pols.Count();
-        m.pols.ReAllocMem(n);
-        for (int p = 0; p < n; ++p) m.AddPol(src.pols[p]->chain, n);
+        ReferenceBody(m, f->type, f->steps);
         benchmark::DoNotOptimize(m.pols.Count());
     }
 }
@@ -96,7 +131,7 @@ void RegisterSteps()
             f->type = type;
             f->steps = n;
             objects_bench::Timed(Name(*f, "extrude"), g_checks, Build, f.get())->Unit(benchmark::kMillisecond);
-            objects_bench::Timed(Name(*f, "AddPol"), g_checks, Reference, f.get())->Unit(benchmark::kMillisecond);
+            objects_bench::Timed(Name(*f, "profile"), g_checks, Reference, f.get())->Unit(benchmark::kMillisecond);
             Flights().push_back(std::move(f));
         }
 }
@@ -122,6 +157,20 @@ bool CheckSteps()
             std::printf("%s %d: not a closed body of volume %g\n", kTypeNames[type], n, volume);
             ok = false;
         }
+        FakeElements host;
+        Polys ref(host);
+        ReferenceBody(ref, type, n);
+        const MeshFaces refFaces = FacesOf(ref);
+        bool refGood = std::fabs(SignedVolume(refFaces) - volume) < 1e-9 * volume;
+        if (refGood && n <= 100) {
+            const MeshReport r = CheckMesh(refFaces);
+            refGood = r.Solid() && r.shells == (type == StepsOpt::TYPE_STEPS ? n : 1);
+        }
+        if (!refGood) {
+            std::printf("%s %d: the reference is not a closed body of volume %g (%.9g)\n", kTypeNames[type], n, volume,
+                        SignedVolume(refFaces));
+            ok = false;
+        }
         f->polygons = f->body->polys.pols.Count();
         f->hash = HashOf(f->body->polys);
     }
@@ -135,13 +184,13 @@ void PrintSteps(const BestTimeReporter& reporter)
         return it == reporter.best.end() ? -1.0 : it->second * 1e-6;
     };
     std::printf(
-        "\nStraight flights cut, extruded and turned into polygons against AddPol of the same polygons "
-        "(ratio = extrude / AddPol)\n");
-    std::printf("%-6s %6s %9s %12s %10s %8s %14s %18s\n", "type", "steps", "polygons", "extrude ms", "AddPol ms",
+        "\nStraight flights cut, extruded and turned into polygons against the side profile extruded by "
+        "ExtrudeSolidUV (ratio = extrude / profile)\n");
+    std::printf("%-6s %6s %9s %12s %10s %8s %14s %18s\n", "type", "steps", "polygons", "extrude ms", "profile ms",
                 "ratio", "us / polygon", "hash");
     double perPolygon[3][3] = {};
     for (const auto& f : Flights()) {
-        const double ours = get(Name(*f, "extrude")), ref = get(Name(*f, "AddPol"));
+        const double ours = get(Name(*f, "extrude")), ref = get(Name(*f, "profile"));
         const double each = f->polygons > 0 ? ours * 1e3 / f->polygons : -1.0;
         for (int k = 0; k < 3; ++k)
             if (kCounts[k] == f->steps) perPolygon[f->type][k] = each;

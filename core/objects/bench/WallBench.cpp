@@ -187,6 +187,7 @@ struct Openings {
     MeshReport modifiers, oneByOne, oneShot;
     bool modifiersOk = false;
     double cgal = -1;
+    double want = 0;    // the wall's volume less the openings
     uint64_t hash = 0;  // of the modifiers' written faces
 };
 
@@ -281,6 +282,10 @@ double CgalDifference(const Openings& o) { return objects_bench::CgalDifferenceV
 
 void BenchCgal(benchmark::State& state, Openings* o)
 {
+    if (!objects_bench::VolumeIs(o->cgal, o->want)) {
+        state.SkipWithError("CGAL's difference is not the wall less the openings");
+        return;
+    }
     for (auto _ : state) benchmark::DoNotOptimize(CgalDifference(*o));
 }
 #endif
@@ -294,7 +299,7 @@ bool CheckOpenings(Openings& o)
     o.wall = WallLoops(OpenedWallChain(n), 0, 0.2, kHeight, 0);
     for (int i = 0; i < n; ++i)
         o.holes.push_back(WallLoops(OpeningChain(i), kCenter, kOpeningWidth, kOpeningHeight, kOpeningUp));
-    const double want = 2.0 * n * 0.2 * kHeight - n * kOpeningCut;
+    const double want = o.want = 2.0 * n * 0.2 * kHeight - n * kOpeningCut;
     const bool made = MakeModifierScene(o);
     const bool built = made && BuildWithModifiers(o);
     if (built) {
@@ -316,6 +321,8 @@ bool CheckOpenings(Openings& o)
     o.oneShot = CheckMesh(FacesOf(OneShot(o)));
 #ifdef KALDO_BENCH_CGAL
     o.cgal = CgalDifference(o);
+    if (!objects_bench::VolumeIs(o.cgal, want))
+        std::printf("wall openings %d, cgal: not timed, volume %.9g (want %.9g)\n", n, o.cgal, want);
 #endif
     for (const MeshReport* r : {&o.oneByOne, &o.oneShot})
         if (!r->Closed() || !r->Outward() || !(std::fabs(r->volume - want) < 1e-9 * want)) {
@@ -360,16 +367,17 @@ void PrintOpeningsOf(const BestTimeReporter& reporter)
         std::printf(
             "\nA wall with n openings of 1 x 1.2 m: n \"Sub\" child walls through GObj::Build (Cinema 4D), cut one"
             " by one (GObj::WriteLegacy), in one boolean, and CGAL's corefined difference (ratio = modifiers / one"
-            " by one; hash of the modifiers' written faces)\n");
+            " shot, the same openings in one boolean; hash of the modifiers' written faces)\n");
         std::printf("%-6s %14s %14s %8s %12s %12s %10s %14s %14s %18s\n", "n", "modifiers ms", "one by one ms", "ratio",
                     "one shot ms", "cgal ms", "faces", "volume m3", "cgal m3", "hash");
         g_openingsHeader = true;
     }
     const Openings& o = OpeningsOf(kSize);
-    const double mods = get(OpeningsName(o.n, "modifiers")), single = get(OpeningsName(o.n, "one by one"));
-    std::printf("%-6d %14.3f %14.3f %8.2f %12.3f %12.3f %10d %14.6f %14.6f %18llx\n", o.n, mods, single,
-                single > 0 ? mods / single : -1.0, get(OpeningsName(o.n, "one shot")), get(OpeningsName(o.n, "cgal")),
-                o.oneByOne.faces, o.oneByOne.volume, o.cgal, static_cast<unsigned long long>(o.hash));
+    const double mods = get(OpeningsName(o.n, "modifiers")), shot = get(OpeningsName(o.n, "one shot"));
+    std::printf("%-6d %14.3f %14.3f %8.2f %12.3f %12.3f %10d %14.6f %14.6f %18llx\n", o.n, mods,
+                get(OpeningsName(o.n, "one by one")), shot > 0 && mods > 0 ? mods / shot : -1.0, shot,
+                get(OpeningsName(o.n, "cgal")), o.oneByOne.faces, o.oneByOne.volume, o.cgal,
+                static_cast<unsigned long long>(o.hash));
 }
 
 }  // namespace

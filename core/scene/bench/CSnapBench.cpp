@@ -6,7 +6,9 @@
 // cursor, the cursor over empty space or by a grid corner. Counters: us_per_event (best run), the
 // candidate counts, and vs_box_loop (the engine's best over the loop's best). A second case runs
 // 10,000 consecutive events with projection snapping on and reports the time per event of the
-// first and the last thousand.
+// first and the last thousand. Each case is checked before its timing: the engine's near polygons
+// are the box loop's (brute force over every polygon), the snap by the corner lands on it and none
+// happens over empty space.
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +21,9 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "core/curves/Curs.h"
 #include "core/mesh/surfaces/NSurf.h"
@@ -180,11 +184,39 @@ void BM_PolygonBoxLoop(benchmark::State& st)
     st.counters["boxes_hit"] = hits;
 }
 
+// The near polygons of the engine against the box loop's polygons, the same set, and the snap by
+// the grid corner on the corner, for the case's cursor; "" when they agree.
+std::string SnapAgrees(World& w, bool persp, bool dense)
+{
+    w.Cursor(w.Where(dense), persp);
+    const bool snapped = w.Ours();
+    const double d = double(w.rec.snapOptions.snapThresholdPix) * kPix;
+    const V3& q = w.ev.ray.origin;
+    std::vector<int> loop, ours(w.snap->nearPol.m_array, w.snap->nearPol.m_array + w.snap->nearPol.m_count);
+    const Container<Pol>& pols = w.snap->m_polys.pols;
+    for (int i = 0; i < pols.Count(); ++i) {
+        const BBox<double, false>& b = pols[i]->box;
+        if (b.min.x - d <= q.x && q.x <= b.max.x + d && b.min.y - d <= q.y && q.y <= b.max.y + d) loop.push_back(i);
+    }
+    std::sort(ours.begin(), ours.end());
+    if (ours != loop)
+        return "near polygons " + std::to_string(ours.size()) + ", the box loop's " + std::to_string(loop.size());
+    if (dense && (!snapped || (w.ev.outPnt - V3(8, 4, 0)).Length2() > 1e-18)) return "the snap missed the corner";
+    if (!dense && snapped) return "a snap over empty space";
+    return "";
+}
+
 void BM_CSnapSnapPoint(benchmark::State& st)
 {
     const Key key{int(st.range(0)), int(st.range(1)), int(st.range(2)), int(st.range(3))};
     World& w = TheWorld(int(st.range(0)));
     w.SetModes(st.range(2) != 0);
+    const std::string why = SnapAgrees(w, st.range(1) != 0, st.range(3) != 0);
+    if (!why.empty()) {
+        static std::map<std::string, int> kept;  // SkipWithError keeps the pointer
+        st.SkipWithError(kept.emplace(why, 0).first->first.c_str());
+        return;
+    }
     double best = 1e300;
     bool snapped = false;
     for (auto _ : st) {

@@ -2,7 +2,9 @@
 // projects every corner of the mesh once with BEvent::CalcPntVpt, in the same run, in the top view
 // and in perspective. The mesh is a floor of n unit quads with the cursor at a corner in its
 // middle. Counters: ns_per_event (best run), vs_project (over the projection loop's best for the
-// same size and view), candidates. The executable's main also prints the scene snap's summary.
+// same size and view), candidates. Before the timing the corner snaps of the event are checked to be
+// the corners within the snap radius (every corner tested). The executable's main also prints the
+// scene snap's summary.
 
 #include <benchmark/benchmark.h>
 
@@ -13,11 +15,13 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/curves/tests/FakeElements.h"
 #include "core/mesh/Polys.h"
 #include "core/scene/BEvent.h"
 #include "core/scene/bench/GridFloor.h"
+#include "testing/host/BestTimeReporter.h"
 #include "testing/viewport/RecViewport.h"
 
 // The scene snap's summary (SceneSnapBench.cpp).
@@ -120,6 +124,34 @@ void BM_ProjectEveryCorner(benchmark::State& st)
     st.counters["ns_per_event"] = best;
 }
 
+// The corner snaps of the event against every corner within the snap radius (brute force): the
+// same points.
+bool CornersAgree(const Floor& f, Scene& s, const CSys<double>& cs)
+{
+    SSlave<Wrap> wrap;
+    s.ev.ResetSnap();
+    f.m.CalcNearSnap(s.ev, {}, wrap, cs, PICK_PNT);
+    const auto less = [](const V3& a, const V3& b) {
+        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+    };
+    std::vector<V3> ours, all;
+    for (int i = 0; i < s.ev.snapPnts.Count(); ++i) ours.push_back(s.ev.snapPnts[i]->pnt);
+    for (int i = 0; i < f.m.pnts.Count(); ++i) {
+        V3 w;
+        cs.CalcPntCsToWorld(w, f.m.pnts.pos[i]);
+        if (s.ev.IsWithinSnap(w)) all.push_back(w);
+    }
+    for (std::vector<V3>* v : {&ours, &all}) {
+        std::sort(v->begin(), v->end(), less);
+        v->erase(std::unique(v->begin(), v->end(), [](const V3& a, const V3& b) { return (a - b).Length2() == 0; }),
+                 v->end());
+    }
+    s.ev.ResetSnap();
+    return !all.empty() && ours.size() == all.size() &&
+           std::equal(ours.begin(), ours.end(), all.begin(),
+                      [](const V3& a, const V3& b) { return (a - b).Length2() < 1e-20; });
+}
+
 void BM_PolysCalcNearSnap(benchmark::State& st)
 {
     const int n = int(st.range(0));
@@ -127,6 +159,10 @@ void BM_PolysCalcNearSnap(benchmark::State& st)
     Floor& f = FloorOf(n);
     Scene s(f, persp);
     const CSys<double> cs = World();
+    if (!CornersAgree(f, s, cs)) {
+        st.SkipWithError("the corner snaps are not the corners within the radius");
+        return;
+    }
     SSlave<Wrap> wrap;
     double best = 1e300;
     int found = 0;
@@ -167,13 +203,11 @@ BENCHMARK(BM_PolysCalcNearSnap)->Args({1000000, 1})->Unit(benchmark::kMicrosecon
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    BestTimeReporter reporter;
+    if (!RunBenchmarks(argc, argv, reporter)) return 1;
     PrintSceneSnapSummary();
     PrintCSnapSummary();
-    if (SnapBest().empty()) return 0;
+    if (SnapBest().empty()) return BenchExitStatus(reporter);
     std::printf("\nNear snaps per event against projecting every corner (best times; ratio = ours / reference)\n");
     std::printf("%-10s %-12s %14s %14s %8s\n", "polygons", "view", "ours us", "project us", "ratio");
     for (const auto& [key, ours] : SnapBest()) {
@@ -182,5 +216,5 @@ int main(int argc, char** argv)
         std::printf("%-10d %-12s %14.3f %14.3f %8.3f\n", key.first, key.second ? "perspective" : "top", ours / 1e3,
                     ref->second / 1e3, ours / ref->second);
     }
-    return 0;
+    return BenchExitStatus(reporter);
 }

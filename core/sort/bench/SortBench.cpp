@@ -1,14 +1,18 @@
 // SortArray against std::sort and std::stable_sort on int and double arrays.
 // Each iteration copies an input into a work buffer and sorts it; the copy costs the same
 // for every contender. Short arrays take their input in turn from a pool of different ones,
-// so that the branch predictor cannot learn one fixed input.
+// so that the branch predictor cannot learn one fixed input. Every input is sorted once and checked
+// (ascending, the same values) before the timing.
 
 #include "core/sort/Sort.h"
 
 #include <benchmark/benchmark.h>
 
+#include "testing/host/BestTimeReporter.h"
+
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -54,6 +58,31 @@ struct WithStdStableSort {
     }
 };
 
+// An order-free sum of the values' bits: a sort keeps it.
+template <class T>
+std::uint64_t BitSum(const std::vector<T>& v)
+{
+    std::uint64_t s = 0;
+    for (const T& x : v) {
+        std::uint64_t b = 0;
+        std::memcpy(&b, &x, sizeof x);
+        s += b * 0x9E3779B97F4A7C15ull + (b >> 29);
+    }
+    return s;
+}
+
+// Every input sorted once: the result ascending and its values the input's.
+template <class T, class Algo>
+bool SortsAll(const std::vector<std::vector<T>>& inputs)
+{
+    for (const std::vector<T>& input : inputs) {
+        std::vector<T> v(input);
+        Algo::Run(v);
+        if (!std::is_sorted(v.begin(), v.end()) || BitSum(v) != BitSum(input)) return false;
+    }
+    return true;
+}
+
 template <class T, class Algo>
 void BM_Sort(benchmark::State& state)
 {
@@ -62,6 +91,10 @@ void BM_Sort(benchmark::State& state)
     const int pool = std::max(1, std::min(256, (1 << 18) / n));
     std::vector<std::vector<T>> inputs;
     for (int i = 0; i < pool; ++i) inputs.push_back(MakeInput<T>(n, pattern, unsigned(i)));
+    if (!SortsAll<T, Algo>(inputs)) {
+        state.SkipWithError("a sorted input is out of order or lost values");
+        return;
+    }
     std::vector<T> work(n);
     int next = 0;
     for (auto _ : state) {
@@ -91,4 +124,4 @@ BENCHMARK_TEMPLATE(BM_Sort, double, WithSortArray)->Apply(Sizes);
 BENCHMARK_TEMPLATE(BM_Sort, double, WithStdSort)->Apply(Sizes);
 BENCHMARK_TEMPLATE(BM_Sort, double, WithStdStableSort)->Apply(Sizes);
 
-BENCHMARK_MAIN();
+KALDO_BENCHMARK_MAIN();

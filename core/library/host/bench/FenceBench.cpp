@@ -1,7 +1,8 @@
 // The fence along open zigzag paths of 10^3 and 10^4 segments (0.9 to 1.1 m, seeded), columns
 // and panels of box shapes, through FenceObj::AllocFence against the same pieces placed by the
 // shape fitting alone (_TransfShape and _TransfFence in precomputed frames), in the same run. Both
-// results are checked first (the same polygon count and volume) and a
+// results are checked first (every column and panel a closed, outward shell by the mesh checks, the
+// same polygon count and volume) and a
 // hash of the fence's mesh is printed; the summary gives the ratio to the reference and the growth
 // from 10^3 to 10^4 segments. The window benchmark (WindowBench.cpp) and the clone benchmark
 // (CloneBench.cpp) run in the same executable.
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,6 +122,37 @@ void Frames(Case& c)
     }
 }
 
+// The mesh's shells (faces joined through shared points), each checked by the mesh checks (closed,
+// outward, no crossing): the check of the whole mesh is quadratic in its faces. Answers the count
+// of shells, -1 when one is not a solid.
+int SolidShells(const MeshFaces& mesh)
+{
+    std::vector<int> root(mesh.points.size());
+    for (size_t i = 0; i < root.size(); ++i) root[i] = int(i);
+    const auto find = [&](int i) {
+        while (root[i] != i) i = root[i] = root[root[i]];
+        return i;
+    };
+    for (const std::vector<int>& f : mesh.faces)
+        for (int p : f) root[find(p)] = find(f[0]);
+    std::map<int, MeshFaces> shells;
+    std::map<int, std::map<int, int>> index;  // per shell, the mesh's point to the shell's
+    for (const std::vector<int>& f : mesh.faces) {
+        const int r = find(f[0]);
+        MeshFaces& m = shells[r];
+        std::vector<int> face;
+        for (int p : f) {
+            auto [it, added] = index[r].emplace(p, int(m.points.size()));
+            if (added) m.points.push_back(mesh.points[size_t(p)]);
+            face.push_back(it->second);
+        }
+        m.faces.push_back(face);
+    }
+    for (const auto& [r, m] : shells)
+        if (!CheckMesh(m).Solid()) return -1;
+    return int(shells.size());
+}
+
 void Ours(benchmark::State& state, Case* c)
 {
     for (auto _ : state) {
@@ -154,7 +187,7 @@ int main(int argc, char** argv)
         BestTimeReporter reporter;
         if (!RunBenchmarks(argc, argv, reporter)) return 1;
         PrintCloneBenchmarks(reporter);
-        return 0;
+        return BenchExitStatus(reporter);
     }
     Fixture& f = TheFixture();
     f.obj = dynamic_cast<FenceObj*>(f.bench.Make(FenceObj::kShortKey, "fence"));
@@ -174,11 +207,12 @@ int main(int argc, char** argv)
         Polys ref(f.shapes);
         Reference(f, *c, ref);
         const double theirs = SignedVolume(FacesOf(ref));
-        // Closedness is the unit tests' (the mesh checks' crossings are quadratic).
-        const bool closed = !faces.faces.empty();
+        // Every column and panel a solid of its own.
+        const int shells = SolidShells(faces);
+        const bool closed = shells == 2 * n + 1;
         if (!closed || ref.pols.Count() != f.obj->m_polys.pols.Count() || std::fabs(ours - theirs) > 1e-9 * n) {
-            std::printf("%d segments: closed %d, %d against %d polygons, volume %.9f against %.9f\n", n, int(closed),
-                        f.obj->m_polys.pols.Count(), ref.pols.Count(), ours, theirs);
+            std::printf("%d segments: %d solid shells (want %d), %d against %d polygons, volume %.9f against %.9f\n", n,
+                        shells, 2 * n + 1, f.obj->m_polys.pols.Count(), ref.pols.Count(), ours, theirs);
             ok = false;
         }
         std::printf("%d segments: %d polygons, volume %.9f, hash %016llx\n", n, f.obj->m_polys.pols.Count(), ours,
@@ -207,5 +241,5 @@ int main(int argc, char** argv)
     std::printf("growth 10^3 -> 10^4 segments: %.2fx\n", ms("fence 10000/ours") / ms("fence 1000/ours"));
     PrintWindowBenchmarks(reporter);
     PrintCloneBenchmarks(reporter);
-    return 0;
+    return BenchExitStatus(reporter);
 }

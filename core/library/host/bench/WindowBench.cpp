@@ -4,7 +4,7 @@
 // parent's output in turn), against the same drills cut one by one through GObj::WriteLegacy (the
 // host's faces read again after each cut), all drills in one WriteLegacy and, with CGAL, its
 // corefined difference. Every result is checked first (closed, outward, the wall's volume less the
-// openings, genus n for the windows); a window build that fails its check prints "not timed". The
+// openings, genus n for the windows); a window build or CGAL difference that fails its check prints "not timed" and fails the run. The
 // hash covers the windows' drills and the wall's written faces.
 #include "core/library/host/bench/WindowBench.h"
 
@@ -41,6 +41,7 @@ struct Windows {
     MeshReport ours, oneByOne, oneShot;
     bool oursOk = false;
     double cgal = -1;
+    double want = 0;  // the wall's volume less the openings
     uint64_t hash = 0;
 };
 
@@ -98,6 +99,10 @@ bool BuildOurs(Windows& w) { return w.scene->BuildWall(); }
 
 void BenchOurs(benchmark::State& state, Windows* w)
 {
+    if (!w->oursOk) {
+        state.SkipWithError("not timed: its check failed");
+        return;
+    }
     for (auto _ : state) benchmark::DoNotOptimize(BuildOurs(*w));
 }
 
@@ -121,6 +126,10 @@ double CgalDifference(const Windows& w) { return objects_bench::CgalDifferenceVo
 
 void BenchCgal(benchmark::State& state, Windows* w)
 {
+    if (!objects_bench::VolumeIs(w->cgal, w->want)) {
+        state.SkipWithError("CGAL's difference is not the wall less the openings");
+        return;
+    }
     for (auto _ : state) benchmark::DoNotOptimize(CgalDifference(*w));
 }
 #endif
@@ -161,6 +170,9 @@ bool RegisterWindowBenchmarks()
         w->oneShot = CheckMesh(FacesOf(OneShot(*w)));
 #ifdef KALDO_BENCH_CGAL
         w->cgal = CgalDifference(*w);
+        w->want = want;
+        if (!objects_bench::VolumeIs(w->cgal, want))
+            std::printf("wall windows %d, cgal: not timed, volume %.9g (want %.9g)\n", n, w->cgal, want);
 #endif
         for (const MeshReport* r : {&w->oneByOne, &w->oneShot})
             if (!r->Closed() || !r->Outward() || !Near(*r, want)) {
@@ -168,8 +180,7 @@ bool RegisterWindowBenchmarks()
                 ok = false;
             }
         std::printf("wall windows %d: hash %016llx\n", n, static_cast<unsigned long long>(w->hash));
-        if (w->oursOk)
-            benchmark::RegisterBenchmark(Name(n, "windows").c_str(), BenchOurs, w.get())->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(Name(n, "windows").c_str(), BenchOurs, w.get())->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(Name(n, "one by one").c_str(), BenchOneByOne, w.get())
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(Name(n, "one shot").c_str(), BenchOneShot, w.get())->Unit(benchmark::kMillisecond);
