@@ -16,6 +16,7 @@
 #include "hosts/c4d/C4dGxStaticControl.h"
 #include "hosts/c4d/C4dLanguage.h"
 #include "hosts/c4d/C4dMaterial.h"
+#include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/C4dPluginClasses.h"
 #include "hosts/c4d/C4dPluginDesc.h"
 #include "hosts/c4d/C4dScene.h"
@@ -116,6 +117,7 @@ Bool PluginStart()
         return w ? w->DocC4() : nullptr;
     };
     BShapeLibrary::SetFactory(&C4dShapeLibrary::Make);
+    ObjPanel::SetFactory(&C4dNumPanel::Make);
 
     CreateC4dPluginDescTable();
     PluginDesc::StartUp();
@@ -166,5 +168,6 @@ void PluginEnd()
 {
     C4dScene::DeleteScenes();
     PluginDesc::ShutDown();
+    ObjPanel::SetFactory(nullptr);
     ParameterMap::ExportToHAndCpp();
 }

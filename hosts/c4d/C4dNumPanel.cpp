@@ -1,0 +1,127 @@
+// C4dNumPanel and its group kinds: the id walk, the enabled state and the value transfers.
+#include "hosts/c4d/C4dNumPanel.h"
+
+#include "core/cell/args/ParameterMap.h"
+#include "core/foundation/Log.h"
+#include "core/gx/panel/ObjPanelSwitchCase.h"
+#include "core/scene/GObj.h"
+#include "hosts/c4d/C4dChoiceTool.h"
+#include "hosts/c4d/C4dWrap.h"
+
+int C4dNumPanel::s_id_generator_group = C4dNumPanel::kFirstGroupId;
+
+namespace {
+template <class F>
+void EachHostChild(const HCell& parent, F&& f)
+{
+    for (int i = 0; i < parent.ChildCount(); ++i)
+        if (C4dControl* c = dynamic_cast<C4dControl*>(parent.ChildAt(i))) f(*c);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// C4dHGroupControl
+
+void C4dHGroupControl::IniDlg(SubDialog* dialog)
+{
+    PanHGroupControl::IniDlg(dialog);
+    EachHostChild(*this, [&](C4dControl& c) { c.IniDlg(dialog); });
+}
+
+void C4dHGroupControl::ImportFromPanel(const BaseContainer* container, int id)
+{
+    EachHostChild(*this, [&](C4dControl& c) { c.ImportFromPanel(container, id); });
+}
+
+void C4dHGroupControl::ExportToPanel(BaseContainer* container)
+{
+    EachHostChild(*this, [&](C4dControl& c) { c.ExportToPanel(container); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// C4dNumPanel
+
+void C4dNumPanel::Ini(ObjPanel& source)
+{
+    if (&source == this) return;
+    if (G_C4dChoiceTool* tool = C4dChoiceTool::s_state.Obj()) AddTagsRootPath(*tool, false);
+    if (const C4dNumPanel* s = dynamic_cast<const C4dNumPanel*>(&source)) m_id_counter = s->m_id_counter;
+    ObjPanel::Ini(source);
+}
+
+void C4dNumPanel::AddGroup(const TagPath& path, bool keepEnabled, const char* label, bool open)
+{
+    AddToCurrentParent(new C4dGroupControl(-1, path, keepEnabled, label, open));
+}
+
+void C4dNumPanel::BeginHGroup()
+{
+    if (ObjPanelControl* group = AddToCurrentParent(new C4dHGroupControl(-1))) SetCurrentParent(*group);
+}
+
+void C4dNumPanel::EndHGroup()
+{
+    HCell* current = CurrentParentP();
+    if (current == this) return;
+    HCell* up = dynamic_cast<HCell*>(current->Parent());
+    SetCurrentParent(up ? *up : *this);
+}
+
+void C4dNumPanel::PreprocessIDs()
+{
+    LogPrintf<true>(nullptr, "pmap max id: %i   id gen: %i", int(ParameterMap::m_max_id), m_id_counter);
+    PreprocessIDsRecur(*this, m_id_counter, C4dControl::kTopGroup);
+}
+
+void C4dNumPanel::PreprocessIDsRecur(HCell& container, int& counter, int parent)
+{
+    int current = parent;
+    for (int i = 0; i < container.ChildCount(); ++i) {
+        HCell* child = container.ChildAt(i);
+        if (ObjPanelSwitch* sw = dynamic_cast<ObjPanelSwitch*>(child)) {
+            // The cases' rows are never host parameters: their group only.
+            for (int k = 0; k < sw->ChildCount(); ++k)
+                if (HCell* c = sw->ChildAt(k))
+                    EachHostChild(*c, [&](C4dControl& row) { row.SetIds(row.ItemId(), current); });
+            continue;
+        }
+        C4dControl* row = dynamic_cast<C4dControl*>(child);
+        if (!row) continue;
+        if (dynamic_cast<C4dGroupControl*>(row)) {
+            row->SetIds(s_id_generator_group, C4dControl::kTopGroup);
+            s_id_generator_group += row->WindowIdCount();
+            current = row->ItemId();
+            PreprocessIDsRecur(*row, counter, C4dControl::kTopGroup);
+            continue;
+        }
+        row->SetIds(counter, current);
+        counter += row->WindowIdCount();
+        PreprocessIDsRecur(*row, counter, dynamic_cast<C4dHGroupControl*>(row) ? row->ItemId() : current);
+    }
+}
+
+bool C4dNumPanel::CalculateEnabled(int id) const
+{
+    SSlave<ObjPanelControl> row = FindControlByPanelItemId(id);
+    ObjPanelControl* c = row.Obj();
+    return c ? c->IsEnabled() : true;
+}
+
+void C4dNumPanel::ImportFromPanel(const BaseContainer* container)
+{
+    EachHostChild(*this, [&](C4dControl& c) { c.ImportFromPanel(container, -1); });
+}
+
+void C4dNumPanel::ExportToPanel(BaseContainer* container)
+{
+    EachHostChild(*this, [&](C4dControl& c) { c.ExportToPanel(container); });
+}
+
+void C4dNumPanel::ForceWriteToParamMap()
+{
+    if (!IsWrap()) return;
+    GObj* owner = dynamic_cast<GObj*>(OwnerP());
+    C4dWrap* wrap = owner ? dynamic_cast<C4dWrap*>(owner->m_wrap.Obj()) : nullptr;
+    BaseObject* op = wrap ? wrap->HostObject() : nullptr;
+    if (op) ExportToPanel(op->GetDataInstance());
+}

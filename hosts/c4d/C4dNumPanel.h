@@ -1,0 +1,77 @@
+// C4dNumPanel: the Cinema 4D build's panel class (the factory PluginStart installs). Every row
+// owns a run of consecutive host ids (WindowIdCount of them from its item id) and sits in a host
+// group (its parent id); PreprocessIDs hands out the provisional ids when a template is built:
+// rows from the panel's counter (kFirstRowId), groups from one counter shared by every panel
+// (kFirstGroupId, never reset but by the test hook).
+//
+//   C4dGroupControl   a group heading (3 ids); the rows after it in the same parent belong to it
+//   C4dHGroupControl  a horizontal group (2 ids); its rows belong to it
+#pragma once
+
+#include "core/gx/panel/PanGroupControl.h"
+#include "hosts/c4d/C4dControl.h"
+
+class C4dGroupControl : public PanGroupControl {
+    KALDO_CELL_KEYS(C4dGroupControl, PanGroupControl)
+public:
+    using PanGroupControl::PanGroupControl;
+    int WindowIdCount() const override { return 3; }
+    static Cell* Create() { return new C4dGroupControl(); }
+};
+
+class C4dHGroupControl : public PanHGroupControl {
+    KALDO_CELL_KEYS(C4dHGroupControl, PanHGroupControl)
+public:
+    C4dHGroupControl() = default;
+    explicit C4dHGroupControl(int id) : PanHGroupControl(id) {}
+    int WindowIdCount() const override { return 2; }
+    bool IsConnectable(unsigned long long) const override { return true; }
+    // Each child's host side after its own.
+    void IniDlg(SubDialog* dialog) override;
+    void ImportFromPanel(const BaseContainer* container, int id) override;
+    void ExportToPanel(BaseContainer* container) override;
+    static Cell* Create() { return new C4dHGroupControl(); }
+};
+
+class C4dNumPanel : public ObjPanel {
+public:
+    static constexpr int kFirstRowId = 450000;
+    static constexpr int kFirstGroupId = 500000;
+
+    explicit C4dNumPanel(unsigned long long classKey = 0) : ObjPanel(classKey) {}
+
+    bool IsConnectable(unsigned long long) const override { return true; }
+    // The main tool's state cell as a root (no hidden tags), the template's row counter, then the
+    // base's copy of its rows.
+    void Ini(ObjPanel& source) override;
+    void IniHiddenTagsPlatf() override {}
+    void AddGroup(const TagPath& path, bool keepEnabled, const char* label, bool open) override;
+    void BeginHGroup() override;
+    void EndHGroup() override;
+    bool IsPlatfPanelActive() const override { return true; }
+    // Every top-level row (switches excepted) into the host object's container of the wrapped
+    // object that holds the panel; nothing for any other panel.
+    void ForceWriteToParamMap() override;
+
+    // Logs the map's and the panel's counters, then the walk from the panel with kTopGroup.
+    void PreprocessIDs();
+    // Gives the rows below container their ids and parent ids; counter is advanced in place.
+    static void PreprocessIDsRecur(HCell& container, int& counter, int parent);
+    // Whether the row owning host id is enabled; true for an id no row owns.
+    bool CalculateEnabled(int id) const;
+
+    void ImportFromPanel(const BaseContainer* container);
+    void ExportToPanel(BaseContainer* container);
+
+    int IdCounter() const { return m_id_counter; }
+    static int GroupIdCounter() { return s_id_generator_group; }
+    // Tests: the group counter back to kFirstGroupId.
+    static void ResetGroupIdCounterForTest() { s_id_generator_group = kFirstGroupId; }
+    static ObjPanel* Make() { return new C4dNumPanel(); }
+
+protected:
+    int m_id_counter = kFirstRowId;
+
+private:
+    static int s_id_generator_group;
+};

@@ -1,0 +1,242 @@
+// C4dNumPanel: the id walk of templates, the ids rows own, the enabled state and the host
+// object's container writes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/cell/args/ParameterMap.h"
+#include "core/foundation/Log.h"
+#include "core/foundation/SObject.h"
+#include "hosts/c4d/C4dNumPanel.h"
+#include "hosts/c4d/tests/C4dPluginFixture.h"
+#include "testing/c4d/C4dRecordingControl.h"
+
+namespace {
+// A template panel whose rows are recording rows.
+class RecPanel : public C4dNumPanel {
+public:
+    explicit RecPanel(std::vector<std::string>& log) : m_log(log) {}
+    C4dRecordingControl* Row(int idCount, const char* label = "row")
+    {
+        return static_cast<C4dRecordingControl*>(AddToCurrentParent(new C4dRecordingControl(m_log, idCount, label)));
+    }
+    C4dControl* Last() const
+    {
+        const HCell* p = const_cast<RecPanel*>(this)->CurrentParentP();
+        return dynamic_cast<C4dControl*>(p->ChildAt(p->ChildCount() - 1));
+    }
+    void Group() { AddGroup(TagPath(), false, "g", true); }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+struct Ids {
+    int id, parent;
+};
+Ids Of(const C4dControl* c) { return {c->ItemId(), c->ParentId()}; }
+
+class NumPanelIds : public ::testing::Test {
+protected:
+    void SetUp() override { C4dNumPanel::ResetGroupIdCounterForTest(); }
+    void TearDown() override { C4dNumPanel::ResetGroupIdCounterForTest(); }
+    std::vector<std::string> log;
+};
+
+// The same with the plug-in started (its class table registered).
+class NumPanelStarted : public C4dPluginFixture {
+protected:
+    void SetUp() override
+    {
+        C4dPluginFixture::SetUp();
+        C4dNumPanel::ResetGroupIdCounterForTest();
+    }
+};
+
+#define EXPECT_IDS(row, i, p)               \
+    do {                                    \
+        const Ids got = Of(row);            \
+        EXPECT_EQ(got.id, (i)) << #row;     \
+        EXPECT_EQ(got.parent, (p)) << #row; \
+    } while (0)
+}  // namespace
+
+TEST_F(NumPanelIds, WorkedExample)
+{
+    RecPanel p(log);
+    p.Group();
+    C4dControl* g1 = p.Last();
+    C4dControl* real = p.Row(1);
+    p.BeginHGroup();
+    C4dControl* hg = dynamic_cast<C4dControl*>(p.ChildAt(2));
+    C4dControl* a = p.Row(1);
+    C4dControl* b = p.Row(1);
+    p.EndHGroup();
+    p.Group();
+    C4dControl* g2 = p.Last();
+    C4dControl* pair = p.Row(3);
+    ASSERT_NE(hg, nullptr);
+    ASSERT_EQ(hg->ChildCount(), 2);
+    p.PreprocessIDs();
+    EXPECT_IDS(g1, 500000, 802);
+    EXPECT_IDS(real, 450000, 500000);
+    EXPECT_IDS(hg, 450001, 500000);
+    EXPECT_EQ(hg->WindowIdCount(), 2);
+    EXPECT_IDS(a, 450003, 450001);
+    EXPECT_IDS(b, 450004, 450001);
+    EXPECT_IDS(g2, 500003, 802);
+    EXPECT_EQ(g2->WindowIdCount(), 3);
+    EXPECT_IDS(pair, 450005, 500003);
+    EXPECT_EQ(p.IdCounter(), 450008);
+    EXPECT_EQ(C4dNumPanel::GroupIdCounter(), 500006);
+}
+
+TEST_F(NumPanelIds, WalkTable)
+{
+    {  // no rows: both counters unchanged
+        RecPanel p(log);
+        p.PreprocessIDs();
+        EXPECT_EQ(p.IdCounter(), 450000);
+        EXPECT_EQ(C4dNumPanel::GroupIdCounter(), 500000);
+    }
+    {  // rows before the first group, then three plain rows, a group, two plain rows
+        RecPanel p(log);
+        C4dControl* r[5] = {p.Row(1), p.Row(1), p.Row(1), nullptr, nullptr};
+        p.Group();
+        C4dControl* g = p.Last();
+        r[3] = p.Row(1);
+        r[4] = p.Row(1);
+        p.PreprocessIDs();
+        for (int i = 0; i < 3; ++i) EXPECT_IDS(r[i], 450000 + i, 802);
+        EXPECT_IDS(g, 500000, 802);
+        EXPECT_IDS(r[3], 450003, 500000);
+        EXPECT_IDS(r[4], 450004, 500000);
+    }
+    C4dNumPanel::ResetGroupIdCounterForTest();
+    {  // two groups in a row: the second 3 above the first; a second panel goes on from 500006
+        RecPanel p(log);
+        p.Group();
+        C4dControl* g1 = p.Last();
+        p.Group();
+        C4dControl* g2 = p.Last();
+        p.PreprocessIDs();
+        EXPECT_IDS(g1, 500000, 802);
+        EXPECT_IDS(g2, 500003, 802);
+        RecPanel q(log);
+        q.Group();
+        C4dControl* g3 = q.Last();
+        C4dControl* row = q.Row(1);
+        q.PreprocessIDs();
+        EXPECT_IDS(g3, 500006, 802);
+        EXPECT_IDS(row, 450000, 500006);
+    }
+    {  // a horizontal group first
+        RecPanel p(log);
+        p.BeginHGroup();
+        C4dControl* hg = dynamic_cast<C4dControl*>(p.ChildAt(0));
+        C4dControl* a = p.Row(1);
+        C4dControl* b = p.Row(2);
+        p.EndHGroup();
+        C4dControl* after = p.Row(1);
+        p.PreprocessIDs();
+        EXPECT_IDS(hg, 450000, 802);
+        EXPECT_IDS(a, 450002, 450000);
+        EXPECT_IDS(b, 450003, 450000);
+        EXPECT_IDS(after, 450005, 802);
+    }
+}
+
+TEST_F(NumPanelIds, SwitchCasesTakeTheParentAndNoId)
+{
+    RecPanel p(log);
+    p.Group();
+    p.SwitchBegin(TagPath());
+    p.SwitchCase(0);
+    C4dControl* a = p.Row(1);
+    p.SwitchCase(1);
+    C4dControl* b = p.Row(2);
+    p.SwitchEnd();
+    C4dControl* after = p.Row(1);
+    p.PreprocessIDs();
+    EXPECT_IDS(a, -1, 500000);
+    EXPECT_IDS(b, -1, 500000);
+    EXPECT_IDS(after, 450000, 500000);
+    EXPECT_EQ(p.IdCounter(), 450001);
+    EXPECT_EQ(p.FindControlByPanelItemId(-1).Obj(), nullptr);
+}
+
+TEST_F(NumPanelIds, IdsReachTheirOneRowAndUnownedIdsAreEnabled)
+{
+    RecPanel p(log);
+    C4dControl* one = p.Row(1);
+    C4dControl* three = p.Row(3);
+    C4dControl* last = p.Row(1);
+    p.PreprocessIDs();
+    const int id = three->ItemId();
+    ASSERT_EQ(id, 450001);
+    EXPECT_EQ(p.FindControlByPanelItemId(id - 1).Obj(), one);
+    EXPECT_EQ(p.FindControlByPanelItemId(id).Obj(), three);
+    EXPECT_EQ(p.FindControlByPanelItemId(id + 2).Obj(), three);
+    EXPECT_EQ(p.FindControlByPanelItemId(id + 3).Obj(), last);
+    EXPECT_EQ(p.FindControlByPanelItemId(id + 4).Obj(), nullptr);
+    EXPECT_TRUE(p.CalculateEnabled(id + 1));
+    EXPECT_TRUE(p.CalculateEnabled(123));
+    EXPECT_TRUE(p.CalculateEnabled(-5));
+}
+
+TEST_F(NumPanelStarted, EnabledFollowsThePanelsFlagAndTheGroupsKeepFlag)
+{
+    std::vector<std::string> rows;
+    RecPanel p(rows);
+    p.AddGroup(TagPath(), true, "kept", true);
+    C4dRecordingControl* kept = p.Row(1, "kept");
+    p.Group();
+    C4dRecordingControl* plain = p.Row(1, "plain");
+    p.PreprocessIDs();
+    kept->SetPanel(p);
+    plain->SetPanel(p);
+    rows.clear();
+    p.Enable(false);
+    EXPECT_TRUE(p.CalculateEnabled(kept->ItemId()));
+    EXPECT_FALSE(p.CalculateEnabled(plain->ItemId()));
+    p.Enable(true);
+    EXPECT_TRUE(p.CalculateEnabled(plain->ItemId()));
+    EXPECT_EQ(rows, (std::vector<std::string>{"kept Enable 1", "plain Enable 0", "kept Enable 1", "plain Enable 1"}));
+}
+
+TEST_F(NumPanelIds, LogsOneLinePerTemplateWithTheCounters)
+{
+    const std::string path = ::testing::TempDir() + "c4d_num_panel_ids.log";
+    std::remove(path.c_str());
+    const Path<char> before = g_log_path;
+    g_log_path.SetString(path.c_str());
+    {
+        RecPanel p(log);
+        p.Row(2);
+        p.PreprocessIDs();
+        RecPanel q(log);
+        q.PreprocessIDs();
+    }
+    g_log_path = before;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string line = "pmap max id: " + std::to_string(ParameterMap::m_max_id) + "   id gen: 450000\n";
+    EXPECT_EQ(text.str(), line + line);
+    std::remove(path.c_str());
+}
+
+TEST_F(NumPanelIds, ForceWriteToParamMapOutsideAWrappedObjectWritesNothing)
+{
+    RecPanel p(log);
+    p.Row(1);
+    p.PreprocessIDs();
+    log.clear();
+    p.ForceWriteToParamMap();
+    EXPECT_TRUE(log.empty());
+    p.ExportToPanel(nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"row Export"}));
+}
