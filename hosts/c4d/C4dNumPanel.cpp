@@ -2,11 +2,16 @@
 #include "hosts/c4d/C4dNumPanel.h"
 
 #include "core/cell/args/ParameterMap.h"
+#include "core/foundation/Language.h"
 #include "core/foundation/Log.h"
 #include "core/gx/panel/ObjPanelSwitchCase.h"
+#include "core/options/Opt.h"
+#include "core/scene/BUndo.h"
 #include "core/scene/GObj.h"
+#include "core/scene/Scene.h"
 #include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dWrap.h"
+#include "standins/c4d/C4dTool.h"
 
 int C4dNumPanel::s_id_generator_group = C4dNumPanel::kFirstGroupId;
 
@@ -124,4 +129,64 @@ void C4dNumPanel::ForceWriteToParamMap()
     C4dWrap* wrap = owner ? dynamic_cast<C4dWrap*>(owner->m_wrap.Obj()) : nullptr;
     BaseObject* op = wrap ? wrap->HostObject() : nullptr;
     if (op) ExportToPanel(op->GetDataInstance());
+}
+
+void C4dNumPanel::RefreshHost()
+{
+    if (Opt* opt = g_opt.Obj()) opt->Refresh();
+    DrawViews(DRAWFLAGS_ONLY_ACTIVE_VIEW | DRAWFLAGS_NO_THREAD);
+    EventAdd(0);
+    GeUpdateUI();
+}
+
+bool C4dNumPanel::Message(GeListNode* node, Int32 type, void* data)
+{
+    int kind = -1;
+    int id = -1;
+    const DescID* desc = nullptr;
+    switch (type) {
+        case MSG_DESCRIPTION_EDIT_BEGIN:
+            kind = ObjPanelEvent::kEditBegin;
+            desc = data ? static_cast<const DescriptionEditBegin*>(data)->id : nullptr;
+            break;
+        case MSG_DESCRIPTION_COMMAND:
+            kind = ObjPanelEvent::kAccepted;
+            desc = data ? &static_cast<const DescriptionCommand*>(data)->id : nullptr;
+            break;
+        case MSG_DESCRIPTION_VALUE_SET:
+            kind = ObjPanelEvent::kValueChanged;
+            desc = data ? static_cast<const DescriptionValueSet*>(data)->id : nullptr;
+            break;
+        case MSG_DESCRIPTION_EDIT_END:
+            kind = ObjPanelEvent::kEditEnd;
+            break;
+        default:
+            return false;
+    }
+    if (type != MSG_DESCRIPTION_EDIT_END) {
+        if (!desc) return false;
+        id = (*desc)[0].id;
+    }
+    C4dObjPanelEvent event(kind, id, node ? node->GetDataInstance() : nullptr);
+    const bool handled = ProcessPanelEvent(event);
+    if (handled && (kind == ObjPanelEvent::kAccepted || kind == ObjPanelEvent::kValueChanged)) RefreshHost();
+    return handled;
+}
+
+bool C4dNumPanel::C4dDlgCommand(Int32 id, const BaseContainer&)
+{
+    C4dObjPanelEvent event(ObjPanelEvent::kAccepted, id, nullptr);
+    if (!ProcessPanelEvent(event)) return false;
+    if (Scene* scene = dynamic_cast<Scene*>(SceneP())) {
+        BUndo* undo = scene->UndoM();
+        if (undo && !undo->m_open) undo->Begin("C4dPan", "FEATURE DISABLED IN RELEASE!");
+        scene->Modify();
+        if (undo && undo->m_open) undo->End(LabelString("Tool adjusted"));
+    }
+    if (Opt* opt = g_opt.Obj()) opt->Refresh();
+    Refresh();
+    DrawViews(DRAWFLAGS_ONLY_ACTIVE_VIEW | DRAWFLAGS_NO_THREAD);
+    EventAdd(0);
+    GeUpdateUI();
+    return true;
 }

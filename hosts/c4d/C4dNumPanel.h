@@ -10,6 +10,7 @@
 
 #include "core/gx/panel/PanGroupControl.h"
 #include "hosts/c4d/C4dControl.h"
+#include "standins/c4d/C4dPlugin.h"
 
 class C4dGroupControl : public PanGroupControl {
     KALDO_CELL_KEYS(C4dGroupControl, PanGroupControl)
@@ -63,6 +64,15 @@ public:
     void ImportFromPanel(const BaseContainer* container);
     void ExportToPanel(BaseContainer* container);
 
+    // A description message of the host object node as a panel event (16 edit begins, 18 a
+    // button, 19 a value stored in the node's container, 31 the edit ends; any other type and a
+    // record that is missing: false). A handled 18 or 19 refreshes the options and the views.
+    bool Message(GeListNode* node, Int32 type, void* data);
+    // A dialog gadget's command as an accepted event; when handled, the scene (if any) applies it
+    // under one undo step, then the options, the panel and the views are refreshed.
+    bool C4dDlgCommand(Int32 id, const BaseContainer& message);
+    bool C4dDlgMessage(const BaseContainer&, BaseContainer&) { return false; }
+
     int IdCounter() const { return m_id_counter; }
     static int GroupIdCounter() { return s_id_generator_group; }
     // Tests: the group counter back to kFirstGroupId.
@@ -73,5 +83,8 @@ protected:
     int m_id_counter = kFirstRowId;
 
 private:
+    // The options tree, the views (258), a host event, the interface.
+    static void RefreshHost();
+
     static int s_id_generator_group;
 };

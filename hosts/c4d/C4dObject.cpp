@@ -11,6 +11,7 @@
 #include "core/foundation/NumberText.h"
 #include "core/scene/Wrap.h"
 #include "hosts/c4d/C4dElements.h"
+#include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/C4dPluginClasses.h"
 #include "hosts/c4d/C4dPluginDesc.h"
 #include "hosts/c4d/C4dScene.h"
@@ -106,9 +107,10 @@ Bool C4dObject::Read(GeListNode*, HyperFile* hf, Int32)
     return true;
 }
 
-Bool C4dObject::Message(GeListNode*, Int32 type, void*)
+Bool C4dObject::Message(GeListNode* node, Int32 type, void* data)
 {
     if (type == kMsgDirtyRecur) GObjM().DirtyRecur();
+    else if (C4dNumPanel* panel = dynamic_cast<C4dNumPanel*>(PanelM())) panel->Message(node, type, data);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "core/library/PluginDesc.h"
 #include "core/options/Opt.h"
 #include "core/scene/CleanupCmd.h"
+#include "core/scene/panel/SceneHooks.h"
 #include "hosts/c4d/C4Options.h"
 #include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dElements.h"
@@ -105,6 +106,11 @@ Bool OpenPalCommand::Execute(BaseDocument*)
 }
 
 // ---- the entry points ----
+namespace {
+// The panels' scene hooks in force before the start.
+const s_ObjPanelSceneHooks* s_previousPanelHooks = nullptr;
+}  // namespace
+
 Bool PluginStart()
 {
     SetSysIOFactory(&MakeC4dSysIO);
@@ -118,6 +124,12 @@ Bool PluginStart()
     };
     BShapeLibrary::SetFactory(&C4dShapeLibrary::Make);
     ObjPanel::SetFactory(&C4dNumPanel::Make);
+    // Of the scene's hooks only the panels' (undo steps of panel events): the build keeps its own
+    // scene commands and mesh undo.
+    const InstalledSceneHooks sceneHooks = InstallSceneHooks();
+    ScnCmd::SetExecuteHook(sceneHooks.execute);
+    QuadElem::SetWrapMeshWillBeModified(sceneHooks.wrapMesh);
+    s_previousPanelHooks = sceneHooks.panel;
 
     CreateC4dPluginDescTable();
     PluginDesc::StartUp();
@@ -169,5 +181,6 @@ void PluginEnd()
     C4dScene::DeleteScenes();
     PluginDesc::ShutDown();
     ObjPanel::SetFactory(nullptr);
+    ObjPanel::SetSceneHooks(s_previousPanelHooks);
     ParameterMap::ExportToHAndCpp();
 }

@@ -12,6 +12,8 @@
 #include "core/foundation/SObject.h"
 #include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
+#include "hosts/c4d/tests/ObjectBridgeTest.h"
+#include "standins/c4d/C4dTool.h"
 #include "testing/c4d/C4dRecordingControl.h"
 
 namespace {
@@ -239,4 +241,94 @@ TEST_F(NumPanelIds, ForceWriteToParamMapOutsideAWrappedObjectWritesNothing)
     EXPECT_TRUE(log.empty());
     p.ExportToPanel(nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"row Export"}));
+}
+
+namespace {
+// A panel of three recording rows (ids 450000, 450001 to 450003, 450004) outside any object.
+class NumPanelEvents : public NumPanelStarted {
+protected:
+    void SetUp() override
+    {
+        NumPanelStarted::SetUp();
+        panel.Row(1, "a");
+        panel.Row(3, "b");
+        panel.Row(1, "c");
+        panel.PreprocessIDs();
+        op = Add(Onull, "node");
+        rows.clear();
+    }
+    int Refreshes() const { return int(m_host.drawViews.size()); }
+
+    std::vector<std::string> rows;
+    RecPanel panel{rows};
+    BaseObject* op = nullptr;
+};
+}  // namespace
+
+TEST_F(NumPanelEvents, DescriptionMessagesReachTheOwningRow)
+{
+    const DescID id(450002);
+    DescriptionEditBegin begin{op, &id};
+    DescriptionValueSet set{&id, 0};
+    EXPECT_TRUE(panel.Message(op, MSG_DESCRIPTION_EDIT_BEGIN, &begin));
+    EXPECT_EQ(Refreshes(), 0);
+    EXPECT_TRUE(panel.Message(op, MSG_DESCRIPTION_VALUE_SET, &set));
+    EXPECT_TRUE(panel.Message(op, MSG_DESCRIPTION_EDIT_END, nullptr));
+    EXPECT_EQ(rows, (std::vector<std::string>{"b Import 450002"}));
+    ASSERT_EQ(m_host.drawViews, (std::vector<int>{258}));
+    EXPECT_EQ(m_host.eventAdds, 1);
+    EXPECT_EQ(m_host.uiUpdates, 1);
+
+    rows.clear();
+    DescriptionCommand press{DescID(450004)};
+    EXPECT_TRUE(panel.Message(op, MSG_DESCRIPTION_COMMAND, &press));
+    EXPECT_EQ(rows, (std::vector<std::string>{"c Accept 450004"}));
+    EXPECT_EQ(Refreshes(), 2);
+}
+
+TEST_F(NumPanelEvents, UnownedIdsUnknownTypesAndMissingRecordsChangeNothing)
+{
+    for (int bad : {450005, 449999, -1, 0, 802, 500000, 0x7fffffff}) {
+        const DescID id(bad);
+        DescriptionValueSet set{&id, 0};
+        EXPECT_FALSE(panel.Message(op, MSG_DESCRIPTION_VALUE_SET, &set)) << bad;
+        DescriptionCommand press{DescID(bad)};
+        EXPECT_FALSE(panel.Message(op, MSG_DESCRIPTION_COMMAND, &press)) << bad;
+    }
+    for (Int32 type : {MSG_DESCRIPTION_EDIT_BEGIN, MSG_DESCRIPTION_COMMAND, MSG_DESCRIPTION_VALUE_SET})
+        EXPECT_FALSE(panel.Message(op, type, nullptr)) << type;
+    const DescID empty;
+    DescriptionValueSet none{&empty, 0};
+    EXPECT_FALSE(panel.Message(op, MSG_DESCRIPTION_VALUE_SET, &none));
+    EXPECT_FALSE(panel.Message(op, 17, nullptr));
+    EXPECT_FALSE(panel.Message(nullptr, 1001078, nullptr));
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(Refreshes(), 0);
+    EXPECT_EQ(m_host.eventAdds, 0);
+}
+
+TEST_F(NumPanelEvents, DialogCommandsWithoutASceneStillRefresh)
+{
+    const BaseContainer message;
+    EXPECT_TRUE(panel.C4dDlgCommand(450001, message));
+    // The panel's refresh ends with every row's enabled state.
+    EXPECT_EQ(rows, (std::vector<std::string>{"b Accept 450001", "a Enable 1", "b Enable 1", "c Enable 1"}));
+    EXPECT_EQ(m_host.drawViews, (std::vector<int>{258}));
+    EXPECT_EQ(m_host.eventAdds, 1);
+    EXPECT_EQ(m_host.uiUpdates, 1);
+    EXPECT_FALSE(panel.C4dDlgCommand(7, message));
+    EXPECT_EQ(Refreshes(), 1);
+}
+
+TEST_F(NumPanelEvents, TheAttributeManagerSendsItsMessagesInOrder)
+{
+    EXPECT_FALSE(m_host.SetParameterByUser(nullptr, 1, GeData(Int32(2))));
+    EXPECT_FALSE(m_host.PressButtonByUser(nullptr, 1));
+    EXPECT_FALSE(m_host.SetParameterByUser(op, 1, GeData(Int32(2))));
+    BaseObject* wall = Add(kWallObjId, "w");
+    ASSERT_TRUE(m_host.SetParameterByUser(wall, 450002, GeData(Int32(7))));
+    EXPECT_EQ(wall->GetDataInstance()->GetInt32(450002), 7);
+    ASSERT_TRUE(m_host.PressButtonByUser(wall, 450004));
+    const std::vector<std::pair<int, bool>> sent{{16, true}, {19, true}, {31, true}, {18, true}};
+    EXPECT_EQ(m_host.descriptionMessages, sent);
 }
