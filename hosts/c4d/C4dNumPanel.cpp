@@ -1,10 +1,13 @@
 // C4dNumPanel and its group kinds: the id walk, the enabled state and the value transfers.
 #include "hosts/c4d/C4dNumPanel.h"
 
-#include "core/cell/args/ParameterMap.h"
+#include <array>
+
 #include "core/foundation/Language.h"
 #include "core/foundation/Log.h"
 #include "core/gx/panel/ObjPanelSwitchCase.h"
+#include "core/library/panel/LibraryPanels.h"
+#include "core/objects/panel/ObjectPanels.h"
 #include "core/options/Opt.h"
 #include "core/scene/BUndo.h"
 #include "core/scene/GObj.h"
@@ -189,4 +192,28 @@ bool C4dNumPanel::C4dDlgCommand(Int32 id, const BaseContainer&)
     EventAdd(0);
     GeUpdateUI();
     return true;
+}
+
+const s_ParameterMapRecord* C4dNumPanel::ParamRecords(int& count)
+{
+    static const auto kRecords = [] {
+        std::array<s_ParameterMapRecord,
+                   kKaldoObjParamRecordCount + kFloorObjParamRecordCount + kFenceObjParamRecordCount + 1>
+            all{};
+        std::size_t n = 0;
+        for (const s_ParameterMapRecord& r : kKaldoObjParamRecords) all[n++] = r;
+        for (const s_ParameterMapRecord& r : kFloorObjParamRecords) all[n++] = r;
+        for (const s_ParameterMapRecord& r : kFenceObjParamRecords) all[n++] = r;
+        all[n] = s_ParameterMapRecord{0, -1, 0, 0, 0, false, 0.0, nullptr};
+        return all;
+    }();
+    count = int(kRecords.size());
+    return kRecords.data();
+}
+
+ParameterMap::GeneratedTable C4dNumPanel::InstallParamRecords()
+{
+    int count = 0;
+    const s_ParameterMapRecord* records = ParamRecords(count);
+    return ParameterMap::SetGeneratedTable(records, count, kFirstFreshParamId);
 }

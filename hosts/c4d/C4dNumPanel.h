@@ -8,6 +8,7 @@
 //   C4dHGroupControl  a horizontal group (2 ids); its rows belong to it
 #pragma once
 
+#include "core/cell/args/ParameterMap.h"
 #include "core/gx/panel/PanGroupControl.h"
 #include "hosts/c4d/C4dControl.h"
 #include "standins/c4d/C4dPlugin.h"
@@ -78,6 +79,15 @@ public:
     // Tests: the group counter back to kFirstGroupId.
     static void ResetGroupIdCounterForTest() { s_id_generator_group = kFirstGroupId; }
     static ObjPanel* Make() { return new C4dNumPanel(); }
+
+    // The parameter records the build carries (the editable mesh object's, the floor's and the
+    // fence's, then the closing record), installed with kFirstFreshParamId as the floor of fresh
+    // ids: the end of the full table's range, which starts at 2000. Gives the table installed
+    // before.
+    static constexpr int32_t kFirstFreshParamId = 5360;
+    static ParameterMap::GeneratedTable InstallParamRecords();
+    // The installed records (the closing one last).
+    static const s_ParameterMapRecord* ParamRecords(int& count);
 
 protected:
     int m_id_counter = kFirstRowId;

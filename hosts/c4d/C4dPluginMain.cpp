@@ -114,6 +114,7 @@ const s_ObjPanelSceneHooks* s_previousPanelHooks = nullptr;
 Bool PluginStart()
 {
     SetSysIOFactory(&MakeC4dSysIO);
+    C4dNumPanel::InstallParamRecords();
     InstallC4dLanguage();
     Opt::SetOpenToolbarHook(&OpenKaldoToolbar);
     InstallC4Options();

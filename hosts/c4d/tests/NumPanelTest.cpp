@@ -10,6 +10,8 @@
 #include "core/cell/args/ParameterMap.h"
 #include "core/foundation/Log.h"
 #include "core/foundation/SObject.h"
+#include "core/library/panel/LibraryPanels.h"
+#include "core/objects/panel/ObjectPanels.h"
 #include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
@@ -331,4 +333,85 @@ TEST_F(NumPanelEvents, TheAttributeManagerSendsItsMessagesInOrder)
     ASSERT_TRUE(m_host.PressButtonByUser(wall, 450004));
     const std::vector<std::pair<int, bool>> sent{{16, true}, {19, true}, {31, true}, {18, true}};
     EXPECT_EQ(m_host.descriptionMessages, sent);
+}
+
+namespace {
+TagPath PathOf(const char* text)
+{
+    TagPath path;
+    path.m_text.SetString(text);
+    return path;
+}
+
+// The build's records imported afresh; the maps of the process dropped afterwards.
+class NumPanelParamRecords : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ParameterMap::ResetGlobalMaps();
+        m_previous = C4dNumPanel::InstallParamRecords();
+    }
+    void TearDown() override
+    {
+        ParameterMap::SetGeneratedTable(m_previous.records, m_previous.count, m_previous.first_fresh_id);
+        ParameterMap::ResetGlobalMaps();
+    }
+    ParameterMap::GeneratedTable m_previous;
+};
+}  // namespace
+
+TEST_F(NumPanelParamRecords, RecordsGiveTheirIdsAndFreshIdsStartAtTheFloor)
+{
+    int count = 0;
+    const s_ParameterMapRecord* records = C4dNumPanel::ParamRecords(count);
+    ASSERT_EQ(count, kKaldoObjParamRecordCount + kFloorObjParamRecordCount + kFenceObjParamRecordCount + 1);
+    const s_ParameterMapRecord& closing = records[count - 1];
+    EXPECT_EQ(closing.owner, 0u);
+    EXPECT_EQ(closing.id, -1);
+    EXPECT_EQ(closing.id_count, 0);
+    EXPECT_EQ(ParameterMap::IdGenerator(), 5360);
+    for (int i = 0; i + 1 < count; ++i) {
+        const s_ParameterMapRecord& r = records[i];
+        const TagPath path = PathOf(r.tag_path);
+        const int id = ParameterMap::ObtainId(r.owner, r.id_count, ec_ParamMapItemType(r.type), r.table_count, path);
+        EXPECT_EQ(id, r.id) << r.tag_path;
+    }
+    // A changed type or id count: a fresh id at or above the floor.
+    const s_ParameterMapRecord& r = kKaldoObjParamRecords[3];
+    const int byType =
+        ParameterMap::ObtainId(r.owner, r.id_count, ec_ParamMapItemType(r.type + 1), 0, PathOf(r.tag_path));
+    const int byCount =
+        ParameterMap::ObtainId(r.owner, r.id_count + 1, ec_ParamMapItemType(r.type), 0, PathOf(r.tag_path));
+    EXPECT_EQ(byType, 5360);
+    EXPECT_EQ(byCount, 5360 + r.id_count);
+    // An obsolete item never matches.
+    SSlave<ParameterMapItem> item =
+        ParameterMap::FindParameterMapItem(r.owner, r.id_count, ec_ParamMapItemType(r.type), 0, PathOf(r.tag_path));
+    ASSERT_NE(item.Obj(), nullptr);
+    item.Obj()->SetObsolete(true);
+    EXPECT_EQ(
+        ParameterMap::FindParameterMapItem(r.owner, r.id_count, ec_ParamMapItemType(r.type), 0, PathOf(r.tag_path))
+            .Obj(),
+        nullptr);
+    EXPECT_GE(ParameterMap::ObtainId(r.owner, r.id_count, ec_ParamMapItemType(r.type), 0, PathOf(r.tag_path)), 5360);
+}
+
+TEST_F(NumPanelParamRecords, LoadingTwiceAddsNothingAndTheClosingMapStaysApart)
+{
+    ParameterMap::ImportFromCpp();
+    SSlave<ParameterMap> kaldo = ParameterMap::FindParameterMap(kKaldoObjParamRecords[0].owner);
+    ASSERT_NE(kaldo.Obj(), nullptr);
+    const int items = kaldo.Obj()->Items().Count();
+    EXPECT_EQ(items, kKaldoObjParamRecordCount);
+    ParameterMap::ImportFromCpp();
+    EXPECT_EQ(kaldo.Obj()->Items().Count(), items);
+    SSlave<ParameterMap> closing = ParameterMap::FindParameterMap(0);
+    ASSERT_NE(closing.Obj(), nullptr);
+    EXPECT_EQ(closing.Obj()->Items().Count(), 1);
+    // No panel meets it: the id walk and the rows' ids never ask for owner 0's id -1.
+    std::vector<std::string> log;
+    RecPanel p(log);
+    p.Row(1);
+    p.PreprocessIDs();
+    EXPECT_EQ(p.FindControlByPanelItemId(-1).Obj(), nullptr);
 }
