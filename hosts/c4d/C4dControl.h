@@ -8,6 +8,8 @@
 #include "core/gx/panel/ObjPanel.h"
 
 class BaseContainer;
+class BaseList2D;
+class DescID;
 class Description;
 class SubDialog;
 
@@ -68,10 +70,14 @@ public:
     // --- the host's side ----------------------------------------------------------------------
     // From now on the row shows and reads gadgets of dialog.
     virtual void IniDlg(SubDialog* dialog) { m_dialog = dialog; }
-    // Adds the row's parameters to description (the kinds).
-    virtual void CreateC4DWindowControl(Description*) {}
+    // Adds the row's parameters to description: all of them, or those of requested only when
+    // the host asks for one (the kinds).
+    virtual void CreateC4DWindowControl(BaseList2D*, const DescID*, Description*) {}
     // Adds the row's gadgets to its dialog (the kinds).
     virtual void CreateDialogControl() {}
+    // A group's bracket of the gadgets that follow it in the dialog (the kinds).
+    virtual void BeginDialogControl() {}
+    virtual void EndDialogControl() {}
     // Reads the value stored under id (-1: the row's own ids) from container into the cell.
     virtual void ImportFromPanel(const BaseContainer*, int) {}
     // Writes the cell's value into container under the row's ids.

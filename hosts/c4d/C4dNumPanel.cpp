@@ -2,10 +2,12 @@
 #include "hosts/c4d/C4dNumPanel.h"
 
 #include <array>
+#include <cstring>
 
 #include "core/foundation/Language.h"
 #include "core/foundation/Log.h"
 #include "core/gx/panel/ObjPanelSwitchCase.h"
+#include "core/gx/panel/PanGroupControl.h"
 #include "core/library/panel/LibraryPanels.h"
 #include "core/objects/panel/ObjectPanels.h"
 #include "core/options/Opt.h"
@@ -14,6 +16,7 @@
 #include "core/scene/Scene.h"
 #include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dWrap.h"
+#include "standins/c4d/C4dDescription.h"
 #include "standins/c4d/C4dTool.h"
 
 int C4dNumPanel::s_id_generator_group = C4dNumPanel::kFirstGroupId;
@@ -44,6 +47,16 @@ void C4dHGroupControl::ImportFromPanel(const BaseContainer* container, int id)
 void C4dHGroupControl::ExportToPanel(BaseContainer* container)
 {
     EachHostChild(*this, [&](C4dControl& c) { c.ExportToPanel(container); });
+}
+
+void C4dHGroupControl::CreateC4DWindowControl(BaseList2D* node, const DescID* requested, Description* description)
+{
+    EachHostChild(*this, [&](C4dControl& c) { c.CreateC4DWindowControl(node, requested, description); });
+}
+
+void C4dHGroupControl::CreateDialogControl()
+{
+    EachHostChild(*this, [&](C4dControl& c) { c.CreateDialogControl(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -216,4 +229,61 @@ ParameterMap::GeneratedTable C4dNumPanel::InstallParamRecords()
     int count = 0;
     const s_ParameterMapRecord* records = ParamRecords(count);
     return ParameterMap::SetGeneratedTable(records, count, kFirstFreshParamId);
+}
+
+bool C4dNumPanel::Describe(BaseList2D* node, Description* description, Int32& flags, bool toFirstButton)
+{
+    if (!description || !description->LoadDescription(String("Obase"))) return false;
+    m_description = description;
+    const DescID* requested = description->GetSingleDescID();
+    const char* edit = LabelString("Edit");
+    for (int i = 0; i < ChildCount(); ++i) {
+        C4dControl* row = dynamic_cast<C4dControl*>(ChildAt(i));
+        if (!row) continue;
+        const bool button = dynamic_cast<PanBtnControl*>(row) != nullptr;
+        if (toFirstButton || !button || std::strcmp(row->Label().Text(), edit ? edit : "") != 0)
+            row->CreateC4DWindowControl(node, requested, description);
+        if (toFirstButton && button) break;
+    }
+    if (!toFirstButton)
+        if (ParameterMap* map = ParameterMap::FindParameterMap(OwnerKey()).Obj()) map->MarkAllUnusedAsObsolete();
+    flags |= DESCFLAGS_DESC_LOADED;
+    return true;
+}
+
+bool C4dNumPanel::IniPanel(BaseList2D* node, Description* description, Int32& flags)
+{
+    return Describe(node, description, flags, false);
+}
+
+bool C4dNumPanel::IniEditButtonPanel(BaseList2D* node, Description* description, Int32& flags)
+{
+    return Describe(node, description, flags, true);
+}
+
+void C4dNumPanel::BeginEditUtil(SubDialog& dialog)
+{
+    dialog.LayoutFlushGroup(C4dControl::kTopGroup);
+    dialog.GroupBegin(C4dControl::kTopGroup, 63, 1, 0, String(""), 0, 0, 0);
+    C4dControl* open = nullptr;
+    for (int i = 0; i < ChildCount(); ++i) {
+        C4dControl* row = dynamic_cast<C4dControl*>(ChildAt(i));
+        if (!row) continue;
+        row->IniDlg(&dialog);
+        if (dynamic_cast<C4dGroupControl*>(row)) {
+            if (open) open->EndDialogControl();
+            open = row;
+            row->BeginDialogControl();
+        } else if (dynamic_cast<C4dHGroupControl*>(row)) {
+            row->BeginDialogControl();
+            row->CreateDialogControl();
+            row->EndDialogControl();
+        } else {
+            row->CreateDialogControl();
+        }
+    }
+    if (open) open->EndDialogControl();
+    dialog.GroupEnd();
+    RefreshEnable();
+    dialog.LayoutChanged(C4dControl::kTopGroup);
 }

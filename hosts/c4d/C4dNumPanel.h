@@ -32,6 +32,8 @@ public:
     void IniDlg(SubDialog* dialog) override;
     void ImportFromPanel(const BaseContainer* container, int id) override;
     void ExportToPanel(BaseContainer* container) override;
+    void CreateC4DWindowControl(BaseList2D* node, const DescID* requested, Description* description) override;
+    void CreateDialogControl() override;
     static Cell* Create() { return new C4dHGroupControl(); }
 };
 
@@ -65,6 +67,18 @@ public:
     void ImportFromPanel(const BaseContainer* container);
     void ExportToPanel(BaseContainer* container);
 
+    // The host description of node: "Obase" loaded (else nothing changes), then every top-level
+    // row's parameters but switches and the button labelled with the translated "Edit"; the items
+    // of the owner's parameter map not handed out become obsolete; flags gets the loaded bit 2.
+    bool IniPanel(BaseList2D* node, Description* description, Int32& flags);
+    // The same up to and including the first button; nothing marked obsolete.
+    bool IniEditButtonPanel(BaseList2D* node, Description* description, Int32& flags);
+    Description* DescriptionP() const { return m_description; }
+    // The rows laid out in dialog's group 802: each row given the dialog, a group bracketing the
+    // rows after it, then the enabled states and the group's new layout.
+    void BeginEditUtil(SubDialog& dialog);
+    void EndEditUtil() {}
+
     // A description message of the host object node as a panel event (16 edit begins, 18 a
     // button, 19 a value stored in the node's container, 31 the edit ends; any other type and a
     // record that is missing: false). A handled 18 or 19 refreshes the options and the views.
@@ -90,7 +104,11 @@ public:
     static const s_ParameterMapRecord* ParamRecords(int& count);
 
 protected:
+    // Loads "Obase" and describes the rows up to the first button when toFirstButton.
+    bool Describe(BaseList2D* node, Description* description, Int32& flags, bool toFirstButton);
+
     int m_id_counter = kFirstRowId;
+    Description* m_description = nullptr;
 
 private:
     // The options tree, the views (258), a host event, the interface.

@@ -16,6 +16,7 @@
 #include "hosts/c4d/C4dPluginDesc.h"
 #include "hosts/c4d/C4dScene.h"
 #include "hosts/c4d/C4dWrap.h"
+#include "standins/c4d/C4dTool.h"
 
 namespace {
 
@@ -112,6 +113,12 @@ Bool C4dObject::Message(GeListNode* node, Int32 type, void* data)
     if (type == kMsgDirtyRecur) GObjM().DirtyRecur();
     else if (C4dNumPanel* panel = dynamic_cast<C4dNumPanel*>(PanelM())) panel->Message(node, type, data);
     return true;
+}
+
+Bool C4dObject::GetDEnabling(GeListNode*, const DescID& id, const GeData&, Int32, const BaseContainer*)
+{
+    const C4dNumPanel* panel = dynamic_cast<const C4dNumPanel*>(Panel());
+    return panel ? panel->CalculateEnabled(id[0].id) : true;
 }
 
 Bool C4dObject::GetDDescription(GeListNode* node, Description* description, Int32& flags)

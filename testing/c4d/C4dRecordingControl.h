@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hosts/c4d/C4dControl.h"
+#include "standins/c4d/C4dDescription.h"
 
 class C4dRecordingControl : public C4dControl {
 public:
@@ -22,12 +23,31 @@ public:
         C4dControl::IniDlg(dialog);
         Note("IniDlg");
     }
-    void CreateC4DWindowControl(Description*) override { Note("Create"); }
-    void CreateDialogControl() override { Note("Dialog"); }
+    // Its first id as a parameter of its group (when all or one of its ids is asked for).
+    void CreateC4DWindowControl(BaseList2D*, const DescID* requested, Description* description) override
+    {
+        Note("Create");
+        const int id = ItemId();
+        if (requested && ((*requested)[0].id < id || (*requested)[0].id >= id + m_id_count)) return;
+        BaseContainer settings = GetCustomDataTypeDefault(DTYPE_LONG);
+        settings.SetString(DESC_NAME, String(Label().Text()));
+        if (description) description->SetParameter(DescID(id), settings, DescID(ParentId()));
+    }
+    // A text gadget of its first id.
+    void CreateDialogControl() override
+    {
+        Note("Dialog");
+        if (m_dialog) m_dialog->AddStaticText(ItemId(), 0, 0, 0, String(Label().Text()), 0);
+    }
     void ImportFromPanel(const BaseContainer*, int id) override { Note("Import " + std::to_string(id)); }
     void ExportToPanel(BaseContainer*) override { Note("Export"); }
     void AcceptInPanel(const BaseContainer*, int id) override { Note("Accept " + std::to_string(id)); }
-    void RefreshEnable() override { Note(std::string("Enable ") + (IsEnabled() ? "1" : "0")); }
+    void RefreshEnable() override
+    {
+        const bool on = IsEnabled();
+        Note(std::string("Enable ") + (on ? "1" : "0"));
+        if (m_dialog) m_dialog->Enable(ItemId(), on);
+    }
 
     // Tests set ids by hand.
     void SetIdForTest(int id) { SetIds(id, ParentId()); }

@@ -415,3 +415,105 @@ TEST_F(NumPanelParamRecords, LoadingTwiceAddsNothingAndTheClosingMapStaysApart)
     p.PreprocessIDs();
     EXPECT_EQ(p.FindControlByPanelItemId(-1).Obj(), nullptr);
 }
+
+namespace {
+std::vector<int> ParameterIds(const Description& d)
+{
+    std::vector<int> ids;
+    for (const Description::Parameter& p : d.Parameters()) ids.push_back(p.id[0].id);
+    return ids;
+}
+}  // namespace
+
+TEST_F(NumPanelEvents, DescriptionsOfAllRowsOneRowOrNone)
+{
+    Int32 flags = 0;
+    Description failing;
+    failing.failLoad = true;
+    EXPECT_FALSE(panel.IniPanel(op, &failing, flags));
+    EXPECT_TRUE(failing.Parameters().empty());
+    EXPECT_EQ(flags, 0);
+    EXPECT_EQ(panel.DescriptionP(), nullptr);
+
+    const std::vector<int> base{ID_BASELIST_NAME, ID_LAYER_LINK, ID_BASEOBJECT_VISIBILITY_EDITOR};
+    RecPanel empty(rows);
+    Description plain;
+    EXPECT_TRUE(empty.IniPanel(op, &plain, flags));
+    EXPECT_EQ(ParameterIds(plain), base);
+    EXPECT_EQ(flags, DESCFLAGS_DESC_LOADED);
+
+    Description all;
+    flags = 4;
+    EXPECT_TRUE(panel.IniPanel(op, &all, flags));
+    EXPECT_EQ(flags, 4 | DESCFLAGS_DESC_LOADED);
+    EXPECT_EQ(panel.DescriptionP(), &all);
+    std::vector<int> expected = base;
+    for (int id : {450000, 450001, 450004}) expected.push_back(id);
+    EXPECT_EQ(ParameterIds(all), expected);
+    EXPECT_EQ(all.Parameters()[3].parent[0].id, 802);
+
+    Description one;
+    one.RequestSingle(DescID(450003));
+    EXPECT_TRUE(panel.IniPanel(op, &one, flags));
+    expected = base;
+    expected.push_back(450001);
+    EXPECT_EQ(ParameterIds(one), expected);
+}
+
+TEST_F(NumPanelEvents, AFullDescriptionMarksTheOwnersUnusedItemsObsolete)
+{
+    const unsigned long long owner = Crc64OfName("NumPanelTestOwner");
+    C4dNumPanel owned(owner);
+    ParameterMapItem* item = new ParameterMapItem();
+    item->SetId(9000);
+    item->SetIdCount(1);
+    ParameterMap::Move(owner, item, 4);
+    SSlave<ParameterMapItem> handle;
+    handle = item;
+    Int32 flags = 0;
+    Description edit;
+    EXPECT_TRUE(owned.IniEditButtonPanel(op, &edit, flags));
+    ASSERT_NE(handle.Obj(), nullptr);
+    EXPECT_FALSE(handle.Obj()->IsObsolete());
+    Description all;
+    EXPECT_TRUE(owned.IniPanel(op, &all, flags));
+    ASSERT_NE(handle.Obj(), nullptr);
+    EXPECT_TRUE(handle.Obj()->IsObsolete());
+}
+
+TEST_F(NumPanelEvents, DialogLayoutsOnceEachTimeAndEnablingComesBack)
+{
+    std::vector<std::string> log;
+    RecPanel p(log);
+    p.Group();
+    C4dRecordingControl* a = p.Row(1, "a");
+    p.BeginHGroup();
+    p.Row(1, "h1");
+    p.Row(1, "h2");
+    p.EndHGroup();
+    p.PreprocessIDs();
+    for (int i = 0; i < p.ChildCount(); ++i)
+        if (auto* c = dynamic_cast<ObjPanelControl*>(p.ChildAt(i))) c->SetPanel(p);
+    SubDialog dialog;
+    p.BeginEditUtil(dialog);
+    p.BeginEditUtil(dialog);
+    std::vector<int> texts;
+    int groups = 0, ends = 0;
+    for (const GeModalDialog::Gadget& g : dialog.Layout()) {
+        if (g.kind == GeModalDialog::kStaticText) texts.push_back(g.id);
+        groups += g.kind == GeModalDialog::kGroup;
+        ends += g.kind == GeModalDialog::kGroupEnd;
+    }
+    EXPECT_EQ(texts, (std::vector<int>{450000, 450003, 450004}));
+    EXPECT_EQ(groups, 1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(dialog.Layout()[0].id, 802);
+    EXPECT_EQ(dialog.Layout()[0].flags, 63);
+    EXPECT_EQ(dialog.LayoutChanges(), (std::vector<Int32>{802, 802}));
+    EXPECT_EQ(a->Dialog(), &dialog);
+
+    p.Enable(false);
+    EXPECT_FALSE(dialog.IsEnabled(450000));
+    p.Enable(true);
+    for (int id : texts) EXPECT_TRUE(dialog.IsEnabled(id)) << id;
+}
