@@ -41,7 +41,11 @@ void C4dHGroupControl::IniDlg(SubDialog* dialog)
 
 void C4dHGroupControl::ImportFromPanel(const BaseContainer* container, int id)
 {
-    EachHostChild(*this, [&](C4dControl& c) { c.ImportFromPanel(container, id); });
+    // All rows read their own ids (-1); any other id reaches only the row that owns it.
+    EachHostChild(*this, [&](C4dControl& c) {
+        const long long first = c.ItemId();
+        if (id == -1 || (first >= 0 && first <= id && id < first + c.WindowIdCount())) c.ImportFromPanel(container, id);
+    });
 }
 
 void C4dHGroupControl::ExportToPanel(BaseContainer* container)
