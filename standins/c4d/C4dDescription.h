@@ -4,6 +4,7 @@
 // of a parameter's data type. Our own layout.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -37,12 +38,12 @@ public:
 
     // ---- the host's side ----
     void RequestSingle(const DescID& id) { m_single = id; }
-    const std::vector<Parameter>& Parameters() const { return m_parameters; }
+    const std::deque<Parameter>& Parameters() const { return m_parameters; }
     bool failLoad = false;
     std::vector<std::string> loaded;
 
 private:
-    std::vector<Parameter> m_parameters;
+    std::deque<Parameter> m_parameters;  // no copies as it grows
     DescID m_single;
 };
 
