@@ -12,6 +12,7 @@
 #include "core/foundation/SObject.h"
 #include "core/library/panel/LibraryPanels.h"
 #include "core/objects/panel/ObjectPanels.h"
+#include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
@@ -516,4 +517,45 @@ TEST_F(NumPanelEvents, DialogLayoutsOnceEachTimeAndEnablingComesBack)
     EXPECT_FALSE(dialog.IsEnabled(450000));
     p.Enable(true);
     for (int id : texts) EXPECT_TRUE(dialog.IsEnabled(id)) << id;
+}
+
+TEST_F(NumPanelStarted, CreateGivesTheBuildsPanelAndIniCopiesIdsAndTheCounter)
+{
+    SObject<ObjPanel> made(ObjPanel::Create());
+    C4dNumPanel* live = dynamic_cast<C4dNumPanel*>(made.Obj());
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->OwnerKey(), 0u);
+    EXPECT_TRUE(live->IsPlatfPanelActive());
+    EXPECT_TRUE(live->IsConnectable(0));
+
+    C4dNumPanel source(Crc64OfName("NumPanelTestOwner"));
+    source.AddGroup(TagPath(), false, "first", true);
+    source.BeginHGroup();
+    source.AddGroup(TagPath(), true, "inner", false);
+    source.EndHGroup();
+    source.AddGroup(TagPath(), false, "second", true);
+    source.PreprocessIDs();
+    live->Ini(source);
+    EXPECT_EQ(live->OwnerKey(), source.OwnerKey());
+    EXPECT_EQ(live->IdCounter(), source.IdCounter());
+    ASSERT_EQ(live->ChildCount(), source.ChildCount());
+    for (int i = 0; i < source.ChildCount(); ++i) {
+        const auto* from = dynamic_cast<const C4dControl*>(source.ChildAt(i));
+        const auto* to = dynamic_cast<const C4dControl*>(live->ChildAt(i));
+        ASSERT_NE(to, nullptr);
+        EXPECT_EQ(to->ShortKey(), from->ShortKey());
+        EXPECT_EQ(to->ItemId(), from->ItemId());
+        EXPECT_EQ(to->ParentId(), from->ParentId());
+        EXPECT_STREQ(to->Label().Text(), from->Label().Text());
+    }
+    const auto* hg = dynamic_cast<const C4dControl*>(live->ChildAt(1));
+    ASSERT_EQ(hg->ChildCount(), 1);
+    // A group sits in the outermost group wherever it is.
+    EXPECT_EQ(dynamic_cast<const C4dControl*>(hg->ChildAt(0))->ParentId(), 802);
+    EXPECT_TRUE(dynamic_cast<const PanGroupControl*>(hg->ChildAt(0))->IsKeepEnabled());
+    if (HCell* tool = C4dChoiceTool::s_state.Obj()) {
+        ASSERT_GE(live->RootCount(), 1);
+        EXPECT_EQ(live->RootAt(0)->m_cell.Obj(), tool);
+        EXPECT_FALSE(live->RootAt(0)->m_hidden_tags);
+    }
 }
