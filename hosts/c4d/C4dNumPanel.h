@@ -64,6 +64,10 @@ public:
     // Whether the row owning host id is enabled; true for an id no row owns.
     bool CalculateEnabled(int id) const;
 
+    // The host object's container the panel describes (not owned; null: none).
+    void BindContainer(BaseContainer* container) { m_container = container; }
+    BaseContainer* ContainerP() const { return m_container; }
+
     void ImportFromPanel(const BaseContainer* container);
     void ExportToPanel(BaseContainer* container);
 
@@ -109,6 +113,7 @@ protected:
 
     int m_id_counter = kFirstRowId;
     Description* m_description = nullptr;
+    BaseContainer* m_container = nullptr;
 
 private:
     // The options tree, the views (258), a host event, the interface.
