@@ -12,6 +12,8 @@
 #include "core/foundation/SObject.h"
 #include "core/library/panel/LibraryPanels.h"
 #include "core/objects/panel/ObjectPanels.h"
+#include "core/scene/BUndo.h"
+#include "core/scene/GObj.h"
 #include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
@@ -558,4 +560,83 @@ TEST_F(NumPanelStarted, CreateGivesTheBuildsPanelAndIniCopiesIdsAndTheCounter)
         EXPECT_EQ(live->RootAt(0)->m_cell.Obj(), tool);
         EXPECT_FALSE(live->RootAt(0)->m_hidden_tags);
     }
+}
+
+namespace {
+// A panel of recording rows in a tag of a wall (its owner), read from the wall's container.
+class NumPanelOnAWall : public NumPanelStarted {
+protected:
+    void SetUp() override
+    {
+        NumPanelStarted::SetUp();
+        op = Add(kWallObjId, "w");
+        obj = SetWall(op);
+        ASSERT_NE(obj, nullptr);
+        panel = new RecPanel(rows);
+        panel->Row(1, "a");
+        panel->Row(3, "b");
+        panel->PreprocessIDs();
+        for (int i = 0; i < panel->ChildCount(); ++i)
+            dynamic_cast<ObjPanelControl*>(panel->ChildAt(i))->SetPanel(*panel);
+        ASSERT_NE(obj->AddValueTag("TestPan", panel), nullptr);
+        ASSERT_EQ(panel->OwnerP(), obj);
+        undo = scene->UndoM();
+        ASSERT_NE(undo, nullptr);
+        rows.clear();
+    }
+
+    BaseObject* op = nullptr;
+    GObj* obj = nullptr;
+    RecPanel* panel = nullptr;  // owned by the wall's tag
+    BUndo* undo = nullptr;
+    std::vector<std::string> rows;
+};
+}  // namespace
+
+TEST_F(NumPanelOnAWall, AnEditIsOnePanStepClosedWithToolAdjusted)
+{
+    ASSERT_TRUE(panel->IsWrap());
+    const int begun = undo->BegunCount();
+    const DescID id(450002);
+    DescriptionEditBegin begin{op, &id};
+    DescriptionValueSet set{&id, 0};
+    EXPECT_TRUE(panel->Message(op, MSG_DESCRIPTION_EDIT_BEGIN, &begin));
+    EXPECT_TRUE(undo->m_open);
+    EXPECT_TRUE(panel->Message(op, MSG_DESCRIPTION_VALUE_SET, &set));
+    EXPECT_TRUE(panel->Message(op, MSG_DESCRIPTION_VALUE_SET, &set));
+    EXPECT_EQ(undo->BegunCount(), begun + 1);
+    EXPECT_STREQ(undo->StepName(undo->StepCount() - 1), "Pan");
+    EXPECT_TRUE(panel->Message(op, MSG_DESCRIPTION_EDIT_END, nullptr));
+    EXPECT_FALSE(undo->m_open);
+    EXPECT_EQ(rows, (std::vector<std::string>{"b Import 450002", "b Import 450002"}));
+    EXPECT_EQ(m_host.drawViews, (std::vector<int>{258, 258}));
+
+    // A value set outside an edit opens its own step; an id no row owns opens none.
+    const DescID none(7);
+    DescriptionValueSet stray{&none, 0};
+    EXPECT_FALSE(panel->Message(op, MSG_DESCRIPTION_VALUE_SET, &stray));
+    EXPECT_EQ(undo->BegunCount(), begun + 1);
+    EXPECT_TRUE(panel->Message(op, MSG_DESCRIPTION_VALUE_SET, &set));
+    EXPECT_EQ(undo->BegunCount(), begun + 2);
+    EXPECT_TRUE(panel->Message(op, MSG_DESCRIPTION_EDIT_END, nullptr));
+    EXPECT_FALSE(undo->m_open);
+}
+
+TEST_F(NumPanelOnAWall, DialogCommandsModifyTheSceneUnderOneClosedStep)
+{
+    const int begun = undo->BegunCount();
+    const BaseContainer message;
+    EXPECT_TRUE(panel->C4dDlgCommand(450000, message));
+    EXPECT_EQ(undo->BegunCount(), begun + 1);
+    // The event opens the wrapped object's step first; the command runs in it and closes it.
+    EXPECT_STREQ(undo->StepName(undo->StepCount() - 1), "Pan");
+    EXPECT_FALSE(undo->m_open);
+    EXPECT_EQ(rows.front(), "a Accept 450000");
+    EXPECT_EQ(m_host.drawViews, (std::vector<int>{258}));
+}
+
+TEST_F(NumPanelOnAWall, ForceWriteToParamMapWritesEveryTopLevelRow)
+{
+    panel->ForceWriteToParamMap();
+    EXPECT_EQ(rows, (std::vector<std::string>{"a Export", "b Export"}));
 }
