@@ -1,8 +1,9 @@
 // Fuzz target: description messages and dialog commands as a careless or hostile host would send
 // them to a panel of recording rows (ids 450000 to 450008 in a group, a horizontal group and a
-// switch) read from a wall's container: any type, ids negative, huge, inside and between the rows,
-// null records and empty ids, in any order. Nothing traps; an event reaches at most one row, and
-// only the row that owns its id; no undo step stays open after an edit's end.
+// switch) in a tag of a wall, read from the wall's container: any type, ids negative, huge,
+// inside and between the rows, null records and empty ids, in any order. Nothing traps; an event
+// reaches at most one row, and only the row that owns its id; no undo step stays open after an
+// edit's end.
 //
 // Input: records of 5 bytes: a selector (the message type 16, 18, 19, 31, another type, a null
 // record, an empty id, or a dialog command) and the id (int32, little-endian); a cut record ends.
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scene/GObj.h"
 #include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/C4dPluginMain.h"
 #include "hosts/c4d/C4dScene.h"
@@ -76,11 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InsertBaseDocument(doc);
     BaseObject* wall = BaseObject::Alloc(kWallObjId);
     doc->InsertObject(wall, nullptr, nullptr);
-    Check(SetWall(wall) != nullptr);
+    GObj* obj = SetWall(wall);
+    Check(obj != nullptr);
     C4dScene* scene = C4dScene::FindSceneDefer(doc);
 
+    // The panel sits in a tag of the wall (which owns it), so that its events open undo steps.
     std::vector<std::string> log;
-    FuzzPanel panel(log);
+    FuzzPanel* owned = new FuzzPanel(log);
+    Check(obj->AddValueTag("FuzzPan", owned) != nullptr);
+    FuzzPanel& panel = *owned;
+    Check(panel.IsWrap());
     const BaseContainer message;
     for (std::size_t at = 0; at + 5 <= size; at += 5) {
         Int32 id = 0;
