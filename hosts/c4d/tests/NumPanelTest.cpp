@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "core/cell/args/ParameterMap.h"
+#include "core/foundation/Language.h"
 #include "core/foundation/Log.h"
 #include "core/foundation/SObject.h"
+#include "core/gx/panel/PanGroupControl.h"
 #include "core/library/panel/LibraryPanels.h"
 #include "core/objects/panel/ObjectPanels.h"
 #include "core/scene/BUndo.h"
@@ -26,6 +28,22 @@ namespace {
 class RecPanel : public C4dNumPanel {
 public:
     explicit RecPanel(std::vector<std::string>& log) : m_log(log) {}
+    // A button kind that records its description (the kinds' own arrive with their buttons).
+    void Button(const char* label)
+    {
+        struct Btn : PanBtnControl {
+            Btn(std::vector<std::string>& log, const char* text)
+                : PanBtnControl(-1, TagPath(), ScriptCell(), text, ConditionWrapper()), m_log(log)
+            {
+            }
+            void CreateC4DWindowControl(BaseList2D*, const DescID*, Description*) override
+            {
+                m_log.push_back(std::string(Label().Text()) + " Create");
+            }
+            std::vector<std::string>& m_log;
+        };
+        AddToCurrentParent(new Btn(m_log, label));
+    }
     C4dRecordingControl* Row(int idCount, const char* label = "row")
     {
         return static_cast<C4dRecordingControl*>(AddToCurrentParent(new C4dRecordingControl(m_log, idCount, label)));
@@ -639,4 +657,23 @@ TEST_F(NumPanelOnAWall, ForceWriteToParamMapWritesEveryTopLevelRow)
 {
     panel->ForceWriteToParamMap();
     EXPECT_EQ(rows, (std::vector<std::string>{"a Export", "b Export"}));
+}
+
+TEST_F(NumPanelEvents, TheEditButtonIsLeftOutAndTheEditPartEndsAtTheFirstButton)
+{
+    std::vector<std::string> log;
+    RecPanel p(log);
+    p.Row(1, "a");
+    p.Button(LabelString("Edit"));
+    p.Row(1, "b");
+    p.Button("other");
+    p.Row(1, "c");
+    p.PreprocessIDs();
+    Int32 flags = 0;
+    Description all, edit;
+    EXPECT_TRUE(p.IniPanel(op, &all, flags));
+    EXPECT_EQ(log, (std::vector<std::string>{"a Create", "b Create", "other Create", "c Create"}));
+    log.clear();
+    EXPECT_TRUE(p.IniEditButtonPanel(op, &edit, flags));
+    EXPECT_EQ(log, (std::vector<std::string>{"a Create", "Edit Create"}));
 }
