@@ -16,6 +16,7 @@
 #include "core/scene/Scene.h"
 #include "core/tools/Util.h"
 #include "hosts/c4d/C4dLanguage.h"
+#include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/C4dPluginDesc.h"
 #include "hosts/c4d/C4dScene.h"
 #include "hosts/c4d/C4dWrap.h"
@@ -142,11 +143,12 @@ void G_C4dChoiceTool::IniPanel()
     if (ObjPanel* layout = G_C4dChoiceTool_GetNumPanel()) panel->Ini(*layout);
 }
 
-void G_C4dChoiceTool::ReIniPanel(SubDialog&)
+void G_C4dChoiceTool::ReIniPanel(SubDialog& dialog)
 {
     if (Tag* t = TagValueAt(kPanel)) t->Dirty();
     if (ObjPanel* panel = PanelM()) panel->Reset();
     IniPanel();
+    if (auto* panel = dynamic_cast<C4dNumPanel*>(PanelM())) panel->BeginEditUtil(dialog);
 }
 
 ObjPanel* G_C4dChoiceTool_GetNumPanel()
@@ -489,8 +491,13 @@ Bool C4dChoiceToolDialog::CreateLayout()
     return true;
 }
 
-Bool C4dChoiceToolDialog::Command(Int32 id, const BaseContainer&)
+Bool C4dChoiceToolDialog::Command(Int32 id, const BaseContainer& msg)
 {
+    if (id != m_combo) {
+        G_C4dChoiceTool* state = C4dChoiceTool::s_state.Obj();
+        if (auto* panel = state ? dynamic_cast<C4dNumPanel*>(state->PanelM()) : nullptr) panel->C4dDlgCommand(id, msg);
+        return true;
+    }
     Int32 index = -1;
     const Container<C4dPluginDesc>& table = C4dPluginDescTable::s_c4d_plugin_desc_table;
     if (id == m_combo && GetInt32(id, index) && index >= 0 && index < table.Count() && table[index]) {

@@ -5,6 +5,8 @@
 
 #define KALDO_C4D_CLASSES(X, N) \
     N(C4dControl)               \
+    X(C4dGroupControl)          \
+    X(C4dHGroupControl)         \
     X(G_C4dChoiceTool)          \
     X(ResetOptCmd)              \
     X(WebForumCmd)              \

@@ -11,10 +11,12 @@
 #include "core/foundation/NumberText.h"
 #include "core/scene/Wrap.h"
 #include "hosts/c4d/C4dElements.h"
+#include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/C4dPluginClasses.h"
 #include "hosts/c4d/C4dPluginDesc.h"
 #include "hosts/c4d/C4dScene.h"
 #include "hosts/c4d/C4dWrap.h"
+#include "standins/c4d/C4dTool.h"
 
 namespace {
 
@@ -69,8 +71,13 @@ bool C4dObject::ReadCellBlock(HyperFile& hf, MemBlock& block)
     return true;
 }
 
+namespace {
+C4dNumPanel* NumPanelOf(C4dObject& bridge) { return dynamic_cast<C4dNumPanel*>(bridge.PanelM()); }
+}  // namespace
+
 Bool C4dObject::Init(GeListNode* node)
 {
+    if (C4dNumPanel* panel = NumPanelOf(*this); panel && node) panel->ExportToPanel(node->GetDataInstance());
     if (BaseObject* op = AsObject(node)) op->SetPhong(true, true, 0.0);
     return true;
 }
@@ -89,7 +96,7 @@ Bool C4dObject::Write(GeListNode* node, HyperFile* hf)
     return hf->WriteMatrix(m);
 }
 
-Bool C4dObject::Read(GeListNode*, HyperFile* hf, Int32)
+Bool C4dObject::Read(GeListNode* node, HyperFile* hf, Int32)
 {
     GObj& obj = GObjM();
     if (!obj.IsIni()) obj.IniObj();
@@ -103,13 +110,21 @@ Bool C4dObject::Read(GeListNode*, HyperFile* hf, Int32)
     Matrix m;
     if (!hf->ReadMatrix(&m)) return false;
     obj.SyncPlatfCSys(C4dWrap::ToCSys(m), 0);
+    if (C4dNumPanel* panel = NumPanelOf(*this); panel && node) panel->ExportToPanel(node->GetDataInstance());
     return true;
 }
 
-Bool C4dObject::Message(GeListNode*, Int32 type, void*)
+Bool C4dObject::Message(GeListNode* node, Int32 type, void* data)
 {
     if (type == kMsgDirtyRecur) GObjM().DirtyRecur();
+    else if (C4dNumPanel* panel = dynamic_cast<C4dNumPanel*>(PanelM())) panel->Message(node, type, data);
     return true;
+}
+
+Bool C4dObject::GetDEnabling(GeListNode*, const DescID& id, const GeData&, Int32, const BaseContainer*)
+{
+    const C4dNumPanel* panel = dynamic_cast<const C4dNumPanel*>(Panel());
+    return panel ? panel->CalculateEnabled(id[0].id) : true;
 }
 
 Bool C4dObject::GetDDescription(GeListNode* node, Description* description, Int32& flags)
@@ -117,6 +132,13 @@ Bool C4dObject::GetDDescription(GeListNode* node, Description* description, Int3
     BaseObject* op = AsObject(node);
     if (!op || !op->GetDocument()) return false;
     InitGObj(op);
+    if (C4dNumPanel* panel = NumPanelOf(*this)) {
+        BaseDocument* doc = op->GetDocument();
+        AtomArray selection;
+        doc->GetSelection(selection);
+        if (doc->GetAction() == kMainToolId) panel->IniPanel(node, description, flags);
+        else if (selection.GetCount() == 1) panel->IniEditButtonPanel(node, description, flags);
+    }
     return ObjectData::GetDDescription(node, description, flags);
 }
 
@@ -164,9 +186,16 @@ BaseObject* C4dObject::GetVirtualObjects(BaseObject* op, HierarchyHelp* hh)
 void C4dObject::InitGObj(BaseObject* op)
 {
     GObj& obj = GObjM();
-    if (!op || obj.IsIni()) return;
+    if (!op) return;
+    C4dNumPanel* panel = NumPanelOf(*this);
+    if (panel && !(panel->ContainerP() && panel->SceneP())) {
+        panel->BindContainer(op->GetDataInstance());
+        panel->ExportToPanel(op->GetDataInstance());
+    }
+    if (obj.IsIni()) return;
     if (op->GetDocument()) RefreshWrap(op, 16);
     obj.IniObj();
+    if (panel) panel->ImportFromPanel(op->GetDataInstance());
     obj.SyncPlatfCSys(C4dWrap::ToCSys(op->GetMg()), 1);
     for (BaseObject* child = op->GetDown(); child; child = child->GetNext()) {
         if (!C4dPluginDescTable::IsInstanceOfC4dObject(child->GetType())) continue;

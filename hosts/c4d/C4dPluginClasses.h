@@ -60,7 +60,8 @@ public:
     Bool Message(GeListNode* node, Int32 type, void* data) override;
     // False without a document; else InitGObj and the base's answer.
     Bool GetDDescription(GeListNode* node, Description* description, Int32& flags) override;
-    Bool GetDEnabling(GeListNode*, const DescID&, const GeData&, Int32, const BaseContainer*) override { return true; }
+    // The panel's answer for the id's first level (true without a panel).
+    Bool GetDEnabling(GeListNode*, const DescID& id, const GeData&, Int32, const BaseContainer*) override;
     // The core object's local output box: centre (its Z negated) and half size.
     void GetDimension(BaseObject* op, Vector* mp, Vector* rad) override;
     // Draws nothing: DRAWRESULT_OK only in the handles pass while the main tool is active.

@@ -10,12 +10,14 @@
 #include "core/library/PluginDesc.h"
 #include "core/options/Opt.h"
 #include "core/scene/CleanupCmd.h"
+#include "core/scene/panel/SceneHooks.h"
 #include "hosts/c4d/C4Options.h"
 #include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dElements.h"
 #include "hosts/c4d/C4dGxStaticControl.h"
 #include "hosts/c4d/C4dLanguage.h"
 #include "hosts/c4d/C4dMaterial.h"
+#include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/C4dPluginClasses.h"
 #include "hosts/c4d/C4dPluginDesc.h"
 #include "hosts/c4d/C4dScene.h"
@@ -104,9 +106,15 @@ Bool OpenPalCommand::Execute(BaseDocument*)
 }
 
 // ---- the entry points ----
+namespace {
+// The panels' scene hooks in force before the start.
+const s_ObjPanelSceneHooks* s_previousPanelHooks = nullptr;
+}  // namespace
+
 Bool PluginStart()
 {
     SetSysIOFactory(&MakeC4dSysIO);
+    C4dNumPanel::InstallParamRecords();
     InstallC4dLanguage();
     Opt::SetOpenToolbarHook(&OpenKaldoToolbar);
     InstallC4Options();
@@ -116,6 +124,13 @@ Bool PluginStart()
         return w ? w->DocC4() : nullptr;
     };
     BShapeLibrary::SetFactory(&C4dShapeLibrary::Make);
+    ObjPanel::SetFactory(&C4dNumPanel::Make);
+    // Of the scene's hooks only the panels' (undo steps of panel events): the build keeps its own
+    // scene commands and mesh undo.
+    const InstalledSceneHooks sceneHooks = InstallSceneHooks();
+    ScnCmd::SetExecuteHook(sceneHooks.execute);
+    QuadElem::SetWrapMeshWillBeModified(sceneHooks.wrapMesh);
+    s_previousPanelHooks = sceneHooks.panel;
 
     CreateC4dPluginDescTable();
     PluginDesc::StartUp();
@@ -166,5 +181,7 @@ void PluginEnd()
 {
     C4dScene::DeleteScenes();
     PluginDesc::ShutDown();
+    ObjPanel::SetFactory(nullptr);
+    ObjPanel::SetSceneHooks(s_previousPanelHooks);
     ParameterMap::ExportToHAndCpp();
 }

@@ -2,7 +2,9 @@
 // dialog runner, the unit-scale record and the version, answered by the current host's scripts.
 #include "standins/c4d/C4dDialogs.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <new>
 
 #include "standins/c4d/C4dHost.h"
@@ -83,6 +85,39 @@ Bool GeModalDialog::GroupEnd()
     if (m_openGroups == 0) return false;
     --m_openGroups;
     return Add({kGroupEnd, 0, 0, 0, 0, 0, 0, String(), -1, {}});
+}
+
+Bool GeModalDialog::LayoutFlushGroup(Int32 id)
+{
+    for (std::size_t i = 0; i < m_layout.size(); ++i) {
+        if (m_layout[i].kind != kGroup || m_layout[i].id != id) continue;
+        std::size_t end = i + 1;
+        for (int depth = 1; end < m_layout.size() && depth > 0; ++end) {
+            if (m_layout[end].kind == kGroup) ++depth;
+            else if (m_layout[end].kind == kGroupEnd) --depth;
+        }
+        m_layout.erase(m_layout.begin() + std::ptrdiff_t(i), m_layout.begin() + std::ptrdiff_t(end));
+        return true;
+    }
+    return false;
+}
+
+Bool GeModalDialog::LayoutChanged(Int32 id)
+{
+    m_layoutChanges.push_back(id);
+    return true;
+}
+
+Bool GeModalDialog::Enable(Int32 id, Bool on)
+{
+    std::erase(m_disabled, id);
+    if (!on) m_disabled.push_back(id);
+    return true;
+}
+
+Bool GeModalDialog::IsEnabled(Int32 id) const
+{
+    return std::find(m_disabled.begin(), m_disabled.end(), id) == m_disabled.end();
 }
 
 Bool GeModalDialog::AddStaticText(Int32 id, Int32 flags, Int32 initw, Int32 inith, const String& name, Int32)

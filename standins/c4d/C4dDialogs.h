@@ -52,6 +52,15 @@ public:
     Bool GroupBegin(Int32 id, Int32 flags, Int32 cols, Int32 rows, const String& title, Int32 groupflags,
                     Int32 initw = 0, Int32 inith = 0);
     Bool GroupEnd();
+    // Takes the group id out of the layout with everything in it, so that the next GroupBegin of
+    // id lays it out afresh; false when no group has that id.
+    Bool LayoutFlushGroup(Int32 id);
+    // Records that the group id was laid out again.
+    Bool LayoutChanged(Int32 id);
+    // A gadget greyed out or not (every gadget starts enabled).
+    Bool Enable(Int32 id, Bool on);
+    Bool IsEnabled(Int32 id) const;
+    const std::vector<Int32>& LayoutChanges() const { return m_layoutChanges; }
     Bool AddStaticText(Int32 id, Int32 flags, Int32 initw, Int32 inith, const String& name, Int32 borderstyle);
     Bool AddEditText(Int32 id, Int32 flags, Int32 initw = 0, Int32 inith = 0);
     Bool AddButton(Int32 id, Int32 flags, Int32 initw, Int32 inith, const String& name);
@@ -87,6 +96,8 @@ private:
 
     String m_title;
     std::vector<Gadget> m_layout;
+    std::vector<Int32> m_layoutChanges;
+    std::vector<Int32> m_disabled;
     int m_openGroups = 0;
 };
 

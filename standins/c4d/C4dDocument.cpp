@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "standins/c4d/C4dHost.h"
+#include "standins/c4d/C4dTool.h"
 
 namespace {
 std::unordered_map<Int64, C4DAtom*>& Atoms()
@@ -519,6 +520,29 @@ void EventAdd(Int32)
 void GeUpdateUI()
 {
     if (C4dHost* h = C4dHost::Current()) ++h->uiUpdates;
+}
+
+Bool C4dHost::SetParameterByUser(BaseObject* op, Int32 id, const GeData& value)
+{
+    ObjectData* data = op ? dynamic_cast<ObjectData*>(op->GetNodeData()) : nullptr;
+    if (!data) return false;
+    const DescID desc(id);
+    DescriptionEditBegin begin{op, &desc};
+    descriptionMessages.emplace_back(MSG_DESCRIPTION_EDIT_BEGIN, data->Message(op, MSG_DESCRIPTION_EDIT_BEGIN, &begin));
+    op->GetDataInstance()->SetData(id, value);
+    DescriptionValueSet set{&desc, 0};
+    descriptionMessages.emplace_back(MSG_DESCRIPTION_VALUE_SET, data->Message(op, MSG_DESCRIPTION_VALUE_SET, &set));
+    descriptionMessages.emplace_back(MSG_DESCRIPTION_EDIT_END, data->Message(op, MSG_DESCRIPTION_EDIT_END, nullptr));
+    return true;
+}
+
+Bool C4dHost::PressButtonByUser(BaseObject* op, Int32 id)
+{
+    ObjectData* data = op ? dynamic_cast<ObjectData*>(op->GetNodeData()) : nullptr;
+    if (!data) return false;
+    DescriptionCommand command{DescID(id)};
+    descriptionMessages.emplace_back(MSG_DESCRIPTION_COMMAND, data->Message(op, MSG_DESCRIPTION_COMMAND, &command));
+    return true;
 }
 
 BaseObject* C4dHost::BuildCache(BaseObject* op)

@@ -185,6 +185,15 @@ public:
     };
     std::vector<ManagerShow> managerShows;
 
+    // ---- the attribute manager ----
+    // The user sets parameter id of an object plug-in's op: message 16, the value stored under id in op's container,
+    // 19, then 31, each to op's node data; false when op has none (nothing stored).
+    Bool SetParameterByUser(BaseObject* op, Int32 id, const GeData& value);
+    // The user presses the button id of op: message 18; false when op has no object node data.
+    Bool PressButtonByUser(BaseObject* op, Int32 id);
+    // The description messages sent (type, the node data's answer), in order.
+    std::vector<std::pair<int, bool>> descriptionMessages;
+
     // ---- caches ----
     // The host's rebuild of op's cache: its object node data's GetVirtualObjects with a request of
     // op's document; the answer becomes the kept cache (the kept cache answered stays), the data

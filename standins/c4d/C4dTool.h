@@ -34,6 +34,8 @@ inline constexpr Int32 TOOLDRAWFLAGS_HIGHLIGHT = 2;
 inline constexpr Int32 TOOLDRAW_NONE = 0, TOOLDRAW_HANDLES = 1;
 // DrawViews flags the tools use: the active view only with and without animation.
 inline constexpr Int32 DRAWFLAGS_ACTIVE_VIEW = 0x502, DRAWFLAGS_HOVER_VIEW = 0x402;
+// Its parts: the active view only, without a thread.
+inline constexpr Int32 DRAWFLAGS_ONLY_ACTIVE_VIEW = 0x2, DRAWFLAGS_NO_THREAD = 0x100;
 // Tool messages: a state change (7, also 200000096), the document information with its types,
 // and the snapping record (ToolSnapRecord).
 inline constexpr Int32 MSG_TOOL_STATE = 7, MSG_TOOL_STATE2 = 200000096;
@@ -46,8 +48,64 @@ inline constexpr Int32 BFM_CORE_MESSAGE = 0x4D63694D, BFM_CORE_ID = 0x4D636949, 
 // The attribute manager's mode and flags of a new object.
 inline constexpr Int32 ACTIVEOBJECTMODE_OBJECT = 1, ACTIVEOBJECTMANAGER_SETOBJECTS_OPEN = 2;
 
-// A parameter id; empty here.
-class DescID {};
+// One level of a parameter id: the id, its data type and its creator.
+struct DescLevel {
+    Int32 id = 0, dtype = 0, creator = 0;
+};
+
+// A parameter id of up to three levels.
+class DescID {
+public:
+    DescID() = default;
+    explicit DescID(Int32 id) : m_depth(1) { m_levels[0].id = id; }
+    explicit DescID(const DescLevel& a) : m_depth(1) { m_levels[0] = a; }
+    DescID(const DescLevel& a, const DescLevel& b) : m_depth(2) { m_levels[0] = a, m_levels[1] = b; }
+    DescID(const DescLevel& a, const DescLevel& b, const DescLevel& c) : m_depth(3)
+    {
+        m_levels[0] = a, m_levels[1] = b, m_levels[2] = c;
+    }
+    Int32 GetDepth() const { return m_depth; }
+    // Level i; an empty level past the depth.
+    DescLevel operator[](Int32 i) const { return i >= 0 && i < m_depth ? m_levels[i] : DescLevel(); }
+    // Whether other's levels begin this id (their ids compared); pos gets other's depth.
+    Bool IsPartOf(const DescID& other, Int32* pos) const
+    {
+        if (other.m_depth > m_depth) return false;
+        for (Int32 i = 0; i < other.m_depth; ++i)
+            if (m_levels[i].id != other.m_levels[i].id) return false;
+        if (pos) *pos = other.m_depth;
+        return true;
+    }
+    bool operator==(const DescID& o) const
+    {
+        if (m_depth != o.m_depth) return false;
+        for (Int32 i = 0; i < m_depth; ++i)
+            if (m_levels[i].id != o.m_levels[i].id) return false;
+        return true;
+    }
+
+private:
+    DescLevel m_levels[3];
+    Int32 m_depth = 0;
+};
+
+// The description messages an object gets from the attribute manager, and their records (ours):
+// an edit begins (16: the id behind the second member), a button is pressed (18: the id at the
+// start), a value was stored in the object's container (19: the id behind the first member), the
+// edit ends (31: no record).
+inline constexpr Int32 MSG_DESCRIPTION_EDIT_BEGIN = 16, MSG_DESCRIPTION_COMMAND = 18, MSG_DESCRIPTION_VALUE_SET = 19,
+                       MSG_DESCRIPTION_EDIT_END = 31;
+struct DescriptionEditBegin {
+    void* node = nullptr;
+    const DescID* id = nullptr;
+};
+struct DescriptionCommand {
+    DescID id;
+};
+struct DescriptionValueSet {
+    const DescID* id = nullptr;
+    Int32 flags = 0;
+};
 
 // The data of MSG_DOCUMENTINFO.
 struct DocumentInfoData {

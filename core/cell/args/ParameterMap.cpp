@@ -278,12 +278,14 @@ bool SameText(const DynamicString<char>& a, const DynamicString<char>& b)
 
 }  // namespace
 
-ParameterMap::GeneratedTable ParameterMap::SetGeneratedTable(const s_ParameterMapRecord* records, int count)
+ParameterMap::GeneratedTable ParameterMap::SetGeneratedTable(const s_ParameterMapRecord* records, int count,
+                                                             int32_t firstFreshId)
 {
     GeneratedTable& table = GeneratedTableM();
     const GeneratedTable previous = table;
     table.records = count > 0 ? records : nullptr;
     table.count = records != nullptr && count > 0 ? count : 0;
+    table.first_fresh_id = firstFreshId > 0 ? firstFreshId : 0;
     return previous;
 }
 
@@ -328,6 +330,7 @@ bool ParameterMap::ImportFromCpp()
     }
     // Run-time ids start past every range of the table.
     if (GlobalIdGeneratorM() < m_max_id) GlobalIdGeneratorM() = m_max_id;
+    if (GlobalIdGeneratorM() < table.first_fresh_id) GlobalIdGeneratorM() = table.first_fresh_id;
     return true;
 }
 

@@ -144,9 +144,12 @@ public:
     struct GeneratedTable {
         const s_ParameterMapRecord* records = nullptr;
         int count = 0;
+        // The lowest first fresh id (0: none): the end of a table's range that is installed
+        // only in part, so that fresh ids never meet it.
+        int32_t first_fresh_id = 0;
     };
     // Gives the table installed before.
-    static GeneratedTable SetGeneratedTable(const s_ParameterMapRecord* records, int count);
+    static GeneratedTable SetGeneratedTable(const s_ParameterMapRecord* records, int count, int32_t firstFreshId = 0);
     // Drops every map and the imported state, so that the next operation imports again (tests
     // and the generator tool). Ids handed out before may then be handed out again.
     static void ResetGlobalMaps();

@@ -518,7 +518,7 @@ bool ObjPanel::ProcessPanelEvent(ObjPanelEvent& event)
             return true;
         }
         case ObjPanelEvent::kEditEnd:
-            if (scene && isOpen() && hooks->undo_end) hooks->undo_end(*scene, LWMakeString("Tool adjusted"));
+            if (scene && isOpen() && hooks->undo_end) hooks->undo_end(*scene, LabelString("Tool adjusted"));
             return true;
         case ObjPanelEvent::kEditBegin:
             if (scene && !isOpen()) begin();

@@ -53,7 +53,7 @@ const char* RowLabel(const char* english)
 {
     if (!english || !*english) return "";
     if (std::strcmp(english, "$small") == 0) return english;
-    return LWMakeString(english);
+    return LabelString(english);
 }
 
 const char* TagNameLabel(const TagPath& path) { return path.m_name ? path.m_name : ""; }

@@ -76,7 +76,7 @@ void BuildRootPath(TagPath& path)
 // order).
 TagPath AddRowPath(ObjPanel& panel, void (*build)(TagPath& path), int count = 1);
 
-// A row label: translated (LanguageTable::LWMakeString) from its English text; the host's
+// A row label: translated (LabelString: the host's look-up, else LWMakeString) from its English text; the host's
 // "$small" marker and the empty text pass unchanged.
 const char* RowLabel(const char* english);
 // The label of a row whose table gives "tag name": its path's name, untranslated.

@@ -200,6 +200,8 @@ bool ViewDrawBudgets();
 bool ObjectCacheBudgets();
 // The main tool's hover budgets of ToolHoverBench.cpp.
 bool ToolHoverBudgets();
+// The description budgets of PanelDescBench.cpp.
+bool PanelDescBudgets();
 
 int main(int argc, char** argv)
 {
@@ -243,6 +245,7 @@ int main(int argc, char** argv)
     const bool draw = ViewDrawBudgets();
     const bool cache = ObjectCacheBudgets();
     const bool hover = ToolHoverBudgets();
+    const bool desc = PanelDescBudgets();
     benchmark::Shutdown();
-    return r4 <= 20 && r5 <= 20 && grow <= 11 && draw && cache && hover ? 0 : 1;
+    return r4 <= 20 && r5 <= 20 && grow <= 11 && draw && cache && hover && desc ? 0 : 1;
 }

@@ -323,8 +323,12 @@ TEST(C4dHostProgram, LoadsADocumentWithAWallAndBuildsItsClosedCacheThroughTheMod
     TempHome home;
     const std::string file = home.Dir() + "/wall.c4d", obj = home.Dir() + "/wall.obj";
     {
-        // The document made by the statically linked plug-in: one wall set through the core.
+        // The document made by the statically linked plug-in: one wall set through the core. The
+        // plug-in folder as the fixture's, so that the string resources this start loads are the
+        // ones later tests read.
         C4dHost host;
+        const std::string m = KALDO_C4D_MODULE;
+        host.pluginPath = m.substr(0, m.rfind('/'));
         ASSERT_TRUE(PluginStart());
         BaseDocument* doc = GetActiveDocument();
         BaseObject* op = BaseObject::Alloc(kWallObjId);

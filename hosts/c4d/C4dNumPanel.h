@@ -1,0 +1,123 @@
+// C4dNumPanel: the Cinema 4D build's panel class (the factory PluginStart installs). Every row
+// owns a run of consecutive host ids (WindowIdCount of them from its item id) and sits in a host
+// group (its parent id); PreprocessIDs hands out the provisional ids when a template is built:
+// rows from the panel's counter (kFirstRowId), groups from one counter shared by every panel
+// (kFirstGroupId, never reset but by the test hook).
+//
+//   C4dGroupControl   a group heading (3 ids); the rows after it in the same parent belong to it
+//   C4dHGroupControl  a horizontal group (2 ids); its rows belong to it
+#pragma once
+
+#include "core/cell/args/ParameterMap.h"
+#include "core/gx/panel/PanGroupControl.h"
+#include "hosts/c4d/C4dControl.h"
+#include "standins/c4d/C4dPlugin.h"
+
+class C4dGroupControl : public PanGroupControl {
+    KALDO_CELL_KEYS(C4dGroupControl, PanGroupControl)
+public:
+    using PanGroupControl::PanGroupControl;
+    int WindowIdCount() const override { return 3; }
+    static Cell* Create() { return new C4dGroupControl(); }
+};
+
+class C4dHGroupControl : public PanHGroupControl {
+    KALDO_CELL_KEYS(C4dHGroupControl, PanHGroupControl)
+public:
+    C4dHGroupControl() = default;
+    explicit C4dHGroupControl(int id) : PanHGroupControl(id) {}
+    int WindowIdCount() const override { return 2; }
+    bool IsConnectable(unsigned long long) const override { return true; }
+    // Each child's host side after its own.
+    void IniDlg(SubDialog* dialog) override;
+    void ImportFromPanel(const BaseContainer* container, int id) override;
+    void ExportToPanel(BaseContainer* container) override;
+    void CreateC4DWindowControl(BaseList2D* node, const DescID* requested, Description* description) override;
+    void CreateDialogControl() override;
+    static Cell* Create() { return new C4dHGroupControl(); }
+};
+
+class C4dNumPanel : public ObjPanel {
+public:
+    static constexpr int kFirstRowId = 450000;
+    static constexpr int kFirstGroupId = 500000;
+
+    explicit C4dNumPanel(unsigned long long classKey = 0) : ObjPanel(classKey) {}
+
+    bool IsConnectable(unsigned long long) const override { return true; }
+    // The main tool's state cell as a root (no hidden tags), the template's row counter, then the
+    // base's copy of its rows.
+    void Ini(ObjPanel& source) override;
+    void IniHiddenTagsPlatf() override {}
+    void AddGroup(const TagPath& path, bool keepEnabled, const char* label, bool open) override;
+    void BeginHGroup() override;
+    void EndHGroup() override;
+    bool IsPlatfPanelActive() const override { return true; }
+    // Every top-level row (switches excepted) into the host object's container of the wrapped
+    // object that holds the panel; nothing for any other panel.
+    void ForceWriteToParamMap() override;
+
+    // Logs the map's and the panel's counters, then the walk from the panel with kTopGroup.
+    void PreprocessIDs();
+    // Gives the rows below container their ids and parent ids; counter is advanced in place.
+    static void PreprocessIDsRecur(HCell& container, int& counter, int parent);
+    // Whether the row owning host id is enabled; true for an id no row owns.
+    bool CalculateEnabled(int id) const;
+
+    // The host object's container the panel describes (not owned; null: none).
+    void BindContainer(BaseContainer* container) { m_container = container; }
+    BaseContainer* ContainerP() const { return m_container; }
+
+    void ImportFromPanel(const BaseContainer* container);
+    void ExportToPanel(BaseContainer* container);
+
+    // The host description of node: "Obase" loaded (else nothing changes), then every top-level
+    // row's parameters but switches and the button labelled with the translated "Edit"; the items
+    // of the owner's parameter map not handed out become obsolete; flags gets the loaded bit 2.
+    bool IniPanel(BaseList2D* node, Description* description, Int32& flags);
+    // The same up to and including the first button; nothing marked obsolete.
+    bool IniEditButtonPanel(BaseList2D* node, Description* description, Int32& flags);
+    Description* DescriptionP() const { return m_description; }
+    // The rows laid out in dialog's group 802: each row given the dialog, a group bracketing the
+    // rows after it, then the enabled states and the group's new layout.
+    void BeginEditUtil(SubDialog& dialog);
+    void EndEditUtil() {}
+
+    // A description message of the host object node as a panel event (16 edit begins, 18 a
+    // button, 19 a value stored in the node's container, 31 the edit ends; any other type and a
+    // record that is missing: false). A handled 18 or 19 refreshes the options and the views.
+    bool Message(GeListNode* node, Int32 type, void* data);
+    // A dialog gadget's command as an accepted event; when handled, the scene (if any) applies it
+    // under one undo step, then the options, the panel and the views are refreshed.
+    bool C4dDlgCommand(Int32 id, const BaseContainer& message);
+    bool C4dDlgMessage(const BaseContainer&, BaseContainer&) { return false; }
+
+    int IdCounter() const { return m_id_counter; }
+    static int GroupIdCounter() { return s_id_generator_group; }
+    // Tests: the group counter back to kFirstGroupId.
+    static void ResetGroupIdCounterForTest() { s_id_generator_group = kFirstGroupId; }
+    static ObjPanel* Make() { return new C4dNumPanel(); }
+
+    // The parameter records the build carries (the editable mesh object's, the floor's and the
+    // fence's, then the closing record), installed with kFirstFreshParamId as the floor of fresh
+    // ids: the end of the full table's range, which starts at 2000. Gives the table installed
+    // before.
+    static constexpr int32_t kFirstFreshParamId = 5360;
+    static ParameterMap::GeneratedTable InstallParamRecords();
+    // The installed records (the closing one last).
+    static const s_ParameterMapRecord* ParamRecords(int& count);
+
+protected:
+    // Loads "Obase" and describes the rows up to the first button when toFirstButton.
+    bool Describe(BaseList2D* node, Description* description, Int32& flags, bool toFirstButton);
+
+    int m_id_counter = kFirstRowId;
+    Description* m_description = nullptr;
+    BaseContainer* m_container = nullptr;
+
+private:
+    // The options tree, the views (258), a host event, the interface.
+    static void RefreshHost();
+
+    static int s_id_generator_group;
+};

@@ -1,0 +1,149 @@
+// Fuzz target: description messages and dialog commands as a careless or hostile host would send
+// them to a panel of recording rows (ids 450000 to 450008 in a group, a horizontal group and a
+// switch) in a tag of a wall, read from the wall's container: any type, ids negative, huge,
+// inside and between the rows, null records and empty ids, in any order. Nothing traps; an event
+// reaches at most one row, and only the row that owns its id; no undo step stays open after an
+// edit's end.
+//
+// Input: records of 5 bytes: a selector (the message type 16, 18, 19, 31, another type, a null
+// record, an empty id, or a dialog command) and the id (int32, little-endian); a cut record ends.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/scene/GObj.h"
+#include "hosts/c4d/C4dNumPanel.h"
+#include "hosts/c4d/C4dPluginMain.h"
+#include "hosts/c4d/C4dScene.h"
+#include "hosts/c4d/tests/ObjectBridgeTest.h"
+#include "standins/c4d/C4dHost.h"
+#include "testing/c4d/C4dRecordingControl.h"
+#include "testing/host/TestSysIO.h"
+
+namespace {
+void Check(bool condition)
+{
+    if (!condition) std::abort();
+}
+
+class FuzzPanel : public C4dNumPanel {
+public:
+    explicit FuzzPanel(std::vector<std::string>& log) : m_log(log)
+    {
+        AddGroup(TagPath(), false, "g", true);
+        Row(1);
+        Row(3);
+        BeginHGroup();
+        Row(1);
+        Row(2);
+        EndHGroup();
+        SwitchBegin(TagPath());
+        SwitchCase(0);
+        Row(1);
+        SwitchEnd();
+        PreprocessIDs();
+    }
+    void Row(int count)
+    {
+        AddToCurrentParent(new C4dRecordingControl(m_log, count, std::to_string(ChildCount()).c_str()));
+    }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+struct Session {
+    TempHome home;
+    C4dHost host;
+    Session() { Check(PluginStart()); }
+};
+Session* g_session = nullptr;
+
+// The id of the entry's "Import <id>" or "Accept <id>", or -1.
+long long LoggedId(const std::string& entry)
+{
+    const std::size_t space = entry.rfind(' ');
+    return space == std::string::npos ? -1 : std::atoll(entry.c_str() + space + 1);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (!g_session) g_session = new Session();
+    C4dHost& host = g_session->host;
+    host.MakeCurrent();
+    BaseDocument* doc = BaseDocument::Alloc();
+    InsertBaseDocument(doc);
+    BaseObject* wall = BaseObject::Alloc(kWallObjId);
+    doc->InsertObject(wall, nullptr, nullptr);
+    GObj* obj = SetWall(wall);
+    Check(obj != nullptr);
+    C4dScene* scene = C4dScene::FindSceneDefer(doc);
+
+    // The panel sits in a tag of the wall (which owns it), so that its events open undo steps.
+    std::vector<std::string> log;
+    FuzzPanel* owned = new FuzzPanel(log);
+    Check(obj->AddValueTag("FuzzPan", owned) != nullptr);
+    FuzzPanel& panel = *owned;
+    Check(panel.IsWrap());
+    const BaseContainer message;
+    for (std::size_t at = 0; at + 5 <= size; at += 5) {
+        Int32 id = 0;
+        std::memcpy(&id, data + at + 1, sizeof id);
+        const DescID desc(id);
+        const DescID empty;
+        DescriptionEditBegin begin{wall, &desc};
+        DescriptionCommand press{desc};
+        DescriptionValueSet set{&desc, 0};
+        DescriptionValueSet none{&empty, 0};
+        log.clear();
+        bool handled = false;
+        switch (data[at] % 9) {
+            case 0:
+                handled = panel.Message(wall, MSG_DESCRIPTION_EDIT_BEGIN, &begin);
+                break;
+            case 1:
+                handled = panel.Message(wall, MSG_DESCRIPTION_COMMAND, &press);
+                break;
+            case 2:
+                handled = panel.Message(wall, MSG_DESCRIPTION_VALUE_SET, &set);
+                break;
+            case 3:
+                handled = panel.Message(wall, MSG_DESCRIPTION_EDIT_END, nullptr);
+                Check(!scene->UndoC()->m_open);
+                break;
+            case 4:
+                handled = panel.Message(wall, id, &set);
+                break;
+            case 5:
+                handled = panel.Message(wall, MSG_DESCRIPTION_VALUE_SET, nullptr);
+                break;
+            case 6:
+                handled = panel.Message(wall, MSG_DESCRIPTION_COMMAND, &none);
+                break;
+            case 7:
+                handled = panel.Message(nullptr, MSG_DESCRIPTION_VALUE_SET, &set);
+                break;
+            default:
+                handled = panel.C4dDlgCommand(id, message);
+                break;
+        }
+        int reached = 0;
+        for (const std::string& entry : log) {
+            if (entry.find(" Import ") == std::string::npos && entry.find(" Accept ") == std::string::npos) continue;
+            ++reached;
+            Check(LoggedId(entry) == id);
+            const ObjPanelControl* owner = panel.FindControlByPanelItemId(id).Obj();
+            Check(owner && id >= owner->ItemId() && id < owner->ItemId() + owner->WindowIdCount());
+        }
+        Check(reached <= 1);
+        Check(handled || reached == 0);
+    }
+    panel.Message(wall, MSG_DESCRIPTION_EDIT_END, nullptr);
+    Check(!scene->UndoC()->m_open);
+    KillDocument(doc);
+    C4dScene::DeleteScenes();
+    return 0;
+}
