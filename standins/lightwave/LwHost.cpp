@@ -343,8 +343,19 @@ void LwHost::PanelDestroy(LwXPanel* panel)
     if (g_current) {
         ++g_current->panelsDestroyed;
         g_current->textDialogs.push_back(panel->dialog);
+        if (panel->dialog.panelType == kLwXPanelForm) {
+            // Kept destroyed, so a late notification into it is logged.
+            panel->form.Destroy();
+            g_current->m_closedForms.emplace_back(panel);
+            return;
+        }
     }
     delete panel;
+}
+
+LwHostForm* LwHost::ClosedCommandForm(int i) const
+{
+    return i >= 0 && i < int(m_closedForms.size()) ? &m_closedForms[std::size_t(i)]->form : nullptr;
 }
 
 void LwHost::PanelDescribe(LwXPanel* panel, const LwXPanelDataDesc* data, void* (*get)(void*, std::uint32_t),
@@ -455,12 +466,12 @@ void LwHost::RasterText(void* data, void* control, const char* text, int colour,
         RasterCall{RasterCall::Text, colour, 0, 0, x, y, 0, 0, text ? text : "", control});
 }
 
-LwMeshEditOp* LwHost::BeginEdit()
+LwMeshEditOp* LwHost::BeginEdit(bool undoable)
 {
     EndEdit();
     m_doneInBuild = false;
     m_edit = polygons.EditTable();
-    polygons.BeginTransaction(&m_edit);
+    polygons.BeginTransaction(&m_edit, undoable);
     // The module's done is recorded; the host's own commits and rollbacks are not.
     m_meshDone = m_edit.done;
     m_edit.done = &EditDone;
@@ -589,6 +600,19 @@ int LwHost::Evaluate(const std::string& text)
         polygons.foreground = layers;
         return 0;
     }
+    if (text == "UNDO") {
+        if (m_edit.state) return refuse("not undone inside an open edit");
+        return polygons.UndoStep() ? 0 : refuse("nothing to undo");
+    }
+    if (text == "SEL_POINT CLEAR") {
+        for (const LwCorePoint* p : polygons.LivePoints())
+            polygons.SetPointFlags(p->index, p->flags & ~kLwFlagSelected);
+        return 0;
+    }
+    if (text == "SEL_POLYGON CLEAR") {
+        for (LwCorePolygon* p : polygons.Live()) polygons.SetPolygonFlags(p, p->flags & ~kLwFlagSelected);
+        return 0;
+    }
     if (named("SETLAYERNAME")) {
         if (!QuotedArgument(text, 13, arg)) return refuse("not one quoted argument");
         polygons.layerNames[polygons.primaryLayer] = arg;
@@ -603,7 +627,7 @@ LwMeshEditOp* LwHost::CmdEditBegin(int, int, int selMode)
     if (!h) return nullptr;
     h->editModes.push_back(selMode);
     if (h->refuseEditBegin) return nullptr;
-    return h->BeginEdit();
+    return h->BeginEdit(true);
 }
 
 int LwHost::LayerCount()
