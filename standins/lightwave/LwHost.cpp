@@ -432,8 +432,20 @@ int LwHost::PanelPost(LwXPanel* panel)
             if (set.press) panel->form.Press(set.cid);
             else if (!panel->form.UserText(set.cid, set.text)) panel->form.UserSet(set.cid, set.v);
         }
+        std::map<std::uint32_t, std::vector<double>> values;
+        for (const LwHostForm::Control& c : panel->form.controls) {
+            if (c.ctrlClass == "sInfo" || c.ctrlClass == "sFileName") continue;
+            const void* v = panel->form.Value(c.id);
+            if (!v) continue;
+            const std::string& type = c.dataType.empty() ? c.ctrlClass : c.dataType;
+            const auto* d = static_cast<const double*>(v);
+            if (type == "integer" || (c.dataType.empty() && c.ctrlClass[0] == 'i'))
+                values[c.id] = {double(*static_cast<const int*>(v))};
+            else if (type == "distance3" || type == "angle3" || type == "color") values[c.id] = {d[0], d[1], d[2]};
+            else values[c.id] = {d[0]};
+        }
         h->modalPosts.push_back(ModalPost{panel->form.Title(), a.answer, panel->form.notifications - before,
-                                          panel->form.controls, panel->form.hints, texts});
+                                          panel->form.controls, panel->form.hints, texts, values});
         return a.answer;
     }
     if (!h || !panel || h->textAnswers.empty()) return 0;

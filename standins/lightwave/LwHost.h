@@ -237,6 +237,8 @@ public:
         std::vector<LwHostForm::Control> controls;  // the form's controls and hints at the post
         std::vector<LwHostForm::Hint> hints;
         std::map<std::uint32_t, std::string> texts;  // the text controls' values before the sets
+        // The other controls' values after the sets: an int as one number, or one or three doubles.
+        std::map<std::uint32_t, std::vector<double>> values{};
     };
     std::vector<ModalPost> modalPosts;
     // The command forms destroyed so far, in order (kept until the host goes).

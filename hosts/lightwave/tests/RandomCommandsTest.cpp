@@ -13,6 +13,7 @@
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/classic/q_Random.h"
 #include "hosts/lightwave/classic/q_SurfaceRandom.h"
+#include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -354,6 +355,107 @@ TEST_F(RandomCommands, SurfaceRandomRefusesTwoForegroundLayers)
     EXPECT_TRUE(m_host.commands.empty());
     EXPECT_TRUE(m_host.dones.empty());
     for (const LwCorePolygon* p : m_host.polygons.Live()) EXPECT_EQ(SurfaceOf(p), "Default");
+}
+
+TEST_F(RandomCommands, ServerTagsAndVersions)
+{
+    const struct {
+        const char* text;
+        std::uint32_t code;
+    } surface[] = {{"Surface Random 5.51", 0},
+                   {"KALDO5_Random", 0x20000},
+                   {"Surface Random", 0x10000},
+                   {"pol", 0x50000},
+                   {"", 0}},
+      select[] = {{"Select Random 5.51", 0}, {"KALDO5_Random", 0x20000}, {"Select Random", 0x10000}, {"", 0}};
+    EXPECT_EQ(ServerDesc[56].activate, &Activate_q_SurfaceRandom);
+    EXPECT_EQ(ServerDesc[55].activate, &Activate_q_SelectRandom);
+    for (int e = 0; e < 5; ++e) {
+        EXPECT_STREQ(ServerDesc[56].tags[e].text, surface[e].text) << e;
+        EXPECT_EQ(ServerDesc[56].tags[e].code, surface[e].code) << e;
+    }
+    for (int e = 0; e < 4; ++e) {
+        EXPECT_STREQ(ServerDesc[55].tags[e].text, select[e].text) << e;
+        EXPECT_EQ(ServerDesc[55].tags[e].code, select[e].code) << e;
+    }
+    for (LwActivateFunc f : {&Activate_q_SelectRandom, &Activate_q_SurfaceRandom}) {
+        LwToolRun run(m_host);
+        EXPECT_EQ(run.Command(f, 4), 1);
+        EXPECT_EQ(run.Command(f, 3), 0);
+    }
+}
+
+TEST_F(RandomCommands, FormTablesHintsAndShownValues)
+{
+    ASSERT_EQ(Run(&Activate_q_SelectRandom, {Value(0x8000, -3), Value(0x8002, 1.5)}), 0);
+    const LwHost::ModalPost& sel = m_host.modalPosts.at(0);
+    const struct {
+        std::uint32_t id;
+        const char *label, *cls, *type;
+    } selRows[] = {{0x8001, "Mode", "iChoice", "integer"},
+                   {0x8000, "Seed", "integer", "integer"},
+                   {0x8002, "Ratio", "percent", "percent"}};
+    ASSERT_EQ(sel.controls.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(sel.controls[k].id, selRows[k].id);
+        EXPECT_EQ(sel.controls[k].label, selRows[k].label);
+        EXPECT_EQ(sel.controls[k].ctrlClass, selRows[k].cls);
+        EXPECT_EQ(sel.controls[k].dataType, selRows[k].type);
+    }
+    // Shown as stored: the seed 0, the ratio 100%.
+    EXPECT_EQ(sel.values.at(0x8000), std::vector<double>{0});
+    EXPECT_EQ(sel.values.at(0x8002), std::vector<double>{1.0});
+
+    TenFaces();
+    ASSERT_EQ(Run(&Activate_q_SurfaceRandom, {Value(0x8002, 3), Value(0x8032, 0.5)}), 0);
+    const LwHost::ModalPost& post = m_host.modalPosts.at(0);
+    ASSERT_EQ(post.controls.size(), 18u);
+    const std::uint32_t ids[] = {0x8001, 0x8002, 0x8000};
+    const char* labels[] = {"Mode", "Count", "Seed"};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(post.controls[std::size_t(k)].id, ids[k]);
+        EXPECT_EQ(post.controls[std::size_t(k)].label, labels[k]);
+    }
+    for (int slot = 0; slot < 5; ++slot) {
+        const std::size_t at = 3 + 3 * std::size_t(slot);
+        const std::uint32_t base = 0x8010 + 0x10 * std::uint32_t(slot);
+        EXPECT_EQ(post.controls[at].id, base);
+        EXPECT_EQ(post.controls[at].label, "Surface " + std::to_string(slot + 1));
+        EXPECT_EQ(post.controls[at].ctrlClass, "iPopChoice");
+        EXPECT_EQ(post.controls[at].dataType, "integer");
+        EXPECT_EQ(post.controls[at + 1].id, base + 3);
+        EXPECT_EQ(post.controls[at + 1].ctrlClass, "color");
+        EXPECT_EQ(post.controls[at + 2].id, base + 2);
+        EXPECT_EQ(post.controls[at + 2].ctrlClass, "percent");
+    }
+    int popFuncs = 0, dividers = 0, notify = 0;
+    for (const LwHostForm::Hint& h : post.hints) {
+        popFuncs += h.tag == kLwXpPopFuncs;
+        notify += h.tag == kLwXpNotify;
+        if (h.tag == kLwXpDivider) {
+            ++dividers;
+            EXPECT_EQ(h.words, (std::vector<LwXPanelHint>{0x8000, 0x8012, 0x8022, 0x8032, 0x8042, 0}));
+        }
+    }
+    EXPECT_EQ(popFuncs, 5);
+    EXPECT_EQ(dividers, 1);
+    EXPECT_EQ(notify, 1);
+    // Three slots, slot 3 at 50%: the others 25% each, slots 4 and 5 shown empty and black.
+    EXPECT_EQ(post.values.at(0x8002), std::vector<double>{3});
+    EXPECT_EQ(post.values.at(0x8012), std::vector<double>{0.25});
+    EXPECT_EQ(post.values.at(0x8022), std::vector<double>{0.25});
+    EXPECT_EQ(post.values.at(0x8032), std::vector<double>{0.5});
+    EXPECT_EQ(post.values.at(0x8042), std::vector<double>{0});
+    EXPECT_EQ(post.values.at(0x8033), (std::vector<double>{0, 0, 1}));
+    EXPECT_EQ(post.values.at(0x8043), (std::vector<double>{0, 0, 0}));
+    // A colour typed into slot 1 is stored and given to its new surface.
+    O().randomSeed = 1234;
+    O().surfaceRandomMode = 0;
+    ASSERT_EQ(Run(&Activate_q_SurfaceRandom, {Set{0x8013, {0.25, 0.5, 0.75}}}), 0);
+    LoadOptions(options, g_opt);
+    EXPECT_EQ(O().surfaceRandomColors[0], 0.25);
+    EXPECT_EQ(O().surfaceRandomColors[2], 0.75);
+    EXPECT_EQ(ColorOf("new surface 1"), (std::vector<double>{0.25, 0.5, 0.75}));
 }
 
 }  // namespace
