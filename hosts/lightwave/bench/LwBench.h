@@ -77,3 +77,6 @@ bool PrintEngraverFurnitureSummary(const BestTimeReporter& reporter);
 bool PrintWinDoorToolSummary(const BestTimeReporter& reporter);
 // The move tool's in-place update build against the plain point-move loop.
 void PrintMoveSummary(const BestTimeReporter& reporter);
+// The surface random command's form change against one edit setting the same surfaces; false when a
+// surface count check failed.
+bool PrintSurfaceRandomSummary(const BestTimeReporter& reporter);
