@@ -325,6 +325,14 @@ TEST_F(RandomCommands, SurfaceRandomFormRedoesAndUndoesOnlyItsOwnEdits)
     EXPECT_EQ(m_host.polygons.Live(), ids);
     for (std::size_t k = 0; k < faces.size(); ++k) EXPECT_EQ(SurfaceOf(faces[k]), before[k]) << k;
     EXPECT_EQ(m_host.polygons.UndoStepCount(), steps);
+    // The form closed, a late notification into it does nothing.
+    ASSERT_GT(m_host.ClosedCommandFormCount(), 0);
+    m_host.commands.clear();
+    m_host.formLog.clear();
+    m_host.ClosedCommandForm(m_host.ClosedCommandFormCount() - 1)->LateNotify(0x8000);
+    EXPECT_EQ(m_host.formLog, std::vector<std::string>{"a notification into a destroyed form"});
+    EXPECT_TRUE(m_host.commands.empty());
+    EXPECT_EQ(m_host.polygons.UndoStepCount(), steps);
 }
 
 TEST_F(RandomCommands, SurfaceRandomCancelWithNoFaceKeepsTheUsersEdit)
