@@ -343,8 +343,19 @@ void LwHost::PanelDestroy(LwXPanel* panel)
     if (g_current) {
         ++g_current->panelsDestroyed;
         g_current->textDialogs.push_back(panel->dialog);
+        if (panel->dialog.panelType == kLwXPanelForm) {
+            // Kept destroyed, so a late notification into it is logged.
+            panel->form.Destroy();
+            g_current->m_closedForms.emplace_back(panel);
+            return;
+        }
     }
     delete panel;
+}
+
+LwHostForm* LwHost::ClosedCommandForm(int i) const
+{
+    return i >= 0 && i < int(m_closedForms.size()) ? &m_closedForms[std::size_t(i)]->form : nullptr;
 }
 
 void LwHost::PanelDescribe(LwXPanel* panel, const LwXPanelDataDesc* data, void* (*get)(void*, std::uint32_t),
@@ -421,8 +432,20 @@ int LwHost::PanelPost(LwXPanel* panel)
             if (set.press) panel->form.Press(set.cid);
             else if (!panel->form.UserText(set.cid, set.text)) panel->form.UserSet(set.cid, set.v);
         }
+        std::map<std::uint32_t, std::vector<double>> values;
+        for (const LwHostForm::Control& c : panel->form.controls) {
+            if (c.ctrlClass == "sInfo" || c.ctrlClass == "sFileName") continue;
+            const void* v = panel->form.Value(c.id);
+            if (!v) continue;
+            const std::string& type = c.dataType.empty() ? c.ctrlClass : c.dataType;
+            const auto* d = static_cast<const double*>(v);
+            if (type == "integer" || (c.dataType.empty() && c.ctrlClass[0] == 'i'))
+                values[c.id] = {double(*static_cast<const int*>(v))};
+            else if (type == "distance3" || type == "angle3" || type == "color") values[c.id] = {d[0], d[1], d[2]};
+            else values[c.id] = {d[0]};
+        }
         h->modalPosts.push_back(ModalPost{panel->form.Title(), a.answer, panel->form.notifications - before,
-                                          panel->form.controls, panel->form.hints, texts});
+                                          panel->form.controls, panel->form.hints, texts, values});
         return a.answer;
     }
     if (!h || !panel || h->textAnswers.empty()) return 0;
@@ -455,12 +478,12 @@ void LwHost::RasterText(void* data, void* control, const char* text, int colour,
         RasterCall{RasterCall::Text, colour, 0, 0, x, y, 0, 0, text ? text : "", control});
 }
 
-LwMeshEditOp* LwHost::BeginEdit()
+LwMeshEditOp* LwHost::BeginEdit(bool undoable)
 {
     EndEdit();
     m_doneInBuild = false;
     m_edit = polygons.EditTable();
-    polygons.BeginTransaction(&m_edit);
+    polygons.BeginTransaction(&m_edit, undoable);
     // The module's done is recorded; the host's own commits and rollbacks are not.
     m_meshDone = m_edit.done;
     m_edit.done = &EditDone;
@@ -589,6 +612,19 @@ int LwHost::Evaluate(const std::string& text)
         polygons.foreground = layers;
         return 0;
     }
+    if (text == "UNDO") {
+        if (m_edit.state) return refuse("not undone inside an open edit");
+        return polygons.UndoStep() ? 0 : refuse("nothing to undo");
+    }
+    if (text == "SEL_POINT CLEAR") {
+        for (const LwCorePoint* p : polygons.LivePoints())
+            polygons.SetPointFlags(p->index, p->flags & ~kLwFlagSelected);
+        return 0;
+    }
+    if (text == "SEL_POLYGON CLEAR") {
+        for (LwCorePolygon* p : polygons.Live()) polygons.SetPolygonFlags(p, p->flags & ~kLwFlagSelected);
+        return 0;
+    }
     if (named("SETLAYERNAME")) {
         if (!QuotedArgument(text, 13, arg)) return refuse("not one quoted argument");
         polygons.layerNames[polygons.primaryLayer] = arg;
@@ -603,7 +639,7 @@ LwMeshEditOp* LwHost::CmdEditBegin(int, int, int selMode)
     if (!h) return nullptr;
     h->editModes.push_back(selMode);
     if (h->refuseEditBegin) return nullptr;
-    return h->BeginEdit();
+    return h->BeginEdit(true);
 }
 
 int LwHost::LayerCount()

@@ -157,8 +157,9 @@ public:
 
     // ---- mesh edits ----
     // Opens an edit over the mesh and hands out its table (the host's, at one address for the
-    // host's life); an open edit is committed first.
-    LwMeshEditOp* BeginEdit();
+    // host's life); an open edit is committed first. A command's edit (editBegin) is undoable:
+    // its commit is one step "UNDO" takes back.
+    LwMeshEditOp* BeginEdit(bool undoable = false);
     // Finishes the edit as done does: EndEdit commits it, AbortEdit rolls it back; the table's
     // state becomes null, so a kept table reads nothing.
     void EndEdit();
@@ -236,8 +237,13 @@ public:
         std::vector<LwHostForm::Control> controls;  // the form's controls and hints at the post
         std::vector<LwHostForm::Hint> hints;
         std::map<std::uint32_t, std::string> texts;  // the text controls' values before the sets
+        // The other controls' values after the sets: an int as one number, or one or three doubles.
+        std::map<std::uint32_t, std::vector<double>> values{};
     };
     std::vector<ModalPost> modalPosts;
+    // The command forms destroyed so far, in order (kept until the host goes).
+    LwHostForm* ClosedCommandForm(int i) const;
+    int ClosedCommandFormCount() const { return int(m_closedForms.size()); }
     // "LWM: State Query 3"'s current texture map (empty: none).
     std::string currentTextureMap;
 
@@ -358,6 +364,7 @@ private:
     LwSceneObjectFuncs m_sceneObjects{&VMapCount, &VMapName, &VMapDim, &VMapType};
     LwXPanelFuncs m_panelFuncs;
     std::vector<std::unique_ptr<LwXPanel>> m_views;
+    std::vector<std::unique_ptr<LwXPanel>> m_closedForms;
     LwXPDrawFuncs m_rasterFuncs{this, &RasterBox, &RasterBorder, &RasterLine, &RasterText};
     LwPanelFuncs m_classicFuncs{&ClassicCreate, &ClassicDestroy,  &ClassicOpen,     &ClassicClose,       &ClassicAdd,
                                 &ClassicSetInt, &ClassicGetInt,   &ClassicSetFloat, &ClassicGetFloat,    &ClassicGhost,

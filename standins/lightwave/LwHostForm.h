@@ -107,6 +107,12 @@ public:
     bool UserSet(std::uint32_t cid, const double v[3]);
     // The same for the text of an "sFileName" or "sInfo" control (whose value is its text).
     bool UserText(std::uint32_t cid, const std::string& text);
+    // A careless host's notification after the form is destroyed: logged, then sent as it is.
+    void LateNotify(std::uint32_t cid)
+    {
+        Log("a notification into a destroyed form");
+        Notify(cid);
+    }
     // The title hint's text, empty without one.
     std::string Title() const;
     // Change notifications called.

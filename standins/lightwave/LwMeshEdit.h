@@ -92,6 +92,8 @@ struct LwMeshEditOp {
     // Finishes the edit: error 0 commits it, any other value rolls every change of the edit back.
     // The table's state is null afterwards.
     void (*done)(void* state, int error, int selm);
+    // Selects (on non-zero) or deselects the point; 0 for an unknown point, else 1.
+    int (*pntSelect)(void* state, LwPntID pnt, int on);
 };
 
 // done's error codes.

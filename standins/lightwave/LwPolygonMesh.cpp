@@ -18,6 +18,7 @@ LwPolygonMesh::~LwPolygonMesh() {}
 
 int LwPolygonMesh::AddPoint(double x, double y, double z, int layer)
 {
+    if (!m_table) DropUndoSteps();
     const int index = PointCount();
     LwCorePoint* p = m_pointRecords.Make();
     *p = LwCorePoint{{x, y, z}, layer, 0, index};
@@ -60,6 +61,7 @@ std::vector<const LwCorePoint*> LwPolygonMesh::LivePoints() const
 
 LwPolygonHandle LwPolygonMesh::AddPolygon(std::uint32_t type, const std::vector<int>& points)
 {
+    if (!m_table) DropUndoSteps();
     for (int i : points)
         if (i < 0 || i >= PointCount() || m_points[std::size_t(i)]->removed) return nullptr;
     LwCorePolygon* p = nullptr;
@@ -112,6 +114,7 @@ const std::vector<LwCorePolygon*>& LwPolygonMesh::Order() const
 bool LwPolygonMesh::Clear()
 {
     if (InTransaction()) return false;
+    DropUndoSteps();
     while (!Order().empty()) RemovePolygon(m_order.back());
     for (LwCorePoint* p : m_points) p->removed = true;
     m_maps.clear();
@@ -126,6 +129,7 @@ bool LwPolygonMesh::Clear()
 
 void LwPolygonMesh::RemovePolygon(LwPolygonHandle polygon)
 {
+    if (!m_table) DropUndoSteps();
     Order();
     auto it = std::find(m_order.begin(), m_order.end(), polygon);
     if (it == m_order.end()) return;
@@ -324,10 +328,11 @@ const char* LwPolygonMesh::TagOf(void*, LwPolygonHandle polygon, std::uint32_t i
 
 LwMeshEditOp LwPolygonMesh::EditTable()
 {
-    return LwMeshEditOp{this,          &EdAddPoint,  &EdAddCurve, &EdPointCount, &EdPolyCount, &EdPointScan,
-                        &EdPolyScan,   &EdPointInfo, &EdPolyInfo, &EdPolyTag,    &EdPointVSet, &EdPointVGet,
-                        &EdPointVPGet, &EdPolSelect, &EdPntMove,  &EdPolSetTag,  &EdAddFace,   &EdAddPoly,
-                        &EdRemPoint,   &EdRemPoly,   &EdPolSurf,  &EdPntVMap,    &EdPntVPMap,  &EdDone};
+    return LwMeshEditOp{this,         &EdAddPoint,  &EdAddCurve,   &EdPointCount, &EdPolyCount,
+                        &EdPointScan, &EdPolyScan,  &EdPointInfo,  &EdPolyInfo,   &EdPolyTag,
+                        &EdPointVSet, &EdPointVGet, &EdPointVPGet, &EdPolSelect,  &EdPntMove,
+                        &EdPolSetTag, &EdAddFace,   &EdAddPoly,    &EdRemPoint,   &EdRemPoly,
+                        &EdPolSurf,   &EdPntVMap,   &EdPntVPMap,   &EdDone,       &EdPntSelect};
 }
 
 namespace {
@@ -544,10 +549,11 @@ void LwPolygonMesh::EdDone(void* state, int error, int)
 
 // ---- transactions ----
 
-void LwPolygonMesh::BeginTransaction(LwMeshEditOp* table)
+void LwPolygonMesh::BeginTransaction(LwMeshEditOp* table, bool undoable)
 {
     if (m_table) Commit();
     m_table = table;
+    m_undoable = undoable;
     m_undo.clear();
     m_changes.clear();
     m_surfacesAtBegin = m_surfaces.size();
@@ -558,6 +564,7 @@ void LwPolygonMesh::FinishTable()
 {
     if (m_table) m_table->state = nullptr;
     m_table = nullptr;
+    m_undoable = false;
     m_undo.clear();
     m_changes.clear();
     m_pendingPoints.clear();
@@ -567,6 +574,7 @@ void LwPolygonMesh::FinishTable()
 
 void LwPolygonMesh::Commit()
 {
+    std::vector<LwCorePoint*> removedPoints;
     if (!m_pendingPoints.empty()) {
         // Marks by point index: 1 pending, 2 pending and used by a listed polygon.
         std::vector<char> mark(m_points.size(), 0);
@@ -581,10 +589,17 @@ void LwPolygonMesh::Commit()
             }
             p->removed = true;
             for (auto& map : m_maps) map->values.erase(p);
+            if (m_undoable) removedPoints.push_back(p);
         }
     }
     Order();
-    FreeRecords(m_pendingFree);
+    if (m_undoable) {
+        m_steps.push_back(Step{std::move(m_undo), std::move(m_changes), std::move(m_pendingFree),
+                               std::move(removedPoints), m_surfacesAtBegin, m_mapsAtBegin});
+        m_pendingFree.clear();
+    } else {
+        FreeRecords(m_pendingFree);
+    }
     FinishTable();
     assert(Check());
 }
@@ -616,6 +631,9 @@ bool LwPolygonMesh::Check(std::string* why) const
         if (p->live || seen.count(p)) return fail("a freed record is live");
     if (!m_table && (!m_undo.empty() || !m_changes.empty() || !m_pendingPoints.empty() || !m_pendingFree.empty()))
         return fail("an edit's state outlives it");
+    for (const Step& step : m_steps)
+        for (const LwCorePolygon* p : step.removed)
+            if (p->live) return fail("a record an undo step holds is live");
     return true;
 }
 
@@ -627,21 +645,51 @@ void LwPolygonMesh::Rollback()
         else UndoAdd(*it);
     }
     // Surfaces and maps the edit made go with it, unless something outside the edit uses them.
-    bool surfaceUsed = false;
-    for (const LwCorePolygon* p : Order())
-        for (std::size_t k = m_surfacesAtBegin; k < m_surfaces.size() && !surfaceUsed; ++k)
-            surfaceUsed = p->surface == m_surfaces[k].get();
-    if (!surfaceUsed && m_surfaces.size() > m_surfacesAtBegin) m_surfaces.resize(m_surfacesAtBegin);
-    bool mapUsed = false;
-    for (std::size_t k = m_mapsAtBegin; k < m_maps.size(); ++k)
-        mapUsed = mapUsed || !m_maps[k]->values.empty() || !m_maps[k]->polyValues.empty();
-    if (!mapUsed && m_maps.size() > m_mapsAtBegin) {
-        for (std::size_t k = m_mapsAtBegin; k < m_maps.size(); ++k)
-            if (m_selectedMap == m_maps[k].get()) m_selectedMap = nullptr;
-        m_maps.resize(m_mapsAtBegin);
-    }
+    DropMade(m_surfacesAtBegin, m_mapsAtBegin);
     FinishTable();
     assert(Check());
+}
+
+void LwPolygonMesh::DropMade(std::size_t surfacesAtBegin, std::size_t mapsAtBegin)
+{
+    bool surfaceUsed = false;
+    for (const LwCorePolygon* p : Order())
+        for (std::size_t k = surfacesAtBegin; k < m_surfaces.size() && !surfaceUsed; ++k)
+            surfaceUsed = p->surface == m_surfaces[k].get();
+    if (!surfaceUsed && m_surfaces.size() > surfacesAtBegin) m_surfaces.resize(surfacesAtBegin);
+    bool mapUsed = false;
+    for (std::size_t k = mapsAtBegin; k < m_maps.size(); ++k)
+        mapUsed = mapUsed || !m_maps[k]->values.empty() || !m_maps[k]->polyValues.empty();
+    if (!mapUsed && m_maps.size() > mapsAtBegin) {
+        for (std::size_t k = mapsAtBegin; k < m_maps.size(); ++k)
+            if (m_selectedMap == m_maps[k].get()) m_selectedMap = nullptr;
+        m_maps.resize(mapsAtBegin);
+    }
+}
+
+bool LwPolygonMesh::UndoStep()
+{
+    if (m_table || m_steps.empty()) return false;
+    Step step = std::move(m_steps.back());
+    m_steps.pop_back();
+    for (LwCorePoint* p : step.removedPoints) p->removed = false;
+    // The removals' closures take their records off the pending list, last first.
+    m_pendingFree = std::move(step.removed);
+    std::size_t changes = step.changes.size();
+    for (auto it = step.undo.rbegin(); it != step.undo.rend(); ++it) {
+        if (it->kind == Undo::Change) step.changes[--changes]();
+        else UndoAdd(*it);
+    }
+    m_pendingFree.clear();
+    DropMade(step.surfacesAtBegin, step.mapsAtBegin);
+    assert(Check());
+    return true;
+}
+
+void LwPolygonMesh::DropUndoSteps()
+{
+    for (const Step& step : m_steps) FreeRecords(step.removed);
+    m_steps.clear();
 }
 
 int LwPolygonMesh::EdPointCount(void* state, int layers, int mode)
@@ -774,6 +822,17 @@ int LwPolygonMesh::EdPolSelect(void* state, LwPolID pol, int on)
     LwPolygonMesh* m = Self(state);
     if (!m || !m->IsLivePolygon(pol)) return 0;
     LwCorePolygon* p = static_cast<LwCorePolygon*>(pol);
+    const int old = p->flags;
+    p->flags = on ? (p->flags | kLwFlagSelected) : (p->flags & ~kLwFlagSelected);
+    m->Journal([p, old] { p->flags = old; });
+    return 1;
+}
+
+int LwPolygonMesh::EdPntSelect(void* state, LwPntID pnt, int on)
+{
+    LwPolygonMesh* m = Self(state);
+    if (!m || !m->IsPoint(pnt)) return 0;
+    LwCorePoint* p = static_cast<LwCorePoint*>(pnt);
     const int old = p->flags;
     p->flags = on ? (p->flags | kLwFlagSelected) : (p->flags & ~kLwFlagSelected);
     m->Journal([p, old] { p->flags = old; });

@@ -225,13 +225,23 @@ public:
 
     // ---- transactions ----
     // Opens the edit of table (a copy of EditTable() the host handed out): the table's changes
-    // are journalled from now on; an open one is committed first.
-    void BeginTransaction(LwMeshEditOp* table);
+    // are journalled from now on; an open one is committed first. With undoable its commit keeps
+    // the journal as one undo step.
+    void BeginTransaction(LwMeshEditOp* table, bool undoable = false);
     // Applies the pending point removals and frees the removed polygons' records for reuse;
     // Rollback undoes every change of the edit instead. Both null the table's state.
     void Commit();
     void Rollback();
     bool InTransaction() const { return m_table != nullptr; }
+    // ---- undo steps ----
+    // The last kept step undone: what it added goes, what it removed comes back with its old ids
+    // (a step's removed records are not reused while it is kept), surfaces and maps it made go
+    // when unused. False (nothing done) inside an edit or without a step. The steps assume the
+    // mesh changes only through edits: a point or polygon added or removed outside one, and
+    // Clear, drop them all.
+    bool UndoStep();
+    int UndoStepCount() const { return int(m_steps.size()); }
+    void DropUndoSteps();
     // The validator: every point record at its index, every live polygon listed once over points
     // of the mesh that are not removed (ids matching indices), every freed record not live, no
     // pending removal outside an edit. why gets the first fault. Asserted after every commit and
@@ -257,6 +267,7 @@ private:
     static int EdPointVGet(void* state, LwPntID pnt, float* val);
     static int EdPointVPGet(void* state, LwPntID pnt, LwPolID pol, float* val);
     static int EdPolSelect(void* state, LwPolID pol, int on);
+    static int EdPntSelect(void* state, LwPntID pnt, int on);
     static int EdPntMove(void* state, LwPntID pnt, const double* xyz);
     static int EdPolSetTag(void* state, LwPolID pol, std::uint32_t tag, const char* value);
     static LwPolID EdAddFace(void* state, const char* surf, int numPnt, const LwPntID* pnts);
@@ -325,6 +336,18 @@ private:
     std::unordered_set<const void*> m_pendingPointSet;
     std::vector<LwCorePolygon*> m_pendingFree;
     std::size_t m_surfacesAtBegin = 0, m_mapsAtBegin = 0;
+    // The kept steps, last on top; the open edit keeps one at its commit.
+    struct Step {
+        std::vector<Undo> undo;
+        std::vector<std::function<void()>> changes;
+        std::vector<LwCorePolygon*> removed;  // not live, held out of the free list
+        std::vector<LwCorePoint*> removedPoints;
+        std::size_t surfacesAtBegin, mapsAtBegin;
+    };
+    std::vector<Step> m_steps;
+    bool m_undoable = false;
+    // Surfaces and maps made since the counts go, unless something uses them.
+    void DropMade(std::size_t surfacesAtBegin, std::size_t mapsAtBegin);
 };
 
 // One handler server driven over a mesh: activation with version 5, create, describe, alloc;

@@ -33,5 +33,6 @@ int main(int argc, char** argv)
     ok = PrintCursToSurfSummary(reporter) && ok;
     ok = PrintCloneSummary(reporter) && ok;
     ok = PrintPatchSummary(reporter) && ok;
+    ok = PrintSurfaceRandomSummary(reporter) && ok;
     return PrintDxfSummary(reporter) && ok ? 0 : 1;
 }

@@ -110,6 +110,11 @@ const FormEntry kForms[] = {
     {"clone to radial", &Activate_CloneToRadial, {}},
     {"clone to point", &Activate_CloneToPoint, {}},
     {"array clone", &Activate_ArrayClone, {}},
+    {"select random", &Activate_q_SelectRandom, {0x8000, 0x8001, 0x8002}},
+    {"surface random",
+     &Activate_q_SurfaceRandom,
+     {0x8001, 0x8002, 0x8000, 0x8010, 0x8013, 0x8012, 0x8020, 0x8023, 0x8022, 0x8030, 0x8033, 0x8032, 0x8040, 0x8043,
+      0x8042, 0x8050, 0x8053, 0x8052}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -231,6 +236,10 @@ void RunCommandForm(LwHost& host, const FormEntry& entry, const std::uint8_t* da
     Check(o->snapOptions.snapThresholdPix >= 1 && o->snapOptions.snapThresholdPix <= 30);
     Check(o->nurbsDivisions >= 1);
     Check(std::strlen(o->LibraryFolder().Text() ? o->LibraryFolder().Text() : "") < 260);
+    Check(o->randomSeed >= 0);
+    Check(o->selectRandomRatio >= 0 && o->selectRandomRatio <= 1);
+    Check(o->surfaceRandomCount >= 2 && o->surfaceRandomCount <= 5);
+    Check(o->surfaceRandomMode >= 0 && o->surfaceRandomMode <= 1);
 }
 }  // namespace
 

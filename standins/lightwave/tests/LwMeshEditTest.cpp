@@ -474,3 +474,67 @@ TEST(LwMeshEdit, BuildAndDrawRoundsAreBoundedAndDragsCarryTheirMovement)
     run.End(false);
     run.Done();
 }
+
+TEST(LwMeshEdit, UndoTakesBackTheLastCommandEditWithItsOldIds)
+{
+    LwHost host;
+    host.MakeCurrent();
+    LwMeshBuilder b(host.polygons);
+    const std::vector<LwPolygonHandle> quads = b.Grid(3, 1);
+    b.SelectPoint(0);
+    b.SelectPolygon(quads[1]);
+    LwModCommand* cmd = host.Command();
+    // One step per edit-begin and done pair, empty or not; a failed done keeps none.
+    LwMeshEditOp* op = cmd->editBegin(0, 0, kLwEditSelUser);
+    op->polSurf(op->state, quads[0], "first");
+    op->done(op->state, kLwEditOk, 0);
+    op = cmd->editBegin(0, 0, kLwEditSelUser);
+    op->done(op->state, kLwEditOk, 0);
+    op = cmd->editBegin(0, 0, kLwEditSelUser);
+    op->polSurf(op->state, quads[0], "lost");
+    op->done(op->state, kLwEditFailed, 0);
+    EXPECT_EQ(host.polygons.UndoStepCount(), 2);
+    // A step that removes a polygon, adds a face over a new point and selects a point.
+    op = cmd->editBegin(0, 0, kLwEditSelDirect);
+    op->remPoly(op->state, quads[2]);
+    double xyz[3] = {5, 5, 0};
+    const LwPntID pts[3] = {op->addPoint(op->state, xyz), quads[0]->ids[0], quads[0]->ids[1]};
+    const LwPolID added = op->addFace(op->state, "added", 3, pts);
+    ASSERT_NE(added, nullptr);
+    op->polSurf(op->state, quads[1], "second");
+    op->pntSelect(op->state, quads[1]->ids[0], 1);
+    op->done(op->state, kLwEditOk, 0);
+    const int points = host.polygons.PointCount();
+    ASSERT_EQ(host.polygons.UndoStepCount(), 3);
+
+    EXPECT_EQ(cmd->evaluate(cmd->data, "UNDO"), 0);
+    EXPECT_EQ(host.polygons.Live(), (std::vector<LwCorePolygon*>{quads[0], quads[1], quads[2]}));
+    EXPECT_EQ(host.polygons.PointCount(), points - 1);
+    EXPECT_EQ(quads[1]->surface->name, "Default");
+    EXPECT_EQ(host.polygons.FindSurface("added"), nullptr);
+    EXPECT_EQ(static_cast<const LwCorePoint*>(quads[1]->ids[0])->flags & kLwFlagSelected, 0);
+    // The empty step, then the first.
+    EXPECT_EQ(cmd->evaluate(cmd->data, "UNDO"), 0);
+    EXPECT_EQ(quads[0]->surface->name, "first");
+    EXPECT_EQ(cmd->evaluate(cmd->data, "UNDO"), 0);
+    EXPECT_EQ(quads[0]->surface->name, "Default");
+    EXPECT_EQ(cmd->evaluate(cmd->data, "UNDO"), 1);
+    EXPECT_EQ(host.commandLog.back(), "nothing to undo: UNDO");
+    std::string why;
+    EXPECT_TRUE(host.polygons.Check(&why)) << why;
+
+    // The selection clears; neither is an undo step.
+    EXPECT_EQ(cmd->evaluate(cmd->data, "SEL_POLYGON CLEAR"), 0);
+    EXPECT_EQ(quads[1]->flags & kLwFlagSelected, 0);
+    EXPECT_EQ(host.polygons.Point(0)->flags & kLwFlagSelected, kLwFlagSelected);
+    EXPECT_EQ(cmd->evaluate(cmd->data, "SEL_POINT CLEAR"), 0);
+    EXPECT_EQ(host.polygons.Point(0)->flags & kLwFlagSelected, 0);
+    EXPECT_EQ(host.polygons.UndoStepCount(), 0);
+    // Inside an open edit UNDO is refused; a change outside the edits drops the steps.
+    op = cmd->editBegin(0, 0, kLwEditSelUser);
+    EXPECT_EQ(cmd->evaluate(cmd->data, "UNDO"), 1);
+    op->done(op->state, kLwEditOk, 0);
+    EXPECT_EQ(host.polygons.UndoStepCount(), 1);
+    b.Point({9, 9, 9});
+    EXPECT_EQ(host.polygons.UndoStepCount(), 0);
+}
