@@ -39,6 +39,7 @@
 #include "hosts/lightwave/classic/WallTool.h"
 #include "hosts/lightwave/classic/q_AnalyzeTool.h"
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
+#include "hosts/lightwave/classic/q_FenceTool.h"
 #include "hosts/lightwave/classic/q_MoveTool.h"
 #include "hosts/lightwave/classic/q_WinDoorTool.h"
 #include "hosts/lightwave/servmain.h"
@@ -89,6 +90,7 @@ const FormEntry kForms[] = {
     {"radial clone", &Activate_RadialClone, {}},
     {"vector clone", &Activate_VectorClone, {}},
     {"move", &Activate_q_MoveTool, {}},
+    {"fence", &Activate_q_FenceTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -154,6 +156,11 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
         Check(!rows || *rows >= 1);
         for (std::uint32_t id : {kWdUVSizeU, kWdUVSizeV})
             if (const double* v = real(id)) Check(*v >= 0.0);
+    } else if (name == "fence") {
+        for (std::uint32_t id : {kFenFenceRows, kFenColumnRows})
+            if (const int* rows = integer(id)) Check(*rows >= 1);
+        const OPTIONS* o = options.Obj();
+        Check(o && (o->shapeInstances == 0 || o->shapeInstances == 1));
     } else if (name == "n-gon roof") {
         const int* sides = integer(kRoofCircSides);
         const double* slope = real(kRoofCircSlope);
