@@ -77,3 +77,5 @@ bool PrintEngraverFurnitureSummary(const BestTimeReporter& reporter);
 bool PrintWinDoorToolSummary(const BestTimeReporter& reporter);
 // The move tool's in-place update build against the plain point-move loop.
 void PrintMoveSummary(const BestTimeReporter& reporter);
+// The fence tool's rebuild with projection against AllocFence and CutAxis; false when a check failed.
+bool PrintFenceToolSummary(const BestTimeReporter& reporter);

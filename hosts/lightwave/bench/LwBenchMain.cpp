@@ -27,9 +27,10 @@ int main(int argc, char** argv)
     const bool engraverOk = PrintEngraverFurnitureSummary(reporter);
     const bool winDoorOk = PrintWinDoorToolSummary(reporter);
     PrintMoveSummary(reporter);
+    const bool fenceOk = PrintFenceToolSummary(reporter);
     return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && autoRoofOk && roofOk && classicVOk &&
                    quadNurbsOk && measureOk && curveToolsOk && profileOk && winDoorOk && engraverOk && stairToolsOk &&
-                   legacyElementsOk && roofLineOk
+                   legacyElementsOk && roofLineOk && fenceOk
                ? 0
                : 1;
 }
