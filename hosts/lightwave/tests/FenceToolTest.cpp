@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -421,4 +423,35 @@ TEST_F(FenceToolTest, FormConformsToItsTable)
         ADD_FAILURE() << diff;
     EXPECT_EQ(form->GetData(kFenDeleteLast), d);
     run.Done();
+}
+
+// The end-to-end script's HOME: the fence and column library and the options (both kinds of
+// fence piece on, the crossing as polygons, mode 2, width 4) copied below KALDO_FENCE_E2E_HOME.
+TEST_F(FenceToolTest, WritesTheLibraryForLwhost)
+{
+    const char* target = std::getenv("KALDO_FENCE_E2E_HOME");
+    const std::string home = target && *target ? std::string(target) : m_home / "e2e";
+    InstanceLibrary library(home);
+    ASSERT_TRUE(library.AddBox("f", "Panel.s3d", V3(1, 1, 0.05), {}, "ShapeLibFence"));
+    ASSERT_TRUE(library.AddBox("c", "Column.s3d", V3(0.1, 1.2, 0.1), {}, "ShapeLibColumn"));
+    OPTIONS* o = options.Obj();
+    o->crossWalkGeometryType = 1;
+    o->crossWalkMode = 2;
+    o->crossWalkWidth = 4;
+    o->crossWalkLineWidth = 0.5;
+    o->crossWalkLineSpace = 0.5;
+    ASSERT_EQ(SaveOptions(options, g_opt), 1);
+    Path<char> record, tree;
+    ASSERT_TRUE(options_file::RecordPath(record, true));
+    ASSERT_TRUE(options_file::TreePath(tree));
+    for (const char* path : {record.Text(), tree.Text()}) {
+        const std::string from = path;
+        ASSERT_EQ(from.rfind(m_home.Dir(), 0), 0u) << from;
+        const std::filesystem::path to = home + from.substr(m_home.Dir().size());
+        std::filesystem::create_directories(to.parent_path());
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(ReadBytes(to.string()), ReadBytes(from));
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(home + "/presets/ShapeLibFence/f/Panel.s3d"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(home + "/presets/ShapeLibColumn/c/Column.s3d"));
 }
