@@ -293,3 +293,36 @@ TEST_F(CrossWalkToolTest, DragsTakeTheSnappedDirections)
     run.End(false);
     run.Done();
 }
+
+// With "BG LAYERS SNAP" the edge on layer 2 is snapped; without it nothing is.
+TEST_F(CrossWalkToolTest, BackgroundLayersSnap)
+{
+    LwMeshBuilder b(m_host.polygons);
+    b.OnLayer(2).PolygonAt(LwMeshBuilder::kFace, {{-1, 0, 1}, {1, 0, 1}, {1, 0, 3}, {-1, 0, 3}});
+    m_host.layerListScripted = true;
+    m_host.layerListText = "1 2";
+    struct Case {
+        int background, near, point;
+        V3 at, expected;
+    };
+    const V3 kept(0, 0, 7);
+    for (const Case& c : {Case{1, 1, 0, V3(0.3, 0, 1), V3(1, 0, 0)}, Case{0, 1, 0, V3(0.3, 0, 1), V3(0, 0, 0)}}) {
+        SCOPED_TRACE(c.background * 100 + c.near * 10 + c.point);
+        options->snapOptions.snapBackgroundLayers = c.background;
+        options->snapOptions.snapNear = c.near;
+        options->snapOptions.snapPoint = c.point;
+        ASSERT_EQ(SaveOptions(options, g_opt), 1);
+        LwToolRun run(m_host);
+        Start(run);
+        st_CrossWalkData* d = Record(run);
+        d->startDir = kept;
+        run.Down("Top", {0, 0, 0});
+        ASSERT_EQ(d->tool->m_activeHnd.Obj(), d->tool->PivotHnd());
+        run.Adjust("Top", {c.at.x, c.at.y, c.at.z}, 0);
+        EXPECT_NEAR(std::fabs(d->startDir.x), c.expected.x, 1e-12);
+        EXPECT_EQ(d->startDir.y, c.expected.y);
+        EXPECT_EQ(d->startDir.z, c.expected.z);
+        run.End(false);
+        run.Done();
+    }
+}

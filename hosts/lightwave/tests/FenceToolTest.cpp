@@ -455,3 +455,18 @@ TEST_F(FenceToolTest, WritesTheLibraryForLwhost)
     EXPECT_TRUE(std::filesystem::is_regular_file(home + "/presets/ShapeLibFence/f/Panel.s3d"));
     EXPECT_TRUE(std::filesystem::is_regular_file(home + "/presets/ShapeLibColumn/c/Column.s3d"));
 }
+
+// With "BG LAYERS SNAP" the projection sees the terrain on layer 2; without it the chain stays.
+TEST_F(FenceToolTest, BackgroundLayersCarryTheTerrain)
+{
+    LwMeshBuilder b(m_host.polygons);
+    m_terrain.push_back(
+        b.OnLayer(2).PolygonAt(LwMeshBuilder::kFace, {{-1, -1, -1}, {-1, -1, 1}, {4, -1, 1}, {4, -1, -1}}));
+    m_host.layerListScripted = true;
+    m_host.layerListText = "1 2";
+    for (const int background : {1, 0}) {
+        SCOPED_TRACE(background);
+        options->snapOptions.snapBackgroundLayers = background;
+        EXPECT_NEAR(ProjectedLowest(), background ? -1.0 : 0.0, 1e-9);
+    }
+}
