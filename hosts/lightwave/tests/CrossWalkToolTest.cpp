@@ -19,6 +19,7 @@
 #include "hosts/lightwave/classic/LineTool.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
 #include "hosts/lightwave/classic/q_CrossWalk.h"
+#include "hosts/lightwave/tests/LwCurveFixture.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -325,4 +326,28 @@ TEST_F(CrossWalkToolTest, BackgroundLayersSnap)
         run.End(false);
         run.Done();
     }
+}
+
+// The pivot dragged onto a 'CUR2' curve along X takes its tangent.
+TEST_F(CrossWalkToolTest, ACurveGivesItsTangent)
+{
+    options->snapOptions.snapNear = 1;
+    ASSERT_EQ(SaveOptions(options, g_opt), 1);
+    lw_curves::Write(
+        m_host,
+        [](Points<double>& pnts, Container<Cur>& curs) {
+            lw_curves::Polyline(pnts, curs, {V3(-1, 0, 2), V3(3, 0, 2)});
+        },
+        false);
+    LwToolRun run(m_host);
+    Start(run);
+    st_CrossWalkData* d = Record(run);
+    run.Down("Top", {0, 0, 0});
+    ASSERT_EQ(d->tool->m_activeHnd.Obj(), d->tool->PivotHnd());
+    run.Adjust("Top", {0.5, 0, 2}, 0);
+    EXPECT_NEAR(std::fabs(d->startDir.x), 1.0, 1e-9);
+    EXPECT_NEAR(d->startDir.y, 0.0, 1e-9);
+    EXPECT_NEAR(d->startDir.z, 0.0, 1e-9);
+    run.End(false);
+    run.Done();
 }
