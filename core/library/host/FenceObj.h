@@ -30,6 +30,9 @@ public:
     // Segments (and panels) not longer than this build nothing.
     static constexpr double kMinLength = 1e-10;
 
+    FenceObj() = default;
+    // On the caller's elements: a tool's working fence whose output the tool writes itself.
+    explicit FenceObj(Elements& elements) : DeclaredHCell(elements) {}
     static Cell* Create() { return NewNoted<FenceObj>(); }
     static int StatTagFind(const char* name);
 

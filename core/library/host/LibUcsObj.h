@@ -10,6 +10,7 @@ class LibView;
 // declare their own tags after them.
 class LibUcsObj : public UcsObj {
 public:
+    using UcsObj::UcsObj;
     static constexpr int kTagCount = 2;
 };
 

@@ -8,6 +8,8 @@
 
 UcsObj::UcsObj() { GObj::AllocTags(); }
 
+UcsObj::UcsObj(Elements& elements) : kaldo_variant::ObjectHostLayer(elements) { GObj::AllocTags(); }
+
 void UcsObj::IniObj()
 {
     GObj::IniObj();

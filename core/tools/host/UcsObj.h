@@ -16,6 +16,8 @@ class UcsObj : public kaldo_variant::ObjectHostLayer {
 public:
     // The host layer's object, then the GObj tags.
     UcsObj();
+    // The same on the caller's elements (a working object of a tool's build).
+    explicit UcsObj(Elements& elements);
 
     bool IsTool() const override { return true; }
     // Initialised; then the tool's work UCS "Corner" connected to "SnapData" "Corner".

@@ -88,3 +88,5 @@ bool PrintPatchSummary(const BestTimeReporter& reporter);
 // The surface random command's form change against one edit setting the same surfaces; false when a
 // surface count check failed.
 bool PrintSurfaceRandomSummary(const BestTimeReporter& reporter);
+// The fence tool's rebuild with projection against AllocFence and CutAxis; false when a check failed.
+bool PrintFenceToolSummary(const BestTimeReporter& reporter);

@@ -34,5 +34,6 @@ int main(int argc, char** argv)
     ok = PrintCloneSummary(reporter) && ok;
     ok = PrintPatchSummary(reporter) && ok;
     ok = PrintSurfaceRandomSummary(reporter) && ok;
+    ok = PrintFenceToolSummary(reporter) && ok;
     return PrintDxfSummary(reporter) && ok ? 0 : 1;
 }

@@ -49,6 +49,7 @@
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
 #include "hosts/lightwave/classic/q_CursToSurfTool.h"
 #include "hosts/lightwave/classic/q_ExtendTool.h"
+#include "hosts/lightwave/classic/q_FenceTool.h"
 #include "hosts/lightwave/classic/q_MoveTool.h"
 #include "hosts/lightwave/classic/q_WinDoorTool.h"
 #include "hosts/lightwave/servmain.h"
@@ -115,6 +116,7 @@ const FormEntry kForms[] = {
      &Activate_q_SurfaceRandom,
      {0x8001, 0x8002, 0x8000, 0x8010, 0x8013, 0x8012, 0x8020, 0x8023, 0x8022, 0x8030, 0x8033, 0x8032, 0x8040, 0x8043,
       0x8042, 0x8050, 0x8053, 0x8052}},
+    {"fence", &Activate_q_FenceTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -180,6 +182,11 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
         Check(!rows || *rows >= 1);
         for (std::uint32_t id : {kWdUVSizeU, kWdUVSizeV})
             if (const double* v = real(id)) Check(*v >= 0.0);
+    } else if (name == "fence") {
+        for (std::uint32_t id : {kFenFenceRows, kFenColumnRows})
+            if (const int* rows = integer(id)) Check(*rows >= 1);
+        const OPTIONS* o = options.Obj();
+        Check(o && (o->shapeInstances == 0 || o->shapeInstances == 1));
     } else if (name == "n-gon roof") {
         const int* sides = integer(kRoofCircSides);
         const double* slope = real(kRoofCircSlope);

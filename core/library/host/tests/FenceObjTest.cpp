@@ -178,3 +178,34 @@ TEST_F(FenceObjTest, EnabledColSwitchesTheToolsFirstAndLastColumn)
 }
 
 }  // namespace
+
+// A fence on the caller's elements: bound to them, with the object's tags, laying out the same
+// pieces as the object the scene makes.
+TEST_F(FenceObjTest, OnTheCallersElements)
+{
+    TestLibElements elements;
+    FenceObj local(elements);
+    EXPECT_EQ(&local.m_elem, static_cast<Elements*>(&elements));
+    ASSERT_NE(local.ToolP(), nullptr);
+    ASSERT_NE(local.DataP(), nullptr);
+    VectorArray<Vec4<double>, double> path;
+    path.Add(Vec4<double>(0, 0, 0, 0), 4);
+    path.Add(Vec4<double>(3, 0, 0, 0), 4);
+    SObject<VectorArray<Vec3<double>, double>> tangents;
+    local.AllocFence(*local.DataP()->TagValueAt(FenceObjOpt::kFenceStepDist),
+                     *local.DataP()->TagValueAt(FenceObjOpt::kFenceStepOffset), path, tangents, &column, &fence, 1.2,
+                     kH, true, true, false, 0);
+    FenceCase c{};
+    c.path = {V3(0, 0, 0), V3(3, 0, 0)};
+    c.columns = c.fences = c.first = c.last = true;
+    Run(c);
+    EXPECT_GT(local.m_polys.pols.Count(), 0);
+    ASSERT_EQ(local.m_polys.pols.Count(), obj->m_polys.pols.Count());
+    for (int p = 0; p < local.m_polys.pols.Count(); ++p) {
+        const Pol& a = *local.m_polys.pols[p];
+        const Pol& b = *obj->m_polys.pols[p];
+        ASSERT_EQ(a.chain.m_count, b.chain.m_count);
+        for (int k = 0; k < a.chain.m_count; ++k)
+            EXPECT_EQ(local.m_polys.pnts.pos[a.chain[k]], obj->m_polys.pnts.pos[b.chain[k]]);
+    }
+}
