@@ -4,7 +4,6 @@
 // action.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "core/cell/values/ValueCells.h"
@@ -21,50 +20,14 @@
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
 #include "hosts/lightwave/classic/viewportApi.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
+#include "hosts/lightwave/tests/MeshMeasures.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
 
 namespace {
-const double* Xyz(LwPntID id) { return static_cast<const LwCorePoint*>(id)->xyz; }
-
-double Volume(const std::vector<const LwCorePolygon*>& faces)
-{
-    double v = 0.0;
-    for (const LwCorePolygon* f : faces)
-        for (std::size_t k = 1; k + 1 < f->ids.size(); ++k) {
-            const double* a = Xyz(f->ids[0]);
-            const double* b = Xyz(f->ids[k]);
-            const double* c = Xyz(f->ids[k + 1]);
-            v += a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
-                 a[2] * (b[0] * c[1] - b[1] * c[0]);
-        }
-    return v / 6.0;
-}
-
-// Every edge of the faces run once each way (by point position).
-bool Closed(const std::vector<const LwCorePolygon*>& faces)
-{
-    struct E {
-        const double *a, *b;
-    };
-    std::vector<E> edges;
-    for (const LwCorePolygon* f : faces)
-        for (std::size_t k = 0; k < f->ids.size(); ++k)
-            edges.push_back({Xyz(f->ids[k]), Xyz(f->ids[(k + 1) % f->ids.size()])});
-    const auto same = [](const double* p, const double* q) {
-        return std::fabs(p[0] - q[0]) < 1e-9 && std::fabs(p[1] - q[1]) < 1e-9 && std::fabs(p[2] - q[2]) < 1e-9;
-    };
-    for (const E& e : edges) {
-        int back = 0, forth = 0;
-        for (const E& o : edges) {
-            back += same(o.a, e.b) && same(o.b, e.a);
-            forth += same(o.a, e.a) && same(o.b, e.b);
-        }
-        if (back != 1 || forth != 1) return false;
-    }
-    return !edges.empty();
-}
+using mesh_measures::Closed;
+using mesh_measures::Volume;
 
 double* FloorValue(int position) { return form_cells::DblOf(FloorOptTag(position)); }
 }  // namespace
