@@ -24,6 +24,7 @@
 #include "hosts/lightwave/classic/BoolTool.h"
 #include "hosts/lightwave/classic/CylinderTool.h"
 #include "hosts/lightwave/classic/EdgToStair.h"
+#include "hosts/lightwave/classic/ExtendRoof.h"
 #include "hosts/lightwave/classic/FloorTool.h"
 #include "hosts/lightwave/classic/InstManager.h"
 #include "hosts/lightwave/classic/LineStairTool.h"
@@ -33,6 +34,7 @@
 #include "hosts/lightwave/classic/RoadLines.h"
 #include "hosts/lightwave/classic/RoofCircleTool.h"
 #include "hosts/lightwave/classic/RoofLineTool.h"
+#include "hosts/lightwave/classic/RoofRectangleTool.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
 #include "hosts/lightwave/classic/WallTool.h"
 #include "hosts/lightwave/classic/q_AnalyzeTool.h"
@@ -71,7 +73,7 @@ const FormEntry kForms[] = {
     {"road lines", &Activate_q_RoadLines, {}},
     {"analyze", &Activate_q_AnalyzeTool, {}, true},
     {"auto roof", &Activate_q_AutoRoof, {}},
-    {"floor", &Activate_q_FloorFormTest, {}},
+    {"floor", &Activate_q_FloorTool, {}},
     {"boolean 2D", &Activate_q_Boolean2DFormTest, {}},
     {"n-gon roof", &Activate_q_RoofCircleTool, {}},
     {"bool", &Activate_q_BoolTool, {}},
@@ -83,6 +85,8 @@ const FormEntry kForms[] = {
     {"edge to stair", &Activate_q_EdgToStairTool, {}},
     {"line stair", &Activate_q_LineStairTool, {}},
     {"window and door", &Activate_q_WinDoorTool, {}},
+    {"extend roof", &Activate_q_ExtendRoof, {}},
+    {"roof rectangle", &Activate_q_RoofRectangleTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -116,6 +120,16 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
         Check(!plane || (*plane >= 0 && *plane <= 6));
         Check(!slope || (*slope >= 0.0 && *slope <= 1.5707963267948966));
         Check(!cycles || *cycles >= 1);
+    } else if (name == "extend roof") {
+        const int* axis = integer(kExtendRoofViewport);
+        const int* reduce = integer(kExtendRoofReduce);
+        Check(!axis || (*axis >= 0 && *axis <= 6));
+        Check(!reduce || *reduce == 0 || *reduce == 1);
+    } else if (name == "roof rectangle") {
+        for (std::uint32_t id : {0x8653u, 0x8655u, 0x8656u})
+            if (const double* slope = real(id)) Check(*slope >= 0.0 && *slope <= 1.5707963267948966);
+        for (std::uint32_t id : {0x8412u, 0x8413u})
+            if (const double* size = real(id)) Check(*size >= 0.0);
     } else if (name == "floor") {
         const int* axis = integer(kFloorViewport);
         const int* count = integer(kFloorCount);
