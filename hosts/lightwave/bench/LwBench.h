@@ -75,3 +75,5 @@ bool PrintStairToolsSummary(const BestTimeReporter& reporter);
 bool PrintEngraverFurnitureSummary(const BestTimeReporter& reporter);
 // The window and door tool's rebuild against CreateWinDoor and BooleanRT_UV; false when a wall check failed.
 bool PrintWinDoorToolSummary(const BestTimeReporter& reporter);
+// The Floor tool's drag and build against AllocFloor; false when a floor check failed.
+bool PrintFloorToolSummary(const BestTimeReporter& reporter);

@@ -26,9 +26,10 @@ int main(int argc, char** argv)
     const bool stairToolsOk = PrintStairToolsSummary(reporter);
     const bool engraverOk = PrintEngraverFurnitureSummary(reporter);
     const bool winDoorOk = PrintWinDoorToolSummary(reporter);
+    const bool floorOk = PrintFloorToolSummary(reporter);
     return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && autoRoofOk && roofOk && classicVOk &&
                    quadNurbsOk && measureOk && curveToolsOk && profileOk && winDoorOk && engraverOk && stairToolsOk &&
-                   legacyElementsOk && roofLineOk
+                   legacyElementsOk && roofLineOk && floorOk
                ? 0
                : 1;
 }
