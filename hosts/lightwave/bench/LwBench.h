@@ -77,3 +77,5 @@ bool PrintEngraverFurnitureSummary(const BestTimeReporter& reporter);
 bool PrintWinDoorToolSummary(const BestTimeReporter& reporter);
 // The Floor tool's drag and build against AllocFloor; false when a floor check failed.
 bool PrintFloorToolSummary(const BestTimeReporter& reporter);
+// The Shingles tool's rebuild against BuildShingles; false when a shingles check failed.
+bool PrintShinglesToolSummary(const BestTimeReporter& reporter);

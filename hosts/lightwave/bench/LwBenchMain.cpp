@@ -27,9 +27,10 @@ int main(int argc, char** argv)
     const bool engraverOk = PrintEngraverFurnitureSummary(reporter);
     const bool winDoorOk = PrintWinDoorToolSummary(reporter);
     const bool floorOk = PrintFloorToolSummary(reporter);
+    const bool shinglesOk = PrintShinglesToolSummary(reporter);
     return PrintDxfSummary(reporter) && exportOk && wallOk && toolsOk && fixOk && autoRoofOk && roofOk && classicVOk &&
                    quadNurbsOk && measureOk && curveToolsOk && profileOk && winDoorOk && engraverOk && stairToolsOk &&
-                   legacyElementsOk && roofLineOk && floorOk
+                   legacyElementsOk && roofLineOk && floorOk && shinglesOk
                ? 0
                : 1;
 }
