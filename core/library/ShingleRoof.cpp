@@ -144,6 +144,11 @@ void ShingleRoof::BuildShingles(Polys& out, const CSys<double>& frame, ShinglesP
             mesh->polTopo.Reset();
         }
         BuildMesh(out, *mesh, frame, preset, shapes, tolerance, statistic);
+        // Turned back: the next build starts from the roof as read.
+        if (otherHand) {
+            mesh->FlipPolysUV();
+            mesh->polTopo.Reset();
+        }
     }
     if (!otherHand || out.pols.Count() == first) return;
     DynamicArray<int> laid;

@@ -18,6 +18,7 @@
 #include "hosts/lightwave/LwScene.h"
 #include "hosts/lightwave/LwShapeLibrary.h"
 #include "hosts/lightwave/PythPlatf.h"
+#include "hosts/lightwave/classic/ShinglesTool.h"
 #include "hosts/lightwave/classic/panelSnapOptions.h"
 #include "hosts/lightwave/classic/viewportApi.h"
 #include "hosts/lightwave/servmain.h"
@@ -97,7 +98,8 @@ extern "C" void Shutdown(void*)
     RemoveHooks();
     Cell::EmptyCellTable();
     GCell::s_gcelltable.Empty();
-    // The wrap is bound to the scene: it goes first.
+    // The wraps are bound to the scene: they go first.
+    ReleaseShinglesRoofNode();
     lw_wrap.ResetObj();
     FreeOptions();
     lw_ucs.ResetObj();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "core/library/BShapeLibrary.h"
 #include "core/library/ParamObj.h"
@@ -603,4 +604,30 @@ TEST(ParamObj, TheShapeLibraryFollowsALoadedListShape)
     EXPECT_EQ(roof.m_listShapes[1], nullptr);
     EXPECT_EQ(roof.GetSelListShapeP(), nullptr);
     EXPECT_NE(roof.m_listShapes[0], nullptr);
+}
+
+// A frame of the other handedness turns the roof over for the build only: builds after it lay
+// the same shingles, and the roof keeps its winding.
+TEST(ShingleRoof, OtherHandedFrameLeavesTheRoofAsRead)
+{
+    ShingleRoofBench b;
+    b.SetRoof([](Polys& m) {
+        MakeGableRoof(m, 9.5, 6, 2);
+        m.FlipPolysUV();
+    });
+    b.shapes.Add(0, V(1, 0.5, 0.02));
+    b.shapes.Add(3, V(0.4, 0.5, 0.1));
+    CSys<double> frame = CSys<double>::World();
+    frame.I = V(-1, 0, 0);
+    ASSERT_LT(frame.K.Dot(frame.I.Cross(frame.J)), 0);
+    std::vector<int> counts;
+    for (int k = 0; k < 3; ++k) {
+        Polys out(b.elements);
+        RoofStatistic st;
+        b.roof.BuildShingles(out, frame, b.preset, b.shapes.set, ShingleRoof::kTolerance, &st);
+        counts.push_back(out.pols.Count());
+    }
+    EXPECT_GT(counts[0], 0);
+    EXPECT_EQ(counts[1], counts[0]);
+    EXPECT_EQ(counts[2], counts[0]);
 }

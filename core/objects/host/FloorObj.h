@@ -28,6 +28,8 @@ public:
     static constexpr int kMaxCount = 100000;
 
     FloorObj() = default;
+    // Over a host's elements (the tool's selection read), as PickObj's.
+    explicit FloorObj(Elements& elements) : DeclaredHCell(elements) {}
     static Cell* Create() { return NewNoted<FloorObj>(); }
 
     // "Pan" 4 down to "Floor" 2, else GObj's names.

@@ -90,3 +90,7 @@ bool PrintPatchSummary(const BestTimeReporter& reporter);
 bool PrintSurfaceRandomSummary(const BestTimeReporter& reporter);
 // The fence tool's rebuild with projection against AllocFence and CutAxis; false when a check failed.
 bool PrintFenceToolSummary(const BestTimeReporter& reporter);
+// The Floor tool's drag and build against AllocFloor; false when a floor check failed.
+bool PrintFloorToolSummary(const BestTimeReporter& reporter);
+// The Shingles tool's rebuild against BuildShingles; false when a shingles check failed.
+bool PrintShinglesToolSummary(const BestTimeReporter& reporter);

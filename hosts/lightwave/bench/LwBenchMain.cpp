@@ -35,5 +35,7 @@ int main(int argc, char** argv)
     ok = PrintPatchSummary(reporter) && ok;
     ok = PrintSurfaceRandomSummary(reporter) && ok;
     ok = PrintFenceToolSummary(reporter) && ok;
+    ok = PrintFloorToolSummary(reporter) && ok;
+    ok = PrintShinglesToolSummary(reporter) && ok;
     return PrintDxfSummary(reporter) && ok ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // The Floor tool's record and its form: the selected outlines become floor or ceiling slabs of
 // the core's floor object in the plane of the first click's view. panelFloor.cpp holds the
-// form and the reset the tool shares with it.
+// form and the reset the tool shares with it, FloorTool.cpp the activation, callbacks and build.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 class FloorObj;
 class GObj;
+class Tag;
 
 struct st_FloorData {
     LwElements* out;  // the selection read and the floor written
@@ -47,6 +48,12 @@ enum : std::uint32_t {
 // The least offset and conversion tolerance: a tenth of a viewport's default pixel.
 inline constexpr double kFloorMinTolerance = 1.0 / 63000.0;
 
+// A position of the options' "Floor" (FloorObjOpt's positions); null when the tree lacks it.
+Tag* FloorOptTag(int position);
+// A "Floor" distance stored, dirtied first, in the options and in the floor object's linked copy
+// (which the object keeps while it is in focus); false without the option or for a value not finite.
+bool StoreFloorDbl(st_FloorData& d, int position, double v);
+
 // Back to idle: started 0, out emptied with its materials, then the geometry of gobj and floor.
 void ResetFloor(st_FloorData* d);
 
@@ -55,3 +62,5 @@ void* GetFloor(void* inst, std::uint32_t id);
 int SetFloor(void* inst, std::uint32_t id, void* value);
 // Done's part: the form's module globals cleared.
 void ReleaseFloorForm();
+
+int Activate_q_FloorTool(int version, LwGlobalFunc global, void* local, void* serverData);

@@ -1,6 +1,7 @@
 // The Rectangle Roof tool's activation, callbacks and build.
 #include "hosts/lightwave/classic/RoofRectangleTool.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/foundation/Language.h"
@@ -8,6 +9,7 @@
 #include "core/options/Opt.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwScene.h"
+#include "hosts/lightwave/classic/FormCells.h"
 #include "hosts/lightwave/classic/LineTool.h"
 #include "hosts/lightwave/classic/PrimToolCallbacks.h"
 #include "hosts/lightwave/classic/viewportApi.h"
@@ -22,6 +24,23 @@ Tag* RoofOptTag(int position)
 {
     RoofOpt* r = RoofOptP();
     return r ? r->TagValueAt(position) : nullptr;
+}
+
+bool StoreRoofInt(int position, int v)
+{
+    int* cell = form_cells::IntOf(RoofOptTag(position));
+    if (!cell) return false;
+    *cell = v;
+    return true;
+}
+
+bool StoreRoofSlope(int position, double& v)
+{
+    double* cell = form_cells::DblOf(RoofOptTag(position));
+    if (!cell || !LwFrame::Storable(v)) return false;
+    v = std::clamp(v, 0.0, 1.5707963267948966);
+    *cell = v;
+    return true;
 }
 
 void RoofWrite(Roof& roof, const CSys<double>& toolCs, GObj* gobj, const BTool& tool, double tol)
@@ -40,6 +59,7 @@ using D = st_RoofRectangleData;
 void DoneRoofRectangle(void* inst)
 {
     D* d = PrimTool::Rec<D>(inst);
+    if (d) ReleaseRoofRectangleForm();
     LwFrame::DeleteRecord(d);
 }
 
@@ -85,7 +105,6 @@ void EndRoofRectangle(void* inst, int)
     if (D* d = PrimTool::Rec<D>(inst)) LwFrame::End(*d);
 }
 
-// The form slot stays empty until the rectangle roof's form is part of the module.
 LwToolFuncs g_funcs = {&DoneRoofRectangle,
                        &DrawRoofRectangle,
                        &PrimTool::Help,
@@ -98,7 +117,7 @@ LwToolFuncs g_funcs = {&DoneRoofRectangle,
                        nullptr,
                        nullptr,
                        &PrimTool::Event<D>,
-                       nullptr};
+                       &PanelRoofRectangle};
 }  // namespace
 
 int Activate_q_RoofRectangleTool(int version, LwGlobalFunc global, void* local, void*)

@@ -1,8 +1,10 @@
 // The Rectangle Roof tool: a rectangle dragged in the Modeler views (RectTool) and built by the
 // core's roof builder as a gabled, hipped or one-sided roof of the roof options, written alone or
 // added to the selected faces ("add") while the user adjusts it. The roof tools' shared record
-// helpers live here; the rectangle's form is installed with the drawing forms.
+// helpers live here; panelRoofRectangle.cpp holds the rectangle's form.
 #pragma once
+
+#include <cstdint>
 
 #include "core/foundation/CSys.h"
 #include "core/scene/CSnap.h"
@@ -30,9 +32,19 @@ struct st_RoofRectangleData {
 
 int Activate_q_RoofRectangleTool(int version, LwGlobalFunc global, void* local, void* serverData);
 
+// The rectangle's form (panelRoofRectangle.cpp) and Done's part of it: the form's globals cleared.
+LwXPanel* PanelRoofRectangle(void* inst);
+void* GetRoofRectangle(void* inst, std::uint32_t id);
+int SetRoofRectangle(void* inst, std::uint32_t id, void* value);
+void ReleaseRoofRectangleForm();
+
 // The options tree's roof settings and one of their tags (null when the tree lacks them).
 RoofOpt* RoofOptP();
 Tag* RoofOptTag(int position);
+// The roof forms' stores, which leave the roof settings' tags clean: an int; a slope, refused when
+// not finite, otherwise clamped to 0 … pi/2 (in v too).
+bool StoreRoofInt(int position, int v);
+bool StoreRoofSlope(int position, double& v);
 // The roof tools' write: the roof moved from the tool's right-handed frame into LightWave's, its
 // faces outward, and written alone, or added to gobj's volumes while the roof settings' "Unify"
 // is on.

@@ -27,13 +27,6 @@ LwXPanel* panelFloor = nullptr;
 
 st_FloorData* Rec(void* inst) { return static_cast<st_FloorData*>(inst); }
 
-Tag* FloorOptTag(int position)
-{
-    Opt* opt = g_opt.Obj();
-    FloorObjOpt* f = opt ? dynamic_cast<FloorObjOpt*>(opt->Item(Opt::kFloor)) : nullptr;
-    return f ? f->TagValueAt(position) : nullptr;
-}
-
 bool Nurbs() { return LineOptInt(OptItemTag(Opt::kPolygonsNurbs), 0) != 0; }
 
 // The UV block while polygons are built (null with NURBS or without the record).
@@ -50,21 +43,27 @@ bool StoreChoice(Tag* t, int v, int count)
     return LwFrame::FoldChoice(v, count, folded) && StoreDirt(t, folded);
 }
 
-// A "Floor" item stored in the options and in the floor object's linked copy (which the object
-// keeps while it is in focus); false without the option.
 bool StoreFloorInt(st_FloorData& d, int position, int v)
 {
     if (!StoreDirt(FloorOptTag(position), v)) return false;
     if (d.floor) StoreDirt(d.floor->FloorItem(position), v);
     return true;
 }
+}  // namespace
+
+Tag* FloorOptTag(int position)
+{
+    Opt* opt = g_opt.Obj();
+    FloorObjOpt* f = opt ? dynamic_cast<FloorObjOpt*>(opt->Item(Opt::kFloor)) : nullptr;
+    return f ? f->TagValueAt(position) : nullptr;
+}
+
 bool StoreFloorDbl(st_FloorData& d, int position, double v)
 {
     if (!StoreDblDirt(FloorOptTag(position), v)) return false;
     if (d.floor) StoreDblDirt(d.floor->FloorItem(position), v);
     return true;
 }
-}  // namespace
 
 void* GetFloor(void* inst, std::uint32_t id)
 {

@@ -22,29 +22,10 @@ using namespace form_cells;
 LwXPanel* panelRoofLine = nullptr;
 
 constexpr int kSketchColours = 13;
-constexpr double kMaxSlope = 1.5707963267948966;
 
 // Values Get hands out live until the next Get.
 int g_intOut = 0;
 double g_posOut[3] = {0.0, 0.0, 0.0};
-
-// The roof settings are stored without dirtying their tags.
-bool StoreRoof(int position, int v)
-{
-    int* cell = IntOf(RoofOptTag(position));
-    if (!cell) return false;
-    *cell = v;
-    return true;
-}
-
-bool StoreSlope(int position, double& v)
-{
-    double* cell = DblOf(RoofOptTag(position));
-    if (!cell || !LwFrame::Storable(v)) return false;
-    v = std::clamp(v, 0.0, kMaxSlope);
-    *cell = v;
-    return true;
-}
 
 int RoofInt(int position) { return LineOptInt(RoofOptTag(position), 0); }
 
@@ -145,19 +126,19 @@ int SetRoofLine(void* inst, std::uint32_t id, void* value)
             if (!WidthLink(*d->tool) || !StoreDblDirt(d->tool->TagValueAt(NetTool::kWidth), std::fabs(*dv))) return 0;
             break;
         case kRoofLineType:
-            if (!LwFrame::FoldChoice(*iv, 3, folded) || !StoreRoof(RoofOpt::kType, folded)) return 0;
+            if (!LwFrame::FoldChoice(*iv, 3, folded) || !StoreRoofInt(RoofOpt::kType, folded)) return 0;
             break;
         case kRoofLineSideSlope:
-            if (!StoreSlope(RoofOpt::kSideSlope, *dv)) return 0;
+            if (!StoreRoofSlope(RoofOpt::kSideSlope, *dv)) return 0;
             break;
         case kRoofLineCustFrontBack:
-            if (!StoreRoof(RoofOpt::kCustFrontBack, *iv)) return 0;
+            if (!StoreRoofInt(RoofOpt::kCustFrontBack, *iv)) return 0;
             break;
         case kRoofLineFrontSlope:
-            if (!StoreSlope(RoofOpt::kFrontSlope, *dv)) return 0;
+            if (!StoreRoofSlope(RoofOpt::kFrontSlope, *dv)) return 0;
             break;
         case kRoofLineBackSlope:
-            if (!StoreSlope(RoofOpt::kBackSlope, *dv)) return 0;
+            if (!StoreRoofSlope(RoofOpt::kBackSlope, *dv)) return 0;
             break;
         case kRoofLineLocked:
             d->tool->LockUnLock();

@@ -30,6 +30,7 @@
 #include "hosts/lightwave/classic/CylinderTool.h"
 #include "hosts/lightwave/classic/EdgToStair.h"
 #include "hosts/lightwave/classic/Extrude.h"
+#include "hosts/lightwave/classic/ExtendRoof.h"
 #include "hosts/lightwave/classic/FloorTool.h"
 #include "hosts/lightwave/classic/FreezeNurbs.h"
 #include "hosts/lightwave/classic/InstManager.h"
@@ -42,6 +43,7 @@
 #include "hosts/lightwave/classic/RoadLines.h"
 #include "hosts/lightwave/classic/RoofCircleTool.h"
 #include "hosts/lightwave/classic/RoofLineTool.h"
+#include "hosts/lightwave/classic/RoofRectangleTool.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
 #include "hosts/lightwave/classic/VectorClone.h"
 #include "hosts/lightwave/classic/WallTool.h"
@@ -85,7 +87,7 @@ const FormEntry kForms[] = {
     {"road lines", &Activate_q_RoadLines, {}},
     {"analyze", &Activate_q_AnalyzeTool, {}, true},
     {"auto roof", &Activate_q_AutoRoof, {}},
-    {"floor", &Activate_q_FloorFormTest, {}},
+    {"floor", &Activate_q_FloorTool, {}},
     {"boolean 2D", &Activate_q_Boolean2DFormTest, {}},
     {"n-gon roof", &Activate_q_RoofCircleTool, {}},
     {"bool", &Activate_q_BoolTool, {}},
@@ -117,6 +119,8 @@ const FormEntry kForms[] = {
      {0x8001, 0x8002, 0x8000, 0x8010, 0x8013, 0x8012, 0x8020, 0x8023, 0x8022, 0x8030, 0x8033, 0x8032, 0x8040, 0x8043,
       0x8042, 0x8050, 0x8053, 0x8052}},
     {"fence", &Activate_q_FenceTool, {}},
+    {"extend roof", &Activate_q_ExtendRoof, {}},
+    {"roof rectangle", &Activate_q_RoofRectangleTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -150,6 +154,16 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
         Check(!plane || (*plane >= 0 && *plane <= 6));
         Check(!slope || (*slope >= 0.0 && *slope <= 1.5707963267948966));
         Check(!cycles || *cycles >= 1);
+    } else if (name == "extend roof") {
+        const int* axis = integer(kExtendRoofViewport);
+        const int* reduce = integer(kExtendRoofReduce);
+        Check(!axis || (*axis >= 0 && *axis <= 6));
+        Check(!reduce || *reduce == 0 || *reduce == 1);
+    } else if (name == "roof rectangle") {
+        for (std::uint32_t id : {0x8653u, 0x8655u, 0x8656u})
+            if (const double* slope = real(id)) Check(*slope >= 0.0 && *slope <= 1.5707963267948966);
+        for (std::uint32_t id : {0x8412u, 0x8413u})
+            if (const double* size = real(id)) Check(*size >= 0.0);
     } else if (name == "floor") {
         const int* axis = integer(kFloorViewport);
         const int* count = integer(kFloorCount);

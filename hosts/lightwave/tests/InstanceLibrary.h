@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/library/ParamPreset.h"
 #include "core/library/Shape3D.h"
+#include "core/library/ShingleRoof.h"
 #include "core/options/Options.h"
 #include "hosts/lightwave/LwElements.h"
 
@@ -44,12 +47,12 @@ public:
     // pivots and kind, written as <typeFolder>/folder/name.
     bool AddBox(const std::string& folder, const std::string& name, const Vec3<double>& size,
                 const std::vector<Vec3<double>>& pivots = {}, const std::string& typeFolder = "ShapeLib3D",
-                int kind = 2)
+                int kind = 2, int variant = -1)
     {
         const std::string dir = m_root + "/" + typeFolder + "/" + folder;
         std::filesystem::create_directories(dir);
         LwElements elements;
-        Shape3D shape(elements, LIB_3D);
+        Shape3D shape(elements, typeFolder == "ShapeLibShingle" ? LIB_SHINGLE : LIB_3D);
         int id[8];
         for (int k = 0; k < 8; ++k)
             id[k] = shape.m_mesh.pnts.AddPoint(Vec3<double>(k & 1 ? 1 : 0, k & 2 ? 1 : 0, k & 4 ? 1 : 0), 8);
@@ -62,6 +65,7 @@ public:
         for (const Vec3<double>& p : pivots) shape.m_pivots.Add(p, 4);
         shape.m_size = size;
         shape.m_kind = kind;
+        shape.m_variant = variant;
         return shape.SaveFile((dir + "/" + name).c_str());
     }
     // The unit quad in the xy plane.
@@ -138,6 +142,37 @@ public:
         }
         shape.m_size = Vec3<double>(1, 1, 1);
         return shape.SaveFile((dir + "/" + name).c_str());
+    }
+
+    // A box shingle of subtype (0 regular … 9 barge right, 10 a connector with its centre and two
+    // arms along x as pivots) over the unit frame, of reference size size, in folder of
+    // "/ShapeLibShingle"; its path.
+    std::string AddShingle(const std::string& folder, const std::string& name, int subtype, const Vec3<double>& size)
+    {
+        std::vector<Vec3<double>> pivots;
+        if (subtype == 10) pivots = {Vec3<double>(0.5, 0.5, 0), Vec3<double>(0, 0.5, 0), Vec3<double>(1, 0.5, 0)};
+        if (!AddBox(folder, name, size, pivots, "ShapeLibShingle", 2, subtype)) return "";
+        return m_root + "/ShapeLibShingle/" + folder + "/" + name;
+    }
+    // One box shingle of every subtype (0 to 10, "s0.s3d" …) in folder, then presets "/ShingleRoof"/
+    // folder/<name> listing all of them, the preset's values as made; false when any is not written.
+    bool AddShinglePresets(const std::string& folder, const std::vector<std::string>& names,
+                           const Vec3<double>& size = Vec3<double>(0.4, 0.3, 0.02))
+    {
+        LwElements elements;
+        ShingleRoof roof(elements);
+        for (int k = 0; k <= 10; ++k) {
+            const std::string path = AddShingle(folder, "s" + std::to_string(k) + ".s3d", k, size);
+            if (path.empty()) return false;
+            WFILE w{};
+            std::strncpy(w.fullPath, path.c_str(), sizeof w.fullPath - 1);
+            if (!roof.AddListFile(w, LIB_SHINGLE)) return false;
+        }
+        const std::string dir = m_root + "/ShingleRoof/" + folder;
+        std::filesystem::create_directories(dir);
+        for (const std::string& n : names)
+            if (!roof.Preset()->SaveFile((dir + "/" + n).c_str())) return false;
+        return true;
     }
 
 private:
