@@ -600,3 +600,25 @@ TEST_F(LegacyPolygonsEdit, SelfIntersectionsRebuilt)
     EXPECT_EQ(sizes, (std::vector<std::size_t>{3, 3, 4}));
     editm = m_host.BeginEdit();
 }
+
+TEST_F(LegacyPolygonsEdit, TheCycleCapAddsNoSelfTouchingFace)
+{
+    // Over a 4 x 4 grid of points (index 4y + x): three triangles touching at points 1 and 10,
+    // walked as one outline that needs a second cycle.
+    std::vector<V3> grid;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) grid.emplace_back(x, y, 0);
+    const Ints idx = {10, 6, 1, 5, 0, 1, 10, 3, 9};
+    const std::vector<LwPntID> ids = Points(grid);
+    for (int limit : {1, 0}) {
+        fixHIcycleLimitOverride = limit;
+        const std::size_t before = Live().size();
+        EXPECT_EQ(
+            addFaceNonIntersectFix(ids.data(), idx.data(), grid.data(), nullptr, int(idx.size()), 16, -1, {0, 0, 1}),
+            1);
+        fixHIcycleLimitOverride = 0;
+        for (std::size_t i = before; i < Live().size(); ++i) EXPECT_TRUE(Simple(Live()[i]));
+        EXPECT_EQ(Live().size() - before, limit == 1 ? 1u : 3u);
+    }
+    Commit();
+}
