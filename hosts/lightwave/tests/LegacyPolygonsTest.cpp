@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,7 @@
 #include "hosts/lightwave/tests/LiveBlocks.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
+#include "testing/host/FuzzSeeds.h"
 
 namespace {
 using V3 = Vec3<double>;
@@ -621,4 +623,72 @@ TEST_F(LegacyPolygonsEdit, TheCycleCapAddsNoSelfTouchingFace)
         EXPECT_EQ(Live().size() - before, limit == 1 ? 1u : 3u);
     }
     Commit();
+}
+
+namespace {
+// A LegacyGeometryFuzz input of an empty mesh followed by one polygon: coordinates -8 to 7 (0x80
+// for NaN written as such), bit 3 of a coordinate byte adding 1e-11.
+struct PolygonSeed {
+    int mode = 2;
+    int fail = 0;
+    std::vector<std::array<int, 3>> points;
+    Ints corners;
+    SeedBytes Bytes() const
+    {
+        SeedBytes out{0, 0, 0, 0, std::uint8_t(mode), std::uint8_t(fail), std::uint8_t(points.size() - 1)};
+        for (const auto& p : points)
+            for (int v : p) out.push_back(v == 0x80 ? 0x80 : std::uint8_t((v & 0xF) << 4));
+        out.push_back(std::uint8_t(corners.size() & 0xFF));
+        out.push_back(std::uint8_t(corners.size() >> 8));
+        for (int c : corners) out.push_back(std::uint8_t(c));
+        return out;
+    }
+};
+
+class LegacyPolygonSeeds : public FuzzCorpusFixture<> {
+protected:
+    LegacyPolygonSeeds() : FuzzCorpusFixture("hosts/lightwave/fuzz/corpus/") {}
+    void Seed(const char* name, const PolygonSeed& s) { WriteWithDamage("LegacyGeometryFuzz", name, s.Bytes(), 7); }
+};
+}  // namespace
+
+TEST_F(LegacyPolygonSeeds, FromTheFixtures)
+{
+    PolygonSeed ring;
+    ring.mode = 2 | (4 << 2);  // colour 3
+    ring.points = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {1, 1, 0}, {1, 3, 0}, {3, 3, 0}, {3, 1, 0}};
+    ring.corners = kRingIdx;
+    Seed("polygon_ring", ring);
+    PolygonSeed eight;
+    eight.points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}, {0, 1, 0}};
+    eight.corners = {0, 1, 2, 3, 4, 5, 2, 6};
+    Seed("polygon_figure_eight", eight);
+    PolygonSeed bow;
+    bow.points = {{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}};
+    bow.corners = {0, 1, 2, 3};
+    Seed("polygon_bow_tie", bow);
+    PolygonSeed three = eight;
+    three.points.clear();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) three.points.push_back({x, y, 0});
+    three.corners = {10, 6, 1, 5, 0, 1, 10, 3, 9};
+    Seed("polygon_three_triangles", three);
+    PolygonSeed spike = bow;
+    spike.mode = 3;
+    spike.corners = {0, 1, 0, 2, 3, 3, 3};
+    Seed("polygon_spike_shared_ids", spike);
+    PolygonSeed odd = bow;
+    odd.points.push_back({0x80, 0, 0});
+    odd.points.push_back({4, 0, 0});  // collinear with corners 0 and 2
+    odd.corners = {0, 2, 5, 4, 1, 4, 3};
+    Seed("polygon_nan_collinear", odd);
+    PolygonSeed failing = eight;
+    failing.mode = 0x40;
+    failing.fail = 5;
+    Seed("polygon_refused_block", failing);
+    PolygonSeed star = three;  // corners around the grid's rim, 300 of them
+    const Ints rim = {0, 1, 2, 3, 7, 11, 15, 14, 13, 12, 8, 4};
+    star.corners.clear();
+    for (int k = 0; k < 300; ++k) star.corners.push_back(rim[std::size_t((k * 5) % 12)]);
+    Seed("polygon_long_rim", star);
 }
