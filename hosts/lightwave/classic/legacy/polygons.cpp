@@ -21,12 +21,6 @@ int Wrap(int i, int n) { return ((i % n) + n) % n; }
 
 bool SamePoint(const LwPntID* ids, int a, int b) { return ids ? ids[a] == ids[b] : a == b; }
 
-V3 Unit(const V3& v)
-{
-    const double l = v.Length();
-    return l > 0 ? v / l : v;
-}
-
 // The unnormalised corner product v x u, zero for a straight corner.
 V3 CornerProduct(const V3& prev, const V3& cur, const V3& next)
 {
@@ -36,13 +30,16 @@ V3 CornerProduct(const V3& prev, const V3& cur, const V3& next)
     return v.Cross(u);
 }
 
-// The corner frame's a and c of the first, second and last corners.
-void CornerFrame(const V3& p0, const V3& p1, const V3& pL, V3& a, V3& c)
+// The corners' coordinates in the polygon's corner frame (the plane frame of its first, second
+// and last corners), in corner order; null on failure.
+V3* CornerPlane(const V3* points, const int* idx, int n)
 {
-    a = Unit(pL - p0);
-    const V3 b = Unit(p1 - p0);
-    const V3 N = Unit(b.Cross(a));
-    c = Unit(a.Cross(N));
+    V3* corners = LegacyCalloc<V3>(n);
+    if (!corners) return nullptr;
+    for (int k = 0; k < n; ++k) corners[k] = points[idx[k]];
+    V3* plane = createArrayPos2D(corners, n);
+    std::free(corners);
+    return plane;
 }
 
 // The signed angle sum's verdict over n plane positions given by at(k).
@@ -102,12 +99,11 @@ int check_ORIENTAION_POLY_in2D(const Vec2<double>* plane, const int* idx, int n)
 int check_ORIENTAION_POLY_in3D(const Vec3<double>* points, const int* idx, int n)
 {
     if (!points || !idx || n < 1) return 0;
-    V3 a, c;
-    CornerFrame(points[idx[0]], points[idx[n > 1 ? 1 : 0]], points[idx[n - 1]], a, c);
-    return Clockwise(n, [&](int k) {
-        const V3& p = points[idx[k]];
-        return V2(p.Dot(a), p.Dot(c));
-    });
+    V3* plane = CornerPlane(points, idx, n);
+    if (!plane) return 0;
+    const int answer = Clockwise(n, [&](int k) { return V2(plane[k].x, plane[k].y); });
+    std::free(plane);
+    return answer;
 }
 
 int isplanar(const Vec3<double>* points, const int* idx, int n, double tolerance)
@@ -868,10 +864,11 @@ int SplitIslands(const LwPntID* ids, const int* idx, const Vec3<double>* points,
         ok = mesh->flags && mesh->polys && mesh->sizes;
         if (ok) mesh->capacity = n;
     }
+    V3* corners = ok ? CornerPlane(points, idx, n) : nullptr;
+    ok = corners != nullptr;
     if (ok) {
-        V3 a, c;
-        CornerFrame(points[idx[0]], points[idx[n > 1 ? 1 : 0]], points[idx[n - 1]], a, c);
-        for (int k = 0; k < n; ++k) f->plane[idx[k]] = V2(points[idx[k]].Dot(a), points[idx[k]].Dot(c));
+        for (int k = 0; k < n; ++k) f->plane[idx[k]] = V2(corners[k].x, corners[k].y);
+        std::free(corners);
         ok = CopyLoop(f, idx, n);
         f->loopDone[0] = 0;
     }
