@@ -450,6 +450,27 @@ TEST_F(LegacyPolygonsEdit, TheRingComesOutAsTwoFacesWithTheirColour)
     Commit();
 }
 
+TEST_F(LegacyPolygonsEdit, ARefusedBlockAddsNothingPartial)
+{
+    const std::vector<LwPntID> ids = Points(kRing);
+    const std::vector<V3> bowPos = Flat({{0, 0}, {2, 2}, {2, 0}, {0, 2}});
+    const std::vector<LwPntID> bow = Points(bowPos);
+    for (int fail = 0; fail < 48; ++fail) {
+        std::size_t before = Live().size();
+        SetAllocFailAfter(fail);
+        const int answer = addFaceNonIntersectFix(ids.data(), kRingIdx.data(), kRing.data(), nullptr,
+                                                  int(kRingIdx.size()), int(kRing.size()), 3, {0, 0, 1});
+        SetAllocFailAfter(-1);
+        EXPECT_EQ(Live().size() - before, answer == 1 ? 2u : 0u) << fail;
+        before = Live().size();
+        SetAllocFailAfter(fail);
+        const int fixed = addFaceFix(bow.data(), nullptr, bowPos.data(), nullptr, 4, {0, 0, 1});
+        SetAllocFailAfter(-1);
+        EXPECT_EQ(Live().size() - before, fixed == 2 ? 2u : 0u) << fail;
+    }
+    Commit();
+}
+
 TEST_F(LegacyPolygonsEdit, AddFaceLiteMakesItsPoints)
 {
     const int before = m_host.polygons.PointCount();

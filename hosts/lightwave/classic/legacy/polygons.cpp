@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/foundation/ArrayFunction.h"
 #include "core/gx/viewport/BMaterial.h"
 #include "core/mesh/MeshCheck.h"
 #include "core/mesh/geometry_common.h"
@@ -937,13 +938,21 @@ void Tag(LwPolID pol, int colour)
 const char* SurfaceOf(const LwPolygonInfo* info) { return info ? info->surface : nullptr; }
 }  // namespace
 
+namespace {
+// The face of ids[idx[k]] through the caller's buffer of n ids.
+LwPolID AddFaceThrough(LwPntID* buf, const LwPntID* ids, const int* idx, const char* surface, int n)
+{
+    for (int k = 0; k < n; ++k) buf[k] = ids[idx ? idx[k] : k];
+    return editm->addFace(editm->state, surface, n, buf);
+}
+}  // namespace
+
 LwPolID addFace(const LwPntID* ids, const int* idx, const char* surface, int n)
 {
     if (!ids || n < 3 || !CanEdit()) return nullptr;
     LwPntID* pnts = LegacyCalloc<LwPntID>(n);
     if (!pnts) return nullptr;
-    for (int k = 0; k < n; ++k) pnts[k] = ids[idx ? idx[k] : k];
-    LwPolID pol = editm->addFace(editm->state, surface, n, pnts);
+    LwPolID pol = AddFaceThrough(pnts, ids, idx, surface, n);
     std::free(pnts);
     return pol;
 }
@@ -989,17 +998,22 @@ int addFaceNonIntersectFix(const LwPntID* ids, const int* idx, const Vec3<double
     int result = 0;
     if (m > 2) {
         const int split = SplitIslands(ids, list, points, m, pointTotal, mesh);
-        if (split == 1) {
+        // One buffer for every face, had before the first is added.
+        int most = m;
+        for (int i = 0; split == 1 && i < mesh->count; ++i) most = std::max(most, mesh->sizes[i]);
+        LwPntID* buf = split >= 0 ? LegacyCalloc<LwPntID>(most) : nullptr;
+        if (buf && split == 1) {
             for (int i = 0; i < mesh->count; ++i) {
                 if (mesh->sizes[i] < 3) continue;
                 alignPolyToNormal(points, mesh->polys[i], mesh->sizes[i], alignNormal);
-                Tag(addFace(ids, mesh->polys[i], SurfaceOf(info), mesh->sizes[i]), colour);
+                Tag(AddFaceThrough(buf, ids, mesh->polys[i], SurfaceOf(info), mesh->sizes[i]), colour);
             }
             result = 1;
-        } else if (split == 0) {
+        } else if (buf) {
             alignPolyToNormal(points, list, m, alignNormal);
-            Tag(addFace(ids, list, SurfaceOf(info), m), colour);
+            Tag(AddFaceThrough(buf, ids, list, SurfaceOf(info), m), colour);
         }
+        std::free(buf);
     }
     freemesh(mesh);
     std::free(mesh);
@@ -1027,6 +1041,8 @@ int addFaceFix(const LwPntID* ids, const int* idx, const Vec3<double>* points, c
         int len = n, local = n, changed = 0;
         long inserted = 0;
         const long cap = long(n) * (n - 1) / 2;
+        // A crossing that could not be made would leave the polygon crossing itself.
+        const AllocFailWatch watch;
         bool ok = true;
         for (int i = 0; ok && i < len - 1 && inserted < cap; ++i)
             for (int j = i + 1; ok && j < len && inserted < cap; ++j) {
@@ -1050,6 +1066,7 @@ int addFaceFix(const LwPntID* ids, const int* idx, const Vec3<double>* points, c
                 }
             }
         // Nothing partial: a list that could not grow is not added.
+        ok = ok && !watch.Failed();
         if (ok) result = changed + addFaceNonIntersectFix(lids, order, pos3, info, len, local, -1, alignNormal);
         else if (editm->remPoint)
             for (int k = n; k < local; ++k) editm->remPoint(editm->state, lids[k]);
