@@ -227,7 +227,7 @@ void PolygonGeometry(Reader& r, LwHost& host)
     Check(Inside(work, n, points));
     int m = n;
     fixPolygonCracks(ids, work.data(), &m);
-    Check(m == 0 || (m >= 3 && m <= n));
+    Check(n < 3 ? m == n : m == 0 || (m >= 3 && m <= n));
     Check(Inside(work, m, points));
 
     // The island split.
