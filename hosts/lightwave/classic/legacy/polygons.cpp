@@ -366,6 +366,13 @@ bool ValidateMesh(const st_MESH& mesh, int pointTotal, const char** why)
 
 namespace {
 bool Same(const st_FIXHI* f, int a, int b) { return SamePoint(f->ids, a, b); }
+bool Halted(const st_FIXHI* f) { return f->failed || f->capped; }
+// Counts work units against the split's limit.
+void Spend(st_FIXHI* f, long units)
+{
+    f->work += units;
+    if (f->work > f->workLimit) f->capped = 1;
+}
 int Mark(const st_FIXHI* f, int point) { return f->marks ? f->marks[point] : 0; }
 
 // Appends v to a buffer of room entries holding size; false (and failed set) when it cannot grow.
@@ -489,20 +496,22 @@ void FreeLoops(st_FIXHI* f)
     f->loopCount = 0;
 }
 
-bool Inside(const st_FIXHI* f, int point, const int* poly, int size)
+bool Inside(st_FIXHI* f, int point, const int* poly, int size)
 {
+    Spend(f, size);
     return size >= 3 && isPntInsidePoly2D(f->plane[point], f->plane, poly, size);
 }
 
-bool SameAsCorner(const st_FIXHI* f, int point, const int* poly, int size)
+bool SameAsCorner(st_FIXHI* f, int point, const int* poly, int size)
 {
+    Spend(f, size);
     for (int q = 0; q < size; ++q)
         if (Same(f, point, poly[q])) return true;
     return false;
 }
 
 // Every corner of poly inside outline or the same point as one of its corners.
-bool Within(const st_FIXHI* f, const int* poly, int size, const int* outline, int outSize)
+bool Within(st_FIXHI* f, const int* poly, int size, const int* outline, int outSize)
 {
     for (int q = 0; q < size; ++q)
         if (!Inside(f, poly[q], outline, outSize) && !SameAsCorner(f, poly[q], outline, outSize)) return false;
@@ -510,8 +519,9 @@ bool Within(const st_FIXHI* f, const int* poly, int size, const int* outline, in
 }
 
 // The segment a-b crosses the outline of some remaining part.
-bool CrossesParts(const st_FIXHI* f, int a, int b)
+bool CrossesParts(st_FIXHI* f, int a, int b)
 {
+    for (int p = 0; p < f->partCount; ++p) Spend(f, f->partSizes[p]);
     for (int p = 0; p < f->partCount; ++p)
         if (f->parts[p] && f->partSizes[p] >= 2 &&
             isConectionEdgePoly2D(f->plane[a], f->plane[b], f->plane, f->parts[p], f->partSizes[p]))
@@ -611,7 +621,7 @@ void goodIslandToSubpart(st_FIXHI* f, int k)
 {
     const int* loop = f->loops[k];
     const int n = f->loopSizes[k];
-    for (int p = 0; p < f->partCount && !f->failed; ++p) {
+    for (int p = 0; p < f->partCount && !Halted(f); ++p) {
         if (!f->parts[p] || !f->partIsland[p]) continue;
         bool good = true;
         for (int q = 0; q < n && good; ++q)
@@ -625,7 +635,7 @@ void goodIslandToSubpart(st_FIXHI* f, int k)
     shrinkSlucky(f);
 }
 
-int isHoleInIsland(const st_FIXHI* f, int i, int h)
+int isHoleInIsland(st_FIXHI* f, int i, int h)
 {
     if (!f->parts[i] || !f->parts[h]) return 0;
     return Within(f, f->parts[h], f->partSizes[h], f->parts[i], f->partSizes[i]) ? 1 : 0;
@@ -713,7 +723,7 @@ void OPRAV_DIERY(st_FIXHI* f, int g)
     const int pc = f->partCount;
     int cur = lastIsland;
     bool joined = false;
-    for (int step = 1; step <= pc && !f->failed; ++step) {
+    for (int step = 1; step <= pc && !Halted(f); ++step) {
         const int p = (lastIsland + step) % pc;
         if (!f->parts[p]) continue;
         if (f->partIsland[p]) {
@@ -746,7 +756,7 @@ void OPRAV_DIERY(st_FIXHI* f, int g)
         if (f->partIsland[p]) d = p;
     if (d < 0) return;
     long guard = 64L * (f->partCount + 4) * (f->partCount + 4);
-    for (int c = d; c < d + f->partCount && guard-- > 0 && !f->failed; ++c) {
+    for (int c = d; c < d + f->partCount && guard-- > 0 && !Halted(f); ++c) {
         const int e = c % f->partCount;
         if (!f->parts[e]) continue;
         if (!f->partIsland[e]) {
@@ -763,7 +773,7 @@ void OPRAV_DIERY(st_FIXHI* f, int g)
 
 void poriesZvysnaDiery(st_FIXHI* f)
 {
-    for (int k = 0; k < f->loopCount && !f->failed; ++k)
+    for (int k = 0; k < f->loopCount && !Halted(f); ++k)
         for (int p = 0; p < f->partCount; ++p) {
             if (!f->parts[p]) continue;
             const int* S = f->parts[p];
@@ -782,7 +792,7 @@ void poriesZvysnaDiery(st_FIXHI* f)
             FreePart(f, p);
         }
     shrinkSlucky(f);
-    for (int p = 0; p < f->partCount && !f->failed; ++p) {
+    for (int p = 0; p < f->partCount && !Halted(f); ++p) {
         revArrayInt(f->parts[p], f->partSizes[p]);
         if (!AdoptLoop(f, f->parts[p], f->partSizes[p], f->partRooms[p])) {
             f->parts[p] = nullptr;
@@ -800,10 +810,10 @@ void FIX_ISLANDS_HOLES(st_FIXHI* f)
     if (!check_ORIENTAION_POLY_in2D(f->plane, f->loops[0], f->loopSizes[0])) revArrayInt(f->loops[0], f->loopSizes[0]);
     // A merged loop may repeat its group again: the cuts of one group are capped.
     long cuts = 4L * f->cornerCount + 16;
-    for (int g = 1; g <= f->groupCount && !f->failed; ++g)
-        for (int k = 0; k < f->loopCount && !f->failed && cuts > 0; ++k) {
+    for (int g = 1; g <= f->groupCount && !Halted(f); ++g)
+        for (int k = 0; k < f->loopCount && !Halted(f) && cuts > 0; ++k) {
             if (f->loopDone[k] || !ZAPLN_SLUCKY(f, g, k)) {
-                if (f->failed) return;
+                if (Halted(f)) return;
                 continue;
             }
             --cuts;
@@ -811,9 +821,9 @@ void FIX_ISLANDS_HOLES(st_FIXHI* f)
                 f->partIsland[p] = check_ORIENTAION_POLY_in2D(f->plane, f->parts[p], f->partSizes[p]);
             OCISTA_SLUCIEK(f);
             goodIslandToSubpart(f, k);
-            if (f->failed) return;
+            if (Halted(f)) return;
             OPRAV_DIERY(f, g);
-            if (f->failed) return;
+            if (Halted(f)) return;
             std::free(f->loops[k]);
             const int last = --f->loopCount;
             f->loops[k] = f->loops[last];
@@ -842,6 +852,10 @@ void FIX_ISLANDS_HOLES(st_FIXHI* f)
 }
 
 namespace {
+// Corner tests of one split before it stops (far beyond what a polygon of a few hundred corners
+// that touches itself a few times needs).
+constexpr long kSplitWorkLimit = 20000000;
+
 // The split; -1 on an allocation failure (mesh emptied).
 int SplitIslands(const LwPntID* ids, const int* idx, const Vec3<double>* points, int n, int pointTotal, st_MESH* mesh)
 {
@@ -855,6 +869,7 @@ int SplitIslands(const LwPntID* ids, const int* idx, const Vec3<double>* points,
     f->points = points;
     f->pointTotal = pointTotal;
     f->cycleLimit = fixHIcycleLimitOverride > 0 ? fixHIcycleLimitOverride : 4 * n + 16;
+    f->workLimit = kSplitWorkLimit;
     f->plane = LegacyCalloc<V2>(pointTotal);
     freemesh(mesh);
     bool ok = f->plane && LoopSlot(f) && PartSlot(f);
@@ -885,10 +900,13 @@ int SplitIslands(const LwPntID* ids, const int* idx, const Vec3<double>* points,
         std::free(f->marks);
         f->marks = nullptr;
         if (f->failed) break;
-        for (int k = 0; k < f->loopCount && ok; ++k)
+        for (int k = 0; k < f->loopCount && ok; ++k) {
+            if (f->capped) f->loopDone[k] = RepeatsPoint(f, f->loops[k], f->loopSizes[k]) ? 0 : 1;
             ok = addpolytomesh(mesh, f->loops[k], f->loopSizes[k], f->loopDone[k], n) != 0;
+        }
         FreeLoops(f);
-        if (!ok || mesh->count == 0) break;
+        if (f->capped) capped = true;
+        if (!ok || mesh->count == 0 || capped) break;
         int pick = -1;
         for (int i = 0; i < mesh->count && pick < 0; ++i)
             if (mesh->flags[i] == 0) pick = i;

@@ -32,7 +32,8 @@ struct st_MESH {
 };
 
 // The island-and-hole split's working record (one per fixPolygonH_I call). Besides the loops and
-// parts, each buffer's room; cycleLimit caps the split's cycles (4n + 16).
+// parts, each buffer's room; cycleLimit caps the split's cycles (4n + 16), workLimit the corner
+// tests of the whole split (capped set when it is reached: the work stops as at the cycle cap).
 struct st_FIXHI {
     int cornerCount;
     Vec3<double> normal;
@@ -53,6 +54,8 @@ struct st_FIXHI {
     int* partIsland;
     int** parts;
     int cycleLimit;
+    long work, workLimit;
+    int capped;
     int failed;
 };
 
@@ -108,7 +111,7 @@ int ZAPLN_SLUCKY(st_FIXHI* fixhi, int g, int k);
 void OCISTA_SLUCIEK(st_FIXHI* fixhi);
 void goodIslandToSubpart(st_FIXHI* fixhi, int k);
 void OPRAV_DIERY(st_FIXHI* fixhi, int g);
-int isHoleInIsland(const st_FIXHI* fixhi, int i, int h);
+int isHoleInIsland(st_FIXHI* fixhi, int i, int h);
 int fixHoleInIsland(st_FIXHI* fixhi, int i, int h);
 void poriesZvysnaDiery(st_FIXHI* fixhi);
 void shrinkSlucky(st_FIXHI* fixhi);
