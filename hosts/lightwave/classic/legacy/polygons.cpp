@@ -800,7 +800,7 @@ void poriesZvysnaDiery(st_FIXHI* f)
         }
         f->parts[p] = nullptr;
     }
-    f->partCount = 0;
+    shrinkSlucky(f);  // what a halt left stays to be freed
 }
 
 void FIX_ISLANDS_HOLES(st_FIXHI* f)
