@@ -12,16 +12,27 @@
 // the fourth bit 0 selected, bit 1 on layer 2); the polygon count (mod 65), per polygon its type
 // (odd 'PTCH', else 'FACE') and selection (bit 1), its vertex count (mod 17) and vertex bytes (mod
 // the point count); the rest drives the helpers (shifts, crossings).
+//
+// What the helpers leave is one polygon for the polygon geometry (cleaners, the island split,
+// both adders in a new edit): a mode byte (bit 0 ids shared by every third index, bit 1 the
+// adders, bits 2-5 the colour + 1, bit 6 a planned allocation failure after the next byte), the
+// point count (mod 48, plus 1), three bytes a point (0x80 NaN, else the high nibble signed, bit 3
+// adding 1e-11), the corner count in two bytes (mod 400) and a byte a corner (mod the points).
+// Every list stays inside the points, the split's loops repeat no point and pass ValidateMesh,
+// every face the adders make repeats no point, and the crossings stay within n(n - 1)/2.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "core/foundation/ArrayFunction.h"
 #include "hosts/lightwave/classic/legacy/arrays_old.h"
 #include "hosts/lightwave/classic/legacy/elementsApi.h"
+#include "hosts/lightwave/classic/legacy/polygons.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 
@@ -155,6 +166,108 @@ void Helpers(int j, Reader& r, LwPolygonMesh& mesh)
     std::free(flat);
     std::free(row);
 }
+
+int g_sharedIds[3];
+
+bool Inside(const std::vector<int>& l, int n, int points)
+{
+    for (int k = 0; k < n; ++k)
+        if (l[std::size_t(k)] < 0 || l[std::size_t(k)] >= points) return false;
+    return true;
+}
+
+bool RepeatsNoPoint(const LwCorePolygon* p)
+{
+    for (std::size_t j = 0; j < p->ids.size(); ++j)
+        for (std::size_t k = j + 1; k < p->ids.size(); ++k)
+            if (p->ids[j] == p->ids[k]) return false;
+    return true;
+}
+
+// The polygon geometry over the polygon the remaining bytes give.
+void PolygonGeometry(Reader& r, LwHost& host)
+{
+    if (r.at + 4 > r.size) return;
+    const int mode = r.Next();
+    const int failAfter = r.Next();
+    const int points = r.Next() % 48 + 1;
+    std::vector<Vec3<double>> pos;
+    for (int i = 0; i < points; ++i) {
+        double p[3];
+        for (double& v : p) {
+            const int c = r.Next();
+            v = c == 0x80 ? std::numeric_limits<double>::quiet_NaN()
+                          : double(std::int8_t(c) >> 4) + ((c & 8) ? 1e-11 : 0);
+        }
+        pos.emplace_back(p[0], p[1], p[2]);
+    }
+    const int lo = r.Next();
+    const int n = (lo | (r.Next() << 8)) % 400;
+    std::vector<int> idx;
+    for (int k = 0; k < n; ++k) idx.push_back(r.Next() % points);
+    std::vector<LwPntID> shared;
+    for (int i = 0; i < points; ++i) shared.push_back(&g_sharedIds[i % 3]);
+    const LwPntID* ids = mode & 1 ? shared.data() : nullptr;
+
+    // Queries and cleaners.
+    Vec3<double> out;
+    if (n >= 3 &&
+        checkPolygonNormal(pos[std::size_t(idx[0])], pos[std::size_t(idx[1])], pos[std::size_t(idx[2])], &out))
+        Check(std::fabs(out.Length() - 1) < 1e-9);
+    Check(check_ORIENTAION_POLY_in3D(pos.data(), idx.data(), n) <= 1 && isplanar(pos.data(), idx.data(), n, 0.01) <= 1);
+    std::vector<int> work = idx;
+    std::vector<int> sorted = idx, after;
+    std::sort(sorted.begin(), sorted.end());
+    alignPolyToNormal(pos.data(), work.data(), n, {0, 0, 1});
+    fixDegeneratePoly(work.data(), pos.data(), n);
+    after = work;
+    std::sort(after.begin(), after.end());
+    Check(after == sorted);
+    mergePolyPoints(pos.data(), work.data(), n);
+    Check(Inside(work, n, points));
+    int m = n;
+    fixPolygonCracks(ids, work.data(), &m);
+    Check(n < 3 ? m == n : m == 0 || (m >= 3 && m <= n));
+    Check(Inside(work, m, points));
+
+    // The island split.
+    st_MESH mesh{};
+    mesh.normal = Vec3<double>(0, 0, 1);
+    if (mode & 0x40) SetAllocFailAfter(failAfter % 32);
+    const int split = fixPolygonH_I(ids, idx.data(), pos.data(), n, points, &mesh);
+    SetAllocFailAfter(-1);
+    const char* why = "";
+    Check(ValidateMesh(mesh, points, &why) && mesh.flags == nullptr);
+    Check(split == 1 || mesh.count == 0);
+    for (int i = 0; i < mesh.count; ++i)
+        Check(mesh.sizes[i] == 0 || !checkRepeatedPntInPolygon(ids, mesh.polys[i], mesh.sizes[i]));
+    freemesh(&mesh);
+
+    if (!(mode & 2)) return;
+    LwMeshEditOp* edit = host.BeginEdit();
+    editm = edit;
+    std::vector<LwPntID> made;
+    for (const Vec3<double>& p : pos) {
+        double xyz[3] = {p.x, p.y, p.z};
+        made.push_back(edit->addPoint(edit->state, xyz));
+    }
+    const int colour = ((mode >> 2) & 15) - 1;
+    const std::size_t before = host.polygons.Live().size();
+    const int small = std::min(n, 64);
+    addFaceNonIntersectFix(made.data(), idx.data(), pos.data(), nullptr, small, points, colour, {0, 0, 1});
+    host.EndEdit();
+    for (std::size_t i = before; i < host.polygons.Live().size(); ++i) Check(RepeatsNoPoint(host.polygons.Live()[i]));
+    edit = host.BeginEdit();
+    editm = edit;
+    const int few = std::min(n, 14);
+    const int pointsBefore = host.polygons.PointCount();
+    addFaceFix(made.data(), idx.data(), pos.data(), nullptr, few, {0, 0, 1});
+    Check(host.polygons.PointCount() - pointsBefore <= few * (few - 1) / 2);
+    host.EndEdit();
+    editm = nullptr;
+    std::string bad;
+    Check(host.polygons.Check(&bad));
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -239,5 +352,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     editm = nullptr;
     g_substitute = nullptr;
     host.AbortEdit();
+    PolygonGeometry(r, host);
     return 0;
 }
