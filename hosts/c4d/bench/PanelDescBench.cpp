@@ -11,7 +11,7 @@
 
 #include "hosts/c4d/C4dNumPanel.h"
 #include "standins/c4d/C4dDescription.h"
-#include "testing/c4d/C4dRecordingControl.h"
+#include "hosts/c4d/tests/C4dRecordingControl.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "hosts/c4d/C4dScene.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
 #include "standins/c4d/C4dHost.h"
-#include "testing/c4d/C4dRecordingControl.h"
+#include "hosts/c4d/tests/C4dRecordingControl.h"
 #include "testing/host/TestSysIO.h"
 
 namespace {

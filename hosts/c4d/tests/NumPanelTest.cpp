@@ -21,7 +21,7 @@
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
 #include "standins/c4d/C4dTool.h"
-#include "testing/c4d/C4dRecordingControl.h"
+#include "hosts/c4d/tests/C4dRecordingControl.h"
 
 namespace {
 // A template panel whose rows are recording rows.
