@@ -60,6 +60,5 @@ KALDO_LW_PENDING(Activate_q_MakeConvex, kLwCommandSequenceVersion)
 KALDO_LW_PENDING(Activate_q_CapHoleTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_DistanceTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_AngleTool, kLwMeshEditToolVersion)
-KALDO_LW_PENDING(Activate_q_VolumeTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_Info, kLwMeshEditToolVersion)
 // clang-format on
