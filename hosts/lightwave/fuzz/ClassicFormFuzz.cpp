@@ -110,6 +110,7 @@ const FormEntry kForms[] = {
     {"clone to radial", &Activate_CloneToRadial, {}},
     {"clone to point", &Activate_CloneToPoint, {}},
     {"array clone", &Activate_ArrayClone, {}},
+    {"UCS face", &Activate_q_UCSface, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
