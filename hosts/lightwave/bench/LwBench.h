@@ -83,3 +83,5 @@ bool PrintEditToolsSummary(const BestTimeReporter& reporter);
 bool PrintCursToSurfSummary(const BestTimeReporter& reporter);
 // The clone-to-array tool against the clone object's calls; false when a result failed its check.
 bool PrintCloneSummary(const BestTimeReporter& reporter);
+// The volume tool's click against the plain triangulation and closed check; false when an id count failed.
+bool PrintVolumeToolSummary(const BestTimeReporter& reporter);

@@ -32,5 +32,6 @@ int main(int argc, char** argv)
     ok = PrintEditToolsSummary(reporter) && ok;
     ok = PrintCursToSurfSummary(reporter) && ok;
     ok = PrintCloneSummary(reporter) && ok;
+    ok = PrintVolumeToolSummary(reporter) && ok;
     return PrintDxfSummary(reporter) && ok ? 0 : 1;
 }

@@ -20,6 +20,8 @@ void Click(D& d, LwMeshEditOp* op)
     const Polys& mesh = d.snap->m_polys;
     if (picked < 0 || picked >= mesh.pols.Count()) return;
     DynamicArray<int> faces;
+    // Room for every face at once: the search adds in small steps.
+    faces.EnlargeMem(mesh.pols.Count() - 1, 0);
     mesh.CalculateConnected_slow(faces, nullptr, picked);
     DynamicArray<int> inputs;
     mesh.ExportElemPolys(inputs, faces);
