@@ -111,6 +111,8 @@ const FormEntry kForms[] = {
     {"clone to point", &Activate_CloneToPoint, {}},
     {"array clone", &Activate_ArrayClone, {}},
     {"UCS face", &Activate_q_UCSface, {}},
+    {"angle", &Activate_q_AngleFormTest, {}},
+    {"rotate", &Activate_q_RotFormTest, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 

@@ -17,56 +17,13 @@
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
 #include "hosts/lightwave/classic/q_AngleTool.h"
 #include "hosts/lightwave/classic/q_RotTool.h"
+#include "hosts/lightwave/tests/FormTestTools.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwToolRun.h"
 #include "testing/lightwave/XPanelConformance.h"
 
 namespace {
-// A test tool carrying a form over a record of an AngleTool, test and dirty.
-template <class D>
-void DoneFormTest(void* inst)
-{
-    D* d = static_cast<D*>(inst);
-    if (!d) return;
-    delete d->tool;
-    delete d;
-}
-template <class D>
-int TestFormTest(void* inst)
-{
-    return inst ? static_cast<D*>(inst)->test : 0;
-}
-template <class D>
-const char* BuildFormTest(void* inst, LwMeshEditOp*)
-{
-    if (inst) static_cast<D*>(inst)->test = kLwTestNothing;
-    return nullptr;
-}
-void EndFormTest(void*, int) {}
-
-template <class D, LwXPanel* (*P)(void*)>
-int ActivateFormTest(int version, LwGlobalFunc global, void* local, void*)
-{
-    static LwToolFuncs funcs = {&DoneFormTest<D>, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                nullptr,          nullptr, nullptr, nullptr, nullptr, P};
-    if (!LwFrame::Accept(version, kLwMeshEditToolVersion, global)) return 1;
-    LwMeshEditTool* host = static_cast<LwMeshEditTool*>(local);
-    if (!host) return 1;
-    D* d = LwFrame::NewRecord<D>();
-    if (!d) return 1;
-    LwFrame::FillTool(host, d, &funcs, &TestFormTest<D>, &BuildFormTest<D>, &EndFormTest);
-    d->tool = new (std::nothrow) AngleTool();
-    if (!d->tool) {
-        DoneFormTest<D>(d);
-        *host = LwMeshEditTool{};
-        return 1;
-    }
-    LwFrame::Finish(d->tool, d->test);
-    return 0;
-}
-constexpr LwActivateFunc Activate_AngleFormTest = &ActivateFormTest<st_AngleData, &PanelAngle>;
-constexpr LwActivateFunc Activate_RotFormTest = &ActivateFormTest<st_RotData, &PanelRot>;
 
 class AngleForm : public LwModuleTest {
 protected:
@@ -82,7 +39,7 @@ protected:
 TEST_F(AngleForm, ConformsToItsTableAndSetsTheToolsAngle)
 {
     LwToolRun run(m_host);
-    ASSERT_EQ(run.Activate(Activate_AngleFormTest), 0);
+    ASSERT_EQ(run.Activate(&Activate_q_AngleFormTest), 0);
     LwHostForm* form = run.Panel();
     ASSERT_NE(form, nullptr);
     st_AngleData* d = static_cast<st_AngleData*>(run.Tool().instance);
@@ -129,7 +86,7 @@ TEST_F(AngleForm, ConformsToItsTableAndSetsTheToolsAngle)
 TEST_F(AngleForm, RotateFormConformsAndOffersTheCopiesOnlyWhileOn)
 {
     LwToolRun run(m_host);
-    ASSERT_EQ(run.Activate(Activate_RotFormTest), 0);
+    ASSERT_EQ(run.Activate(&Activate_q_RotFormTest), 0);
     LwHostForm* form = run.Panel();
     ASSERT_NE(form, nullptr);
     st_RotData* d = static_cast<st_RotData*>(run.Tool().instance);
