@@ -94,3 +94,5 @@ bool PrintFenceToolSummary(const BestTimeReporter& reporter);
 bool PrintFloorToolSummary(const BestTimeReporter& reporter);
 // The Shingles tool's rebuild against BuildShingles; false when a shingles check failed.
 bool PrintShinglesToolSummary(const BestTimeReporter& reporter);
+// The volume tool's click against the plain triangulation and closed check; false when an id count failed.
+bool PrintVolumeToolSummary(const BestTimeReporter& reporter);

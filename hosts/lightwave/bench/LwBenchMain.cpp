@@ -37,5 +37,6 @@ int main(int argc, char** argv)
     ok = PrintFenceToolSummary(reporter) && ok;
     ok = PrintFloorToolSummary(reporter) && ok;
     ok = PrintShinglesToolSummary(reporter) && ok;
+    ok = PrintVolumeToolSummary(reporter) && ok;
     return PrintDxfSummary(reporter) && ok ? 0 : 1;
 }

@@ -18,16 +18,16 @@ D* Rec(void* inst) { return static_cast<D*>(inst); }
 
 // The sketch colour index the dimension carries, -1 for none (an index outside the table, as a
 // hand-edited options file may hold, counts as none).
-int SketchColour(const OPTIONS& o)
+int SketchColour(const OPTIONS& o, int colourMode)
 {
-    if (o.areaSketchColorMode != 0) return std::rand() % kSketchColorCount;
+    if (colourMode != 0) return std::rand() % kSketchColorCount;
     const int c = o.measureSketchColor;
     return c >= 0 && c < kSketchColorCount ? c : -1;
 }
 
-// Whether an area dimension already covers the faces (input indices of elements): asked on a
-// read of the whole primary layer, so that one not selected counts too.
-bool AlreadyAssigned(const LwElements& elements, const DynamicArray<int>& faces, LwMeshEditOp* op)
+}  // namespace
+
+bool DimensionAssigned(const LwElements& elements, const DynamicArray<int>& faces, LwMeshEditOp* op, std::uint32_t tag)
 {
     LwElements all;
     all.Bind(op);
@@ -39,17 +39,44 @@ bool AlreadyAssigned(const LwElements& elements, const DynamicArray<int>& faces,
         const auto f = index.find(elements.InPolID(faces.m_array[k]));
         if (f != index.end()) inAll.Add(f->second, faces.m_count);
     }
-    const bool assigned = inAll.m_count > 0 && all.isDimensionAssignedOnPolygons(inAll, op, kLwTagWARE);
+    const bool assigned = inAll.m_count > 0 && all.isDimensionAssignedOnPolygons(inAll, op, tag);
     all.Bind(nullptr);
     return assigned;
 }
 
-// The dimension polygon over the faces (indices into the snap object's mesh); false when the
-// host refused it.
-bool AddDimension(D& d, const DynamicArray<int>& faces, LwMeshEditOp* op)
+bool WriteDimension(const LwElements& elements, const Polys& local, LwMeshEditOp* op, std::uint32_t tag, int colourMode)
 {
-    const Polys& mesh = d.snap->m_polys;
-    Polys local(*d.elements);
+    DynamicArray<LwPntID> ids;
+    for (int k = 0; k < local.pols.Count(); ++k) {
+        const Pol* p = local.pols[k];
+        if (!p || p->chain.m_count != 3) continue;
+        for (int i = 0; i < 3; ++i) {
+            const int pnt = p->chain.m_array[i];
+            const int elem = pnt >= 0 && pnt < local.pnts.elemI.m_count ? local.pnts.elemI.m_array[pnt] : -1;
+            ids.Add(elements.InPntID(elem), 3 * local.pols.Count());
+        }
+    }
+    LwPolID polygon = op && op->addPoly && ids.m_count > 0
+                          ? op->addPoly(op->state, kLwTypeWDIM, nullptr, "Dimension", ids.m_count, ids.m_array)
+                          : nullptr;
+    if (!polygon) return false;
+    const OPTIONS* o = options.Obj();
+    if (op->polSetTag) {
+        op->polSetTag(op->state, polygon, tag, "true");
+        const int colour = o ? SketchColour(*o, colourMode) : -1;
+        if (colour >= 0) op->polSetTag(op->state, polygon, kLwTagCOLR, sketchCOLOR[colour]);
+        int system = 0, digits = 0;
+        LwFrame::UnitsSetting(system, digits);
+        system = std::clamp(system, 0, 12);
+        char unit[16];
+        std::snprintf(unit, sizeof unit, "%d", system);
+        op->polSetTag(op->state, polygon, kLwTagUNIT, unit);
+    }
+    return true;
+}
+
+void TriangulateFaces(const Polys& mesh, const DynamicArray<int>& faces, Polys& local)
+{
     local.pnts = mesh.pnts;
     for (int k = 0; k < faces.m_count; ++k) {
         const int f = faces.m_array[k];
@@ -60,33 +87,17 @@ bool AddDimension(D& d, const DynamicArray<int>& faces, LwMeshEditOp* op)
     const int before = local.pols.Count();
     for (int k = 0; k < before; ++k) local.TriplePolygonUV(k, tol);
     local.ShrinkPolNull();
-    DynamicArray<LwPntID> ids;
-    for (int k = 0; k < local.pols.Count(); ++k) {
-        const Pol* p = local.pols[k];
-        if (!p || p->chain.m_count != 3) continue;
-        for (int i = 0; i < 3; ++i) {
-            const int pnt = p->chain.m_array[i];
-            const int elem = pnt >= 0 && pnt < local.pnts.elemI.m_count ? local.pnts.elemI.m_array[pnt] : -1;
-            ids.Add(d.elements->InPntID(elem), 3 * local.pols.Count());
-        }
-    }
-    LwPolID polygon = op && op->addPoly && ids.m_count > 0
-                          ? op->addPoly(op->state, kLwTypeWDIM, nullptr, "Dimension", ids.m_count, ids.m_array)
-                          : nullptr;
-    if (!polygon) return false;
+}
+
+namespace {
+// The dimension polygon over the faces (indices into the snap object's mesh); false when the
+// host refused it.
+bool AddDimension(D& d, const DynamicArray<int>& faces, LwMeshEditOp* op)
+{
+    Polys local(*d.elements);
+    TriangulateFaces(d.snap->m_polys, faces, local);
     const OPTIONS* o = options.Obj();
-    if (op->polSetTag) {
-        op->polSetTag(op->state, polygon, kLwTagWARE, "true");
-        const int colour = o ? SketchColour(*o) : -1;
-        if (colour >= 0) op->polSetTag(op->state, polygon, kLwTagCOLR, sketchCOLOR[colour]);
-        int system = 0, digits = 0;
-        LwFrame::UnitsSetting(system, digits);
-        system = std::clamp(system, 0, 12);
-        char unit[16];
-        std::snprintf(unit, sizeof unit, "%d", system);
-        op->polSetTag(op->state, polygon, kLwTagUNIT, unit);
-    }
-    return true;
+    return WriteDimension(*d.elements, local, op, kLwTagWARE, o ? o->areaSketchColorMode : 0);
 }
 
 void Click(D& d, LwMeshEditOp* op)
@@ -103,7 +114,7 @@ void Click(D& d, LwMeshEditOp* op)
     else faces.Add(picked, 1);
     DynamicArray<int> inputs;
     mesh.ExportElemPolys(inputs, faces);
-    if (AlreadyAssigned(*d.elements, inputs, op)) {
+    if (DimensionAssigned(*d.elements, inputs, op, kLwTagWARE)) {
         msg.AddMessageToQueue(Messages::kWarning, LWMakeString("Area dimension is already assigned!"));
         return;
     }

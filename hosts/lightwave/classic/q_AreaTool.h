@@ -2,6 +2,9 @@
 // face's points, or over its whole connected part) unless one is already there.
 #pragma once
 
+#include <cstdint>
+
+#include "core/mesh/Polys.h"
 #include "core/scene/CSnap.h"
 #include "hosts/lightwave/LwElements.h"
 #include "standins/lightwave/LwModule.h"
@@ -13,5 +16,17 @@ struct st_AreaData {
     int test;
     int dirty;
 };
+
+// Shared with the volume tool. Whether a dimension tagged `tag` already covers the faces (input
+// indices of elements), asked on a read of the whole primary layer so that one not selected counts.
+bool DimensionAssigned(const LwElements& elements, const DynamicArray<int>& faces, LwMeshEditOp* op, std::uint32_t tag);
+// The faces (indices into mesh) copied into local over mesh's points and cut into triangles with
+// the pick tolerance; emptied polygons dropped.
+void TriangulateFaces(const Polys& mesh, const DynamicArray<int>& faces, Polys& local);
+// One 'WDIM' polygon on "Dimension" over the host points of local's triangles (points mapped to
+// elements), tagged `tag` "true", "COLR" (random when colourMode is set) and "UNIT"; false when
+// the host refused it or there is no triangle.
+bool WriteDimension(const LwElements& elements, const Polys& local, LwMeshEditOp* op, std::uint32_t tag,
+                    int colourMode);
 
 int Activate_q_AreaTool(int version, LwGlobalFunc global, void* local, void* serverData);

@@ -121,6 +121,9 @@ const FormEntry kForms[] = {
     {"fence", &Activate_q_FenceTool, {}},
     {"extend roof", &Activate_q_ExtendRoof, {}},
     {"roof rectangle", &Activate_q_RoofRectangleTool, {}},
+    {"UCS face", &Activate_q_UCSface, {}},
+    {"angle", &Activate_q_AngleFormTest, {}},
+    {"rotate", &Activate_q_RotFormTest, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 

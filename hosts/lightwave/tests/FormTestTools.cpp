@@ -9,7 +9,9 @@
 #include "hosts/lightwave/classic/AutoRoof.h"
 #include "hosts/lightwave/classic/FloorTool.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
+#include "hosts/lightwave/classic/q_AngleTool.h"
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
+#include "hosts/lightwave/classic/q_RotTool.h"
 
 namespace {
 void DoneFloorTest(void* inst)
@@ -218,4 +220,58 @@ const XPanelTable& Boolean2DFormTable()
         },
     };
     return table;
+}
+
+namespace {
+// A test tool carrying a form over a record of an AngleTool, test and dirty.
+template <class D>
+void DoneFormTest(void* inst)
+{
+    D* d = static_cast<D*>(inst);
+    if (!d) return;
+    delete d->tool;
+    delete d;
+}
+template <class D>
+int TestFormTest(void* inst)
+{
+    return inst ? static_cast<D*>(inst)->test : 0;
+}
+template <class D>
+const char* BuildFormTest(void* inst, LwMeshEditOp*)
+{
+    if (inst) static_cast<D*>(inst)->test = kLwTestNothing;
+    return nullptr;
+}
+void EndFormTest(void*, int) {}
+
+template <class D, LwXPanel* (*P)(void*)>
+int ActivateFormTest(int version, LwGlobalFunc global, void* local, void*)
+{
+    static LwToolFuncs funcs = {&DoneFormTest<D>, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                nullptr,          nullptr, nullptr, nullptr, nullptr, P};
+    if (!LwFrame::Accept(version, kLwMeshEditToolVersion, global)) return 1;
+    LwMeshEditTool* host = static_cast<LwMeshEditTool*>(local);
+    if (!host) return 1;
+    D* d = LwFrame::NewRecord<D>();
+    if (!d) return 1;
+    LwFrame::FillTool(host, d, &funcs, &TestFormTest<D>, &BuildFormTest<D>, &EndFormTest);
+    d->tool = new (std::nothrow) AngleTool();
+    if (!d->tool) {
+        DoneFormTest<D>(d);
+        *host = LwMeshEditTool{};
+        return 1;
+    }
+    LwFrame::Finish(d->tool, d->test);
+    return 0;
+}
+}  // namespace
+
+int Activate_q_AngleFormTest(int version, LwGlobalFunc global, void* local, void* serverData)
+{
+    return ActivateFormTest<st_AngleData, &PanelAngle>(version, global, local, serverData);
+}
+int Activate_q_RotFormTest(int version, LwGlobalFunc global, void* local, void* serverData)
+{
+    return ActivateFormTest<st_RotData, &PanelRot>(version, global, local, serverData);
 }

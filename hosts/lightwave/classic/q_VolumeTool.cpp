@@ -1,0 +1,142 @@
+// The volume tool: the part connected to the clicked face, when it closes a volume, cut into
+// triangles and added as one 'WDIM' polygon tagged 'WVOL', with the sketch colour and the units.
+#include "hosts/lightwave/classic/q_VolumeTool.h"
+
+#include "core/mesh/Polys.h"
+#include "hosts/lightwave/LwCodes.h"
+#include "hosts/lightwave/classic/frame/LwToolFrame.h"
+#include "hosts/lightwave/classic/q_AreaTool.h"
+
+namespace {
+using D = st_VolumeData;
+D* Rec(void* inst) { return static_cast<D*>(inst); }
+
+void Click(D& d, LwMeshEditOp* op)
+{
+    LwEvent* ev = LwFrame::SceneEvent();
+    if (!ev || !d.snap->PickPolygon(*ev)) return;
+    const SnapPnt* current = d.snap->SnapResult().Current();
+    const int picked = current && current->pick ? current->pick->ItemI() : -1;
+    const Polys& mesh = d.snap->m_polys;
+    if (picked < 0 || picked >= mesh.pols.Count()) return;
+    DynamicArray<int> faces;
+    // Room for every face at once: the search adds in small steps.
+    faces.EnlargeMem(mesh.pols.Count() - 1, 0);
+    mesh.CalculateConnected_slow(faces, nullptr, picked);
+    DynamicArray<int> inputs;
+    mesh.ExportElemPolys(inputs, faces);
+    if (DimensionAssigned(*d.in, inputs, op, kLwTagWVOL)) {
+        msg.AddMessageToQueue(Messages::kWarning, LWMakeString("Volume dimension is already assigned!"));
+        return;
+    }
+    Polys local(*d.in);
+    TriangulateFaces(mesh, faces, local);
+    // The incidences again over the triangles alone.
+    local.polTopo.Reset();
+    local.polTopo.AllocPntPolI();
+    if (local.pols.Count() == 0 || !local.IsPolVolumeObj()) {
+        msg.AddMessageToQueue(Messages::kError, LWMakeString("NOT valid volume object!"));
+        return;
+    }
+    const OPTIONS* o = options.Obj();
+    if (!WriteDimension(*d.in, local, op, kLwTagWVOL, o ? o->volumeSketchColorMode : 0))
+        msg.AddMessageToQueue(Messages::kError, LWMakeString("Unknown error!"));
+}
+
+void DoneVolume(void* inst)
+{
+    D* d = Rec(inst);
+    if (!d) return;
+    // The snap object reads in: it goes first.
+    delete d->snap;
+    delete d->in;
+    delete d;
+}
+
+void DrawVolume(void* inst, LwWireDrawAccess* access)
+{
+    D* d = Rec(inst);
+    if (!d) return;
+    if (access) {
+        LwViewport viewport;
+        viewport.RefreshDraw(access, nullptr);
+    }
+    d->dirty = 0;
+}
+
+const char* HelpVolume(void* inst, LwToolEvent*) { return inst ? LwFrame::Help() : nullptr; }
+int DirtyVolume(void* inst) { return inst ? LwFrame::Dirty(Rec(inst)->dirty) : 0; }
+void EventVolume(void* inst, int code)
+{
+    D* d = Rec(inst);
+    if (!d || code < 0 || code > 2) return;
+    d->test = kLwTestUpdate;
+    d->dirty = 3;
+}
+int DownVolume(void* inst, LwToolEvent* event)
+{
+    static LwViewport viewport;
+    D* d = Rec(inst);
+    if (!d) return 0;
+    LwFrame::Down(event, viewport, nullptr, d->test);
+    d->clicked = 1;
+    // Every click ends in a build.
+    d->test = kLwTestClone;
+    return 1;
+}
+int TestVolume(void* inst) { return inst ? Rec(inst)->test : 0; }
+
+const char* BuildVolume(void* inst, LwMeshEditOp* op)
+{
+    D* d = Rec(inst);
+    if (!d || !d->in || !d->snap) return nullptr;
+    d->in->Bind(op);
+    if (d->in->CheckDirty()) {
+        d->snap->FreeSnapObj();
+        d->snap->ResetGeom();
+        d->in->AddLwMesh(LwElements::kReadSelected, 0, kLwLayerPrimary, op);
+        d->snap->AllocObjectTopo(false);
+    }
+    if (d->clicked) Click(*d, op);
+    d->clicked = 0;
+    d->test = kLwTestNothing;
+    return nullptr;
+}
+
+void EndVolume(void* inst, int)
+{
+    D* d = Rec(inst);
+    if (!d) return;
+    if (d->snap) {
+        d->snap->FreeSnapObj();
+        d->snap->ResetGeom();
+    }
+    if (d->in) d->in->Reset(true);
+    SaveOptions(options, g_opt);
+    d->test = kLwTestUpdate;
+}
+
+// The panel slot stays empty until the volume form exists.
+LwToolFuncs g_funcs = {&DoneVolume, &DrawVolume, &HelpVolume, &DirtyVolume, nullptr,      nullptr, nullptr,
+                       nullptr,     &DownVolume, nullptr,     nullptr,      &EventVolume, nullptr};
+}  // namespace
+
+int Activate_q_VolumeTool(int version, LwGlobalFunc global, void* local, void*)
+{
+    if (!LwFrame::Accept(version, kLwMeshEditToolVersion, global)) return 1;
+    LwMeshEditTool* host = static_cast<LwMeshEditTool*>(local);
+    OPTIONS* o = options.Obj();
+    if (!host || !o) return 1;
+    D* d = LwFrame::NewRecord<D>();
+    if (!d) return 1;
+    LwFrame::FillTool(host, d, &g_funcs, &TestVolume, &BuildVolume, &EndVolume);
+    d->in = new (std::nothrow) LwElements();
+    if (d->in) d->snap = new (std::nothrow) CSnap(*d->in, o->snapOptions);
+    if (!d->snap) {
+        DoneVolume(d);
+        *host = LwMeshEditTool{};
+        return 1;
+    }
+    d->test = kLwTestUpdate;
+    return 0;
+}

@@ -1,0 +1,244 @@
+// The volume tool through the tool-run driver: the dimension polygon over a clicked closed
+// object, its tags and colours, the refusals (second dimension, open object), only the clicked
+// object measured, a hostile unit system and a large closed mesh.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/foundation_cells/UnitsData.h"
+#include "core/gx/viewport/BMaterial.h"
+#include "core/options/GlobalOpt.h"
+#include "core/options/Opt.h"
+#include "core/options/Options.h"
+#include "core/options/OptionsFile.h"
+#include "hosts/lightwave/LwCodes.h"
+#include "hosts/lightwave/classic/q_VolumeTool.h"
+#include "hosts/lightwave/tests/LwModuleFixture.h"
+#include "standins/lightwave/LwHost.h"
+#include "standins/lightwave/LwMeshBuilder.h"
+#include "standins/lightwave/LwToolRun.h"
+
+namespace {
+using P3 = LwMeshBuilder::P3;
+
+// A closed torus about the z axis of m × n quads, each cut into two triangles (2mn faces).
+void Torus(LwMeshBuilder& b, double big, double small, int m, int n)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double u = 2 * M_PI * i / m, v = 2 * M_PI * j / n;
+            ids.push_back(b.Point({(big + small * std::cos(v)) * std::cos(u), (big + small * std::cos(v)) * std::sin(u),
+                                   small * std::sin(v)}));
+        }
+    const auto at = [&](int i, int j) { return ids[(i % m) * n + (j % n)]; };
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < n; ++j) {
+            b.Polygon(kLwTypeFACE, {at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            b.Polygon(kLwTypeFACE, {at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+}
+}  // namespace
+
+class VolumeTool : public LwModuleTest {
+protected:
+    void SetUp() override
+    {
+        LwModuleTest::SetUp();
+        m_host.MakeCurrent();
+    }
+    void SelectFaces()
+    {
+        LwMeshBuilder b(m_host.polygons);
+        for (LwPolygonHandle h : m_host.polygons.Polygons(kLwTypeFACE)) b.SelectPolygon(h);
+    }
+    // A down in the perspective view at (x, y, z), the faces picked where the ray meets them; the
+    // queued messages drawn by Help.
+    void Click(LwToolRun& run, double x, double y, double z)
+    {
+        run.Down("Perspective", {x, y, z});
+        EXPECT_NE(std::find(run.returns.begin(), run.returns.end(), "test 4"), run.returns.end())
+            << "every down ends in a build";
+        run.returns.clear();
+        run.Help();
+    }
+    // An activation with the colour options set after the load.
+    void Activate(LwToolRun& run, int colourMode, int colour)
+    {
+        ASSERT_EQ(run.Activate(&Activate_q_VolumeTool), 0);
+        options->volumeSketchColorMode = colourMode;
+        options->measureSketchColor = colour;
+    }
+    std::vector<LwPolygonHandle> Dims() const { return m_host.polygons.Polygons(kLwTypeWDIM); }
+    std::string Tag(LwPolygonHandle p, std::uint32_t tag) const
+    {
+        const auto f = p->tags.find(tag);
+        return f == p->tags.end() ? "<none>" : f->second;
+    }
+    // The volume the dimension's triangles enclose.
+    double Enclosed(LwPolygonHandle p) const
+    {
+        double sum = 0;
+        for (size_t k = 0; k + 2 < p->points.size(); k += 3) {
+            const double* a = m_host.polygons.Point(p->points[k])->xyz;
+            const double* b = m_host.polygons.Point(p->points[k + 1])->xyz;
+            const double* c = m_host.polygons.Point(p->points[k + 2])->xyz;
+            sum += a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                   a[2] * (b[0] * c[1] - b[1] * c[0]);
+        }
+        return std::fabs(sum) / 6;
+    }
+    LwHost m_host;
+};
+
+TEST_F(VolumeTool, ClosedCubeGivesTwelveTrianglesOverItsEightPoints)
+{
+    LwMeshBuilder(m_host.polygons).Box({0, 0, 0}, {2, 2, 2});
+    SelectFaces();
+    const int points = m_host.polygons.PointCount();
+    LwToolRun run(m_host);
+    Activate(run, 0, 5);
+    options->volumePermanentDimension = 0;  // edited by the form only: the dimension is still written
+    Click(run, 1, 1, 3);
+    EXPECT_TRUE(m_host.Messages().empty()) << m_host.Messages()[0].text;
+    const std::vector<LwPolygonHandle> dims = Dims();
+    ASSERT_EQ(dims.size(), 1u);
+    EXPECT_EQ(dims[0]->points.size(), 36u);
+    EXPECT_EQ(std::set<int>(dims[0]->points.begin(), dims[0]->points.end()).size(), 8u);
+    EXPECT_EQ(m_host.polygons.PointCount(), points);
+    EXPECT_NEAR(Enclosed(dims[0]), 8.0, 1e-12);
+    ASSERT_NE(dims[0]->surface, nullptr);
+    EXPECT_EQ(dims[0]->surface->name, "Dimension");
+    EXPECT_EQ(Tag(dims[0], kLwTagWVOL), "true");
+    EXPECT_EQ(Tag(dims[0], kLwTagUNIT), "0");
+    EXPECT_EQ(Tag(dims[0], kLwTagCOLR), "Brown");
+    // The dimension is not selected: the check reads the whole layer.
+    Click(run, 1, 1, 3);
+    ASSERT_EQ(m_host.Messages().size(), 1u);
+    EXPECT_EQ(m_host.Messages()[0].kind, LwHost::Warning);
+    EXPECT_EQ(m_host.Messages()[0].text, "Volume dimension is already assigned!");
+    run.End(true);
+    run.Done();
+    EXPECT_EQ(Dims().size(), 1u);
+}
+
+TEST_F(VolumeTool, ColourTagFollowsTheModeAndTheIndex)
+{
+    struct Case {
+        int mode, colour;
+        const char* tag;
+    };
+    // rand() after srand(1234) is 479142414 with glibc; mod 13 = 10.
+    for (const Case& c : {Case{0, 5, "Brown"}, Case{0, -1, "<none>"}, Case{0, 99, "<none>"}, Case{1, 5, "Magen"}}) {
+        LwHost host;
+        host.MakeCurrent();
+        LwMeshBuilder b(host.polygons);
+        b.Box({0, 0, 0}, {2, 2, 2});
+        for (LwPolygonHandle h : host.polygons.Polygons(kLwTypeFACE)) b.SelectPolygon(h);
+        LwToolRun run(host);
+        Activate(run, c.mode, c.colour);
+        std::srand(1234);
+        run.Down("Perspective", {1, 1, 3});
+        run.End(true);
+        run.Done();
+        const auto dims = host.polygons.Polygons(kLwTypeWDIM);
+        ASSERT_EQ(dims.size(), 1u) << c.mode << " " << c.colour;
+        const auto f = dims[0]->tags.find(kLwTagCOLR);
+        EXPECT_EQ(f == dims[0]->tags.end() ? "<none>" : f->second, c.tag) << c.mode << " " << c.colour;
+        EXPECT_EQ(dims[0]->tags.at(kLwTagWVOL), "true");
+    }
+    m_host.MakeCurrent();
+}
+
+TEST_F(VolumeTool, OpenBoxIsRefusedAndNothingIsWritten)
+{
+    LwMeshBuilder b(m_host.polygons);
+    b.Box({0, 0, 0}, {2, 2, 2});
+    // Remove the bottom face (every corner at z = 0).
+    for (LwPolygonHandle h : m_host.polygons.Polygons(kLwTypeFACE)) {
+        bool bottom = true;
+        for (int p : h->points) bottom = bottom && m_host.polygons.Point(p)->xyz[2] == 0;
+        if (bottom) m_host.polygons.RemovePolygon(h);
+    }
+    ASSERT_EQ(m_host.polygons.Polygons(kLwTypeFACE).size(), 5u);
+    SelectFaces();
+    const std::string before = LwHost::ObjText(m_host.polygons);
+    LwToolRun run(m_host);
+    Activate(run, 0, 5);
+    Click(run, 1, 1, 3);
+    ASSERT_EQ(m_host.Messages().size(), 1u);
+    EXPECT_EQ(m_host.Messages()[0].kind, LwHost::Error);
+    EXPECT_EQ(m_host.Messages()[0].text, "NOT valid volume object!");
+    run.End(true);
+    run.Done();
+    EXPECT_TRUE(Dims().empty());
+    EXPECT_EQ(LwHost::ObjText(m_host.polygons), before);
+}
+
+TEST_F(VolumeTool, OnlyTheClickedCubeIsMeasuredAndADownOverNothingWritesNothing)
+{
+    LwMeshBuilder b(m_host.polygons);
+    b.Box({0, 0, 0}, {2, 2, 2});
+    const int first = m_host.polygons.PointCount();
+    b.Box({5, 0, 0}, {7, 2, 2});
+    SelectFaces();
+    LwToolRun run(m_host);
+    Activate(run, 0, 5);
+    Click(run, 20, 20, 3);
+    EXPECT_TRUE(Dims().empty());
+    EXPECT_TRUE(m_host.Messages().empty());
+    Click(run, 6, 1, 3);
+    run.End(true);
+    run.Done();
+    ASSERT_EQ(Dims().size(), 1u);
+    EXPECT_EQ(Dims()[0]->points.size(), 36u);
+    for (int p : Dims()[0]->points) EXPECT_GE(p, first) << "a point of the other cube";
+    EXPECT_NEAR(Enclosed(Dims()[0]), 8.0, 1e-12);
+}
+
+TEST_F(VolumeTool, HostileUnitSystemInTheOptionsTreeWritesTheDefault)
+{
+    LwMeshBuilder(m_host.polygons).Box({0, 0, 0}, {2, 2, 2});
+    SelectFaces();
+    // The tree file written with a unit system far outside the table; the activation reads it.
+    Opt* opt = g_opt.Obj();
+    ::Tag* global = opt ? opt->TagValueAt(Opt::kGlobal) : nullptr;
+    HCell* g = global ? dynamic_cast<HCell*>(global->Value()) : nullptr;
+    ::Tag* units = g ? g->TagValueAt(GlobalOpt::kUnits) : nullptr;
+    UnitsData* u = units ? dynamic_cast<UnitsData*>(units->Value()) : nullptr;
+    ASSERT_NE(u, nullptr);
+    dynamic_cast<ec_DistUnits*>(u->TagValueAt(0)->Value())->IntM() = 123456789;
+    ASSERT_EQ(SaveOptions(options, g_opt), 1);
+    LwToolRun run(m_host);
+    Activate(run, 0, 5);
+    Click(run, 1, 1, 3);
+    run.End(true);
+    run.Done();
+    ASSERT_EQ(Dims().size(), 1u);
+    EXPECT_EQ(Tag(Dims()[0], kLwTagUNIT), "0");
+}
+
+TEST_F(VolumeTool, ClosedMeshOfTenThousandTrianglesGivesThirtyThousandIds)
+{
+    LwMeshBuilder b(m_host.polygons);
+    Torus(b, 3, 1, 100, 50);
+    SelectFaces();
+    LwToolRun run(m_host);
+    Activate(run, 0, 5);
+    // The centre of a triangle on the top of the tube.
+    const auto dims = m_host.polygons.Polygons(kLwTypeFACE);
+    double c[3] = {0, 0, 0};
+    for (int p : dims[2 * 12]->points)
+        for (int i = 0; i < 3; ++i) c[i] += m_host.polygons.Point(p)->xyz[i] / 3;
+    Click(run, c[0], c[1], c[2]);
+    run.End(true);
+    run.Done();
+    EXPECT_TRUE(m_host.Messages().empty());
+    ASSERT_EQ(Dims().size(), 1u);
+    EXPECT_EQ(Dims()[0]->points.size(), 30000u);
+}
