@@ -42,6 +42,7 @@
 #include "hosts/lightwave/classic/RoadLines.h"
 #include "hosts/lightwave/classic/RoofCircleTool.h"
 #include "hosts/lightwave/classic/RoofLineTool.h"
+#include "hosts/lightwave/classic/SphereTool.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
 #include "hosts/lightwave/classic/VectorClone.h"
 #include "hosts/lightwave/classic/WallTool.h"
@@ -110,6 +111,7 @@ const FormEntry kForms[] = {
     {"clone to radial", &Activate_CloneToRadial, {}},
     {"clone to point", &Activate_CloneToPoint, {}},
     {"array clone", &Activate_ArrayClone, {}},
+    {"sphere", &Activate_q_SphereTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
