@@ -34,6 +34,7 @@
 #include "hosts/lightwave/classic/FreezeNurbs.h"
 #include "hosts/lightwave/classic/InstManager.h"
 #include "hosts/lightwave/classic/LineStairTool.h"
+#include "hosts/lightwave/classic/PointLwTool.h"
 #include "hosts/lightwave/classic/PolygonTool.h"
 #include "hosts/lightwave/classic/ProfileTool.h"
 #include "hosts/lightwave/classic/RadialClone.h"
@@ -112,6 +113,7 @@ const FormEntry kForms[] = {
     {"clone to point", &Activate_CloneToPoint, {}},
     {"array clone", &Activate_ArrayClone, {}},
     {"sphere", &Activate_q_SphereTool, {}},
+    {"point", &Activate_q_PointTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
