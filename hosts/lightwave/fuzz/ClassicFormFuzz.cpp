@@ -35,6 +35,7 @@
 #include "hosts/lightwave/classic/FreezeNurbs.h"
 #include "hosts/lightwave/classic/InstManager.h"
 #include "hosts/lightwave/classic/LineStairTool.h"
+#include "hosts/lightwave/classic/PointLwTool.h"
 #include "hosts/lightwave/classic/PolygonTool.h"
 #include "hosts/lightwave/classic/ProfileTool.h"
 #include "hosts/lightwave/classic/RadialClone.h"
@@ -44,6 +45,7 @@
 #include "hosts/lightwave/classic/RoofCircleTool.h"
 #include "hosts/lightwave/classic/RoofLineTool.h"
 #include "hosts/lightwave/classic/RoofRectangleTool.h"
+#include "hosts/lightwave/classic/SphereTool.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
 #include "hosts/lightwave/classic/VectorClone.h"
 #include "hosts/lightwave/classic/WallTool.h"
@@ -124,6 +126,8 @@ const FormEntry kForms[] = {
     {"UCS face", &Activate_q_UCSface, {}},
     {"angle", &Activate_q_AngleFormTest, {}},
     {"rotate", &Activate_q_RotFormTest, {}},
+    {"sphere", &Activate_q_SphereTool, {}},
+    {"point", &Activate_q_PointTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 

@@ -82,7 +82,10 @@ TEST_F(LwModuleTest, AnObjectMissingRefusesEveryActivation)
         EXPECT_EQ(CurrentGlobalFunc(), &Sentinel) << s.name;
     }
     lw_ucs.SetObj(kept);
-    EXPECT_EQ(ServerDesc[0].activate(4, &LwHost::Global, nullptr, nullptr), 0);
+    LwMeshEditTool tool{};
+    ASSERT_EQ(ServerDesc[0].activate(4, &LwHost::Global, &tool, nullptr), 0);
+    ASSERT_NE(tool.tool, nullptr);
+    tool.tool->done(tool.instance);
 }
 
 TEST_F(LwModuleTest, ForumOpensItsSettingOnly)
