@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "hosts/c4d/C4dNumPanel.h"
-#include "standins/c4d/C4dDescription.h"
 #include "hosts/c4d/tests/C4dRecordingControl.h"
+#include "standins/c4d/C4dDescription.h"
 
 namespace {
 

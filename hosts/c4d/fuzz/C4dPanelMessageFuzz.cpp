@@ -17,9 +17,9 @@
 #include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/C4dPluginMain.h"
 #include "hosts/c4d/C4dScene.h"
+#include "hosts/c4d/tests/C4dRecordingControl.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
 #include "standins/c4d/C4dHost.h"
-#include "hosts/c4d/tests/C4dRecordingControl.h"
 #include "testing/host/TestSysIO.h"
 
 namespace {

@@ -19,9 +19,9 @@
 #include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
+#include "hosts/c4d/tests/C4dRecordingControl.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
 #include "standins/c4d/C4dTool.h"
-#include "hosts/c4d/tests/C4dRecordingControl.h"
 
 namespace {
 // A template panel whose rows are recording rows.
