@@ -232,7 +232,7 @@ BaseSegment<double>& PolEdge::EdgSegM() { return *own; }
 
 void PolEdge::CalculateEdgOutRay(BRay<double>& ray, double) const
 {
-    Vec3<double> n, t;
+    Vec3<double> n(0, 0, 0), t(0, 0, 0);
     CalculatePolNormTempl(pol->pnts->pos, pol->chain, n);
     pol->CalcEdgTan(t, edg);
     pol->CalcEdgCent(edg, ray.origin);
