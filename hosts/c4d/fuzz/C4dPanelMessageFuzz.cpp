@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         DescriptionEditBegin begin{wall, &desc};
         DescriptionCommand press{desc};
         DescriptionValueSet set{&desc, 0};
-        DescriptionValueSet none{&empty, 0};
+        DescriptionCommand pressNone{empty};
         log.clear();
         bool handled = false;
         switch (data[at] % 9) {
@@ -115,13 +115,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Check(!scene->UndoC()->m_open);
                 break;
             case 4:
+                // Any other message; the description messages carry their own records (below).
+                if (id == MSG_DESCRIPTION_EDIT_BEGIN || id == MSG_DESCRIPTION_COMMAND ||
+                    id == MSG_DESCRIPTION_VALUE_SET || id == MSG_DESCRIPTION_EDIT_END)
+                    break;
                 handled = panel.Message(wall, id, &set);
                 break;
             case 5:
                 handled = panel.Message(wall, MSG_DESCRIPTION_VALUE_SET, nullptr);
                 break;
             case 6:
-                handled = panel.Message(wall, MSG_DESCRIPTION_COMMAND, &none);
+                handled = panel.Message(wall, MSG_DESCRIPTION_COMMAND, &pressNone);
                 break;
             case 7:
                 handled = panel.Message(nullptr, MSG_DESCRIPTION_VALUE_SET, &set);
