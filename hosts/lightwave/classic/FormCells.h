@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/cell/values/ValueCells.h"
+#include "core/edit/CircTool.h"
 #include "core/objects/BoolObjOpt.h"
 #include "core/options/Opt.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
@@ -56,6 +57,13 @@ inline bool StoreBool(Tag* t, bool v)
     return true;
 }
 // A BoolObjOpt position of the options tree (null when the tree lacks it).
+// The radius A cell of the circle tool's size while a circle is in progress; null otherwise.
+inline double* CircRadiusA(CircTool& tool)
+{
+    CircToolSize* size = tool.IsPhased() ? tool.SizeP() : nullptr;
+    return size ? DblOf(size->TagValueAt(CircToolSize::kRadiusA)) : nullptr;
+}
+
 inline Tag* BoolOptTag(int position)
 {
     Opt* opt = g_opt.Obj();

@@ -38,6 +38,8 @@ Tag* PrimOptTag(int position)
 
 int LineOptInt(Tag* tag, int fallback) { return tag ? tag->Int() : fallback; }
 
+bool OptNurbsGeometry() { return LineOptInt(OptItemTag(Opt::kPolygonsNurbs), 0) != 0; }
+
 double OptFreezeErr()
 {
     const Tag* t = OptItemTag(Opt::kFreezeErr);

@@ -89,6 +89,8 @@ Tag* LineOptTag(int position);  // a LineObjOpt position
 Tag* PrimOptTag(int position);  // a PrimOpt position
 Tag* OptItemTag(int position);  // an Opt position
 int LineOptInt(Tag* tag, int fallback);
+// "Polygons / Nurbs" reads nurbs.
+bool OptNurbsGeometry();
 // "Opt.FreezeErr" (0.05 without the cell).
 double OptFreezeErr();
 // A built curve set emptied as a read empties it (its curves are not the host's).

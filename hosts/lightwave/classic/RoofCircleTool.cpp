@@ -90,12 +90,6 @@ LwToolFuncs g_funcs = {&DoneRoofCircle,
                        &PrimTool::Event<D>,
                        &PanelRoofCircle};
 
-// The radius A cell while the circle is complete.
-double* RadiusA(CircTool& tool)
-{
-    CircToolSize* size = tool.IsPhased() ? tool.SizeP() : nullptr;
-    return size ? DblOf(size->TagValueAt(CircToolSize::kRadiusA)) : nullptr;
-}
 }  // namespace
 
 void* GetRoofCircle(void* inst, std::uint32_t id)
@@ -126,7 +120,7 @@ void* GetRoofCircle(void* inst, std::uint32_t id)
             return g_posOut;
         }
         case kRoofCircRadiusA:
-            return RadiusA(tool);
+            return CircRadiusA(tool);
         case kRoofCircRadiusB:
             return tool.RadiusB_MP();
         case kRoofCircUVActive:

@@ -17,20 +17,12 @@ using namespace form_cells;
 // Values Get hands out live until the next Get.
 double g_posOut[3] = {0.0, 0.0, 0.0};
 
-bool Nurbs() { return LineOptInt(OptItemTag(Opt::kPolygonsNurbs), 0) != 0; }
-
 st_UV_OPTIONS* CylUV()
 {
     OPTIONS* o = options.Obj();
     return o ? &o->primitiveUV : nullptr;
 }
 
-// The radius A cell while a circle is in progress.
-double* RadiusA(CircTool& tool)
-{
-    CircToolSize* size = tool.IsPhased() ? tool.SizeP() : nullptr;
-    return size ? DblOf(size->TagValueAt(CircToolSize::kRadiusA)) : nullptr;
-}
 }  // namespace
 
 void* GetCylinder(void* inst, std::uint32_t id)
@@ -38,7 +30,7 @@ void* GetCylinder(void* inst, std::uint32_t id)
     st_CylinderData* d = static_cast<st_CylinderData*>(inst);
     if (!d || !d->tool) return nullptr;
     CircTool& tool = *d->tool;
-    st_UV_OPTIONS* uv = Nurbs() ? nullptr : CylUV();
+    st_UV_OPTIONS* uv = OptNurbsGeometry() ? nullptr : CylUV();
     switch (id) {
         case kCylSketchColor:
             return IntOf(OptItemTag(Opt::kSketchColor));
@@ -47,14 +39,14 @@ void* GetCylinder(void* inst, std::uint32_t id)
         case kCylGeometry:
             return IntOf(OptItemTag(Opt::kPolygonsNurbs));
         case kCylBoolMode:
-            return Nurbs() ? nullptr : IntOf(BoolOptTag(BoolObjOpt::kBoolMode));
+            return OptNurbsGeometry() ? nullptr : IntOf(BoolOptTag(BoolObjOpt::kBoolMode));
         case kCylReduce:
             return LineOptInt(BoolOptTag(BoolObjOpt::kBoolMode), 0) != 0 ? IntOf(BoolOptTag(BoolObjOpt::kReduce))
                                                                          : nullptr;
         case kCylPrim:
             return IntOf(CylOptTag(CylObjOpt::kPrim));
         case kCylSides:
-            return Nurbs() ? nullptr : IntOf(CylOptTag(CylObjOpt::kSides));
+            return OptNurbsGeometry() ? nullptr : IntOf(CylOptTag(CylObjOpt::kSides));
         case kCylOffset:
             return LineOptInt(CylOptTag(CylObjOpt::kPrim), 0) == 2 ? DblOf(CylOptTag(CylObjOpt::kOffset)) : nullptr;
         case kCylBaseMode:
@@ -67,7 +59,7 @@ void* GetCylinder(void* inst, std::uint32_t id)
             return g_posOut;
         }
         case kCylRadiusA:
-            return RadiusA(tool);
+            return CircRadiusA(tool);
         case kCylRadiusB:
             return tool.RadiusB_MP();
         case kCylDepthType:

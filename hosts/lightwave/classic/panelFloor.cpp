@@ -27,13 +27,11 @@ LwXPanel* panelFloor = nullptr;
 
 st_FloorData* Rec(void* inst) { return static_cast<st_FloorData*>(inst); }
 
-bool Nurbs() { return LineOptInt(OptItemTag(Opt::kPolygonsNurbs), 0) != 0; }
-
 // The UV block while polygons are built (null with NURBS or without the record).
 st_UV_OPTIONS* PolygonUV()
 {
     OPTIONS* o = options.Obj();
-    return o && !Nurbs() ? &o->floorUV : nullptr;
+    return o && !OptNurbsGeometry() ? &o->floorUV : nullptr;
 }
 
 // A choice of count items folded into its range and stored.
@@ -79,7 +77,7 @@ void* GetFloor(void* inst, std::uint32_t id)
         case kFloorGeometry:
             return IntOf(OptItemTag(Opt::kPolygonsNurbs));
         case kFloorFreezeTol:
-            return Nurbs() ? nullptr : DblOf(OptItemTag(Opt::kFreezeErr));
+            return OptNurbsGeometry() ? nullptr : DblOf(OptItemTag(Opt::kFreezeErr));
         case kFloorMode:
             return IntOf(FloorOptTag(FloorObjOpt::kMode));
         case kFloorReduce:

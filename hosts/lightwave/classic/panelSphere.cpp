@@ -17,20 +17,12 @@ using namespace form_cells;
 // Values Get hands out live until the next Get.
 double g_posOut[3] = {0.0, 0.0, 0.0};
 
-bool Nurbs() { return LineOptInt(OptItemTag(Opt::kPolygonsNurbs), 0) != 0; }
-
 st_UV_OPTIONS* SphUV()
 {
     OPTIONS* o = options.Obj();
     return o ? &o->primitiveUV : nullptr;
 }
 
-// The radius A cell while a circle is in progress.
-double* RadiusA(CircTool& tool)
-{
-    CircToolSize* size = tool.IsPhased() ? tool.SizeP() : nullptr;
-    return size ? DblOf(size->TagValueAt(CircToolSize::kRadiusA)) : nullptr;
-}
 }  // namespace
 
 void* GetSphere(void* inst, std::uint32_t id)
@@ -38,7 +30,7 @@ void* GetSphere(void* inst, std::uint32_t id)
     st_SphereData* d = static_cast<st_SphereData*>(inst);
     if (!d || !d->tool) return nullptr;
     CircTool& tool = *d->tool;
-    st_UV_OPTIONS* uv = Nurbs() ? nullptr : SphUV();
+    st_UV_OPTIONS* uv = OptNurbsGeometry() ? nullptr : SphUV();
     switch (id) {
         case kSphSketchColor:
             return IntOf(OptItemTag(Opt::kSketchColor));
@@ -47,7 +39,7 @@ void* GetSphere(void* inst, std::uint32_t id)
         case kSphGeometry:
             return IntOf(OptItemTag(Opt::kPolygonsNurbs));
         case kSphBoolMode:
-            return Nurbs() ? nullptr : IntOf(BoolOptTag(BoolObjOpt::kBoolMode));
+            return OptNurbsGeometry() ? nullptr : IntOf(BoolOptTag(BoolObjOpt::kBoolMode));
         case kSphSides:
             return IntOf(SphOptTag(SphObjOpt::kSides));
         case kSphBaseMode:
@@ -60,7 +52,7 @@ void* GetSphere(void* inst, std::uint32_t id)
             return g_posOut;
         }
         case kSphRadiusA:
-            return RadiusA(tool);
+            return CircRadiusA(tool);
         case kSphRadiusB:
             return tool.RadiusB_MP();
         case kSphDepth:
