@@ -83,7 +83,8 @@ void EndExtrude(void* inst, int)
     d->test = kLwTestUpdate;
 }
 
-// The form is installed with the form of this tool.
+LwXPanel* PanelExtrudeTool(void* inst) { return PanelExtrude(static_cast<D*>(inst)); }
+
 LwToolFuncs g_funcs = {&DoneExtrude,
                        &DrawExtrude,
                        &PrimTool::Help,
@@ -96,7 +97,7 @@ LwToolFuncs g_funcs = {&DoneExtrude,
                        nullptr,
                        nullptr,
                        &PrimTool::Event<D>,
-                       nullptr};
+                       &PanelExtrudeTool};
 }  // namespace
 
 int Activate_q_ExtrudeTool(int version, LwGlobalFunc global, void* local, void*)

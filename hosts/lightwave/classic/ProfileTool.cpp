@@ -26,12 +26,7 @@ Tag* ProfilePivotTag()
     return p ? p->TagValueAt(ProfileObjOpt::kPivot) : nullptr;
 }
 
-double ProfileMinFreezeError()
-{
-    const LwEvent* ev = LwFrame::SceneEvent();
-    const Viewport* v = ev ? ev->viewport.Obj() : nullptr;
-    return 0.1 * (v ? v->m_pixelSize : LwViewport::kDefaultPixel);
-}
+double ProfileMinFreezeError() { return 0.1 * LwFrame::PixelSize(); }
 
 namespace {
 using D = st_ProfileData;

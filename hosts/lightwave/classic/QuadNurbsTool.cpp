@@ -117,8 +117,9 @@ void EndQuadNurbs(void* inst, int)
     d->test = kLwTestUpdate;
 }
 
-LwToolFuncs g_funcs = {&DoneQuadNurbs, &DrawQuadNurbs, &HelpQuadNurbs, &DirtyQuadNurbs, nullptr, nullptr, nullptr,
-                       nullptr,        &DownQuadNurbs, nullptr,        nullptr,         nullptr, nullptr};
+LwToolFuncs g_funcs = {&DoneQuadNurbs, &DrawQuadNurbs, &HelpQuadNurbs, &DirtyQuadNurbs, nullptr,
+                       nullptr,        nullptr,        nullptr,        &DownQuadNurbs,  nullptr,
+                       nullptr,        nullptr,        &PanelQuadNurbs};
 }  // namespace
 
 int Activate_q_QuadNurbsTool(int version, LwGlobalFunc global, void* local, void*)

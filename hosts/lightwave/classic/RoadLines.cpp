@@ -149,12 +149,6 @@ void RefreshForm()
     if (xpanfRoadLines && panelRoadLines && xpanfRoadLines->viewRefresh) xpanfRoadLines->viewRefresh(panelRoadLines);
 }
 
-double PixelSize()
-{
-    const LwEvent* ev = LwFrame::SceneEvent();
-    const Viewport* v = ev ? ev->viewport.Obj() : nullptr;
-    return v ? v->m_pixelSize : LwViewport::kDefaultPixel;
-}
 }  // namespace
 
 void* GetRoadLines(void* inst, std::uint32_t id)
@@ -232,7 +226,7 @@ int SetRoadLines(void* inst, std::uint32_t id, void* value)
             break;
         case kRoadOffsetError:
             if (!LwFrame::Storable(real())) return 0;
-            o->offsetTolerance = std::max(real(), 0.1 * PixelSize());
+            o->offsetTolerance = std::max(real(), 0.1 * LwFrame::PixelSize());
             break;
         case kRoadLine1:
             if (!choice(o->roadLinesLine1, 4)) return 0;

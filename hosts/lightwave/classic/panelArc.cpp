@@ -15,13 +15,6 @@ constexpr int kSketchColours = 13;
 // Values Get hands out live until the next Get.
 double g_posOut[3] = {0.0, 0.0, 0.0};
 
-double PixelSize()
-{
-    const LwEvent* ev = LwFrame::SceneEvent();
-    const Viewport* v = ev ? ev->viewport.Obj() : nullptr;
-    return v ? v->m_pixelSize : LwViewport::kDefaultPixel;
-}
-
 DblCell* DblOf(Tag* t) { return t ? dynamic_cast<DblCell*>(t->Value()) : nullptr; }
 int* IntOf(Tag* t) { return t ? t->IntM() : nullptr; }
 
@@ -77,7 +70,7 @@ void* GetArc(void* inst, std::uint32_t id)
             if (LineOptInt(PrimOptTag(PrimOpt::kCurBoolean), 0) == 0 ||
                 LineOptInt(PrimOptTag(PrimOpt::kCurPolBoolean), 0) == 0)
                 return nullptr;
-            if (Opt* opt = g_opt.Obj()) opt->FreezeErrFix(PixelSize());
+            if (Opt* opt = g_opt.Obj()) opt->FreezeErrFix(LwFrame::PixelSize());
             DblCell* c = DblOf(OptItemTag(Opt::kFreezeErr));
             return c ? &c->ValueM() : nullptr;
         }
@@ -153,7 +146,7 @@ int SetArc(void* inst, std::uint32_t id, void* value)
             break;
         case kArcFreezeErr:
             if (!StoreDbl(OptItemTag(Opt::kFreezeErr), *dv)) return 0;
-            if (Opt* opt = g_opt.Obj()) opt->FreezeErrFix(PixelSize());
+            if (Opt* opt = g_opt.Obj()) opt->FreezeErrFix(LwFrame::PixelSize());
             break;
         case kArcCenter: {
             if (!LwFrame::Storable3(dv)) return 0;

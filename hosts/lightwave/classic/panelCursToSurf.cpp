@@ -8,13 +8,6 @@
 #include "hosts/lightwave/classic/q_CursToSurfTool.h"
 
 namespace {
-double PixelSize()
-{
-    const LwEvent* ev = LwFrame::SceneEvent();
-    const Viewport* v = ev ? ev->viewport.Obj() : nullptr;
-    return v ? v->m_pixelSize : LwViewport::kDefaultPixel;
-}
-
 int* Switch(OPTIONS& o, std::uint32_t id)
 {
     switch (id) {
@@ -53,7 +46,7 @@ int SetCursToSurf(void* inst, std::uint32_t id, void* value)
             return 0;
     } else if (id == kCtsFreezeErr) {
         if (!form_cells::StoreDblDirt(OptItemTag(Opt::kFreezeErr), *static_cast<const double*>(value))) return 0;
-        if (Opt* opt = g_opt.Obj()) opt->FreezeErrFix(PixelSize());
+        if (Opt* opt = g_opt.Obj()) opt->FreezeErrFix(LwFrame::PixelSize());
     } else if (int* field = Switch(*o, id)) {
         *field = *static_cast<const int*>(value);
     } else {

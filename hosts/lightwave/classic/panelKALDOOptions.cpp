@@ -48,17 +48,9 @@ constexpr int kUnitSystems = 13;
 constexpr std::size_t kPathLimit = 260;
 const char kVersionText[] = "5.51";
 
-UnitsData* Units()
-{
-    Opt* opt = g_opt.Obj();
-    const Tag* global = opt ? opt->TagValueAt(Opt::kGlobal) : nullptr;
-    const HCell* g = global ? dynamic_cast<const HCell*>(global->Value()) : nullptr;
-    const Tag* units = g ? g->TagValueAt(GlobalOpt::kUnits) : nullptr;
-    return units ? dynamic_cast<UnitsData*>(units->Value()) : nullptr;
-}
 Tag* UnitsTag(const char* name)
 {
-    UnitsData* u = Units();
+    UnitsData* u = LwFrame::UnitsCell();
     return u ? u->TagValueAt(u->FindTag(name)) : nullptr;
 }
 int UnitsValue(const char* name)

@@ -21,13 +21,6 @@ int g_intOut = 0;
 double g_dblOut = 0.0;
 double g_posOut[3] = {0.0, 0.0, 0.0};
 
-double PixelSize()
-{
-    const LwEvent* ev = LwFrame::SceneEvent();
-    const Viewport* v = ev ? ev->viewport.Obj() : nullptr;
-    return v ? v->m_pixelSize : LwViewport::kDefaultPixel;
-}
-
 DblCell* FreezeCell()
 {
     Tag* t = OptItemTag(Opt::kFreezeErr);
@@ -36,7 +29,7 @@ DblCell* FreezeCell()
 
 void FreezeErrFix()
 {
-    if (Opt* opt = g_opt.Obj()) opt->FreezeErrFix(PixelSize());
+    if (Opt* opt = g_opt.Obj()) opt->FreezeErrFix(LwFrame::PixelSize());
 }
 
 // The active handle of the tool, null without one.

@@ -194,9 +194,8 @@ void EndArea(void* inst, int)
     d->test = kLwTestUpdate;
 }
 
-// The panel slot stays empty until the area form exists.
-LwToolFuncs g_funcs = {&DoneArea, &DrawArea, &HelpArea, &DirtyArea, nullptr,    nullptr, nullptr,
-                       nullptr,   &DownArea, nullptr,   nullptr,    &EventArea, nullptr};
+LwToolFuncs g_funcs = {&DoneArea, &DrawArea, &HelpArea, &DirtyArea, nullptr,    nullptr,   nullptr,
+                       nullptr,   &DownArea, nullptr,   nullptr,    &EventArea, &PanelArea};
 }  // namespace
 
 int Activate_q_AreaTool(int version, LwGlobalFunc global, void* local, void*)

@@ -8,6 +8,7 @@
 #include "core/scene/CSnap.h"
 #include "hosts/lightwave/LwElements.h"
 #include "standins/lightwave/LwModule.h"
+#include "standins/lightwave/LwServices.h"
 
 struct st_AreaData {
     LwElements* elements;  // the primary layer's selected elements
@@ -30,3 +31,15 @@ bool WriteDimension(const LwElements& elements, const Polys& local, LwMeshEditOp
                     int colourMode);
 
 int Activate_q_AreaTool(int version, LwGlobalFunc global, void* local, void* serverData);
+
+// The form (panelArea.cpp): its control ids, the builder and the callbacks over the record.
+enum : std::uint32_t {
+    kAreaColorMode = 0x8001,
+    kAreaSketchColor = 0x8400,
+    kAreaMode = 0x8002,
+    kAreaUnit = 0x8003,
+    kAreaPermanent = 0x8004,
+};
+LwXPanel* PanelArea(void* inst);
+void* GetArea(void* inst, std::uint32_t id);
+int SetArea(void* inst, std::uint32_t id, void* value);

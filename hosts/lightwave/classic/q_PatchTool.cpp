@@ -234,7 +234,7 @@ const char* BuildPatch(void* inst, LwMeshEditOp* op)
 
 LwToolFuncs g_funcs = {&DonePatch,       &DrawPatch,  &HelpPatch,       &DirtyPatch, &CountFillet<D>,
                        &HandleFillet<D>, nullptr,     &AdjustFillet<D>, &DownPatch,  nullptr,
-                       &UpPatch,         &EventPatch, nullptr};
+                       &UpPatch,         &EventPatch, &PanelPatch};
 }  // namespace
 
 int Activate_q_PatchTool(int version, LwGlobalFunc global, void* local, void*)

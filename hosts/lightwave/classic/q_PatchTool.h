@@ -21,3 +21,9 @@ struct st_PatchData {
 };
 
 int Activate_q_PatchTool(int version, LwGlobalFunc global, void* local, void* serverData);
+
+// The form (panelPatch.cpp): its control ids, the builder and the callbacks over the record.
+enum : std::uint32_t { kPatchType = 0x8000, kPatchDeleteCurves = 0x8001, kPatchShowOpenEdges = 0x8005 };
+LwXPanel* PanelPatch(void* inst);
+void* GetPatch(void* inst, std::uint32_t id);
+int SetPatch(void* inst, std::uint32_t id, void* value);

@@ -31,6 +31,7 @@
 #include "hosts/lightwave/classic/EdgToStair.h"
 #include "hosts/lightwave/classic/ExtendRoof.h"
 #include "hosts/lightwave/classic/Extrude.h"
+#include "hosts/lightwave/classic/ExtrudeTool.h"
 #include "hosts/lightwave/classic/FloorTool.h"
 #include "hosts/lightwave/classic/FreezeNurbs.h"
 #include "hosts/lightwave/classic/InstManager.h"
@@ -38,6 +39,7 @@
 #include "hosts/lightwave/classic/PointLwTool.h"
 #include "hosts/lightwave/classic/PolygonTool.h"
 #include "hosts/lightwave/classic/ProfileTool.h"
+#include "hosts/lightwave/classic/QuadNurbsTool.h"
 #include "hosts/lightwave/classic/RadialClone.h"
 #include "hosts/lightwave/classic/RectangleStairTool.h"
 #include "hosts/lightwave/classic/Reduce.h"
@@ -50,11 +52,14 @@
 #include "hosts/lightwave/classic/VectorClone.h"
 #include "hosts/lightwave/classic/WallTool.h"
 #include "hosts/lightwave/classic/q_AnalyzeTool.h"
+#include "hosts/lightwave/classic/q_AreaTool.h"
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
 #include "hosts/lightwave/classic/q_CursToSurfTool.h"
 #include "hosts/lightwave/classic/q_ExtendTool.h"
 #include "hosts/lightwave/classic/q_FenceTool.h"
 #include "hosts/lightwave/classic/q_MoveTool.h"
+#include "hosts/lightwave/classic/q_OffsetTool.h"
+#include "hosts/lightwave/classic/q_PatchTool.h"
 #include "hosts/lightwave/classic/q_WinDoorTool.h"
 #include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/startup.h"
@@ -128,6 +133,12 @@ const FormEntry kForms[] = {
     {"rotate", &Activate_q_RotFormTest, {}},
     {"sphere", &Activate_q_SphereTool, {}},
     {"point", &Activate_q_PointTool, {}},
+    {"patch", &Activate_q_PatchTool, {}},
+    {"quad to nurbs", &Activate_q_QuadNurbsTool, {}},
+    {"extrude tool", &Activate_q_ExtrudeTool, {}},
+    {"offset", &Activate_q_OffsetFormTest, {}},
+    {"area", &Activate_q_AreaTool, {}, true},
+    {"scale", &Activate_q_ScaleFormTest, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -222,6 +233,22 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
             if (const double* v = real(id)) Check(*v >= 0.0);
         const int* colour = integer(kRoofLineSketchColor);
         Check(colour && *colour >= 0 && *colour <= 12);
+    } else if (name == "area") {
+        // The unit list names two of the thirteen systems the row stores.
+        const int* unit = integer(kAreaUnit);
+        const int* colour = integer(kAreaSketchColor);
+        Check(unit && *unit >= 0 && *unit < 13);
+        Check(!colour || (*colour >= -1 && *colour <= 12));
+        for (std::uint32_t id : {kAreaColorMode, kAreaMode})
+            if (const int* v = integer(id)) Check(*v == 0 || *v == 1);
+    } else if (name == "extrude tool") {
+        for (std::uint32_t id : {kExtrudeToolSizeU, kExtrudeToolSizeV})
+            if (const double* v = real(id)) Check(*v >= 0.0);
+        const double* freeze = real(kExtrudeToolFreezeErr);
+        Check(!freeze || *freeze >= 0.1 / 6300.0 * (1 - 1e-12));
+    } else if (name == "offset") {
+        const double* tolerance = real(kOffsetTolerance);
+        Check(!tolerance || *tolerance >= 0.1 / 6300.0 * (1 - 1e-12));
     } else if (name == "polygon") {
         const int* colour = integer(kPolygonSketchColor);
         Check(colour && *colour >= 0 && *colour <= 12);

@@ -6,14 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "core/foundation/Path.h"
+#include "core/foundation_cells/UnitsData.h"
 #include "core/gx/viewport/BMaterial.h"
 #include "core/options/Options.h"
+#include "core/options/OptionsFile.h"
 #include "hosts/lightwave/LwCodes.h"
+#include "hosts/lightwave/classic/frame/LwToolFrame.h"
 #include "hosts/lightwave/classic/q_AreaTool.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
+#include "testing/lightwave/XPanelConformance.h"
 
 // The activation loads the options from their files: each case sets its options after it.
 class AreaTool : public LwModuleTest {
@@ -57,7 +62,6 @@ TEST_F(AreaTool, WholePartOfABoxGivesTwelveTrianglesOverItsPoints)
     ASSERT_EQ(run.Activate(&Activate_q_AreaTool), 0);
     options->areaMode = 1;
     options->areaSketchColorMode = 1;
-    EXPECT_EQ(run.Panel(), nullptr) << "no area form yet";
     EXPECT_EQ(Click(run), 1);
     run.End(true);
     run.Done();
@@ -151,4 +155,68 @@ TEST_F(AreaTool, AClickBesideEveryFaceBuildsNothing)
     run.Done();
     EXPECT_TRUE(Dims().empty());
     EXPECT_TRUE(m_host.Messages().empty());
+}
+
+// The form: the colour only in "user" mode and only from the colour table, the unit folded over
+// every unit system, every change saved; "polygon" typed there measures the clicked face alone.
+TEST_F(AreaTool, FormConformsAndItsAreaModeBuilds)
+{
+    LwMeshBuilder(m_host.polygons).Box({0, 0, 0}, {1, 1, 1});
+    SelectFaces();
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_AreaTool), 0);
+    options->areaMode = 1;
+    options->areaSketchColorMode = 1;
+    options->measureSketchColor = 5;
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    st_AreaData* d = static_cast<st_AreaData*>(run.Tool().instance);
+    Path<char> record, tree;
+    ASSERT_TRUE(options_file::RecordPath(record, true));
+    ASSERT_TRUE(options_file::TreePath(tree));
+    using S = XPanelSet;
+    const XPanelTable table{
+        "area",
+        {{kAreaColorMode, "sketch color mode", "iChoice", "integer"},
+         {kAreaSketchColor, "Sketch Color", "iPopChoice", "integer"},
+         {kAreaMode, "area mode", "iChoice", "integer"},
+         {kAreaUnit, "dimension unit", "iChoice", "integer"},
+         {kAreaPermanent, "permanent dimension", "iBoolean", "integer"}},
+        {kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpDivider},
+        // "random": no colour.
+        {kAreaSketchColor, 0x8005},
+        {
+            {kAreaUnit, S::Int, {13}, 2, {0}, true, 1, 1},
+            {kAreaUnit, S::Int, {5}, 2, {5}, true, 1, 1},
+            {kAreaUnit, S::Int, {-1}, 2, {12}, true, 1, 1},
+            {kAreaSketchColor, S::Int, {13}, 0, {0}, false, 0, 0},
+            {kAreaColorMode, S::Int, {2}, 0, {0}, false, 0, 0},
+            {kAreaColorMode, S::Int, {0}, 2, {0}, true, 1, 1},
+            {kAreaSketchColor, S::Int, {-1}, 2, {-1}, true, 1, 1},
+            {kAreaSketchColor, S::Int, {12}, 2, {12}, true, 1, 1},
+            {kAreaMode, S::Int, {-1}, 0, {0}, false, 0, 0},
+            {kAreaPermanent, S::Int, {0}, 2, {0}, true, 1, 1},
+            {kAreaMode, S::Int, {0}, 2, {0}, true, 1, 1},
+            {0x8005, S::Int, {1}, 0, {0}, false, 0, 0},
+        },
+    };
+    for (const std::string& diff : XPanelConformance(*form, table, {record.Text(), tree.Text()}, &d->test, &d->dirty))
+        ADD_FAILURE() << diff;
+    EXPECT_EQ(form->StringList(kAreaColorMode), (std::vector<std::string>{"user", "random"}));
+    EXPECT_EQ(form->StringList(kAreaMode), (std::vector<std::string>{"polygon", "object"}));
+    EXPECT_EQ(form->StringList(kAreaUnit), (std::vector<std::string>{"SI", "English"}));
+    EXPECT_EQ(form->StringList(kAreaSketchColor).size(), std::size_t(kSketchColorCount));
+    ASSERT_NE(LwFrame::UnitsCell(), nullptr);
+    EXPECT_EQ(LwFrame::UnitsCell()->System(), 12);
+    // A stored colour outside the table (from the options file) shows none.
+    options->measureSketchColor = 40;
+    EXPECT_EQ(form->Get(kAreaSketchColor), nullptr);
+    options->measureSketchColor = 12;
+    EXPECT_EQ(Click(run), 1);
+    run.End(true);
+    run.Done();
+    const std::vector<LwPolygonHandle> dims = Dims();
+    ASSERT_EQ(dims.size(), 1u);
+    EXPECT_EQ(dims[0]->points.size(), 6u) << "the clicked face's two triangles";
+    EXPECT_EQ(Tag(dims[0], kLwTagCOLR), sketchCOLOR[12]);
 }

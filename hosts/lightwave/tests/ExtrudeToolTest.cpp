@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/curves/Curs.h"
+#include "core/foundation/Path.h"
 #include "core/options/Opt.h"
 #include "core/options/Options.h"
 #include "core/options/OptionsFile.h"
@@ -20,6 +21,7 @@
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
+#include "testing/lightwave/XPanelConformance.h"
 
 namespace {
 const LwCorePoint* Pt(LwPntID id) { return static_cast<const LwCorePoint*>(id); }
@@ -199,4 +201,104 @@ TEST_F(ExtrudeToolTest, MakeUvMapMakesTheActiveMapOrOneWhenTheSourceHasNone)
         EXPECT_EQ(wallCorners, 16u);
         EXPECT_EQ(m_host.polygons.FindVertexMap(kLwMapTXUV, c.made == std::string("1") ? "Grain" : "1"), nullptr);
     }
+}
+
+// The form: the geometry kind folded into its two choices, the freeze error never below a tenth
+// of a pixel, the UV rows only while they apply, the offset on the vector tool; every change saved.
+TEST_F(ExtrudeToolTest, FormConformsToItsTable)
+{
+    OPTIONS* o = options.Obj();
+    o->primitiveUV.Active = 0;
+    o->primitiveUV.RealWorld = 0;
+    ASSERT_EQ(SaveOptions(options, g_opt), 1);
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_ExtrudeTool), 0);
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    st_ExtrudeToolData* d = static_cast<st_ExtrudeToolData*>(run.Tool().instance);
+    Path<char> record, tree;
+    ASSERT_TRUE(options_file::RecordPath(record, true));
+    ASSERT_TRUE(options_file::TreePath(tree));
+    using S = XPanelSet;
+    const XPanelTable table{
+        "extrude",
+        {{kExtrudeToolGeometry, "Geometry Type", "iChoice", "integer"},
+         {kExtrudeToolExtend, "Extend Mode", "iBoolean", "integer"},
+         {kExtrudeToolFreezeErr, "max freeze error", "distance", "distance"},
+         {kExtrudeToolOffset, "Offset", "distance", "distance"},
+         {kExtrudeToolMakeUV, "Make UV Map", "iBoolean", "integer"},
+         {kExtrudeToolRealWorld, "Real-World Size", "iBoolean", "integer"},
+         {kExtrudeToolSizeU, "U Size", "distance", "distance"},
+         {kExtrudeToolSizeV, "V Size", "distance", "distance"},
+         {kExtrudeToolShowDim, "Show Dimension", "iBoolean", "integer"}},
+        {kLwXpStringList, kLwXpDivider, kLwXpDivider},
+        // No UV map: its three rows show nothing.
+        {kExtrudeToolRealWorld, kExtrudeToolSizeU, kExtrudeToolSizeV, 0x8003},
+        {
+            {kExtrudeToolGeometry, S::Int, {-1}, 2, {1}, true, 1, 1},
+            {kExtrudeToolGeometry, S::Int, {2}, 2, {0}, true, 1, 1},
+            {kExtrudeToolFreezeErr, S::Double, {1e-9}, 2, {1.5873015873015872e-05}, true, 1, 1},
+            {kExtrudeToolFreezeErr, S::Double, {NAN}, 0, {0}, false, 0, 0},
+            {kExtrudeToolRealWorld, S::Int, {1}, 0, {0}, false, 0, 0},
+            {kExtrudeToolSizeU, S::Double, {2}, 0, {0}, false, 0, 0},
+            {kExtrudeToolMakeUV, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kExtrudeToolSizeU, S::Double, {2}, 0, {0}, false, 0, 0},
+            {kExtrudeToolRealWorld, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kExtrudeToolSizeU, S::Double, {-2}, 2, {0}, true, 1, 1},
+            {kExtrudeToolSizeV, S::Double, {0.5}, 2, {0.5}, true, 1, 1},
+            {kExtrudeToolExtend, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kExtrudeToolShowDim, S::Int, {0}, 2, {0}, true, 1, 1},
+            {kExtrudeToolOffset, S::Double, {3}, 2, {3}, true, 1, 1},
+            {0x8003, S::Int, {1}, 0, {0}, false, 0, 0},
+        },
+    };
+    for (const std::string& diff : XPanelConformance(*form, table, {record.Text(), tree.Text()}, &d->test, &d->dirty))
+        ADD_FAILURE() << diff;
+    EXPECT_EQ(form->StringList(kExtrudeToolGeometry), (std::vector<std::string>{"polygons", "nurbs"}));
+    EXPECT_EQ(d->tool->DistValue(), 3.0);
+    // A negative size is written back as 0 into the value given.
+    double size = -2;
+    ASSERT_EQ(form->Set(kExtrudeToolSizeV, &size), 2);
+    EXPECT_EQ(size, 0.0);
+    EXPECT_EQ(o->primitiveUV.SizeV, 0.0);
+    // "nurbs" hides the freeze error.
+    int kind = 1;
+    ASSERT_EQ(form->Set(kExtrudeToolGeometry, &kind), 2);
+    EXPECT_EQ(form->Get(kExtrudeToolFreezeErr), nullptr);
+    kind = 0;
+    ASSERT_EQ(form->Set(kExtrudeToolGeometry, &kind), 2);
+    // Without "Real-World Size" the sizes show nothing and take nothing.
+    int off = 0;
+    ASSERT_EQ(form->Set(kExtrudeToolRealWorld, &off), 2);
+    EXPECT_EQ(form->Get(kExtrudeToolSizeU), nullptr);
+    EXPECT_EQ(form->Get(kExtrudeToolSizeV), nullptr);
+    // In a Top view of pixel 0.01 the least freeze error is 0.001.
+    run.Down("Top", {0, 0, 0}, 0, 0.01);
+    double tiny = 1e-9;
+    ASSERT_EQ(form->Set(kExtrudeToolFreezeErr, &tiny), 2);
+    EXPECT_EQ(*static_cast<const double*>(form->Get(kExtrudeToolFreezeErr)), 0.001);
+    run.End(false);
+    run.Done();
+}
+
+// An offset typed into the form after the two clicks is the distance the box is built with.
+TEST_F(ExtrudeToolTest, ATypedOffsetIsTheExtrusionsLength)
+{
+    Square();
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_ExtrudeTool), 0);
+    for (const LwVec3& at : {LwVec3{0, 0, 0}, LwVec3{0, 2, 0}}) {
+        run.Down("Front", at);
+        run.Up(LwToolRun::At("Front", at));
+    }
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    double offset = 3;
+    ASSERT_EQ(form->Set(kExtrudeToolOffset, &offset), 2);
+    EXPECT_EQ(run.Build(), nullptr);
+    run.End(true);
+    run.Done();
+    const auto faces = OfType(kLwTypeFACE);
+    EXPECT_EQ(faces.size(), 6u);
+    EXPECT_NEAR(std::fabs(Volume(faces)), 3.0, 1e-12);
 }

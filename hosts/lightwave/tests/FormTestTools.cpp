@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <new>
+#include <type_traits>
 
 #include "core/objects/host/FloorObj.h"
 #include "core/scene/GObj.h"
@@ -11,7 +12,9 @@
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
 #include "hosts/lightwave/classic/q_AngleTool.h"
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
+#include "hosts/lightwave/classic/q_OffsetTool.h"
 #include "hosts/lightwave/classic/q_RotTool.h"
+#include "hosts/lightwave/classic/q_ScaleTool.h"
 
 namespace {
 void DoneFloorTest(void* inst)
@@ -223,7 +226,7 @@ const XPanelTable& Boolean2DFormTable()
 }
 
 namespace {
-// A test tool carrying a form over a record of an AngleTool, test and dirty.
+// A test tool carrying a form over a record of its framework tool (made bare), test and dirty.
 template <class D>
 void DoneFormTest(void* inst)
 {
@@ -256,7 +259,7 @@ int ActivateFormTest(int version, LwGlobalFunc global, void* local, void*)
     D* d = LwFrame::NewRecord<D>();
     if (!d) return 1;
     LwFrame::FillTool(host, d, &funcs, &TestFormTest<D>, &BuildFormTest<D>, &EndFormTest);
-    d->tool = new (std::nothrow) AngleTool();
+    d->tool = new (std::nothrow) std::remove_pointer_t<decltype(d->tool)>();
     if (!d->tool) {
         DoneFormTest<D>(d);
         *host = LwMeshEditTool{};
@@ -274,4 +277,12 @@ int Activate_q_AngleFormTest(int version, LwGlobalFunc global, void* local, void
 int Activate_q_RotFormTest(int version, LwGlobalFunc global, void* local, void* serverData)
 {
     return ActivateFormTest<st_RotData, &PanelRot>(version, global, local, serverData);
+}
+int Activate_q_OffsetFormTest(int version, LwGlobalFunc global, void* local, void* serverData)
+{
+    return ActivateFormTest<st_OffsetData, &PanelOffset>(version, global, local, serverData);
+}
+int Activate_q_ScaleFormTest(int version, LwGlobalFunc global, void* local, void* serverData)
+{
+    return ActivateFormTest<st_ScaleData, &PanelScale>(version, global, local, serverData);
 }

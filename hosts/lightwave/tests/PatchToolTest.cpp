@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/foundation/Path.h"
 #include "core/options/Opt.h"
 #include "core/options/Options.h"
 #include "core/options/OptionsFile.h"
@@ -20,6 +21,7 @@
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
+#include "testing/lightwave/XPanelConformance.h"
 #include "testing/scene/MeshChecks.h"
 
 namespace {
@@ -348,4 +350,56 @@ TEST_F(PatchToolTest, TheRefinementWalksAStripOfNurbsSurfaces)
     EXPECT_EQ(after.size(), 7u);
     for (const LwCorePolygon* p : sources) EXPECT_EQ(std::count(after.begin(), after.end(), p), 0) << "replaced";
     EXPECT_EQ(m_host.polygons.Live().size(), 7u) << "each source removed once";
+}
+
+// The form: values kept in memory until the tool's end saves them; "Type" typed as "Nurbs" makes
+// the patch a 'WSUR', "Delete Curves" typed off keeps the curves.
+TEST_F(PatchToolTest, FormConformsAndItsValuesBuildAndSaveAtTheEnd)
+{
+    Square();
+    Options(0, 1, 1);
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_PatchTool), 0);
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    st_PatchData* d = Rec(run);
+    Path<char> record, tree;
+    ASSERT_TRUE(options_file::RecordPath(record, true));
+    ASSERT_TRUE(options_file::TreePath(tree));
+    using S = XPanelSet;
+    const XPanelTable table{
+        "patch",
+        {{kPatchType, "Type", "iChoice", "integer"},
+         {kPatchDeleteCurves, "Delete Curves", "iBoolean", "integer"},
+         {kPatchShowOpenEdges, "Show Open Edges", "iBoolean", "integer"}},
+        {kLwXpStringList, kLwXpDivider},
+        {0x8002, 0x8004},
+        {
+            {kPatchType, S::Int, {1}, 2, {1}, false, 1, 1},
+            {kPatchType, S::Int, {2}, 0, {0}, false, 0, 0},
+            {kPatchType, S::Int, {-1}, 0, {0}, false, 0, 0},
+            {kPatchShowOpenEdges, S::Int, {0}, 2, {0}, false, 1, 1},
+            {kPatchDeleteCurves, S::Int, {0}, 2, {0}, false, 1, 1},
+            {0x8002, S::Int, {1}, 0, {0}, false, 0, 0},
+        },
+    };
+    for (const std::string& diff : XPanelConformance(*form, table, {record.Text(), tree.Text()}, &d->test, &d->dirty))
+        ADD_FAILURE() << diff;
+    EXPECT_EQ(form->StringList(kPatchType), (std::vector<std::string>{"Flat", "Nurbs"}));
+    EXPECT_EQ(options.Obj()->patchType, 1);
+    run.Build();
+    for (const V3& c : kSides) {
+        run.Down("Top", {c.x, c.y, c.z});
+        run.Up(LwToolRun::At("Top", {c.x, c.y, c.z}));
+        run.Step();
+    }
+    run.End(true);
+    run.Done();
+    EXPECT_EQ(Of(kLwTypeWSUR).size(), 1u);
+    EXPECT_EQ(Of(kLwTypeCUR2).size(), 4u);
+    // The end wrote what the form set.
+    LoadOptions(options, g_opt);
+    EXPECT_EQ(options.Obj()->patchType, 1);
+    EXPECT_EQ(options.Obj()->patchDeleteCurves, 0);
+    EXPECT_EQ(options.Obj()->patchShowOpenEdges, 0);
 }

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "core/curves/NurbsSurface.h"
+#include "core/foundation/Path.h"
 #include "core/mesh/surfaces/NSurf.h"
+#include "core/options/Opt.h"
 #include "core/options/Options.h"
+#include "core/options/OptionsFile.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwElements.h"
 #include "hosts/lightwave/classic/QuadNurbsTool.h"
@@ -17,6 +20,7 @@
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
+#include "testing/lightwave/XPanelConformance.h"
 
 namespace {
 using P3 = LwMeshBuilder::P3;
@@ -246,4 +250,57 @@ TEST_F(QuadNurbsToolTest, AfterEndOnlyAMouseDownArmsTheBuild)
     run.End(true);
     run.Done();
     ExpectLivePoints();
+}
+
+// The form saves at once; "Interpolated" typed there makes the surface pass through the grid.
+TEST_F(QuadNurbsToolTest, FormConformsAndItsModeBuilds)
+{
+    LwMeshBuilder m(m_host.polygons);
+    m.Grid(3, 2);
+    std::vector<Vec3<double>> grid;
+    for (int k = 0; k < m_host.polygons.PointCount(); ++k) {
+        const double* xyz = m_host.polygons.Point(k)->xyz;
+        m_host.polygons.MovePoint(k, xyz[0], xyz[1], 0.3 * std::sin(1.7 * k));
+        const double* moved = m_host.polygons.Point(k)->xyz;
+        grid.emplace_back(moved[0], moved[1], moved[2]);
+    }
+    SelectAll();
+    LoadOptions(options, g_opt);
+    options.Obj()->quadNurbsConversionMode = 0;
+    ASSERT_EQ(SaveOptions(options, g_opt), 1);
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_QuadNurbsTool), 0);
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    st_QuadNurbsData* d = static_cast<st_QuadNurbsData*>(run.Tool().instance);
+    Path<char> record, tree;
+    ASSERT_TRUE(options_file::RecordPath(record, true));
+    ASSERT_TRUE(options_file::TreePath(tree));
+    using S = XPanelSet;
+    const XPanelTable table{
+        "quad to nurbs",
+        {{kQuadNurbsMode, "Conversion Mode", "iChoice", "integer"}},
+        {kLwXpValue, kLwXpStringList},
+        {0x8001},
+        {
+            {kQuadNurbsMode, S::Int, {2}, 0, {0}, false, 0, 0},
+            {kQuadNurbsMode, S::Int, {-1}, 0, {0}, false, 0, 0},
+            {kQuadNurbsMode, S::Int, {1}, 2, {1}, true, 1, 1},
+            {0x8001, S::Int, {1}, 0, {0}, false, 0, 0},
+        },
+    };
+    for (const std::string& diff : XPanelConformance(*form, table, {record.Text(), tree.Text()}, &d->test, &d->dirty))
+        ADD_FAILURE() << diff;
+    ASSERT_FALSE(form->hints.empty());
+    EXPECT_EQ(form->hints[0].tag, kLwXpValue);
+    EXPECT_EQ(form->hints[0].words, (std::vector<LwXPanelHint>{kQuadNurbsMode, 1}));
+    EXPECT_EQ(form->StringList(kQuadNurbsMode), (std::vector<std::string>{"Control Points", "Interpolated"}));
+    EXPECT_EQ(run.Build(), nullptr);
+    run.End(true);
+    run.Done();
+    std::vector<Decoded> s = Surfaces();
+    ASSERT_EQ(s.size(), 1u);
+    const NurbsSurface<double>* n = s[0].Net();
+    ASSERT_NE(n, nullptr);
+    for (const Vec3<double>& p : grid) EXPECT_LT(DistanceTo(*n, p), 1e-9);
 }

@@ -114,22 +114,29 @@ void Event(int code, BTool* tool, int& test, int& dirty)
     dirty = kLwDirtyWireframe | kLwDirtyHelp;
 }
 
-double PickTolerance()
+double PixelSize()
 {
     const LwEvent* ev = SceneEvent();
     const Viewport* v = ev ? ev->viewport.Obj() : nullptr;
-    return v ? 0.01 * v->m_pixelSize : 0.01 * LwViewport::kDefaultPixel;
+    return v ? v->m_pixelSize : LwViewport::kDefaultPixel;
+}
+
+double PickTolerance() { return 0.01 * PixelSize(); }
+
+UnitsData* UnitsCell()
+{
+    const Opt* opt = g_opt.Obj();
+    const Tag* global = opt ? opt->TagValueAt(Opt::kGlobal) : nullptr;
+    const HCell* g = global ? dynamic_cast<const HCell*>(global->Value()) : nullptr;
+    const Tag* units = g ? g->TagValueAt(GlobalOpt::kUnits) : nullptr;
+    return units ? dynamic_cast<UnitsData*>(units->Value()) : nullptr;
 }
 
 void UnitsSetting(int& system, int& digits)
 {
     system = UnitsData::kSystemDefault;
     digits = UnitsData::kDigitsDefault;
-    const Opt* opt = g_opt.Obj();
-    const Tag* global = opt ? opt->TagValueAt(Opt::kGlobal) : nullptr;
-    const HCell* g = global ? dynamic_cast<const HCell*>(global->Value()) : nullptr;
-    const Tag* units = g ? g->TagValueAt(GlobalOpt::kUnits) : nullptr;
-    if (const UnitsData* u = units ? dynamic_cast<const UnitsData*>(units->Value()) : nullptr) {
+    if (const UnitsData* u = UnitsCell()) {
         system = u->System();
         digits = u->Digits();
     }

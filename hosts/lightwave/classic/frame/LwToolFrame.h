@@ -38,6 +38,8 @@
 #include "standins/lightwave/LwServices.h"
 #include "standins/lightwave/LwTool.h"
 
+class UnitsData;
+
 // The command-sequence local of the commands that issue Modeler commands (not owned).
 extern LwModCommand* localm;
 
@@ -198,10 +200,13 @@ void RunEnd(GObj* gobj, LwElements* in, int& test, int& run);
 inline int Test(const int& test) { return test; }
 
 // ---- build ----
-// 0.01 of the scene event's viewport's pixel size; 1.5873015873015873e-6 without a viewport.
+// The pixel size of the scene event's viewport; 1/6300 without a viewport.
+double PixelSize();
+// 0.01 of that; 1.5873015873015873e-6 without a viewport.
 double PickTolerance();
-// The unit system and digit count of the options tree's units setting (Global / Units), its
-// defaults without a tree.
+// The options tree's units setting (Global / Units); null without a tree.
+UnitsData* UnitsCell();
+// Its unit system and digit count, the defaults without a tree.
 void UnitsSetting(int& system, int& digits);
 
 // Whether a build reads the mesh again: both sets bound to op first, then the snap set's
