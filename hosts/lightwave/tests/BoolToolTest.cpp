@@ -274,3 +274,27 @@ TEST_F(BoolToolTest, FormConformsToItsTable)
     run.End(false);
     run.Done();
 }
+
+// "sub" typed into the form is the operation the next click runs.
+TEST_F(BoolToolTest, TheFormsOperationIsTheClicksOperation)
+{
+    LwMeshBuilder m(m_host.polygons);
+    m.Box({0, 0, 0}, {1, 1, 1});
+    m.Box({0.5, 0, 0}, {1.5, 1, 1});
+    SelectAll();
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_BoolTool), 0);
+    OPTIONS* o = options.Obj();
+    o->boolOperation = 0;
+    o->boolCurves = 1;
+    o->boolPolygons = 1;
+    o->boolKeepCutObject = 0;
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    int sub = 1;
+    ASSERT_EQ(form->Set(kBoolOperation, &sub), 2);
+    run.Down("Top", {1.5, 0, 0.5});
+    run.End(true);
+    run.Done();
+    EXPECT_NEAR(std::fabs(Volume(OfType(kLwTypeFACE))), 0.5, 1e-9);
+}
