@@ -1,5 +1,6 @@
 // The Box tool's activation, callbacks and build.
 #include "hosts/lightwave/classic/BoxTool.h"
+#include "hosts/lightwave/classic/FormCells.h"
 
 #include "core/cell/values/ValueCells.h"
 #include "core/curves/CGroups.h"
@@ -15,9 +16,6 @@
 int box_write_mode = -1;
 int box_write_flat = -1;
 
-namespace {
-using D = st_BoxData;
-
 Tag* BoxOptTag(int position)
 {
     Opt* opt = g_opt.Obj();
@@ -25,12 +23,10 @@ Tag* BoxOptTag(int position)
     return b ? b->TagValueAt(position) : nullptr;
 }
 
-Tag* BoolOptTag(int position)
-{
-    Opt* opt = g_opt.Obj();
-    BoolObjOpt* b = opt ? dynamic_cast<BoolObjOpt*>(opt->Item(Opt::kBoolOpt)) : nullptr;
-    return b ? b->TagValueAt(position) : nullptr;
-}
+namespace {
+using D = st_BoxData;
+
+using form_cells::BoolOptTag;
 
 double DepthOf(const RectTool& tool)
 {
@@ -44,6 +40,7 @@ void DoneBox(void* inst)
 {
     D* d = PrimTool::Rec<D>(inst);
     if (!d) return;
+    ReleaseBoxForm(d);
     delete d->tool;
     d->tool = nullptr;
     delete d->library;
@@ -172,7 +169,7 @@ LwToolFuncs g_funcs = {&DoneBox,
                        nullptr,
                        nullptr,
                        &PrimTool::Event<D>,
-                       nullptr};
+                       &PanelBox};
 }  // namespace
 
 int Activate_q_BoxTool(int version, LwGlobalFunc global, void* local, void*)

@@ -12,9 +12,6 @@
 VectorArray<Vec3<double>, double> rect_cuts;
 double rect_bool_freeze_err = -1.0;
 
-namespace {
-using D = st_RectangleData;
-
 Tag* RectOptTag(int position)
 {
     Opt* opt = g_opt.Obj();
@@ -22,10 +19,14 @@ Tag* RectOptTag(int position)
     return r ? r->TagValueAt(position) : nullptr;
 }
 
+namespace {
+using D = st_RectangleData;
+
 void DoneRectangle(void* inst)
 {
     D* d = PrimTool::Rec<D>(inst);
     if (!d) return;
+    ReleaseRectangleForm(d);
     delete d->tool;
     d->tool = nullptr;
     delete d->library;
@@ -137,7 +138,7 @@ LwToolFuncs g_funcs = {&DoneRectangle,
                        nullptr,
                        nullptr,
                        &PrimTool::Event<D>,
-                       nullptr};
+                       &PanelRectangle};
 }  // namespace
 
 int Activate_q_RectangleTool(int version, LwGlobalFunc global, void* local, void*)

@@ -7,10 +7,13 @@
 #include "core/options/Opt.h"
 #include "core/scene/Hnd.h"
 #include "core/tools/CsArea.h"
+#include "hosts/lightwave/classic/CurveBoolRows.h"
 #include "hosts/lightwave/classic/LineTool.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
 
 namespace {
+using form_cells::IntOf;
+using form_cells::StoreDirt;
 // The form the panel made: done clears its user data.
 LwXPanel* panelLine = nullptr;
 
@@ -21,30 +24,8 @@ int g_intOut = 0;
 double g_dblOut = 0.0;
 double g_posOut[3] = {0.0, 0.0, 0.0};
 
-DblCell* FreezeCell()
-{
-    Tag* t = OptItemTag(Opt::kFreezeErr);
-    return t ? dynamic_cast<DblCell*>(t->Value()) : nullptr;
-}
-
-void FreezeErrFix()
-{
-    if (Opt* opt = g_opt.Obj()) opt->FreezeErrFix(LwFrame::PixelSize());
-}
-
 // The active handle of the tool, null without one.
 Hnd* Active(const st_LineData& d) { return d.tool ? d.tool->m_activeHnd.Obj() : nullptr; }
-
-int* IntOf(Tag* t) { return t ? t->IntM() : nullptr; }
-
-// Stores v into the tag's integer, the tag dirtied first; false without an integer cell.
-bool StoreDirt(Tag* t, int v)
-{
-    int* cell = t ? t->IntDirt() : nullptr;
-    if (!cell) return false;
-    *cell = v;
-    return true;
-}
 
 bool Store(Tag* t, int v)
 {
@@ -52,14 +33,6 @@ bool Store(Tag* t, int v)
     if (!cell) return false;
     *cell = v;
     return true;
-}
-
-Tag* PolygonLink(const st_LineData& d)
-{
-    const CsArea* area = d.tool ? d.tool->AreaP() : nullptr;
-    if (!area || area->TagValueAt(CsArea::kEnabled) == nullptr || area->TagValueAt(CsArea::kEnabled)->Int() == 0)
-        return nullptr;
-    return PrimOptTag(PrimOpt::kCurUcsPol);
 }
 }  // namespace
 
@@ -72,22 +45,18 @@ void* GetLine(void* inst, std::uint32_t id)
         case kLineSketchColor:
             return IntOf(OptItemTag(Opt::kSketchColor));
         case kLineBoolGeometry:
-            return d->gobj ? d->autoBool.Refresh_curpol_mode(*d->gobj) : nullptr;
+            return curve_bool_rows::Geometry(d->autoBool, d->gobj);
         case kLineBoolMode:
             return IntOf(PrimOptTag(PrimOpt::kCurBoolean));
-        case kLinePolygon: {
-            Tag* t = PolygonLink(*d);
-            return t ? t->IntM() : nullptr;
-        }
+        case kLinePolygon:
+            return IntOf(curve_bool_rows::PolygonLink(d->tool));
         case kLineMode:
             return IntOf(LineOptTag(LineObjOpt::kMode));
         case kLineFreezeErr: {
             const int boolean = LineOptInt(PrimOptTag(PrimOpt::kCurBoolean), 0);
             const int geometry = LineOptInt(PrimOptTag(PrimOpt::kCurPolBoolean), 0);
             if (boolean == 0 || geometry == 0 || mode < 1) return nullptr;
-            FreezeErrFix();
-            DblCell* c = FreezeCell();
-            return c ? &c->ValueM() : nullptr;
+            return curve_bool_rows::FreezeErr();
         }
         case kLineDegree:
             return mode == 1 ? IntOf(LineOptTag(LineObjOpt::kDegree)) : nullptr;
@@ -143,41 +112,23 @@ int SetLine(void* inst, std::uint32_t id, void* value)
             if (*iv < 0 || *iv >= kSketchColours || !StoreDirt(OptItemTag(Opt::kSketchColor), *iv)) return 0;
             SaveOptions(options, g_opt);
             break;
-        case kLineBoolGeometry: {
-            int folded = 0;
-            if (!LwFrame::FoldChoice(*iv, 2, folded) || !StoreDirt(PrimOptTag(PrimOpt::kCurPolBoolean), folded))
-                return 0;
-            d->autoBool.RefreshButtons();
+        case kLineBoolGeometry:
+            if (!curve_bool_rows::SetGeometry(d->autoBool, *iv)) return 0;
             break;
-        }
-        case kLineBoolMode: {
-            Tag* t = PrimOptTag(PrimOpt::kCurBoolean);
-            int folded = 0;
-            if (!LwFrame::FoldChoice(*iv, 5, folded) || !StoreDirt(t, folded)) return 0;
-            // Polygons know no cut: the mode goes modulo 4, so cut becomes off.
-            if (LineOptInt(PrimOptTag(PrimOpt::kCurPolBoolean), 0) == AutoBool_cur::kPolygons)
-                StoreDirt(t, ((*iv % 4) + 4) % 4);
+        case kLineBoolMode:
+            if (!curve_bool_rows::SetMode(*iv, true)) return 0;
             break;
-        }
-        case kLinePolygon: {
-            Tag* t = PolygonLink(*d);
-            if (!StoreDirt(t, *iv != 0 ? 1 : 0)) return 0;
-            d->tool->Dirty();
+        case kLinePolygon:
+            if (!curve_bool_rows::SetPolygon(*d->tool, *iv)) return 0;
             break;
-        }
         case kLineMode: {
             int folded = 0;
             if (!LwFrame::FoldChoice(*iv, 3, folded) || !StoreDirt(LineOptTag(LineObjOpt::kMode), folded)) return 0;
             break;
         }
-        case kLineFreezeErr: {
-            DblCell* c = FreezeCell();
-            if (!c || !LwFrame::Storable(*dv)) return 0;
-            if (Tag* t = OptItemTag(Opt::kFreezeErr)) t->Dirty();
-            c->ValueM() = *dv;
-            FreezeErrFix();
+        case kLineFreezeErr:
+            if (!curve_bool_rows::SetFreezeErr(*dv)) return 0;
             break;
-        }
         case kLineDegree:
             if (!Store(LineOptTag(LineObjOpt::kDegree), *iv >= 4 ? 3 : (*iv <= 1 ? 2 : *iv))) return 0;
             break;
