@@ -1,5 +1,5 @@
 // A shape library for the Rectangle and Box tools' tests: a preset root below the test's HOME,
-// set as the options' library folder, with 2D outlines and a 3D unit cube written by the
+// set as the options' library folder, with 1D and 2D outlines and a 3D unit cube written by the
 // library's own writers. Shapes lie in the unit square (cube) the tools fit into their frame.
 #pragma once
 
@@ -42,6 +42,19 @@ public:
         if (shape.m_curs.AddPolyLine(points, true, -1, 1) < 0) return false;
         shape.m_size = Vec3<double>(1, 1, 0);
         return shape.SaveFile((dir + "/" + name + ".s2d").c_str());
+    }
+    // An open polyline shape of size (1, 1), written as ShapeLib1D/folder/name.s1d.
+    bool Add1D(const std::string& folder, const std::string& name, const Outline& outline)
+    {
+        const std::string dir = m_root + "/ShapeLib1D/" + folder;
+        std::filesystem::create_directories(dir);
+        LwElements elements;
+        Shape1D shape(elements, LIB_1D);
+        VectorArray<Vec3<double>, double> points;
+        for (const Vec3<double>& p : outline) points.Add(p, 1);
+        if (shape.m_curs.AddPolyLine(points, false, -1, 1) < 0) return false;
+        shape.m_size = Vec3<double>(1, 1, 0);
+        return shape.SaveFile((dir + "/" + name + ".s1d").c_str());
     }
     static Outline Square() { return {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}; }
     // An L of area 0.75.

@@ -12,7 +12,10 @@
 
 #include "core/curves/Cur.h"
 #include "core/gx/viewport/BMaterial.h"
+#include "core/foundation/Path.h"
 #include "core/options/Opt.h"
+#include "core/options/OptionsFile.h"
+#include "core/tools/CsArea.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/classic/LineTool.h"
 #include "hosts/lightwave/classic/RectangleTool.h"
@@ -22,6 +25,7 @@
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
+#include "testing/lightwave/XPanelConformance.h"
 #include "testing/lightwave/cli/LwWirePng.h"
 
 namespace {
@@ -312,4 +316,171 @@ TEST_F(RectangleToolTest, TheTopViewWithTheDimensionsEqualsTheReferencePicture)
     run.Done();
     const double centre[3] = {1.6, 0, 0};
     ExpectWirePicture(draw, kLwAxisTop, 0.01, centre, 480, 360, "rect_dims_top.png");
+}
+
+// The form over the 2D library (three items in "test", one in "zz"): the choices folded, the
+// library rows, the freeze error only for a library shape with a polygon boolean.
+TEST_F(RectangleToolTest, FormConformsToItsTable)
+{
+    ASSERT_TRUE(m_lib->Add2D("zz", "d_square", PrimLibrary::Square()));
+    // A selected outline and box: reading the target keeps the boolean rows as they are set.
+    {
+        LwToolRun outline(m_host);
+        Activate(outline, 0);
+        outline.Drag(kLwAxisTop, {0, 0, 0}, {{2, 0, 2}});
+        outline.End(true);
+        outline.Done();
+    }
+    LwMeshBuilder m(m_host.polygons);
+    m.Box({5, 0, 5}, {6, 1, 6});
+    for (LwCorePolygon* p : m_host.polygons.Live()) m.SelectPolygon(p);
+    LwToolRun run(m_host);
+    Activate(run, 2, 1, 1);
+    run.Build();
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    st_RectangleData* d = Record(run);
+    Path<char> record, tree;
+    ASSERT_TRUE(options_file::RecordPath(record, true));
+    ASSERT_TRUE(options_file::TreePath(tree));
+    using S = XPanelSet;
+    const XPanelTable table{
+        "rectangle",
+        {{kRectSketchColor, "Sketch Color", "iPopChoice", "integer"},
+         {kRectBoolGeometry, "Boolean Geometry", "iChoice", "integer"},
+         {kRectBoolMode, "Boolean Mode", "iChoice", "integer"},
+         {kRectPolygon, "Polygon", "iBoolean", "integer"},
+         {kRectPrimitive, "Primitive", "iChoice", "integer"},
+         {kRectFreezeErr, "max freeze error", "distance", "distance"},
+         {kRectThumbnail, "dThumbnail", "dThumbnail", "dThumbnail"},
+         {kRectShape, "Shape", "iPopChoice", "integer"},
+         {kRectLibrary, "Library", "iPopChoice", "integer"},
+         {kRectPreviewRows, "preview rows", "integer", "integer"},
+         {kRectBaseMode, "Base Mode", "iChoice", "integer"},
+         {kRectCenter, "Center", "distance3", "distance3"},
+         {kRectWidth, "Width", "distance", "distance"},
+         {kRectHeight, "Height", "distance", "distance"},
+         {kRectShowDim, "Show Dimension", "iBoolean", "integer"}},
+        {kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpMin, kLwXpMin,
+         kLwXpDrawFunc, kLwXpZoomFunc, kLwXpDrawnStyle, kLwXpPopFuncs, kLwXpPopFuncs, kLwXpDivider},
+        // No rectangle yet.
+        {kRectThumbnail, kRectCenter, 0x8001},
+        {
+            {kRectSketchColor, S::Int, {13}, 0, {0}, false, 0, 0},
+            {kRectSketchColor, S::Int, {-1}, 2, {-1}, true, 1, 1},
+            {kRectBoolMode, S::Int, {4}, 2, {0}, true, 1, 1},
+            {kRectBoolMode, S::Int, {2}, 2, {2}, true, 1, 1},
+            // The outline's drag left a Top view of pixel 0.01.
+            {kRectFreezeErr, S::Double, {1e-9}, 2, {0.001}, true, 1, 1},
+            {kRectFreezeErr, S::Double, {NAN}, 0, {0}, false, 0, 0},
+            {kRectPreviewRows, S::Int, {0}, 2, {1}, true, 1, 1},
+            {kRectBoolGeometry, S::Int, {3}, 2, {1}, true, 1, 1},
+            {kRectPolygon, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kRectShape, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kRectPrimitive, S::Int, {5}, 2, {2}, true, 1, 1},
+            {kRectBaseMode, S::Int, {5}, 2, {2}, true, 1, 1},
+            {kRectWidth, S::Double, {-3}, 2, {-3}, true, 1, 1},
+            {kRectHeight, S::Double, {INFINITY}, 0, {0}, false, 0, 0},
+            {kRectShowDim, S::Int, {1}, 2, {1}, true, 1, 1},
+            {0x8001, S::Int, {1}, 0, {0}, false, 0, 0},
+        },
+    };
+    for (const std::string& diff : XPanelConformance(*form, table, {record.Text(), tree.Text()}, &d->test, &d->dirty))
+        ADD_FAILURE() << diff;
+    EXPECT_EQ(form->StringList(kRectPrimitive), (std::vector<std::string>{"RECT", "LIB1D", "LIB2D"}));
+    EXPECT_EQ(form->StringList(kRectBoolMode), (std::vector<std::string>{"off", "add", "sub", "int", "cut"}));
+    EXPECT_EQ(form->StringList(kRectBaseMode), (std::vector<std::string>{"Center", "Corner", "Rotate"}));
+    // "Shape" 7 of three items leaves the item and still sets the library's index.
+    int v = 2;
+    ASSERT_EQ(form->Set(kRectPrimitive, &v), 2);
+    v = 7;
+    ASSERT_EQ(form->Set(kRectShape, &v), 2);
+    EXPECT_EQ(d->library->m_current->file, 1);
+    EXPECT_EQ(d->library->TagValueAt(BShapeLibrary::kFileIndex)->Int(), 7);
+    // The folder row and the thumbnail, which stores nothing and still saves.
+    v = 1;
+    ASSERT_EQ(form->Set(kRectLibrary, &v), 2);
+    ASSERT_NE(form->Get(kRectLibrary), nullptr);
+    EXPECT_EQ(*static_cast<const int*>(form->Get(kRectLibrary)), 1);
+    EXPECT_EQ(d->library->PresetCount(), 1);
+    EXPECT_EQ(form->Set(kRectThumbnail, &v), 2);
+    // "Primitive" switches the browser to the kind's record and refreshes the view once more than
+    // another row (the host refreshes after every answer 2 as well).
+    int refreshes = form->refreshes;
+    ASSERT_EQ(form->Set(kRectShowDim, &v), 2);
+    const int plain = form->refreshes - refreshes;
+    refreshes = form->refreshes;
+    v = 0;
+    ASSERT_EQ(form->Set(kRectPrimitive, &v), 2);
+    EXPECT_EQ(form->refreshes - refreshes, plain + 1);
+    ASSERT_NE(d->library->m_current, nullptr);
+    EXPECT_EQ(d->library->m_current->kind, -1);
+    EXPECT_EQ(form->Get(kRectPreviewRows), nullptr);
+    EXPECT_EQ(form->Get(kRectFreezeErr), nullptr) << "no library shape";
+    v = 2;
+    ASSERT_EQ(form->Set(kRectPrimitive, &v), 2);
+    EXPECT_NE(form->Get(kRectFreezeErr), nullptr);
+    SetInt(PrimOptTag(PrimOpt::kCurPolBoolean), 0);
+    EXPECT_EQ(form->Get(kRectFreezeErr), nullptr) << "a curve boolean";
+    run.End(false);
+    run.Done();
+}
+
+// "Boolean Geometry" is a choice only while the selection holds curves and polygons: otherwise
+// the target follows the input.
+TEST_F(RectangleToolTest, TheBooleanTargetFollowsTheSelection)
+{
+    {
+        LwToolRun run(m_host);
+        Activate(run, 0);
+        run.Drag(kLwAxisTop, {0, 0, 0}, {{2, 0, 2}});
+        run.End(true);
+        run.Done();
+    }
+    LwMeshBuilder m(m_host.polygons);
+    for (LwCorePolygon* p : m_host.polygons.Live()) m.SelectPolygon(p);
+    struct Case {
+        const char* what;
+        bool box;
+        bool valued;
+        int target;
+    } cases[] = {{"curves", false, false, 0}, {"curves and polygons", true, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.box)
+            for (LwPolygonHandle f : m.Box({5, 0, 5}, {6, 1, 6})) m.SelectPolygon(f);
+        LwToolRun run(m_host);
+        Activate(run, 0, 1, 1);
+        run.Build();
+        LwHostForm* form = run.Panel();
+        ASSERT_NE(form, nullptr);
+        const int* got = static_cast<const int*>(form->Get(kRectBoolGeometry));
+        EXPECT_EQ(got != nullptr, c.valued);
+        EXPECT_EQ(LineOptInt(PrimOptTag(PrimOpt::kCurPolBoolean), -1), c.target);
+        run.End(false);
+        run.Done();
+    }
+}
+
+// A 1D shape chosen through the form is the curve the drag places.
+TEST_F(RectangleToolTest, TheFormsPrimitiveIsTheShapePlaced)
+{
+    ASSERT_TRUE(m_lib->Add1D("test", "a_zig", {{0, 0, 0}, {0.5, 1, 0}, {1, 0, 0}}));
+    LwToolRun run(m_host);
+    Activate(run, 0);
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    int v = 1;
+    ASSERT_EQ(form->Set(kRectPrimitive, &v), 2);
+    st_RectangleData* d = Record(run);
+    EXPECT_EQ(d->library->PresetCount(), 1);
+    run.Drag(kLwAxisTop, {0, 0, 0}, {{2, 0, 1}});
+    ASSERT_EQ(d->builtCurs->curs.Count(), 1);
+    EXPECT_FALSE(d->builtCurs->curs[0]->IsClosed());
+    const Curs* shape = d->library->CurShapeCurs();
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(d->builtCurs->pnts.pos.m_count, shape->pnts.pos.m_count);
+    run.End(true);
+    run.Done();
+    EXPECT_EQ(OfType(kLwTypeCUR2).size(), 1u);
 }
