@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "core/objects/BoolObjOpt.h"
+#include "core/foundation/Path.h"
 #include "core/options/Opt.h"
+#include "core/options/Options.h"
+#include "core/options/OptionsFile.h"
 #include "core/tools/UcsBut.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwGObj.h"
@@ -21,6 +24,7 @@
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
+#include "testing/lightwave/XPanelConformance.h"
 #include "testing/scene/MeshChecks.h"
 
 namespace {
@@ -291,4 +295,138 @@ TEST_F(BoxToolTest, AWrapKeepsNoNameAndIsInvalidOnceItsObjectIsGone)
     EXPECT_TRUE(wrap.IsValid());
     obj.reset();
     EXPECT_FALSE(wrap.IsValid());
+}
+
+// The form: the choices folded, the rows shown only where they apply, the depth stored in 2D too,
+// the UV sizes never negative, the centre in work-plane coordinates.
+TEST_F(BoxToolTest, FormConformsToItsTable)
+{
+    LwToolRun run(m_host);
+    Start(run, 0, 0, 1);
+    OPTIONS* o = options.Obj();
+    o->primitiveUV.Active = 0;
+    o->primitiveUV.RealWorld = 0;
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    st_BoxData* d = Record(run);
+    Path<char> record, tree;
+    ASSERT_TRUE(options_file::RecordPath(record, true));
+    ASSERT_TRUE(options_file::TreePath(tree));
+    using S = XPanelSet;
+    const XPanelTable table{
+        "box",
+        {{kBoxSketchColor, "Sketch Color", "iPopChoice", "integer"},
+         {kBoxSurface, "Surface", "iPopChoice", "integer"},
+         {kBoxGeometry, "Geometry Type", "iChoice", "integer"},
+         {kBoxBoolean, "Polygon Boolean", "iChoice", "integer"},
+         {kBoxReduce, "Reduce", "iBoolean", "integer"},
+         {kBoxPrimitive, "Primitive", "iChoice", "integer"},
+         {kBoxFreezeErr, "shape freeze error", "distance", "distance"},
+         {kBoxThumbnail, "dThumbnail", "dThumbnail", "dThumbnail"},
+         {kBoxShape, "Shape", "iPopChoice", "integer"},
+         {kBoxLibrary, "Library", "iPopChoice", "integer"},
+         {kBoxPreviewRows, "preview rows", "integer", "integer"},
+         {kBoxBaseMode, "Base Mode", "iChoice", "integer"},
+         {kBoxCenter, "Center", "distance3", "distance3"},
+         {kBoxWidth, "Width", "distance", "distance"},
+         {kBoxHeight, "Height", "distance", "distance"},
+         {kBoxDepthType, "", "iChoice", "integer"},
+         {kBoxDepth, "Depth", "distance", "distance"},
+         {kBoxMakeUV, "Make UV Map", "iBoolean", "integer"},
+         {kBoxRealWorld, "Real-World Size", "iBoolean", "integer"},
+         {kBoxSizeU, "U Size", "distance", "distance"},
+         {kBoxSizeV, "V Size", "distance", "distance"},
+         {kBoxShowDim, "Show Dimension", "iBoolean", "integer"}},
+        {kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList,
+         kLwXpMin, kLwXpMin, kLwXpPopFuncs, kLwXpDrawFunc, kLwXpZoomFunc, kLwXpDrawnStyle, kLwXpPopFuncs,
+         kLwXpPopFuncs, kLwXpDivider},
+        // "Box", 2D, boolean off, no UV map, no rectangle yet.
+        {kBoxReduce, kBoxFreezeErr, kBoxThumbnail, kBoxPreviewRows, kBoxCenter, kBoxDepth, kBoxRealWorld, kBoxSizeU,
+         kBoxSizeV, 0x8001},
+        {
+            {kBoxSketchColor, S::Int, {13}, 0, {0}, false, 0, 0},
+            {kBoxSketchColor, S::Int, {4}, 2, {4}, true, 1, 1},
+            {kBoxBoolean, S::Int, {6}, 2, {2}, true, 1, 1},
+            {kBoxReduce, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kBoxGeometry, S::Int, {-1}, 2, {1}, true, 1, 1},
+            {kBoxGeometry, S::Int, {2}, 2, {0}, true, 1, 1},
+            {kBoxPrimitive, S::Int, {-2}, 2, {2}, true, 1, 1},
+            {kBoxFreezeErr, S::Double, {1e-9}, 2, {1.5873015873015872e-05}, true, 1, 1},
+            {kBoxPreviewRows, S::Int, {0}, 2, {1}, true, 1, 1},
+            {kBoxPrimitive, S::Int, {5}, 2, {1}, true, 1, 1},
+            {kBoxBaseMode, S::Int, {-1}, 2, {2}, true, 1, 1},
+            {kBoxWidth, S::Double, {-3}, 2, {-3}, true, 1, 1},
+            {kBoxHeight, S::Double, {0.5}, 2, {0.5}, true, 1, 1},
+            {kBoxDepthType, S::Int, {3}, 2, {1}, true, 1, 1},
+            {kBoxDepth, S::Double, {2.5}, 2, {2.5}, true, 1, 1},
+            {kBoxRealWorld, S::Int, {1}, 0, {0}, false, 0, 0},
+            {kBoxMakeUV, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kBoxRealWorld, S::Int, {1}, 2, {1}, true, 1, 1},
+            {kBoxSizeU, S::Double, {-1}, 2, {0}, true, 1, 1},
+            {kBoxSizeV, S::Double, {NAN}, 0, {0}, false, 0, 0},
+            {kBoxShowDim, S::Int, {1}, 2, {1}, true, 1, 1},
+            {0x8001, S::Int, {1}, 0, {0}, false, 0, 0},
+        },
+    };
+    for (const std::string& diff : XPanelConformance(*form, table, {record.Text(), tree.Text()}, &d->test, &d->dirty))
+        ADD_FAILURE() << diff;
+    EXPECT_EQ(form->StringList(kBoxPrimitive), (std::vector<std::string>{"Box", "Pyr", "LIB2D", "LIB3D"}));
+    EXPECT_EQ(form->StringList(kBoxDepthType), (std::vector<std::string>{"2D", "3D"}));
+    EXPECT_EQ(form->StringList(kBoxBoolean), (std::vector<std::string>{"off", "add", "sub", "int"}));
+    // "Primitive" 5 made record 1 current; a negative size is written back as 0.
+    ASSERT_NE(d->library->m_current, nullptr);
+    EXPECT_EQ(d->library->m_current, d->library->m_records[1]);
+    double size = -1;
+    ASSERT_EQ(form->Set(kBoxSizeU, &size), 2);
+    EXPECT_EQ(size, 0.0);
+    // A typed depth is kept in 2D.
+    int v = 0;
+    ASSERT_EQ(form->Set(kBoxDepthType, &v), 2);
+    EXPECT_EQ(form->Get(kBoxDepth), nullptr);
+    double depth = 1.5;
+    ASSERT_EQ(form->Set(kBoxDepth, &depth), 2);
+    EXPECT_EQ(d->tool->SizeZValue(), 1.5);
+    // NURBS hide the boolean and the UV rows.
+    v = 1;
+    ASSERT_EQ(form->Set(kBoxGeometry, &v), 2);
+    for (std::uint32_t id : {kBoxBoolean, kBoxMakeUV, kBoxRealWorld, kBoxSizeU, kBoxSizeV})
+        EXPECT_EQ(form->Get(id), nullptr) << id;
+    v = 0;
+    ASSERT_EQ(form->Set(kBoxGeometry, &v), 2);
+    // The centre of a dragged rectangle, typed in work-plane coordinates and read back.
+    ASSERT_EQ(form->Set(kBoxPrimitive, &v), 2);
+    run.Drag(kLwAxisTop, {0, 0, 0}, {{2, 0, 1}});
+    ASSERT_NE(form->Get(kBoxCenter), nullptr);
+    double centre[3] = {1, 2, 3};
+    ASSERT_EQ(form->Set(kBoxCenter, centre), 2);
+    const double* got = static_cast<const double*>(form->Get(kBoxCenter));
+    ASSERT_NE(got, nullptr);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], centre[k], 1e-12) << k;
+    const double* lw = d->tool->ConvHndPosUCStoLW(centre);
+    ASSERT_NE(lw, nullptr);
+    const Hnd* pivot = d->tool->PivotHnd();
+    ASSERT_NE(pivot, nullptr);
+    EXPECT_NEAR((pivot->m_pos - V3(lw[0], lw[1], lw[2])).Length(), 0, 1e-12);
+    run.End(false);
+    run.Done();
+}
+
+// "LIB3D" chosen through the form places the library's unit cube scaled into the dragged box.
+TEST_F(BoxToolTest, TheFormsPrimitiveIsTheSolidPlaced)
+{
+    LwToolRun run(m_host);
+    Start(run, 0, 1, 2);
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    int v = 3;
+    ASSERT_EQ(form->Set(kBoxPrimitive, &v), 2);
+    ASSERT_EQ(Record(run)->library->PresetCount(), 1);
+    run.Drag(kLwAxisTop, {1, 0, 1}, {{4, 0, 3}});
+    run.End(true);
+    run.Done();
+    const Faces f = OfType(LwMeshBuilder::kFace);
+    ASSERT_EQ(f.loops.size(), 6u);
+    const MeshReport r = CheckMesh(FacesOf(f.loops));
+    EXPECT_TRUE(r.Closed()) << r.Text();
+    EXPECT_NEAR(r.volume, 12, 1e-9) << r.Text();
 }
