@@ -23,6 +23,7 @@
 #include "hosts/lightwave/classic/ArrayClone.h"
 #include "hosts/lightwave/classic/AutoRoof.h"
 #include "hosts/lightwave/classic/BoolTool.h"
+#include "hosts/lightwave/classic/BoxTool.h"
 #include "hosts/lightwave/classic/CloneToArray.h"
 #include "hosts/lightwave/classic/CloneToPoint.h"
 #include "hosts/lightwave/classic/CloneToRadial.h"
@@ -42,6 +43,7 @@
 #include "hosts/lightwave/classic/QuadNurbsTool.h"
 #include "hosts/lightwave/classic/RadialClone.h"
 #include "hosts/lightwave/classic/RectangleStairTool.h"
+#include "hosts/lightwave/classic/RectangleTool.h"
 #include "hosts/lightwave/classic/Reduce.h"
 #include "hosts/lightwave/classic/RoadLines.h"
 #include "hosts/lightwave/classic/RoofCircleTool.h"
@@ -139,6 +141,8 @@ const FormEntry kForms[] = {
     {"offset", &Activate_q_OffsetFormTest, {}},
     {"area", &Activate_q_AreaTool, {}, true},
     {"scale", &Activate_q_ScaleFormTest, {}},
+    {"rectangle", &Activate_q_RectangleTool, {}},
+    {"box", &Activate_q_BoxTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -241,6 +245,11 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
         Check(!colour || (*colour >= -1 && *colour <= 12));
         for (std::uint32_t id : {kAreaColorMode, kAreaMode})
             if (const int* v = integer(id)) Check(*v == 0 || *v == 1);
+    } else if (name == "rectangle" || name == "box") {
+        const int* rows = integer(name == "box" ? std::uint32_t(kBoxPreviewRows) : std::uint32_t(kRectPreviewRows));
+        Check(!rows || *rows >= 1);
+        for (std::uint32_t id : {kBoxSizeU, kBoxSizeV})
+            if (const double* v = name == "box" ? real(id) : nullptr) Check(*v >= 0.0);
     } else if (name == "extrude tool") {
         for (std::uint32_t id : {kExtrudeToolSizeU, kExtrudeToolSizeV})
             if (const double* v = real(id)) Check(*v >= 0.0);

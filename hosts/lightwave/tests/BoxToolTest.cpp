@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/objects/BoolObjOpt.h"
 #include "core/foundation/Path.h"
+#include "core/objects/BoolObjOpt.h"
 #include "core/options/Opt.h"
 #include "core/options/Options.h"
 #include "core/options/OptionsFile.h"
@@ -337,9 +337,9 @@ TEST_F(BoxToolTest, FormConformsToItsTable)
          {kBoxSizeU, "U Size", "distance", "distance"},
          {kBoxSizeV, "V Size", "distance", "distance"},
          {kBoxShowDim, "Show Dimension", "iBoolean", "integer"}},
-        {kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList,
-         kLwXpMin, kLwXpMin, kLwXpPopFuncs, kLwXpDrawFunc, kLwXpZoomFunc, kLwXpDrawnStyle, kLwXpPopFuncs,
-         kLwXpPopFuncs, kLwXpDivider},
+        {kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpMin,
+         kLwXpMin, kLwXpPopFuncs, kLwXpDrawFunc, kLwXpZoomFunc, kLwXpDrawnStyle, kLwXpPopFuncs, kLwXpPopFuncs,
+         kLwXpDivider},
         // "Box", 2D, boolean off, no UV map, no rectangle yet.
         {kBoxReduce, kBoxFreezeErr, kBoxThumbnail, kBoxPreviewRows, kBoxCenter, kBoxDepth, kBoxRealWorld, kBoxSizeU,
          kBoxSizeV, 0x8001},

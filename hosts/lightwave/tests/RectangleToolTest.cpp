@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/curves/Cur.h"
-#include "core/gx/viewport/BMaterial.h"
 #include "core/foundation/Path.h"
+#include "core/gx/viewport/BMaterial.h"
 #include "core/options/Opt.h"
 #include "core/options/OptionsFile.h"
 #include "core/tools/CsArea.h"
