@@ -1,9 +1,15 @@
 // The Engraver's per-plate state: the plates, their depths and orientations, and the handle
-// regions a mouse-down picks a plate by.
+// regions a mouse-down picks a plate by; and its form with the Rotate 90 and ratio buttons.
 #include <cmath>
 #include <cstdlib>
 
+#include "core/foundation/Language.h"
+#include "hosts/lightwave/classic/LibraryRows.h"
+#include "hosts/lightwave/classic/frame/LwToolFrame.h"
 #include "hosts/lightwave/classic/q_EngraverTool.h"
+#include "hosts/lightwave/classic/viewportApi.h"
+
+LwXPanel* panelEngraver = nullptr;
 
 void allocEngraverHandles(st_EngraverData* d)
 {
@@ -91,8 +97,8 @@ void refreshOffsetWithFixedShape(st_EngraverData* d)
 {
     if (!d || !d->plates || !d->library || !d->plateOffset || !d->plateAlongV) return;
     Vec3<double> size(1, 1, 0);
-    // A stored width of 0 gives no ratio: the depths stay.
-    if (!d->library->CurShapeSize(size) || !(size.x != 0.0) || !std::isfinite(size.y / size.x)) return;
+    // A stored width of about nothing gives no ratio: the depths stay.
+    if (!d->library->CurShapeSize(size) || !(std::fabs(size.x) >= 1e-10) || !std::isfinite(size.y / size.x)) return;
     const double ratio = size.y / size.x;
     const int count = d->repeatCount < 1 ? 1 : d->repeatCount;
     const auto one = [&](int j) {
@@ -101,4 +107,213 @@ void refreshOffsetWithFixedShape(st_EngraverData* d)
     if (d->currentPlate >= 0 && d->currentPlate < d->plateArrayCount) one(d->currentPlate);
     else
         for (int j = 0; j < d->plateArrayCount; ++j) one(j);
+}
+
+namespace {
+constexpr std::uint32_t kButtonData[] = {kEngRotate90, kEngRatio};
+
+// The plates a button or the "Offset" row acts on: the current one, every one at -1, none for a
+// stale index (plates made again since).
+template <class F>
+void ForPlates(st_EngraverData& d, F f)
+{
+    if (d.currentPlate >= 0 && d.currentPlate < d.plateArrayCount) f(d.currentPlate);
+    else if (d.currentPlate == -1)
+        for (int j = 0; j < d.plateArrayCount; ++j) f(j);
+}
+
+st_EngraverData* ButtonRecord(std::uint32_t cid)
+{
+    return panelEngraver ? static_cast<st_EngraverData*>(LwFrame::FormData(glv.xpanf, panelEngraver, cid)) : nullptr;
+}
+}  // namespace
+
+void* GetEngraver(void* inst, std::uint32_t id)
+{
+    static int processinMODE = 0;
+    st_EngraverData* d = static_cast<st_EngraverData*>(inst);
+    OPTIONS* o = options.Obj();
+    if (!d || !o) return nullptr;
+    switch (id) {
+        case kEngClosedEnds:
+            return &o->engraverClosedEnds;
+        case kEngBasePolygons:
+            return &o->engraverBasePolygons;
+        case kEngFreezeError: {
+            const LwEvent* ev = LwFrame::SceneEvent();
+            if (ev && ev->viewport.Obj()) {
+                const double least = 0.1 * LwFrame::PixelSize();
+                if (o->engraverMaxFreezeError < least) o->engraverMaxFreezeError = least;
+            }
+            return &o->engraverMaxFreezeError;
+        }
+        case kEngCount:
+            return &d->repeatCount;
+        case kEngShape:
+            return library_rows::Shape(d->library);
+        case kEngLibrary:
+            return library_rows::Folder(d->library);
+        case kEngPreviewRows:
+            return library_rows::Rows(d->library);
+        case kEngMode:
+            processinMODE = d->currentPlate == -1 ? 1 : 0;
+            return &processinMODE;
+        case kEngOffset: {
+            if (d->plateArrayCount <= 0 || !d->plateOffset) return nullptr;
+            const int j = d->currentPlate >= 0 && d->currentPlate < d->plateArrayCount ? d->currentPlate : 0;
+            return &d->plateOffset[j];
+        }
+        case kEngShowHelpers:
+            return &o->engraverShowHelpers;
+        case kEngShowDim:
+            return &o->engraverShowDimensions;
+        default:
+            return nullptr;
+    }
+}
+
+int SetEngraver(void* inst, std::uint32_t id, void* value)
+{
+    st_EngraverData* d = static_cast<st_EngraverData*>(inst);
+    OPTIONS* o = options.Obj();
+    if (!d || !o || !value) return 0;
+    // Without plates there is nothing to set (the form is redrawn as it was).
+    if (!d->plates) return 2;
+    int* iv = static_cast<int*>(value);
+    const double* dv = static_cast<const double*>(value);
+    switch (id) {
+        case kEngClosedEnds:
+            o->engraverClosedEnds = *iv;
+            break;
+        case kEngBasePolygons: {
+            int folded = 0;
+            if (!LwFrame::FoldChoice(*iv, 2, folded)) return 0;
+            o->engraverBasePolygons = folded;
+            break;
+        }
+        case kEngFreezeError: {
+            if (!LwFrame::Storable(*dv)) return 0;
+            const double least = 0.1 * LwFrame::PixelSize();
+            o->engraverMaxFreezeError = *dv < least ? least : *dv;
+            break;
+        }
+        case kEngCount:
+            d->repeatCount = *iv < 1 ? 1 : *iv;
+            break;
+        case kEngThumbnail:
+            break;
+        case kEngShape:
+            if (!library_rows::SetShape(d->library, *iv)) return 0;
+            break;
+        case kEngLibrary:
+            if (!library_rows::SetFolder(d->library, *iv)) return 0;
+            break;
+        case kEngPreviewRows:
+            if (!library_rows::SetRows(d->library, *iv)) return 0;
+            break;
+        case kEngMode:
+            d->currentPlate = *iv == 1 ? -1 : 0;
+            break;
+        case kEngOffset: {
+            if (!LwFrame::Storable(*dv)) return 0;
+            if (d->plateArrayCount <= 0 || !d->plateOffset) break;
+            if (d->currentPlate >= 0 && d->currentPlate < d->plateArrayCount) {
+                d->plateOffset[d->currentPlate] = *dv;
+            } else {
+                // Every plate moves with the first.
+                const double shift = *dv - d->plateOffset[0];
+                for (int j = 0; j < d->plateArrayCount; ++j) d->plateOffset[j] += shift;
+                d->plateOffset[0] = *dv;
+            }
+            break;
+        }
+        case kEngShowHelpers:
+            o->engraverShowHelpers = *iv;
+            break;
+        case kEngShowDim:
+            o->engraverShowDimensions = *iv;
+            break;
+        default:
+            return 0;
+    }
+    d->active = 1;
+    SaveOptions(options, g_opt);
+    d->test = kLwTestUpdate;
+    d->dirty = 1;
+    return 2;
+}
+
+void BtnEngraverRotate90(LwXPanel*, std::uint32_t cid)
+{
+    st_EngraverData* d = ButtonRecord(cid);
+    if (!d || !d->plates || !d->plateAlongV || !d->plateFlip) return;
+    ForPlates(*d, [d](int j) {
+        d->plateAlongV[j] = (d->plateAlongV[j] + 1) % 2;
+        if (d->plateAlongV[j] == 0) d->plateFlip[j] = (d->plateFlip[j] + 1) % 2;
+    });
+    d->test = kLwTestUpdate;
+}
+
+void BtnEngraverRatio(LwXPanel*, std::uint32_t cid)
+{
+    st_EngraverData* d = ButtonRecord(cid);
+    if (!d || !d->plates) return;
+    // A stale current plate reaches no array.
+    if (d->currentPlate < -1 || d->currentPlate >= d->plateArrayCount) return;
+    refreshOffsetWithFixedShape(d);
+    d->test = kLwTestUpdate;
+}
+
+void ReleaseEngraverForm(st_EngraverData* d)
+{
+    if (panelEngraver && glv.xpanf && glv.xpanf->setData)
+        for (std::uint32_t cid : kButtonData) glv.xpanf->setData(panelEngraver, cid, nullptr);
+    if (d) glvRelease(d->library);
+    panelEngraver = nullptr;
+}
+
+LwXPanel* PanelEngraver(void* inst)
+{
+    st_EngraverData* d = static_cast<st_EngraverData*>(inst);
+    if (!d) return nullptr;
+    static constexpr LwFrame::FormRow kRows[] = {
+        {kEngClosedEnds, "closed ends", "iBoolean", "integer"},
+        {kEngBasePolygons, "base polygons", "iChoice", "integer"},
+        {kEngFreezeError, "max freeze error", "distance", "distance"},
+        {kEngCount, "count", "integer", "integer"},
+        {kEngThumbnail, "dThumbnail", "dThumbnail", "dThumbnail"},
+        {kEngShape, "Shape", "iPopChoice", "integer"},
+        {kEngLibrary, "Library", "iPopChoice", "integer"},
+        {kEngPreviewRows, "preview rows", "integer", "integer"},
+        {kEngMode, "Mode", "iChoice", "integer"},
+        {kEngOffset, "Offset", "distance", "distance"},
+        {kEngRotate90, "Rotate 90", "vButton", "integer"},
+        {kEngRatio, "set original ratio", "vButton", "integer"},
+        {kEngShowHelpers, "show helpers", "iBoolean", "integer"},
+        {kEngShowDim, "Show Dimensions", "iBoolean", "integer"},
+    };
+    static const LwFrame::FormTables<14> tables(kRows);
+    static const char* basePolygons[] = {LWMakeString("align"), LWMakeString("remove"), nullptr};
+    static const char* mode[] = {LWMakeString("single"), LWMakeString("all"), nullptr};
+    static const LwXPanelHint kHints[] = {
+        kLwXpStringList, kEngBasePolygons, LwFrame::HintWord(basePolygons), 0, kLwXpStringList, kEngMode,
+        LwFrame::HintWord(mode), 0, kLwXpButton, kEngRotate90, LwFrame::HintWord(&BtnEngraverRotate90), kLwXpButton,
+        kEngRatio, LwFrame::HintWord(&BtnEngraverRatio), kLwXpDrawFunc, kEngThumbnail,
+        LwFrame::HintWord(&DrawFunc_libthumb_F), kLwXpZoomFunc, kEngThumbnail, LwFrame::HintWord(&ZoomFunc_libthumb_F),
+        0, kLwXpDrawnStyle, kEngThumbnail, 0,
+        // The host reads the word as a sign-extended int.
+        0xFFFFFFFF80000008ull, kLwXpPopFuncs, kEngShape, LwFrame::HintWord(&PopCnt_preset_F),
+        LwFrame::HintWord(&PopFnc_preset_F), kLwXpPopFuncs, kEngLibrary, LwFrame::HintWord(&PopCnt_dir_F),
+        LwFrame::HintWord(&PopFnc_dir_F), kLwXpDivider, kEngPreviewRows, kEngFreezeError, kEngRatio, 0, 0};
+    LwXPanelHint hints[sizeof kHints / sizeof kHints[0]];
+    for (std::size_t k = 0; k < sizeof kHints / sizeof kHints[0]; ++k) hints[k] = kHints[k];
+    // The thumbnail and pop-ups read the tool's library.
+    glv.lib = d->library;
+    glv.lib2 = nullptr;
+    glv.presetLib = nullptr;
+    LwXPanel* panel = LwFrame::CreateForm(tables.ctl, tables.cdata, &GetEngraver, &SetEngraver, hints, d, &glv.xpanf);
+    if (panel && glv.xpanf && glv.xpanf->setData)
+        for (std::uint32_t cid : kButtonData) glv.xpanf->setData(panel, cid, d);
+    panelEngraver = panel;
+    return panel;
 }

@@ -57,6 +57,7 @@ void DoneEngraver(void* inst)
 {
     D* d = Rec(inst);
     if (!d) return;
+    ReleaseEngraverForm(d);
     freeEngraverHandles(d);
     delete d->library;
     d->library = nullptr;
@@ -322,8 +323,9 @@ const char* BuildEngraver(void* inst, LwMeshEditOp* op)
     return nullptr;
 }
 
-LwToolFuncs g_funcs = {&DoneEngraver, &DrawEngraver, &HelpEngraver, &DirtyEngraver, &CountEngraver, nullptr, nullptr,
-                       nullptr,       &DownEngraver, &MoveEngraver, nullptr,        &EventEngraver, nullptr};
+LwToolFuncs g_funcs = {&DoneEngraver, &DrawEngraver,  &HelpEngraver, &DirtyEngraver, &CountEngraver,
+                       nullptr,       nullptr,        nullptr,       &DownEngraver,  &MoveEngraver,
+                       nullptr,       &EventEngraver, &PanelEngraver};
 }  // namespace
 
 void DRAW_PROFILE_SOLID(LwWireDrawAccess* access, const st_PLATE& plate, double depth)

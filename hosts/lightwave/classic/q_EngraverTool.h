@@ -40,6 +40,34 @@ struct st_EngraverData {
 
 int Activate_q_EngraverTool(int version, LwGlobalFunc global, void* local, void* serverData);
 
+// The form (panelEngraver.cpp): its control ids, the builder, the callbacks, the buttons (the
+// record is the data of both) and the panel.
+enum : std::uint32_t {
+    kEngClosedEnds = 0x8000,
+    kEngBasePolygons = 0x8001,
+    kEngFreezeError = 0x8002,
+    kEngCount = 0x8003,
+    kEngThumbnail = 0x8510,
+    kEngShape = 0x8512,
+    kEngLibrary = 0x8520,
+    kEngPreviewRows = 0x8530,
+    kEngMode = 0x8004,
+    kEngOffset = 0x8005,
+    kEngRotate90 = 0x8006,
+    kEngRatio = 0x8007,
+    kEngShowHelpers = 0x8008,
+    kEngShowDim = 0x8009,
+};
+extern LwXPanel* panelEngraver;
+LwXPanel* PanelEngraver(void* inst);
+void* GetEngraver(void* inst, std::uint32_t id);
+int SetEngraver(void* inst, std::uint32_t id, void* value);
+void BtnEngraverRotate90(LwXPanel* panel, std::uint32_t cid);
+void BtnEngraverRatio(LwXPanel* panel, std::uint32_t cid);
+// Done's part of the form: the buttons' data, the library slots of the record's library and the
+// panel cleared.
+void ReleaseEngraverForm(st_EngraverData* d);
+
 // The plates of gobj's polygons, one handle region per plate quad, the per-plate arrays (depths
 // 0, flip 0, plateAlongV 1 where a plate has more quads along U than along V); nothing while
 // plates exist.

@@ -57,6 +57,7 @@
 #include "hosts/lightwave/classic/q_AreaTool.h"
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
 #include "hosts/lightwave/classic/q_CursToSurfTool.h"
+#include "hosts/lightwave/classic/q_EngraverTool.h"
 #include "hosts/lightwave/classic/q_ExtendTool.h"
 #include "hosts/lightwave/classic/q_FenceTool.h"
 #include "hosts/lightwave/classic/q_MoveTool.h"
@@ -143,6 +144,7 @@ const FormEntry kForms[] = {
     {"scale", &Activate_q_ScaleFormTest, {}},
     {"rectangle", &Activate_q_RectangleTool, {}},
     {"box", &Activate_q_BoxTool, {}},
+    {"engraver", &Activate_q_EngraverTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/foundation/Path.h"
 #include "core/options/Options.h"
+#include "core/options/OptionsFile.h"
 #include "hosts/lightwave/classic/frame/ClassicLibraryRoot.h"
 #include "hosts/lightwave/classic/q_EngraverTool.h"
 #include "hosts/lightwave/tests/EngraverLibrary.h"
@@ -20,6 +22,7 @@
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolHost.h"
 #include "standins/lightwave/LwToolRun.h"
+#include "testing/lightwave/XPanelConformance.h"
 #include "testing/scene/MeshChecks.h"
 
 namespace {
@@ -516,4 +519,144 @@ TEST_F(EngraverHandlesTest, TheDrawnGridClosesAWrappedPlate)
             EXPECT_GT(std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]), 0.1);
         }
     }
+}
+
+// The form: without plates every set answers 2 and changes nothing; with them the buttons turn
+// and size the current plate (every plate in "all"), and a stale current plate reaches none.
+TEST_F(EngraverToolTest, FormStoresNothingBeforePlatesThenActsOnThem)
+{
+    // Four quads along the plate's U: its profile starts along V.
+    Grid(2, 4);
+    LwToolRun run(m_host);
+    Start(run, "b-wide.s1d");
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    st_EngraverData* d = Record(run);
+    Path<char> record, tree;
+    ASSERT_TRUE(options_file::RecordPath(record, true));
+    ASSERT_TRUE(options_file::TreePath(tree));
+    using S = XPanelSet;
+    const XPanelTable table{
+        "engraver",
+        {{kEngClosedEnds, "closed ends", "iBoolean", "integer"},
+         {kEngBasePolygons, "base polygons", "iChoice", "integer"},
+         {kEngFreezeError, "max freeze error", "distance", "distance"},
+         {kEngCount, "count", "integer", "integer"},
+         {kEngThumbnail, "dThumbnail", "dThumbnail", "dThumbnail"},
+         {kEngShape, "Shape", "iPopChoice", "integer"},
+         {kEngLibrary, "Library", "iPopChoice", "integer"},
+         {kEngPreviewRows, "preview rows", "integer", "integer"},
+         {kEngMode, "Mode", "iChoice", "integer"},
+         {kEngOffset, "Offset", "distance", "distance"},
+         {kEngRotate90, "Rotate 90", "vButton", "integer"},
+         {kEngRatio, "set original ratio", "vButton", "integer"},
+         {kEngShowHelpers, "show helpers", "iBoolean", "integer"},
+         {kEngShowDim, "Show Dimensions", "iBoolean", "integer"}},
+        {kLwXpStringList, kLwXpStringList, kLwXpButton, kLwXpButton, kLwXpDrawFunc, kLwXpZoomFunc, kLwXpDrawnStyle,
+         kLwXpPopFuncs, kLwXpPopFuncs, kLwXpDivider},
+        {kEngThumbnail, kEngOffset, kEngRotate90, kEngRatio, 0x800A},
+        // No plates yet: answered 2, nothing stored, neither file touched.
+        {
+            {kEngCount, S::Int, {5}, 2, {1}, false, 0, 0},
+            {kEngClosedEnds, S::Int, {0}, 2, {1}, false, 0, 0},
+            {kEngBasePolygons, S::Int, {1}, 2, {0}, false, 0, 0},
+            {kEngFreezeError, S::Double, {0.5}, 2, {0.001}, false, 0, 0},
+        },
+    };
+    for (const std::string& diff : XPanelConformance(*form, table, {record.Text(), tree.Text()}, &d->test, &d->dirty))
+        ADD_FAILURE() << diff;
+    EXPECT_EQ(form->StringList(kEngBasePolygons), (std::vector<std::string>{"align", "remove"}));
+    EXPECT_EQ(form->StringList(kEngMode), (std::vector<std::string>{"single", "all"}));
+    EXPECT_TRUE(form->Press(kEngRotate90)) << "no plates: nothing turns";
+
+    // The first down makes the one plate; its profile runs along V.
+    DragDepth(run, 0.25);
+    ASSERT_EQ(d->plateArrayCount, 1);
+    const std::pair<int, int> walk[] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+    EXPECT_EQ(d->plateAlongV[0], 1);
+    EXPECT_EQ(d->plateFlip[0], 0);
+    for (const auto& [alongV, flip] : walk) {
+        d->test = 0;
+        ASSERT_TRUE(form->Press(kEngRotate90));
+        EXPECT_EQ(d->plateAlongV[0], alongV);
+        EXPECT_EQ(d->plateFlip[0], flip);
+        EXPECT_EQ(d->test, 1);
+    }
+    // "origin dim" 2 by 1 over the shorter boundary 2, in two repeats.
+    int v = 2;
+    ASSERT_EQ(form->Set(kEngCount, &v), 2);
+    EXPECT_EQ(d->active, 1);
+    ASSERT_TRUE(form->Press(kEngRatio));
+    ASSERT_NE(form->Get(kEngOffset), nullptr);
+    EXPECT_NEAR(*static_cast<const double*>(form->Get(kEngOffset)), 0.5, 1e-12);
+    // The least counts and the Top view's floor of the freeze error.
+    v = 0;
+    ASSERT_EQ(form->Set(kEngCount, &v), 2);
+    EXPECT_EQ(d->repeatCount, 1);
+    ASSERT_EQ(form->Set(kEngPreviewRows, &v), 2);
+    EXPECT_EQ(*static_cast<const int*>(form->Get(kEngPreviewRows)), 1);
+    double tiny = 1e-9;
+    ASSERT_EQ(form->Set(kEngFreezeError, &tiny), 2);
+    EXPECT_EQ(options->engraverMaxFreezeError, 0.001);
+    EXPECT_EQ(form->Set(kEngRotate90, &v), 0);
+    EXPECT_EQ(form->Set(kEngRatio, &v), 0);
+    run.End(false);
+    run.Done();
+}
+
+TEST_F(EngraverToolTest, FormOffsetsInBothModesAndStaleOrEmptyChangeNothing)
+{
+    Grid(2, 1, 0);
+    Grid(2, 1, 4);
+    Grid(2, 1, 8);
+    std::filesystem::create_directories(m_lib->Root() + "/ShapeLib1D/empty");
+    LwToolRun run(m_host);
+    Start(run, "b-wide.s1d");
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    st_EngraverData* d = Record(run);
+    DragDepth(run, 0.0);
+    ASSERT_EQ(d->plateArrayCount, 3);
+    d->plateOffset[0] = 1;
+    d->plateOffset[1] = 1.5;
+    d->plateOffset[2] = 3;
+    int mode = 1;
+    ASSERT_EQ(form->Set(kEngMode, &mode), 2);
+    EXPECT_EQ(d->currentPlate, -1);
+    double offset = 2;
+    ASSERT_EQ(form->Set(kEngOffset, &offset), 2);
+    EXPECT_EQ(d->plateOffset[0], 2.0);
+    EXPECT_EQ(d->plateOffset[1], 2.5);
+    EXPECT_EQ(d->plateOffset[2], 4.0);
+    mode = 0;
+    ASSERT_EQ(form->Set(kEngMode, &mode), 2);
+    EXPECT_EQ(d->currentPlate, 0);
+    EXPECT_EQ(*static_cast<const int*>(form->Get(kEngMode)), 0);
+    offset = 0.75;
+    ASSERT_EQ(form->Set(kEngOffset, &offset), 2);
+    EXPECT_EQ(d->plateOffset[0], 0.75);
+    EXPECT_EQ(d->plateOffset[1], 2.5);
+    EXPECT_EQ(d->plateOffset[2], 4.0);
+    // A current plate past the plates: neither button reaches an array.
+    d->currentPlate = 5;
+    const std::vector<double> depths(d->plateOffset, d->plateOffset + 3);
+    const std::vector<int> along(d->plateAlongV, d->plateAlongV + 3), flips(d->plateFlip, d->plateFlip + 3);
+    ASSERT_TRUE(form->Press(kEngRotate90));
+    ASSERT_TRUE(form->Press(kEngRatio));
+    EXPECT_EQ(std::vector<double>(d->plateOffset, d->plateOffset + 3), depths);
+    EXPECT_EQ(std::vector<int>(d->plateAlongV, d->plateAlongV + 3), along);
+    EXPECT_EQ(std::vector<int>(d->plateFlip, d->plateFlip + 3), flips);
+    // A folder without a shape gives no ratio.
+    d->currentPlate = -1;
+    int empty = -1;
+    for (int i = 0; i < PopCnt_dir_F(nullptr); ++i)
+        if (std::string(PopFnc_dir_F(nullptr, i)) == "empty") empty = i;
+    ASSERT_GE(empty, 0);
+    ASSERT_EQ(form->Set(kEngLibrary, &empty), 2);
+    ASSERT_TRUE(form->Press(kEngRatio));
+    EXPECT_EQ(std::vector<double>(d->plateOffset, d->plateOffset + 3), depths);
+    run.End(false);
+    run.Done();
+    // After done the buttons reach no record.
+    EXPECT_EQ(panelEngraver, nullptr);
 }
