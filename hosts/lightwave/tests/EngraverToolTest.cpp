@@ -657,6 +657,9 @@ TEST_F(EngraverToolTest, FormOffsetsInBothModesAndStaleOrEmptyChangeNothing)
     EXPECT_EQ(std::vector<double>(d->plateOffset, d->plateOffset + 3), depths);
     run.End(false);
     run.Done();
-    // After done the buttons reach no record.
+    // After done the buttons reach no record: the host logs a press into the destroyed form.
     EXPECT_EQ(panelEngraver, nullptr);
+    const std::size_t logged = m_host.formLog.size();
+    EXPECT_FALSE(form->Press(kEngRatio));
+    EXPECT_GT(m_host.formLog.size(), logged);
 }
