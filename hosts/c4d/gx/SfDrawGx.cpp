@@ -190,7 +190,8 @@ void SfDrawGx::ClearTarget(bool, bool, bool)
 
 void SfDrawGx::PrepareDraw(e_RenderPhase phase, const ViewportGx& vp, const CameraGx* camera)
 {
-    const int x0 = vp.m_pos.x, y0 = vp.m_pos.y, x1 = vp.m_pos.x + vp.m_size.x, y1 = vp.m_pos.y + vp.m_size.y;
+    // In 64 bits: a position and size near the int limits must not overflow.
+    const int64_t x0 = vp.m_pos.x, y0 = vp.m_pos.y, x1 = x0 + vp.m_size.x, y1 = y0 + vp.m_size.y;
     m_viewport_box.min = Vec2<float>(float(x0), float(y0));
     m_viewport_box.max = Vec2<float>(float(x1 - 1), float(y1 - 1));
     m_viewport_box.set = true;
