@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -100,6 +101,48 @@ TEST(SfRasterizeLine, FarEndsKeepTheDirectionInsideTheTarget)
     // Ends far enough to fix the line still draw its pixels inside.
     EXPECT_EQ(Line(-1e7f, -1e7f, 1e7f, 1e7f),
               (Pixels{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}}));
+}
+
+// The rule walked pixel by pixel from the smaller end, every step checked against the target.
+void PlainLine(std::vector<unsigned>& p, int w, int h, int x0, int y0, int x1, int y1, unsigned colour)
+{
+    const bool alongX = std::abs(x1 - x0) > std::abs(y1 - y0);
+    if (!alongX) {
+        std::swap(x0, y0);
+        std::swap(x1, y1);
+    }
+    if (x0 > x1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    const int dx = x1 - x0, dy = std::abs(y1 - y0), step = y1 > y0 ? 1 : -1;
+    int err = dx / 2, y = y0;
+    for (int x = x0; x < x1; ++x) {
+        const int px = alongX ? x : y, py = alongX ? y : x;
+        if (px >= 0 && px < w && py >= 0 && py < h) p[size_t(py * w + px)] = colour;
+        err += dy;
+        if (err >= dx) {
+            err -= dx;
+            y += step;
+        }
+    }
+}
+
+TEST(SfRasterizeLine, SkippingToTheTargetKeepsEveryPixelOfThePlainWalk)
+{
+    // Ends well outside on every side (within the clipping square, so the rule holds exactly).
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> at(-400, 440);
+    const int w = 64, h = 48;
+    std::vector<unsigned> ours(size_t(w * h), 0u), plain(size_t(w * h), 0u);
+    for (unsigned i = 0; i < 4000; ++i) {
+        const int x0 = at(rng), y0 = at(rng), x1 = at(rng), y1 = at(rng);
+        const unsigned colour = 0xFF000000u | i;
+        SfRasterizeLine(ours.data(), w, h, Vec4<float>(float(x0), float(y0), 0, 1),
+                        Vec4<float>(float(x1), float(y1), 0, 1), colour);
+        PlainLine(plain, w, h, x0, y0, x1, y1, colour);
+        ASSERT_EQ(ours, plain) << i << ": " << x0 << "," << y0 << " -> " << x1 << "," << y1;
+    }
 }
 
 TEST(SfRasterizeLine, BlendingOfTheTable)
