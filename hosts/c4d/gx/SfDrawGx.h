@@ -12,6 +12,7 @@
 #include "core/foundation/Mat4.h"
 #include "core/gx/DrawGx.h"
 #include "core/gx/MeshGx.h"
+#include "core/gx/RenderTargetGx.h"
 
 #include <cstdint>
 
