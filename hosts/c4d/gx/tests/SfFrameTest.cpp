@@ -7,7 +7,9 @@
 
 #include <lodepng.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -48,22 +50,23 @@ TEST_F(SfTest, AToolkitFrameEqualsTheCommittedPicture)
     ASSERT_NE(view->Texture(), nullptr);
     EXPECT_EQ(view->m_width, 40);
     EXPECT_EQ(view->m_height, 120);
-    const Pixels lit = Lit(*view);
-    EXPECT_GT(lit.size(), 40u);
-    // The camera maps the origin to clip (0, 0): the box (0, 0, 39, 119) centres it at (19.5, 59.5),
-    // h = 19.5. The corner (0.5, 0.5, 0.5) lies on the view axis too (eye (1, 1, 0.5) is not on it,
-    // so check the projected corners instead).
+    // Exactly the cube's 12 edges through the view's camera: each vertex at clip (x, y) lands at
+    // (x * h + 19.5, y * h + 59.5), h = 19.5 (the box (0, 0, 39, 119), its shorter side).
     const CameraGx& camera = *f.view->m_camera;
-    for (const auto& px : lit) {
-        EXPECT_EQ(view->Texture()->Pixels()[px.second * 40 + px.first], 0xFFFFD700u);
-        EXPECT_GE(px.second, 40);
-        EXPECT_LE(px.second, 80);
+    const SfMeshGx& scene = static_cast<const SfMeshGx&>(*f.view->m_scene_mesh);
+    ASSERT_EQ(scene.m_edge_pc.Count(), 24);
+    std::vector<unsigned> edges(40 * 120, 0u);
+    for (int i = 0; i < 24; i += 2) {
+        Vec4<float> ends[2];
+        for (int k = 0; k < 2; ++k) {
+            const s_GxVert_PosCol& v = scene.m_edge_pc[i + k];
+            const Vec3<float> c = camera.WorldToScreen(Vec3<float>(v.x, v.y, v.z));
+            ends[k] = Vec4<float>(c.x * 19.5f + 19.5f, c.y * 19.5f + 59.5f, 0, 1);
+        }
+        SfRasterizeLine(edges.data(), 40, 120, ends[0], ends[1], 0xFFFFD700u);
     }
-    const Vec3<float> corner = camera.WorldToScreen(Vec3<float>(0.5f, -0.5f, -0.5f));
-    const int cx = int(corner.x * 19.5f + 19.5f), cy = int(corner.y * 19.5f + 59.5f);
-    EXPECT_TRUE(lit.count({cx, cy}) || lit.count({cx + 1, cy}) || lit.count({cx, cy + 1}) || lit.count({cx - 1, cy}) ||
-                lit.count({cx, cy - 1}))
-        << cx << "," << cy;
+    EXPECT_GT(Lit(edges.data(), 40, 120).size(), 60u);
+    EXPECT_TRUE(std::equal(edges.begin(), edges.end(), view->Texture()->Pixels()));
 
     // The window's picture against the committed one.
     SfDrawGx reader;
