@@ -62,17 +62,21 @@ void SfTextureGx::SetTextureColor(unsigned colour)
 bool SfRenderTargetGx::CreateBuffers(int w, int h, bool depth)
 {
     if (w < 1 || h < 1) return false;
-    std::unique_ptr<SfTextureGx> texture(new (std::nothrow) SfTextureGx());
-    if (!texture || !texture->Create32bitARGB(unsigned(w), unsigned(h), nullptr)) return false;
+    if (!m_texture) {
+        m_texture.reset(new (std::nothrow) SfTextureGx());
+        if (!m_texture) return false;
+    }
     std::unique_ptr<float[]> buffer;
     if (depth) {
         const size_t n = size_t(w) * size_t(h);
+        if (int64_t(n) > SfTextureGx::kMaxPixels) return false;
         buffer.reset(new (std::nothrow) float[n]);
         if (!buffer) return false;
         std::fill(buffer.get(), buffer.get() + n, 1.0f);
     }
-    m_texture = std::move(texture);
+    if (!m_texture->Create32bitARGB(unsigned(w), unsigned(h), nullptr)) return false;
     m_depth = std::move(buffer);
+    m_with_depth = depth;
     m_width = w;
     m_height = h;
     m_target_id = 1;
@@ -81,24 +85,23 @@ bool SfRenderTargetGx::CreateBuffers(int w, int h, bool depth)
 
 bool SfRenderTargetGx::Init(int w, int h, bool depth)
 {
-    if (m_texture) return false;
+    if (Texture()) return false;
     return CreateBuffers(w, h, depth);
 }
 
 void SfRenderTargetGx::Clear()
 {
-    if (m_texture) m_texture->SetTextureColor(0u);
+    if (SfTextureGx* t = Texture()) t->SetTextureColor(0u);
     if (m_depth) std::fill(m_depth.get(), m_depth.get() + size_t(m_width) * size_t(m_height), 1.0f);
 }
 
 bool SfRenderTargetGx::Resize(int w, int h)
 {
-    if (!m_texture) return false;
-    if (w == m_width && h == m_height) return true;
-    const bool depth = m_depth != nullptr;
-    m_texture.reset();
+    if (!IsInitialized()) return false;
+    if (Texture() && w == m_width && h == m_height) return true;
+    if (m_texture) m_texture->Destroy();
     m_depth.reset();
-    return CreateBuffers(w, h, depth);
+    return CreateBuffers(w, h, m_with_depth);
 }
 
 // ---- window ----------------------------------------------------------------------------------

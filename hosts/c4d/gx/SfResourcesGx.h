@@ -48,27 +48,32 @@ public:
     int m_height = 0;
 };
 
+// The colour texture object is made once and kept (a material may hold it): buffers of another
+// size are made inside it, and a target without pixels answers no texture.
 class SfRenderTargetGx : public RenderTargetGx {
 public:
-    // False below 1 x 1, above the texture's limit or when a texture exists already.
+    // False below 1 x 1, above the texture's limit or when the target has pixels already.
     bool Init(int w, int h, bool depth) override;
     // Pixels 0, depths 1.0.
     void Clear() override;
     void UseAsColorTexture(int) override {}
     void UseAsTarget() override {}
-    // True at once for the same size; otherwise new zeroed buffers (depth as before), or none and
-    // false for a size below 1 (the recorded size stays).
+    // False before Init. True at once for the same size; otherwise new zeroed buffers (depth as at
+    // Init), or none and false for a size below 1 (the recorded size stays). A later Resize to a
+    // size of at least 1 makes buffers again.
     bool Resize(int w, int h) override;
-    TextureGx* GetTexture() const override { return m_texture.get(); }
-    TextureGx* GetTextureM() override { return m_texture.get(); }
-    // Init without the check for an existing texture.
+    TextureGx* GetTexture() const override { return Texture(); }
+    TextureGx* GetTextureM() override { return Texture(); }
+    // Init without the check for existing pixels.
     bool CreateBuffers(int w, int h, bool depth);
 
-    SfTextureGx* Texture() const { return m_texture.get(); }
+    // The colour texture while it has pixels, else null.
+    SfTextureGx* Texture() const { return m_texture && m_texture->Pixels() ? m_texture.get() : nullptr; }
     const float* Depth() const { return m_depth.get(); }
 
     int m_width = 0;
     int m_height = 0;
+    bool m_with_depth = false;
     std::unique_ptr<SfTextureGx> m_texture;
     std::unique_ptr<float[]> m_depth;
 };

@@ -119,9 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 7: {
                 std::uint8_t w = 0, h = 0;
                 if (!in.Get(w) || !in.Get(h)) return 0;
-                const bool had = target.Texture() != nullptr;
                 const bool ok = target.Resize(w % 130, h % 130);
-                FuzzCheck(ok == (had && w % 130 > 0 && h % 130 > 0));
+                FuzzCheck(ok == (w % 130 > 0 && h % 130 > 0));
+                FuzzCheck(ok == (target.Texture() != nullptr));
                 if (!target.Texture()) FuzzCheck(target.Init(1 + w % 64, 1 + h % 64, true));
                 break;
             }

@@ -68,6 +68,20 @@ TEST_F(SfTest, AToolkitFrameEqualsTheCommittedPicture)
     EXPECT_GT(Lit(edges.data(), 40, 120).size(), 60u);
     EXPECT_TRUE(std::equal(edges.begin(), edges.end(), view->Texture()->Pixels()));
 
+    // A narrower window: the view's target is resized inside the texture object its image
+    // material holds, and holds the edges again.
+    TextureGx* const shown = f.view->m_image_material->m_texture;
+    EXPECT_EQ(shown, view->Texture());
+    window.SetSize(60, 120);
+    ASSERT_TRUE(RunGxFrame(window, target));
+    EXPECT_EQ(view->m_width, 20);
+    EXPECT_EQ(f.view->m_image_material->m_texture, shown);
+    EXPECT_EQ(view->Texture(), shown);
+    EXPECT_FALSE(Lit(*view).empty());
+    window.SetSize(120, 120);
+    ASSERT_TRUE(RunGxFrame(window, target));
+    EXPECT_TRUE(std::equal(edges.begin(), edges.end(), view->Texture()->Pixels()));
+
     // The window's picture against the committed one.
     SfDrawGx reader;
     const std::vector<unsigned char> rgb = ReadTargetRgb(reader, target, 120, 120);

@@ -84,8 +84,9 @@ TEST_F(SfTest, TargetsInitClearAndResize)
     t.Texture()->Pixels()[7] = 42u;
     EXPECT_TRUE(t.Resize(120, 120));
     EXPECT_EQ(t.Texture()->Pixels()[7], 42u);
+    TextureGx* kept = t.GetTextureM();
     EXPECT_TRUE(t.Resize(30, 20));
-    ASSERT_NE(t.Texture(), nullptr);
+    ASSERT_EQ(t.Texture(), kept);
     EXPECT_EQ(t.Texture()->Width(), 30u);
     EXPECT_EQ(t.Texture()->Pixels()[7], 0u);  // new pixels zeroed
     ASSERT_NE(t.Depth(), nullptr);
@@ -93,7 +94,8 @@ TEST_F(SfTest, TargetsInitClearAndResize)
     EXPECT_FALSE(t.Resize(0, 20));
     EXPECT_EQ(t.GetTexture(), nullptr);
     EXPECT_EQ(t.m_width, 30);  // the recorded size stays
-    // Drawing into it does nothing; a later Init makes buffers again (Resize has none to resize).
+    // Drawing into it does nothing; a later Resize makes buffers again in the same texture object
+    // (a view's material keeps pointing at it).
     SfDrawGx d;
     d.SetTarget(Handle(&t));
     SfMeshGx m;
@@ -106,9 +108,12 @@ TEST_F(SfTest, TargetsInitClearAndResize)
     d.ClearTarget(true, true, true);
     unsigned char rgb[3];
     EXPECT_FALSE(d.ReadPixels(0, 0, 1, 1, rgb, ColorChannels_RGB));
-    EXPECT_FALSE(t.Resize(8, 8));
-    EXPECT_TRUE(t.Init(8, 8, true));
+    EXPECT_TRUE(t.Resize(8, 8));
+    ASSERT_EQ(t.Texture(), kept);
     EXPECT_EQ(t.Texture()->Width(), 8u);
+    ASSERT_NE(t.Depth(), nullptr);
+    EXPECT_EQ(t.Depth()[63], 1.0f);
+    EXPECT_FALSE(t.Init(8, 8, true));
 
     SfRenderTargetGx flat;
     ASSERT_TRUE(flat.Init(4, 4, false));
