@@ -38,34 +38,40 @@ void ZeroBox(FltBox2& box)
     box.set = false;
 }
 
-// Clips the segment a..b to the square [-lim, lim]^2 along its direction (in double); false when
-// nothing of it is inside.
+// Clips the segment a..b to the square [-lim, lim]^2 along its direction (in double), one border
+// at a time so that a clipped coordinate is the border itself; false when nothing is inside.
 bool ClipToSquare(double& ax, double& ay, double& bx, double& by, double lim)
 {
-    double t0 = 0.0, t1 = 1.0;
-    const double dx = bx - ax, dy = by - ay;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {ax + lim, lim - ax, ay + lim, lim - ay};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0) return false;
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0.0) {
-            if (r > t1) return false;
-            if (r > t0) t0 = r;
+    auto code = [lim](double x, double y) {
+        return (x < -lim ? 1 : x > lim ? 2 : 0) | (y < -lim ? 4 : y > lim ? 8 : 0);
+    };
+    int ca = code(ax, ay), cb = code(bx, by);
+    for (int pass = 0; pass < 8 && (ca | cb); ++pass) {
+        if (ca & cb) return false;
+        const int c = ca ? ca : cb;
+        double x = 0.0, y = 0.0;
+        if (c & 3) {
+            x = (c & 1) ? -lim : lim;
+            y = ay + (by - ay) * ((x - ax) / (bx - ax));
         } else {
-            if (r < t0) return false;
-            if (r < t1) t1 = r;
+            y = (c & 4) ? -lim : lim;
+            x = ax + (bx - ax) * ((y - ay) / (by - ay));
+        }
+        if (c == ca) {
+            ax = x;
+            ay = y;
+            ca = code(ax, ay);
+        } else {
+            bx = x;
+            by = y;
+            cb = code(bx, by);
         }
     }
-    const double x0 = ax + t0 * dx, y0 = ay + t0 * dy, x1 = ax + t1 * dx, y1 = ay + t1 * dy;
-    // Rounding may leave a clipped end a hair outside.
-    ax = std::fmax(-lim, std::fmin(lim, x0));
-    ay = std::fmax(-lim, std::fmin(lim, y0));
-    bx = std::fmax(-lim, std::fmin(lim, x1));
-    by = std::fmax(-lim, std::fmin(lim, y1));
+    // Rounding may leave an end a hair outside.
+    ax = std::fmax(-lim, std::fmin(lim, ax));
+    ay = std::fmax(-lim, std::fmin(lim, ay));
+    bx = std::fmax(-lim, std::fmin(lim, bx));
+    by = std::fmax(-lim, std::fmin(lim, by));
     return true;
 }
 
@@ -346,7 +352,8 @@ void SfRasterizeLine(unsigned int* pixels, int w, int h, const Vec4<float>& a, c
     const unsigned alpha = colour >> 24;
     if (alpha == 0) return;
     double ax = a.x, ay = a.y, bx = b.x, by = b.y;
-    const double lim = 4.0 * (double(w) + double(h));
+    // Capped so that the truncated ends and their differences stay well inside int.
+    const double lim = std::fmin(4.0 * (double(w) + double(h)), double(1 << 29));
     if (std::fabs(ax) > lim || std::fabs(ay) > lim || std::fabs(bx) > lim || std::fabs(by) > lim)
         if (!ClipToSquare(ax, ay, bx, by, lim)) return;
     int x0 = int(ax), y0 = int(ay), x1 = int(bx), y1 = int(by);

@@ -98,6 +98,15 @@ TEST(SfRasterizeLine, FarEndsKeepTheDirectionInsideTheTarget)
         EXPECT_EQ(guard[size_t(i)], 0u);
         EXPECT_EQ(guard[size_t(110 + i)], 0u);
     }
+    // A target as wide as an int allows: the ends stay inside int after clipping.
+    unsigned one = 0;
+    SfRasterizeLine(&one, 1, 1, Vec4<float>(-3e38f, 0, 0, 1), Vec4<float>(3e38f, 0, 0, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(one, 0xFFFFFFFFu);
+    std::vector<unsigned> wide(8, 0u);
+    SfRasterizeLine(wide.data(), 0x7FFFFFFF, 0, Vec4<float>(0, 0, 0, 1), Vec4<float>(3e38f, 0, 0, 1), 0xFFFFFFFFu);
+    SfRasterizeLine(wide.data(), 8, 0x7FFFFFFF / 8, Vec4<float>(-3e38f, 0, 0, 1), Vec4<float>(3e38f, 0, 0, 1),
+                    0xFFFFFFFFu);
+    EXPECT_EQ(wide[0], 0xFFFFFFFFu);
     // Ends far enough to fix the line still draw its pixels inside.
     EXPECT_EQ(Line(-1e7f, -1e7f, 1e7f, 1e7f),
               (Pixels{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}}));
