@@ -1,6 +1,8 @@
 // SfCameraGx, SfTextureGx, SfRenderTargetGx, SfWndGx: the software resources.
 #include "hosts/c4d/gx/SfResourcesGx.h"
 
+#include "core/sort/Compiler.h"
+
 #include <algorithm>
 #include <new>
 
@@ -80,7 +82,15 @@ bool SfRenderTargetGx::CreateBuffers(int w, int h, bool depth)
     m_width = w;
     m_height = h;
     m_target_id = 1;
+    KALDO_ASSERT(Valid(), "a target's buffers match its recorded size");
     return true;
+}
+
+bool SfRenderTargetGx::Valid() const
+{
+    const SfTextureGx* t = Texture();
+    if (!t) return m_depth == nullptr;
+    return t->m_width == m_width && t->m_height == m_height && (m_depth != nullptr) == m_with_depth;
 }
 
 bool SfRenderTargetGx::Init(int w, int h, bool depth)
@@ -101,7 +111,9 @@ bool SfRenderTargetGx::Resize(int w, int h)
     if (Texture() && w == m_width && h == m_height) return true;
     if (m_texture) m_texture->Destroy();
     m_depth.reset();
-    return CreateBuffers(w, h, m_with_depth);
+    const bool made = CreateBuffers(w, h, m_with_depth);
+    KALDO_ASSERT(Valid(), "a target's buffers match its recorded size");
+    return made;
 }
 
 // ---- window ----------------------------------------------------------------------------------

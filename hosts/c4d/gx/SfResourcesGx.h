@@ -66,6 +66,9 @@ public:
     TextureGx* GetTextureM() override { return Texture(); }
     // Init without the check for existing pixels.
     bool CreateBuffers(int w, int h, bool depth);
+    // With pixels: the texture holds the recorded size and the depth buffer is there exactly when
+    // asked for at Init; without: no depth buffer either.
+    bool Valid() const;
 
     // The colour texture while it has pixels, else null.
     SfTextureGx* Texture() const { return m_texture && m_texture->Pixels() ? m_texture.get() : nullptr; }

@@ -122,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const bool ok = target.Resize(w % 130, h % 130);
                 FuzzCheck(ok == (w % 130 > 0 && h % 130 > 0));
                 FuzzCheck(ok == (target.Texture() != nullptr));
+                FuzzCheck(target.Valid());
                 if (!target.Texture()) FuzzCheck(target.Init(1 + w % 64, 1 + h % 64, true));
                 break;
             }

@@ -91,8 +91,10 @@ TEST_F(SfTest, TargetsInitClearAndResize)
     EXPECT_EQ(t.Texture()->Pixels()[7], 0u);  // new pixels zeroed
     ASSERT_NE(t.Depth(), nullptr);
     EXPECT_EQ(t.Depth()[599], 1.0f);
+    EXPECT_TRUE(t.Valid());
     EXPECT_FALSE(t.Resize(0, 20));
     EXPECT_EQ(t.GetTexture(), nullptr);
+    EXPECT_TRUE(t.Valid());
     EXPECT_EQ(t.m_width, 30);  // the recorded size stays
     // Drawing into it does nothing; a later Resize makes buffers again in the same texture object
     // (a view's material keeps pointing at it).
