@@ -45,6 +45,8 @@ bool OptionsStep();
 bool ToolkitStep();
 // The OpenGL backend's step (a toolkit frame drawn by OpenGL, written as a PNG).
 bool OpenGlStep();
+// The Cinema 4D build's software backend step (the same kind of frame drawn in memory, as a PNG).
+bool SoftwareGxStep();
 // The curves' and the mesh's steps.
 bool CurvesStep();
 bool MeshStep();

@@ -10,10 +10,19 @@
 namespace {
 
 const DemoStep kSteps[] = {
-    {"foundation", &MemoryBlockStep}, {"foundation", &TextStep},   {"foundation", &CollectionsStep},
-    {"foundation", &GeometryStep},    {"foundation", &SystemStep}, {"cells", &CellsStep},
-    {"options", &OptionsStep},        {"toolkit", &ToolkitStep},   {"opengl", &OpenGlStep},
-    {"curves", &CurvesStep},          {"mesh", &MeshStep},         {"tools", &ToolsStep},
+    {"foundation", &MemoryBlockStep},
+    {"foundation", &TextStep},
+    {"foundation", &CollectionsStep},
+    {"foundation", &GeometryStep},
+    {"foundation", &SystemStep},
+    {"cells", &CellsStep},
+    {"options", &OptionsStep},
+    {"toolkit", &ToolkitStep},
+    {"opengl", &OpenGlStep},
+    {"c4d gx", &SoftwareGxStep},
+    {"curves", &CurvesStep},
+    {"mesh", &MeshStep},
+    {"tools", &ToolsStep},
 };
 
 bool MakeTempHome()

@@ -7,6 +7,7 @@
 #include "core/cell/args/ParameterMap.h"
 #include "core/cell/model/Tag.h"
 #include "core/foundation/SysIO.h"
+#include "core/gx/GxBackend.h"
 #include "core/library/PluginDesc.h"
 #include "core/options/Opt.h"
 #include "core/scene/CleanupCmd.h"
@@ -24,6 +25,7 @@
 #include "hosts/c4d/C4dShapeLibrary.h"
 #include "hosts/c4d/C4dSysIO.h"
 #include "hosts/c4d/C4dWrap.h"
+#include "hosts/c4d/gx/SfGxBackend.h"
 
 namespace {
 // The plug-in's resource set.
@@ -109,10 +111,13 @@ Bool OpenPalCommand::Execute(BaseDocument*)
 namespace {
 // The panels' scene hooks in force before the start.
 const s_ObjPanelSceneHooks* s_previousPanelHooks = nullptr;
+// The toolkit's backend in force before the start (the software one while the plug-in runs).
+const s_GxBackend* s_previousGxBackend = nullptr;
 }  // namespace
 
 Bool PluginStart()
 {
+    s_previousGxBackend = SetGxBackend(&SfGxBackend());
     SetSysIOFactory(&MakeC4dSysIO);
     C4dNumPanel::InstallParamRecords();
     InstallC4dLanguage();
@@ -184,4 +189,5 @@ void PluginEnd()
     ObjPanel::SetFactory(nullptr);
     ObjPanel::SetSceneHooks(s_previousPanelHooks);
     ParameterMap::ExportToHAndCpp();
+    SetGxBackend(s_previousGxBackend);
 }

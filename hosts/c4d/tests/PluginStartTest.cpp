@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/cell/model/Cell.h"
 #include "core/foundation/Language.h"
 #include "core/foundation/SysIO.h"
+#include "core/gx/DrawGx.h"
+#include "core/gx/GxBackend.h"
 #include "core/objects/host/BoxObj.h"
 #include "core/options/Opt.h"
 #include "hosts/c4d/C4dChoiceTool.h"
@@ -20,6 +23,8 @@
 #include "hosts/c4d/C4dPluginDesc.h"
 #include "hosts/c4d/C4dPluginMain.h"
 #include "hosts/c4d/C4dSysIO.h"
+#include "hosts/c4d/gx/SfDrawGx.h"
+#include "hosts/c4d/gx/SfGxBackend.h"
 #include "hosts/c4d/tests/ExpectedRows.h"
 #include "standins/c4d/C4dHost.h"
 #include "testing/cells/RegisteredClassTable.h"
@@ -332,4 +337,20 @@ TEST_F(C4dStarted, RegisteredClassesMatchThePluginTable)
     for (const char* name : {"LwControl", "LwScene"}) EXPECT_EQ(Cell::FindDescriptor(KeyOfName(name)), nullptr);
     for (const char* name : {"C4dControl", "ResetOptCmd", "WebForumCmd", "WebSupportCmd", "BetaTestCmd"})
         EXPECT_NE(Cell::FindDescriptor(KeyOfName(name)), nullptr) << name;
+}
+
+TEST(C4dGxBackend, TheStartInstallsTheSoftwareBackendAndTheEndRestoresThePrevious)
+{
+    TempHome home;
+    C4dHost host;
+    host.pluginPath = ModuleFolder();
+    const s_GxBackend* before = GxBackend();
+    ASSERT_TRUE(PluginStart());
+    EXPECT_EQ(GxBackend(), &SfGxBackend());
+    std::unique_ptr<DrawGx> draw(DrawGx::MakeNew());
+    EXPECT_NE(dynamic_cast<SfDrawGx*>(draw.get()), nullptr);
+    draw.reset();
+    PluginEnd();
+    host.End();
+    EXPECT_EQ(GxBackend(), before);
 }
