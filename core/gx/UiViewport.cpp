@@ -82,9 +82,8 @@ void UiViewport::AddText(double x, double y, const char* text)
     t->x = x;
     t->y = y;
     t->text.SetString(text ? text : "");
-    const int before = m_texts.Count();
+    // A list that cannot grow deletes the record itself.
     m_texts.Move(t, 4);
-    if (m_texts.Count() == before) delete t;
 }
 
 void UiViewport::Refresh()

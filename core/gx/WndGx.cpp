@@ -94,9 +94,8 @@ void WndGx::MoveEvent(WndEvent* e, int step)
         return;
     }
     if (n > kMaxQueuedEvents) m_events.Reset();
-    const int before = m_events.Count();
+    // A queue that cannot grow deletes the event itself.
     m_events.Move(e, step < 8 ? 8 : step);
-    if (m_events.Count() == before) delete e;  // the queue could not grow
 }
 
 void WndGx::ResetEvents()

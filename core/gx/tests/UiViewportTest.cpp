@@ -1,4 +1,5 @@
 #include "core/cell/requests/ScriptCell.h"
+#include "core/foundation/ArrayFunction.h"
 #include "core/gx/GxClasses.h"
 #include "core/gx/UiOptions.h"
 
@@ -163,6 +164,20 @@ TEST_F(UiViewports, TheScenePassDrawsWithDepthAndLinesOnce)
     m_window->Frame();
     EXPECT_EQ(scene.screens.size(), 2u);
     EXPECT_EQ(scene.clears.size(), 3u);
+}
+
+// A label the list cannot take is dropped once (the container deletes it).
+TEST_F(UiViewports, ALabelTheListCannotTakeIsDeletedOnce)
+{
+    // The failure falls on each allocation of a first label in turn, its list's block among them.
+    for (int k = 0; k < 4; ++k) {
+        UiViewport* v = MakeViewport(120, 120);
+        SetAllocFailAfter(k);
+        v->AddText(5, 10, "Hi");
+        SetAllocFailAfter(-1);
+        v->AddText(5, 10, "Hi");
+    }
+    m_window->Frame();
 }
 
 TEST_F(UiViewports, LabelsAreDrawnOverFaintBlackWithoutACamera)

@@ -1,6 +1,7 @@
 #include "core/cell/gates/ClipboardGate.h"
 #include "core/cell/gates/DragDropGate.h"
 #include "core/cell/requests/MessageCell.h"
+#include "core/foundation/ArrayFunction.h"
 #include "core/foundation/Log.h"
 #include "core/gx/GxClasses.h"
 #include "core/gx/UiEdit.h"
@@ -158,6 +159,18 @@ TEST_F(WndEvents, AQueueThatStallsIsDroppedAsABlockAbove256)
     window.MoveEvent(last, 8);
     ASSERT_EQ(window.EventsCount(), 1);
     EXPECT_EQ(window.EventM(0), last);
+}
+
+// A queue that cannot grow drops the event once (the container deletes it).
+TEST_F(WndEvents, AnEventTheQueueCannotTakeIsDeletedOnce)
+{
+    RecWndGx window;
+    WndEvent* e = new WndEvent();
+    e->m_kind = WndEvent_KeyDown;
+    SetAllocFailAfter(0);
+    window.MoveEvent(e, 8);
+    SetAllocFailAfter(-1);
+    EXPECT_EQ(window.EventsCount(), 0);
 }
 
 class WndFrame : public GxTest {};
