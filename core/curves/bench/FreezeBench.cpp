@@ -4,9 +4,11 @@
 // printed when the cases are registered.
 #include "core/curves/bench/BenchRegistry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/curves/Curs.h"
@@ -50,9 +52,50 @@ int PointCount(const Curs& s)
     return n;
 }
 
+// The largest distance from the source curves, sampled densely, to their frozen polylines.
+double FreezeDeviation(const Curs& src, const Curs& frozen)
+{
+    double worst = 0.0;
+    for (int i = 0; i < src.curs.Count() && i < frozen.curs.Count(); ++i) {
+        std::vector<std::pair<V3, V3>> chords;
+        for (int k = 0; k < frozen.curs[i]->segs.Count(); ++k) {
+            const BaseSegment<double>& g = *frozen.curs[i]->segs[k];
+            V3 a, b;
+            g.CalcPnt(a, g.StartT());
+            g.CalcPnt(b, g.EndT());
+            chords.emplace_back(a, b);
+        }
+        for (int k = 0; k < src.curs[i]->segs.Count(); ++k) {
+            const BaseSegment<double>& g = *src.curs[i]->segs[k];
+            for (int m = 0; m <= 4000; ++m) {
+                V3 p;
+                g.CalcPnt(p, g.StartT() + (g.EndT() - g.StartT()) * m / 4000.0);
+                double best = 1e300;
+                for (const auto& [a, b] : chords) {
+                    const V3 e = b - a;
+                    const double len2 = e.Dot(e);
+                    double t = len2 > 0 ? (p - a).Dot(e) / len2 : 0.0;
+                    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+                    best = std::min(best, (p - (a + e * t)).Length());
+                }
+                worst = std::max(worst, best);
+            }
+        }
+    }
+    return worst;
+}
+
 void Ours(benchmark::State& state, double tol)
 {
     const std::unique_ptr<Curs> src = SCurves();
+    {
+        Curs frozen(*src);
+        frozen.FreezeCurs(tol);
+        if (frozen.curs.Count() != src->curs.Count() || !(FreezeDeviation(*src, frozen) <= tol)) {
+            state.SkipWithError("a frozen curve leaves its tolerance");
+            return;
+        }
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto* work = new Curs(*src);
@@ -105,6 +148,23 @@ int OcctPoints(const std::vector<GeomAdaptor_Curve>& curves, double tol)
 void Occt(benchmark::State& state, double tol)
 {
     const std::vector<GeomAdaptor_Curve> curves = OcctCurves();
+    // Every listed point is the curve's own at its parameter.
+    const std::unique_ptr<Curs> src = SCurves();
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        GCPnts_QuasiUniformDeflection q(curves[i], tol);
+        const BaseSegment<double>& g = *src->curs[int(i)]->segs[0];
+        bool ok = q.IsDone() && q.NbPoints() >= 2;
+        for (int k = 1; ok && k <= q.NbPoints(); ++k) {
+            V3 p;
+            g.CalcPnt(p, q.Parameter(k));
+            const gp_Pnt r = q.Value(k);
+            ok = (p - V3(r.X(), r.Y(), r.Z())).Length() < 1e-9;
+        }
+        if (!ok) {
+            state.SkipWithError("OpenCASCADE's points are not the curve's");
+            return;
+        }
+    }
     for (auto _ : state) benchmark::DoNotOptimize(OcctPoints(curves, tol));
 }
 #endif

@@ -3,7 +3,9 @@
 // pool points); the reference builds the skeleton and its offset polygons.
 #include "core/curves/bench/BenchRegistry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/curves/Cur.h"
@@ -35,6 +37,34 @@ std::vector<V3> Polygon(int n)
     return p;
 }
 
+// The distance from p to the polygon's boundary and whether p lies inside it (anticlockwise, convex).
+double BoundaryDistance(const std::vector<V3>& poly, double x, double y, bool& inside)
+{
+    double best = 1e300;
+    inside = true;
+    const std::size_t n = poly.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const V3& a = poly[k];
+        const V3& b = poly[(k + 1) % n];
+        const double ex = b.x - a.x, ey = b.y - a.y, px = x - a.x, py = y - a.y;
+        if (ex * py - ey * px < 0) inside = false;
+        double t = (px * ex + py * ey) / (ex * ex + ey * ey);
+        t = t < 0 ? 0 : (t > 1 ? 1 : t);
+        best = std::min(best, std::hypot(px - t * ex, py - t * ey));
+    }
+    return best;
+}
+
+// Every edge's middle of an offset lies kDist from the polygon, on the asked side.
+bool OffsetEdgesHold(const std::vector<V3>& poly, const std::vector<std::pair<double, double>>& middles, bool outwards)
+{
+    for (const auto& [x, y] : middles) {
+        bool inside = false;
+        if (std::fabs(BoundaryDistance(poly, x, y, inside) - kDist) > 1e-9 || inside == outwards) return false;
+    }
+    return !middles.empty();
+}
+
 void Ours(benchmark::State& state, int n, bool outwards)
 {
     const std::vector<V3> pts = Polygon(n);
@@ -44,6 +74,24 @@ void Ours(benchmark::State& state, int n, bool outwards)
     for (int k = 0; k < n; ++k) c.AddLineSeg(k, (k + 1) % n, n);
     const CSys<double> cs = WorldCSys();
     const int base = pool.pos.m_count;
+    {
+        Container<Cur> out;
+        std::vector<std::pair<double, double>> middles;
+        if (c.OffsetCurve(out, pool, kDist, nullptr, outwards ? ORIENT_CW : ORIENT_ACW, cs, 0, 1e-9) == 1 &&
+            out.Count() == 1)
+            for (int k = 0; k < out[0]->segs.Count(); ++k) {
+                const BaseSegment<double>& g = *out[0]->segs[k];
+                V3 m;
+                g.CalcPnt(m, g.MidT());
+                middles.emplace_back(m.x, m.y);
+            }
+        pool.pos.m_count = base;
+        pool.elemI.m_count = base;
+        if (!OffsetEdgesHold(pts, middles, outwards)) {
+            state.SkipWithError("an offset edge is not at the distance");
+            return;
+        }
+    }
     for (auto _ : state) {
         Container<Cur> out;
         const int got = c.OffsetCurve(out, pool, kDist, nullptr, outwards ? ORIENT_CW : ORIENT_ACW, cs, 0, 1e-9);
@@ -63,7 +111,26 @@ using K = CGAL::Exact_predicates_inexact_constructions_kernel;
 void Cgal(benchmark::State& state, int n, bool outwards)
 {
     CGAL::Polygon_2<K> poly;
-    for (const V3& p : Polygon(n)) poly.push_back(K::Point_2(p.x, p.y));
+    const std::vector<V3> pts = Polygon(n);
+    for (const V3& p : pts) poly.push_back(K::Point_2(p.x, p.y));
+    {
+        // Outwards the first polygon is the skeleton's frame: the offset is the one of least area.
+        auto r = outwards ? CGAL::create_exterior_skeleton_and_offset_polygons_2(kDist, poly)
+                          : CGAL::create_interior_skeleton_and_offset_polygons_2(kDist, poly);
+        const CGAL::Polygon_2<K>* offset = nullptr;
+        for (const auto& q : r)
+            if (!offset || std::fabs(CGAL::to_double(q->area())) < std::fabs(CGAL::to_double(offset->area())))
+                offset = q.get();
+        std::vector<std::pair<double, double>> middles;
+        if (offset)
+            for (auto e = offset->edges_begin(); e != offset->edges_end(); ++e)
+                middles.emplace_back(0.5 * (CGAL::to_double(e->source().x()) + CGAL::to_double(e->target().x())),
+                                     0.5 * (CGAL::to_double(e->source().y()) + CGAL::to_double(e->target().y())));
+        if (!OffsetEdgesHold(pts, middles, outwards)) {
+            state.SkipWithError("CGAL's offset edge is not at the distance");
+            return;
+        }
+    }
     for (auto _ : state) {
         if (outwards) {
             auto r = CGAL::create_exterior_skeleton_and_offset_polygons_2(kDist, poly);

@@ -51,11 +51,38 @@ constexpr int kSpans = 10, kDiv = 8;
 constexpr int kGrid = (kSpans * kDiv + 1) * (kSpans * kDiv + 1);
 constexpr int kQueries = 64;
 
+// Point (i, j) of the span grid is the surface's at the span parameters, its normal unit.
+template <class T>
+bool SpanGridHolds(const Net<T>& net, const VectorArray<Vec3<T>, T>& pts, const VectorArray<Vec3<T>, T>& nrms,
+                   double tol)
+{
+    DynamicArray<T> tu, tv;
+    net.s.knotU.CalcSpanDivT(tu, kDiv, false);
+    net.s.knotV.CalcSpanDivT(tv, kDiv, false);
+    const int nu = tu.m_count, nv = tv.m_count;
+    if (nu * nv != kGrid || pts.m_count != kGrid || nrms.m_count != kGrid) return false;
+    for (int j = 0; j < nv; ++j)
+        for (int i = 0; i < nu; ++i) {
+            Vec3<T> S;
+            net.s.CalcPnt(S, tu[i], tv[j]);
+            const Vec3<T>& p = pts.m_array[j * nu + i];
+            if (std::fabs(double(S.x - p.x)) + std::fabs(double(S.y - p.y)) + std::fabs(double(S.z - p.z)) > tol)
+                return false;
+            if (std::fabs(double(nrms.m_array[j * nu + i].Length()) - 1) > tol) return false;
+        }
+    return true;
+}
+
 template <class T>
 void SpanGrid(benchmark::State& state)
 {
     Net<T> net(kSpans, 1.0);
     VectorArray<Vec3<T>, T> pts, nrms;
+    net.s.CalcSpanPntDiv(pts, &nrms, kDiv);
+    if (!SpanGridHolds(net, pts, nrms, sizeof(T) == sizeof(float) ? 1e-4 : 1e-12)) {
+        state.SkipWithError("a grid point is not the surface's");
+        return;
+    }
     for (auto _ : state) {
         pts.m_count = nrms.m_count = 0;
         benchmark::DoNotOptimize(net.s.CalcSpanPntDiv(pts, &nrms, kDiv));
@@ -81,12 +108,22 @@ std::vector<Vec3<double>> Queries(const NurbsSurface<double>& s)
     return q;
 }
 
+// The queries stand 0.1 + 0.02 a over the surface along its normal (a their row).
+bool QueryDistanceHolds(int k, double dist) { return std::fabs(dist - (0.1 + 0.02 * (k / 8))) < 1e-6; }
+
 void NearestPoint(benchmark::State& state)
 {
     Net<double> net(3, 0.5);
     const auto q = Queries(net.s);
     const Vec2<double> lo(net.s.UMin(), net.s.VMin()), hi(net.s.UMax(), net.s.VMax());
     const Range<double> any{0, 1e30};
+    for (std::size_t k = 0; k < q.size(); ++k) {
+        DistCut2<double> cut;
+        if (!net.s.IteratePnt(cut, q[k], lo, hi, any) || !QueryDistanceHolds(int(k), (cut.point - q[k]).Length())) {
+            state.SkipWithError("a nearest point is not the foot of the query");
+            return;
+        }
+    }
     for (auto _ : state)
         for (const Vec3<double>& p : q) {
             DistCut2<double> cut;
@@ -101,6 +138,20 @@ void NearestToRay(benchmark::State& state)
     const auto q = Queries(net.s);
     const Vec2<double> lo(net.s.UMin(), net.s.VMin()), hi(net.s.UMax(), net.s.VMax());
     const Vec3<double> dir(0.1, -0.05, -1);
+    // Every line meets the surface: its point lies on the line.
+    for (const Vec3<double>& p : q) {
+        DistCut2<double> cut;
+        const Vec3<double> d = dir * (1.0 / dir.Length());
+        if (!net.s.IterateRay(cut, BRay<double>(p, dir), lo, hi, 1e-3)) {
+            state.SkipWithError("a line misses the surface");
+            return;
+        }
+        const Vec3<double> off = cut.point - p;
+        if ((off - d * off.Dot(d)).Length() > 1e-3) {
+            state.SkipWithError("a line's point is off the line");
+            return;
+        }
+    }
     for (auto _ : state)
         for (const Vec3<double>& p : q) {
             DistCut2<double> cut;
@@ -121,9 +172,45 @@ GridArray<Vec3<double>> InterpGrid(int n)
     return Q;
 }
 
+// The surface of U, V, Pw passes through Q at the averaged parameters.
+bool PassesThrough(const GridArray<Vec3<double>>& Q, const BKnot<double>& U, const BKnot<double>& V,
+                   const GridArray<Vec4<double>>& Pw)
+{
+    BKnot<double> u0, v0;
+    DynamicArray<double> uk, vl;
+    if (!u0.CalculateAveragedUKnot(uk, 3, false, 0, 0, Q) || !v0.CalculateAveragedVKnot(vl, 3, false, 0, 0, Q))
+        return false;
+    Points<double> pool;
+    NurbsSurface<double> s(pool);
+    s.knotU = U;
+    s.knotV = V;
+    s.Pw = Pw;
+    if (!s.pntIdx.Alloc(Pw.nRows, Pw.nCols)) return false;
+    for (int i = 0; i < Pw.nRows; ++i)
+        for (int j = 0; j < Pw.nCols; ++j) {
+            const Vec4<double>& h = Pw(i, j);
+            s.pntIdx(i, j) = pool.AddPoint(Vec3<double>(h.x / h.w, h.y / h.w, h.z / h.w), Pw.nRows * Pw.nCols);
+        }
+    for (int i = 0; i < Q.nRows; ++i)
+        for (int j = 0; j < Q.nCols; ++j) {
+            Vec3<double> S;
+            s.CalcPnt(S, uk[i], vl[j]);
+            if ((S - Q(i, j)).Length() > 1e-9) return false;
+        }
+    return true;
+}
+
 void SurfInterp(benchmark::State& state, int n)
 {
     GridArray<Vec3<double>> Q = InterpGrid(n);
+    {
+        BKnot<double> U, V;
+        GridArray<Vec4<double>> Pw;
+        if (!GlobalSurfInterp(Q, 3, 3, false, false, U, V, Pw) || !PassesThrough(Q, U, V, Pw)) {
+            state.SkipWithError("the interpolated surface misses a data point");
+            return;
+        }
+    }
     for (auto _ : state) {
         BKnot<double> U, V;
         GridArray<Vec4<double>> Pw;
@@ -140,6 +227,16 @@ void OcctSpanGrid(benchmark::State& state)
     DynamicArray<double> tu, tv;
     net.s.knotU.CalcSpanDivT(tu, kDiv, false);
     net.s.knotV.CalcSpanDivT(tv, kDiv, false);
+    for (int j = 0; j < tv.Count(); ++j)
+        for (int i = 0; i < tu.Count(); ++i) {
+            Vec3<double> S;
+            net.s.CalcPnt(S, tu[i], tv[j]);
+            const gp_Pnt P = ref->Value(tu[i], tv[j]);
+            if ((S - Vec3<double>(P.X(), P.Y(), P.Z())).Length() > 1e-12) {
+                state.SkipWithError("OpenCASCADE's surface is not ours");
+                return;
+            }
+        }
     for (auto _ : state)
         for (int j = 0; j < tv.Count(); ++j)
             for (int i = 0; i < tu.Count(); ++i) {
@@ -157,6 +254,13 @@ void OcctNearestPoint(benchmark::State& state)
     Net<double> net(3, 0.5);
     const auto q = Queries(net.s);
     GeomAdaptor_Surface adaptor(occt_bridge::Surface(net.s.knotU, net.s.knotV, net.s.Pw));
+    for (std::size_t k = 0; k < q.size(); ++k) {
+        Extrema_ExtPS ext(gp_Pnt(q[k].x, q[k].y, q[k].z), adaptor, 1e-9, 1e-9, Extrema_ExtFlag_MIN);
+        if (!ext.IsDone() || ext.NbExt() < 1 || !QueryDistanceHolds(int(k), std::sqrt(ext.SquareDistance(1)))) {
+            state.SkipWithError("OpenCASCADE's nearest point is not the foot of the query");
+            return;
+        }
+    }
     for (auto _ : state)
         for (const Vec3<double>& p : q) {
             Extrema_ExtPS ext(gp_Pnt(p.x, p.y, p.z), adaptor, 1e-9, 1e-9, Extrema_ExtFlag_MIN);
@@ -174,6 +278,13 @@ void OcctNearestPointPrepared(benchmark::State& state)
     ext.Initialize(adaptor, adaptor.FirstUParameter(), adaptor.LastUParameter(), adaptor.FirstVParameter(),
                    adaptor.LastVParameter(), 1e-9, 1e-9);
     ext.SetFlag(Extrema_ExtFlag_MIN);
+    for (std::size_t k = 0; k < q.size(); ++k) {
+        ext.Perform(gp_Pnt(q[k].x, q[k].y, q[k].z));
+        if (!ext.IsDone() || ext.NbExt() < 1 || !QueryDistanceHolds(int(k), std::sqrt(ext.SquareDistance(1)))) {
+            state.SkipWithError("OpenCASCADE's nearest point is not the foot of the query");
+            return;
+        }
+    }
     for (auto _ : state)
         for (const Vec3<double>& p : q) {
             ext.Perform(gp_Pnt(p.x, p.y, p.z));
@@ -187,6 +298,14 @@ void OcctNearestToRay(benchmark::State& state)
     const auto q = Queries(net.s);
     GeomAdaptor_Surface adaptor(occt_bridge::Surface(net.s.knotU, net.s.knotV, net.s.Pw));
     const gp_Dir dir(0.1, -0.05, -1);
+    for (const Vec3<double>& p : q) {
+        GeomAdaptor_Curve line(new Geom_Line(gp_Pnt(p.x, p.y, p.z), dir));
+        Extrema_ExtCS ext(line, adaptor, 1e-9, 1e-9);
+        if (!ext.IsDone() || ext.NbExt() < 1 || ext.SquareDistance(1) > 1e-6) {
+            state.SkipWithError("OpenCASCADE's line misses the surface");
+            return;
+        }
+    }
     for (auto _ : state)
         for (const Vec3<double>& p : q) {
             GeomAdaptor_Curve line(new Geom_Line(gp_Pnt(p.x, p.y, p.z), dir));
@@ -217,6 +336,7 @@ void OcctSurfInterp(benchmark::State& state, int n)
     TColStd_Array1OfInteger contact(1, n);
     contact.Init(0);
     std::vector<double> a(3 * std::size_t(n) * n), b(a.size());
+    bool checked = false;
     for (auto _ : state) {
         // a: row k (parameter uk[k]) holds the n points of data row k.
         for (int i = 0; i < n; ++i)
@@ -235,6 +355,21 @@ void OcctSurfInterp(benchmark::State& state, int n)
         BSplCLib::Interpolate(3, fv, pv, contact, 3 * n, b[0], problem);
         if (problem != 0) state.SkipWithError("OpenCASCADE interpolation failed");
         benchmark::DoNotOptimize(b[b.size() / 2]);
+        if (checked) continue;
+        // Once: the poles are ours (the same system solved), pole (i, j) at entry j * n + i.
+        state.PauseTiming();
+        checked = true;
+        GridArray<Vec4<double>> ours;
+        BKnot<double> ou, ov;
+        bool same = GlobalSurfInterp(Q, 3, 3, false, false, ou, ov, ours) && ours.nRows == n && ours.nCols == n;
+        for (int i = 0; same && i < n; ++i)
+            for (int j = 0; same && j < n; ++j) {
+                const Vec4<double>& h = ours(i, j);
+                const double* r = &b[(std::size_t(j) * n + i) * 3];
+                same = std::fabs(h.x / h.w - r[0]) + std::fabs(h.y / h.w - r[1]) + std::fabs(h.z / h.w - r[2]) < 1e-9;
+            }
+        if (!same) state.SkipWithError("OpenCASCADE's poles are not ours");
+        state.ResumeTiming();
     }
 }
 #endif
