@@ -25,6 +25,7 @@
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
+#include "testing/lightwave/cli/LwWirePng.h"
 #include "testing/scene/MeshChecks.h"
 
 namespace {
@@ -416,6 +417,67 @@ TEST_F(CircleToolTest, CurveBooleansWithASelectedSquare)
         EXPECT_TRUE(pieces.curs[0]->IsClosed()) << c.what;
         EXPECT_NEAR(AreaXZ(*pieces.curs[0]), c.area, 1e-6) << c.what;
     }
+}
+
+// The Top view of the "INT" draw, rasterised (pixel 0.01 about (2, 0, 1)): the marks the boolean's
+// guides add are black pixels about the images of the two cut points and nowhere else.
+TEST_F(CircleToolTest, TheTopViewMarksTheCutPoints)
+{
+    SelectedSquare();
+    LwToolRun run(m_host);
+    Start(run, 3, 0);
+    Circle(run, {2, 0, 1}, {2.5, 0, 1});
+    ASSERT_EQ(circ_cuts.m_count, 2);
+    // The same draw without the cut points: what differs is the guides' doing.
+    const auto calls = [&](std::vector<LwWireCall>& out) {
+        LwRecWireDraw draw;
+        draw.access.axis = kLwAxisTop;
+        draw.access.pxScale = 0.01;
+        run.Draw(draw);
+        for (const LwRecWireDraw::Call& k : draw.calls) {
+            LwWireCall c{};
+            c.primitive = LwWireCall::Primitive(k.primitive);
+            for (int i = 0; i < 3; ++i) c.pos[i] = k.pos[i];
+            c.value = k.value;
+            c.radius = k.radius;
+            c.text = k.text;
+            out.push_back(c);
+        }
+    };
+    std::vector<LwWireCall> all, withoutMarks;
+    calls(all);
+    circ_cuts.m_count = 0;
+    calls(withoutMarks);
+    run.End(false);
+    run.Done();
+    double radius = 0;
+    for (const LwWireCall& c : all)
+        if (c.primitive == LwWireCall::Circle) radius = std::max(radius, c.radius);
+    const int w = 400, h = 300;
+    const double centre[3] = {2, 0, 1};
+    LwWireImage a, b;
+    ASSERT_TRUE(RasteriseWire(all, kLwAxisTop, 0.01, centre, w, h, a));
+    ASSERT_TRUE(RasteriseWire(withoutMarks, kLwAxisTop, 0.01, centre, w, h, b));
+    // Image of a world point: right +X, up +Z.
+    const V3 cuts[2] = {V3(2, 0, 0.5), V3(2, 0, 1.5)};
+    const double reach = radius / 0.01 + 3;  // the mark's radius in pixels and the pen
+    int near[2] = {0, 0}, elsewhere = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = 3 * (std::size_t(y) * w + x);
+            if (a.rgb[i] == b.rgb[i] && a.rgb[i + 1] == b.rgb[i + 1] && a.rgb[i + 2] == b.rgb[i + 2]) continue;
+            EXPECT_EQ(a.rgb[i] + a.rgb[i + 1] + a.rgb[i + 2], 0) << x << " " << y << ": not black";
+            bool close = false;
+            for (int k = 0; k < 2; ++k) {
+                const double px = w / 2.0 + (cuts[k].x - centre[0]) / 0.01;
+                const double py = h / 2.0 - (cuts[k].z - centre[2]) / 0.01;
+                if (std::hypot(x + 0.5 - px, y + 0.5 - py) <= reach) close = true, ++near[k];
+            }
+            if (!close) ++elsewhere;
+        }
+    EXPECT_GT(near[0], 0);
+    EXPECT_GT(near[1], 0);
+    EXPECT_EQ(elsewhere, 0);
 }
 
 // "SLC" without the polygon restriction splits the selected box's faces along the circle swept
