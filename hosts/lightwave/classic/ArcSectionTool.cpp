@@ -104,7 +104,8 @@ const char* BuildArcSection(void* inst, LwMeshEditOp* op)
         // when the section still looks inward.
         const CSys<double> work = PrimTool::WorkPlane(tool);
         ArcSectionOutward(prim.m_polys, prim.m_flat, work.K);
-        const int boolMode = LineOptInt(BoolOptTag(BoolObjOpt::kBoolMode), 0);
+        // NURBS are offered no boolean (their buttons are hidden): the section is written as it is.
+        const int boolMode = type == 0 ? LineOptInt(BoolOptTag(BoolObjOpt::kBoolMode), 0) : 0;
         prim.Draw(true, e_RTBOOL(((boolMode % 5) + 5) % 5), OptFreezeErr(),
                   LineOptInt(BoolOptTag(BoolObjOpt::kReduce), 0), d->gobj, work, false, LwFrame::PickTolerance(),
                   &o->primitiveUV);

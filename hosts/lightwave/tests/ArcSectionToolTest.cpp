@@ -11,6 +11,7 @@
 #include "core/options/Opt.h"
 #include "core/tools/CsTool.h"
 #include "core/tools/UcsBut.h"
+#include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/classic/ArcSectionTool.h"
 #include "hosts/lightwave/classic/FormCells.h"
 #include "hosts/lightwave/classic/LineTool.h"
@@ -35,6 +36,7 @@ struct Section {
     int invert = 0;
     double invRad = 1;
     int boolMode = 0;
+    int type = 0;  // 0 polygons, 1 NURBS
 };
 }  // namespace
 
@@ -46,14 +48,14 @@ protected:
         m_host.MakeCurrent();
     }
     st_ArcSectionData* Record(LwToolRun& run) { return static_cast<st_ArcSectionData*>(run.Tool().instance); }
-    // Angle mode, 4 sides, polygons; the section's settings; the arc of radius 2 from +X to +Z
+    // Angle mode, 4 sides; the section's settings; the arc of radius 2 from +X to +Z
     // about the origin in the Top view.
     void Place(LwToolRun& run, const Section& s, const LwVec3& angleAt = {0, 0, 2})
     {
         ASSERT_EQ(run.Activate(&Activate_q_ArcSectionTool), 0);
         SetInt(ArcsecOptTag(ArcsecObjOpt::kMode), 2);
         SetInt(ArcsecOptTag(ArcsecObjOpt::kSides), 4);
-        SetInt(OptItemTag(Opt::kPolygonsNurbs), 0);
+        SetInt(OptItemTag(Opt::kPolygonsNurbs), s.type);
         // The tool's own cell: the option is only copied into it at activation.
         SetInt(Record(run)->tool->TagValueAt(CsTool::kDepthType), s.depthType);
         SetDbl(PrimOptTag(PrimOpt::kDepth), s.depth);
@@ -197,6 +199,44 @@ TEST_F(ArcSectionToolTest, AFlatSectionShowsSlcInTheSecondCell)
     EXPECT_EQ(slc->m_column, add->m_column);
     run.End(false);
     run.Done();
+}
+
+// NURBS hide every button even over a selected box and write patches, no face; an empty layer
+// turns a chosen boolean off and writes the section on its own.
+TEST_F(ArcSectionToolTest, NurbsHideTheButtonsAndNothingSelectedTurnsTheBooleanOff)
+{
+    {
+        SelectedBox({10, 0, 10}, {12, 1, 12});
+        const std::size_t before = m_host.polygons.Live().size();
+        LwToolRun run(m_host);
+        Section s;
+        s.boolMode = 2;
+        s.type = 1;
+        Place(run, s);
+        st_ArcSectionData* d = Record(run);
+        for (int i = 0; i < AutoBool_pol::kButtons; ++i) {
+            const UcsBut* b = d->autoBool.Button(i);
+            ASSERT_NE(b, nullptr);
+            EXPECT_FALSE(b->m_shown) << i;
+        }
+        run.End(true);
+        run.Done();
+        int patches = 0;
+        for (const LwCorePolygon* p : m_host.polygons.Live()) patches += p->type == kLwTypeWSUR;
+        EXPECT_GT(patches, 0);
+        EXPECT_EQ(Faces().size(), before) << "the box's faces only";
+    }
+    m_host.polygons.Clear();
+    LwToolRun run(m_host);
+    Section s;
+    s.boolMode = 2;
+    Place(run, s);
+    EXPECT_EQ(LineOptInt(form_cells::BoolOptTag(BoolObjOpt::kBoolMode), -1), 0);
+    run.End(true);
+    run.Done();
+    const MeshReport r = CheckMesh(FacesOf(Faces()));
+    EXPECT_TRUE(r.Closed()) << r.Text();
+    EXPECT_NEAR(r.volume, kPie, 1e-12);
 }
 
 // The pie prism saved as "arc_section.obj" below $KALDO_LW_OUTSIDE_DIR for assimp
