@@ -35,6 +35,9 @@ void DoneCircle(void* inst)
     delete d;
 }
 
+// No help text, and the queued messages stay for the next tool.
+const char* HelpCircle(void*, LwToolEvent*) { return nullptr; }
+
 void DrawCircle(void* inst, LwWireDrawAccess* access)
 {
     D* d = PrimTool::Rec<D>(inst);
@@ -115,7 +118,7 @@ void EndCircle(void* inst, int)
 // The form slot stays empty until the circle's form is part of the module.
 LwToolFuncs g_funcs = {&DoneCircle,
                        &DrawCircle,
-                       &PrimTool::Help,
+                       &HelpCircle,
                        &PrimTool::Dirty<D>,
                        &PrimTool::Count<D>,
                        &PrimTool::Handle<D>,

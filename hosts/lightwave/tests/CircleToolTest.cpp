@@ -199,8 +199,8 @@ TEST_F(CircleToolTest, OnAnEmptyLayerOneClosedRationalCircle)
     EXPECT_EQ(Shown(*d), std::vector<bool>(AutoBool_cur::kButtons, false));
     // The help leaves the queue alone and gives no text.
     msg.AddMessageToQueue(Messages::kInfo, "kept");
-    const char* help = run.Help();
-    EXPECT_TRUE(help == nullptr || *help == 0);
+    EXPECT_EQ(run.Help(), nullptr);
+    EXPECT_EQ(run.returns.back(), "help null");
     run.End(true);
     run.Done();
     EXPECT_STREQ(msg.GetMessage(), "kept");
