@@ -308,18 +308,24 @@ TEST_F(CircleToolTest, TheSixButtonsOnTheBooleanKind)
 TEST_F(CircleToolTest, ButtonsAndKindOverEverySelection)
 {
     enum Layer { kNothing, kPolygons, kCurves, kBoth };
-    for (int layer : {kNothing, kPolygons, kCurves, kBoth})
+    // With both selected the user's geometry stays, curves (0) or polygons (1); otherwise it is
+    // preset to polygons and follows the selection.
+    const struct {
+        int layer, preset;
+    } layers[] = {{kNothing, 1}, {kPolygons, 1}, {kCurves, 1}, {kBoth, 1}, {kBoth, 0}};
+    for (const auto& l : layers)
         for (int snap : {0, 1})
             for (int kind = 0; kind <= 4; ++kind) {
+                const int layer = l.layer, preset = l.preset;
                 m_host.polygons.Clear();
                 if (layer == kPolygons || layer == kBoth) SelectedBox({10, 0, 10}, {12, 1, 12});
                 if (layer == kCurves || layer == kBoth) SelectedSquare(V3(-10, 0, -10));
                 LwToolRun run(m_host);
-                Start(run, kind, 1, snap);
+                Start(run, kind, preset, snap);
                 Circle(run, {0, 0, 0}, {1, 0, 0});
                 st_CircleData* d = Record(run);
                 int wantKind = kind;
-                int wantGeometry = layer == kCurves ? 0 : 1;
+                const int wantGeometry = layer == kCurves ? 0 : preset;
                 //                      OFF    ADD    SLC    SUB    INT    CUT
                 std::vector<bool> shown(6, false);
                 if (layer == kNothing) {
@@ -332,7 +338,7 @@ TEST_F(CircleToolTest, ButtonsAndKindOverEverySelection)
                     shown = {true, false, true, true, true, false};
                 }
                 const std::string what = "layer " + std::to_string(layer) + " snap " + std::to_string(snap) + " kind " +
-                                         std::to_string(kind);
+                                         std::to_string(kind) + " preset " + std::to_string(preset);
                 EXPECT_EQ(IntOf(PrimOptTag(PrimOpt::kCurBoolean)), wantKind) << what;
                 if (layer != kNothing) {
                     EXPECT_EQ(IntOf(PrimOptTag(PrimOpt::kCurPolBoolean)), wantGeometry) << what;
