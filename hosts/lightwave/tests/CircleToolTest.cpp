@@ -302,14 +302,14 @@ TEST_F(CircleToolTest, TheSixButtonsOnTheBooleanKind)
 }
 
 // The kind and the shown buttons after a build, over every selection, snap option and kind: the
-// geometry follows the selection (the user's polygons stay with both), polygons allow "SLC"
-// (and "SUB", "INT" with the snap option on, the work plane being Top's), and nothing selected
-// hides every button and turns the kind off.
+// geometry follows the selection (the user's choice stays with both); polygons show "OFF", "SLC",
+// and "SUB", "INT" (Top's work plane is a principal one), their kinds "SUB" to "CUT" falling to
+// "SLC" with the snap option off, "CUT" to "OFF" with it on; nothing selected hides every button
+// and turns the kind off.
 TEST_F(CircleToolTest, ButtonsAndKindOverEverySelection)
 {
     enum Layer { kNothing, kPolygons, kCurves, kBoth };
-    // With both selected the user's geometry stays, curves (0) or polygons (1); otherwise it is
-    // preset to polygons and follows the selection.
+    // The geometry preset before the build: curves (0) or polygons (1).
     const struct {
         int layer, preset;
     } layers[] = {{kNothing, 1}, {kPolygons, 1}, {kCurves, 1}, {kBoth, 1}, {kBoth, 0}};
