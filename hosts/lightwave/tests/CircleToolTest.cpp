@@ -526,6 +526,38 @@ TEST_F(CircleToolTest, SlcSplitsTheSelectedBoxsFacesAlongTheFrozenCircle)
     EXPECT_EQ(discs, 2);
 }
 
+// "SUB" and "INT" of the circle swept through the selected box: closed, outward, the frozen disc's
+// prism taken away and kept, the two adding up to the box.
+TEST_F(CircleToolTest, SubAndIntOfTheSweptCircleAddUpToTheBox)
+{
+    double volumes[2] = {0, 0};
+    for (int kind : {2, 3}) {
+        m_host.polygons.Clear();
+        SelectedBox({1, -1, 0}, {3, 0, 2});
+        LwToolRun run(m_host);
+        Start(run, kind, 1);
+        Circle(run, {2, 0, 1}, {2.5, 0, 1});
+        run.End(true);
+        run.Done();
+        std::vector<std::vector<V3>> faces;
+        for (const LwCorePolygon* p : OfType(LwMeshBuilder::kFace)) {
+            std::vector<V3> loop;
+            for (LwPntID id : p->ids) {
+                const LwCorePoint* q = static_cast<const LwCorePoint*>(id);
+                loop.push_back(V3(q->xyz[0], q->xyz[1], q->xyz[2]));
+            }
+            faces.push_back(loop);
+        }
+        const MeshReport r = CheckMesh(FacesOf(faces));
+        EXPECT_TRUE(r.Closed()) << kind << " " << r.Text();
+        EXPECT_TRUE(r.Outward()) << kind << " " << r.Text();
+        volumes[kind - 2] = r.volume;
+    }
+    EXPECT_GE(volumes[1], 0.7071067811865476 - 1e-9);
+    EXPECT_LE(volumes[1], kPi / 4);
+    EXPECT_NEAR(volumes[0] + volumes[1], 4.0, 1e-9);
+}
+
 TEST_F(CircleToolTest, TheModeStaysForTheNextActivation)
 {
     {
