@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/options/Opt.h"
+#include "core/scene/Ucs.h"
 #include "core/tools/CsTool.h"
 #include "core/tools/UcsBut.h"
 #include "hosts/lightwave/LwCodes.h"
@@ -140,6 +141,54 @@ TEST_F(ArcSectionToolTest, PieBandAndFlatSectionsByTheirSettings)
             EXPECT_NEAR(n.z, 0, 1e-12) << c.what;
         }
     }
+}
+
+// Whatever view the arc is drawn in, and whichever way it turns, the prism comes out outward and
+// the flat sector faces the viewer's side of the work plane it lies in.
+TEST_F(ArcSectionToolTest, OutwardInEveryViewAndTurn)
+{
+    struct Case {
+        const char* what;
+        int axis;
+        LwVec3 radius, angle;
+    } cases[] = {
+        {"Top, clockwise", kLwAxisTop, {2, 0, 0}, {0, 0, -2}},
+        {"Side", kLwAxisSide, {0, 0, 2}, {0, 2, 0}},
+        {"Side, clockwise", kLwAxisSide, {0, 0, 2}, {0, -2, 0}},
+        {"Front", kLwAxisFront, {2, 0, 0}, {0, 2, 0}},
+    };
+    for (const Case& c : cases)
+        for (int depthType : {1, 0}) {
+            m_host.polygons.Clear();
+            LwToolRun run(m_host);
+            ASSERT_EQ(run.Activate(&Activate_q_ArcSectionTool), 0);
+            SetInt(ArcsecOptTag(ArcsecObjOpt::kSides), 4);
+            SetInt(OptItemTag(Opt::kPolygonsNurbs), 0);
+            SetInt(Record(run)->tool->TagValueAt(CsTool::kDepthType), depthType);
+            SetDbl(PrimOptTag(PrimOpt::kDepth), 1);
+            SetInt(form_cells::BoolOptTag(BoolObjOpt::kBoolMode), 0);
+            for (const LwVec3& p : {LwVec3{0, 0, 0}, c.radius, c.angle})
+                run.Down(LwEventBuilder::Ortho(c.axis, p, 0.01));
+            run.Step();
+            CSys<double> work = Ucs::GroundCSys();
+            if (const Ucs* ucs = Record(run)->tool->WorkUcsC()) work = ucs->CSysC();
+            run.End(true);
+            run.Done();
+            const auto faces = Faces();
+            ASSERT_FALSE(faces.empty()) << c.what;
+            if (depthType == 1) {
+                const MeshReport r = CheckMesh(FacesOf(faces));
+                EXPECT_TRUE(r.Closed()) << c.what << " " << r.Text();
+                EXPECT_TRUE(r.Outward()) << c.what << " " << r.Text();
+                EXPECT_NEAR(r.volume, kPie, 1e-9) << c.what;
+            } else {
+                ASSERT_EQ(faces.size(), 1u) << c.what;
+                V3 n(0, 0, 0);
+                const std::vector<V3>& f = faces[0];
+                for (std::size_t k = 0; k < f.size(); ++k) n += f[k].Cross(f[(k + 1) % f.size()]);
+                EXPECT_NEAR(n.Dot(work.K) / work.K.Length() / 2, kPie, 1e-9) << c.what << " flat";
+            }
+        }
 }
 
 TEST_F(ArcSectionToolTest, AnArcOfAngleZeroWritesNothing)
