@@ -96,3 +96,4 @@ bool PrintFloorToolSummary(const BestTimeReporter& reporter);
 bool PrintShinglesToolSummary(const BestTimeReporter& reporter);
 // The volume tool's click against the plain triangulation and closed check; false when an id count failed.
 bool PrintVolumeToolSummary(const BestTimeReporter& reporter);
+bool PrintCircleBoolSummary(const BestTimeReporter& reporter);

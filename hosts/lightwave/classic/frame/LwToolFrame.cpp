@@ -174,7 +174,7 @@ void RunEnd(GObj* gobj, LwElements* in, int& test, int& run)
     run = 0;
 }
 
-void RegroupCurves(GObj& gobj, Curs& curs)
+void RegroupCurves(GObj& gobj, Curs& curs, bool innerLoops)
 {
     CGroups groups(gobj.m_curs, e_PAxis(gobj.m_curs.CheckAxis()), PickTolerance());
     // Emptied as a read empties it: Curs::RemCurs would remove the host's polygons.
@@ -191,7 +191,7 @@ void RegroupCurves(GObj& gobj, Curs& curs)
             continue;
         }
         curs.AddCurs(group->outlines);
-        curs.AddCurs(group->inlines);
+        if (innerLoops) curs.AddCurs(group->inlines);
     }
 }
 

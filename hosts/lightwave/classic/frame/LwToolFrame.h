@@ -220,7 +220,9 @@ bool Reread(LwElements& out, LwElements& in, GObj& gobj, CSnap& snap, LwMeshEdit
             bool uv, bool curs);
 // Curve tools: gobj's curves grouped on the axis they lie in (pick tolerance), every group's
 // curves (its open chain, or its outline and inner loops) appended to curs after it is emptied.
-void RegroupCurves(GObj& gobj, Curs& curs);
+// Without innerLoops a closed group gives its outline alone (a simple loop's one inner loop is the
+// outline again, which an inside-parity test would count twice).
+void RegroupCurves(GObj& gobj, Curs& curs, bool innerLoops = true);
 
 // ---- forms ----
 // One control of a form: its id, English label, control class and data type.

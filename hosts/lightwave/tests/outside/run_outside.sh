@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # CTest lw_output_outside: the adapter's tests save the object (LwOutside), then programs we did not
-# write check it: assimp counts its faces (and those of the Furniture tool's saved cube), Blender
+# write check it: assimp counts its faces (and those of the Furniture tool's saved cube; it reads the
+# Arc Section tool's pie prism's box), Blender
 # imports it (manifold, signed volume +2), and nurbs_check.py decodes its NURBS tags and evaluates
 # them with ezdxf against the core.
 #   run_outside.sh LIGHTWAVE_TESTS WORK_DIR
@@ -67,4 +68,16 @@ grep -Eq '^Faces: +6$' "$WORK/assimp_furniture.txt" || {
   fail "assimp does not report the furniture's 6 faces"
 }
 echo "assimp: the furniture's 6 faces"
+# The Arc Section tool's pie prism (radius 2, a quarter turn, depth 1): assimp reads its box.
+KALDO_LW_OUTSIDE_DIR="$WORK" "$TESTS" --gtest_filter='ArcSectionToolTest.OutsideSavesThePiePrism' >"$WORK/arc_section.txt" 2>&1 || {
+  cat "$WORK/arc_section.txt"
+  fail "the arc section object was not saved"
+}
+assimp info "$WORK/arc_section.obj" -r >"$WORK/assimp_arc_section.txt" 2>&1 || fail "assimp info -r arc section exits $?"
+grep -Eq '^Minimum point +\(0\.000000 0\.000000 0\.000000\)' "$WORK/assimp_arc_section.txt" &&
+  grep -Eq '^Maximum point +\(2\.000000 1\.000000 2\.000000\)' "$WORK/assimp_arc_section.txt" || {
+  cat "$WORK/assimp_arc_section.txt"
+  fail "assimp does not report the pie prism's box (0, 0, 0) to (2, 1, 2)"
+}
+echo "assimp: the pie prism's box"
 echo "lw_output_outside: passed"
