@@ -1,6 +1,7 @@
 // C4dDblControl and C4dIntVec2Control: parameters, dialog fields and value transfers.
 #include "hosts/c4d/C4dDblControl.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/cell/args/ParameterMap.h"
@@ -103,6 +104,8 @@ void C4dDblControl::ImportFromPanel(const BaseContainer* container, int)
         if (!d || d->GetType() != GeData::kFloat) return;
         v = d->GetFloat();
     }
+    // No host field holds one: a value that is not finite is refused as a stream's would be.
+    if (!std::isfinite(v)) return;
     ValueToDataDirt(TransformFromPanelVar(v, m_unit));
 }
 

@@ -8,8 +8,9 @@
 //                      "flng"; 3 ids
 //
 // Writing clamps the cell into the row's limits (the clamped value goes back into the cell);
-// reading stores what the host gives unclamped. A real row whose entry is missing or whose field
-// cannot be read leaves its cell as it was; the pair reads 0 for a missing entry or field.
+// reading stores what the host gives unclamped. A real row whose entry is missing, not finite or
+// whose field cannot be read leaves its cell as it was; the pair reads 0 for a missing entry or
+// field.
 #pragma once
 
 #include "core/gx/panel/PanDblVec3Control.h"

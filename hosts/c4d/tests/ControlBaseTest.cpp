@@ -291,6 +291,12 @@ TEST_F(NumberRows, RealValuesThroughTheContainer)
     empty.SetInt32(row->ItemId(), 3);
     row->ImportFromPanel(&empty, -1);
     EXPECT_EQ(dbl->Value(), 25.0);
+    // So does a value that is not finite.
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()}) {
+        bc.SetFloat(row->ItemId(), bad);
+        row->ImportFromPanel(&bc, -1);
+        EXPECT_EQ(dbl->Value(), 25.0);
+    }
 }
 
 TEST_F(NumberRows, RealDialogField)
