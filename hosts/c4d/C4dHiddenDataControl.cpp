@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "core/cell/args/ParameterMap.h"
 #include "core/cell/values/ContCell.h"
@@ -251,7 +252,7 @@ void C4dHiddenDataControl::ExportToPanel(BaseContainer* container)
             BaseContainer sub;
             sub.SetVector(0, HostVec(ray.origin));
             sub.SetVector(1, HostVec(ray.direction));
-            container->SetContainer(id, sub);
+            container->SetContainer(id, std::move(sub));
             return;
         }
         case kVec3List: {
@@ -259,7 +260,7 @@ void C4dHiddenDataControl::ExportToPanel(BaseContainer* container)
             BaseContainer sub;
             sub.SetInt32(0, list.m_count);
             for (int k = 0; k < list.m_count; ++k) sub.SetVector(k + 1, HostVec(list.m_array[k]));
-            container->SetContainer(id, sub);
+            container->SetContainer(id, std::move(sub));
             return;
         }
         case kVec4List: {
@@ -271,7 +272,7 @@ void C4dHiddenDataControl::ExportToPanel(BaseContainer* container)
                 sub.SetVector(2 * k + 1, Vector{v.x, v.y, v.z});
                 sub.SetFloat(2 * k + 2, v.w);
             }
-            container->SetContainer(id, sub);
+            container->SetContainer(id, std::move(sub));
             return;
         }
         case kMaterials: {
@@ -290,14 +291,14 @@ void C4dHiddenDataControl::ExportToPanel(BaseContainer* container)
                 BaseMaterial* linked = host ? host->Linked() : nullptr;
                 links.SetLink(k + 1, linked && linked->GetDocument() == doc ? linked : nullptr);
             }
-            container->SetContainer(id, names);
-            container->SetContainer(id + 1, colours);
-            container->SetContainer(id + 2, links);
+            container->SetContainer(id, std::move(names));
+            container->SetContainer(id + 1, std::move(colours));
+            container->SetContainer(id + 2, std::move(links));
             return;
         }
         case kBytes: {
             BaseContainer sub;
-            if (WriteChunks(*value, sub)) container->SetContainer(id, sub);
+            if (WriteChunks(*value, sub)) container->SetContainer(id, std::move(sub));
             return;
         }
     }

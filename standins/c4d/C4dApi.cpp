@@ -176,6 +176,8 @@ String& String::operator+=(const String& other)
 
 GeData::GeData(const BaseContainer& v) : m_type(kContainer), m_container(new BaseContainer(v)) {}
 
+GeData::GeData(BaseContainer&& v) : m_type(kContainer), m_container(new BaseContainer(std::move(v))) {}
+
 GeData::GeData(const GeData& other)
     : m_type(other.m_type),
       m_int(other.m_int),
@@ -194,23 +196,43 @@ GeData::GeData(const GeData& other)
     }
 }
 
-GeData& GeData::operator=(const GeData& other)
+GeData::GeData(GeData&& other) noexcept
+    : m_type(other.m_type),
+      m_int(other.m_int),
+      m_float(other.m_float),
+      m_vector{other.m_vector[0], other.m_vector[1], other.m_vector[2]},
+      m_link(other.m_link),
+      m_memory(other.m_memory),
+      m_memory_size(other.m_memory_size),
+      m_string(std::move(other.m_string)),
+      m_container(std::move(other.m_container))
+{
+    other.m_memory = nullptr;
+    other.m_memory_size = 0;
+}
+
+GeData& GeData::operator=(GeData&& other) noexcept
 {
     if (this != &other) {
-        GeData copy(other);
         FreeMemory();
-        m_type = copy.m_type;
-        m_int = copy.m_int;
-        m_float = copy.m_float;
-        for (int i = 0; i < 3; ++i) m_vector[i] = copy.m_vector[i];
-        m_link = copy.m_link;
-        m_string = copy.m_string;
-        m_container = std::move(copy.m_container);
-        m_memory = copy.m_memory;
-        m_memory_size = copy.m_memory_size;
-        copy.m_memory = nullptr;
-        copy.m_memory_size = 0;
+        m_type = other.m_type;
+        m_int = other.m_int;
+        m_float = other.m_float;
+        for (int i = 0; i < 3; ++i) m_vector[i] = other.m_vector[i];
+        m_link = other.m_link;
+        m_string = std::move(other.m_string);
+        m_container = std::move(other.m_container);
+        m_memory = other.m_memory;
+        m_memory_size = other.m_memory_size;
+        other.m_memory = nullptr;
+        other.m_memory_size = 0;
     }
+    return *this;
+}
+
+GeData& GeData::operator=(const GeData& other)
+{
+    if (this != &other) *this = GeData(other);
     return *this;
 }
 
@@ -233,21 +255,28 @@ const void* GeData::GetMemory(Int64& count) const
     return m_type == kMemory ? m_memory : nullptr;
 }
 
-void BaseContainer::SetData(Int32 id, const GeData& value)
+GeData* BaseContainer::Slot(Int32 id)
 {
-    for (auto& item : m_items)
-        if (item.first == id) {
-            item.second = value;
-            return;
-        }
-    m_items.emplace_back(id, value);
+    const auto it = m_index.find(id);
+    return it == m_index.end() ? nullptr : &m_items[it->second].second;
+}
+
+void BaseContainer::SetData(Int32 id, const GeData& value) { SetData(id, GeData(value)); }
+
+void BaseContainer::SetData(Int32 id, GeData&& value)
+{
+    if (GeData* slot = Slot(id)) {
+        *slot = std::move(value);
+        return;
+    }
+    m_index.emplace(id, m_items.size());
+    m_items.emplace_back(id, std::move(value));
 }
 
 const GeData* BaseContainer::GetDataPointer(Int32 id) const
 {
-    for (const auto& item : m_items)
-        if (item.first == id) return &item.second;
-    return nullptr;
+    const auto it = m_index.find(id);
+    return it == m_index.end() ? nullptr : &m_items[it->second].second;
 }
 
 Int32 BaseContainer::GetInt32(Int32 id, Int32 preset) const
@@ -278,11 +307,13 @@ void BaseContainer::SetBool(Int32 id, Bool v)
 
 void BaseContainer::SetMemory(Int32 id, void* mem, Int64 count)
 {
-    GeData* slot = nullptr;
-    for (auto& item : m_items)
-        if (item.first == id) slot = &item.second;
-    if (!slot) slot = &m_items.emplace_back(id, GeData()).second;
+    GeData* slot = Slot(id);
+    if (!slot) {
+        m_index.emplace(id, m_items.size());
+        slot = &m_items.emplace_back(id, GeData()).second;
+    }
     // Taken over: the entry holds the buffer itself, no copy.
+    slot->FreeMemory();
     *slot = GeData();
     slot->m_type = GeData::kMemory;
     slot->m_memory = mem;
@@ -299,6 +330,12 @@ const BaseContainer* BaseContainer::GetContainerInstance(Int32 id) const
 {
     const GeData* d = GetDataPointer(id);
     return d ? d->GetContainer() : nullptr;
+}
+
+BaseContainer* BaseContainer::GetContainerInstance(Int32 id)
+{
+    GeData* d = Slot(id);
+    return d ? d->m_container.get() : nullptr;
 }
 
 const void* BaseContainer::GetMemory(Int32 id, Int64& count) const

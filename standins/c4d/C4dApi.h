@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -107,8 +108,11 @@ public:
     explicit GeData(Float v) : m_type(kFloat), m_float(v) {}
     explicit GeData(const String& v) : m_type(kString), m_string(v) {}
     explicit GeData(const BaseContainer& v);
+    explicit GeData(BaseContainer&& v);
     GeData(const GeData& other);
+    GeData(GeData&& other) noexcept;
     GeData& operator=(const GeData& other);
+    GeData& operator=(GeData&& other) noexcept;
     ~GeData();
 
     Type GetType() const { return m_type; }
@@ -138,7 +142,8 @@ private:
     std::unique_ptr<BaseContainer> m_container;
 };
 
-// Values by id, in the order first set.
+// Values by id, in the order first set; an id is found through an index, so that containers of
+// thousands of entries fill and read in linear time.
 class C4D_API BaseContainer {
 public:
     BaseContainer() = default;
@@ -146,10 +151,13 @@ public:
 
     Int32 GetId() const { return m_id; }
     void SetData(Int32 id, const GeData& value);
+    void SetData(Int32 id, GeData&& value);
     void SetInt32(Int32 id, Int32 v) { SetData(id, GeData(v)); }
     void SetFloat(Int32 id, Float v) { SetData(id, GeData(v)); }
     void SetString(Int32 id, const String& v) { SetData(id, GeData(v)); }
     void SetContainer(Int32 id, const BaseContainer& v) { SetData(id, GeData(v)); }
+    // Moves v in (a large container's entries are not copied).
+    void SetContainer(Int32 id, BaseContainer&& v) { SetData(id, GeData(std::move(v))); }
     void SetBool(Int32 id, Bool v);
     void SetVector(Int32 id, const Vector& v);
     // Takes over mem, a buffer of count bytes made by C4dHostAlloc (null: an empty entry); the
@@ -168,6 +176,7 @@ public:
     Vector GetVector(Int32 id, const Vector& preset) const;
     // The sub-container at id, or null.
     const BaseContainer* GetContainerInstance(Int32 id) const;
+    BaseContainer* GetContainerInstance(Int32 id);
     // The memory entry at id, or null; count gets its size (0 when none).
     const void* GetMemory(Int32 id, Int64& count) const;
     // The linked atom while it lives (with doc: only when it lives in doc; with instanceOf: only
@@ -181,8 +190,12 @@ public:
     const GeData* GetIndexData(Int32 index) const;
 
 private:
+    // The entry of id, or null.
+    GeData* Slot(Int32 id);
+
     Int32 m_id = 0;
     std::vector<std::pair<Int32, GeData>> m_items;
+    std::unordered_map<Int32, std::size_t> m_index;  // id -> place in m_items
 };
 
 // An image of the plug-in's resources, recorded by its file name.

@@ -122,7 +122,10 @@ BaseContainer Without(const BaseContainer& c, int id)
 }
 }  // namespace
 
-TEST(C4dHiddenDataTypes, ByValueClass)
+// The class table of the started plug-in answers the enumerations' base.
+class C4dHiddenDataTypes : public C4dPluginFixture {};
+
+TEST_F(C4dHiddenDataTypes, ByValueClass)
 {
     const struct {
         unsigned long long key;
