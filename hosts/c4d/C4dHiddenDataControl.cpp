@@ -17,6 +17,10 @@
 
 namespace {
 
+// Pieces of the blocks a stream is gathered in here (the chunks are cut from them by reading):
+// large, so that a big cell costs few allocations.
+constexpr unsigned long long kWorkPieceSize = 65536;
+
 enum Kind : int {
     kNothing,
     kBool,
@@ -103,7 +107,7 @@ BaseDocument* SceneDocument(const ObjPanelControl& row)
 bool WriteChunks(const Cell& cell, BaseContainer& sub)
 {
     MemBlock block;
-    block.SetPieceSize(C4dHiddenDataControl::kChunkSize);
+    block.SetPieceSize(kWorkPieceSize);
     {
         MemBlockWriter writer(block);
         if (!cell.Export(writer, false)) return false;
@@ -143,7 +147,8 @@ bool ReadChunks(const BaseContainer& sub, MemBlock& block)
         if (n->GetType() != GeData::kInt || n->GetInt32() < 0) return false;
         count = n->GetInt32();
     }
-    if (!block.SetPieceSize((unsigned long long)pieceSize)) return false;
+    // The block size is checked as stored; the joined bytes are the same in pieces of any size.
+    if (!block.SetPieceSize(kWorkPieceSize)) return false;
     MemBlockWriter writer(block);
     for (int k = 0; k < count; ++k) {
         // An entry id past Int32 cannot hold a chunk: the count is larger than the entries.
@@ -161,6 +166,7 @@ bool ReadChunks(const BaseContainer& sub, MemBlock& block)
 void ImportKeeping(Cell& cell, const MemBlock& block)
 {
     MemBlock backup;
+    backup.SetPieceSize(kWorkPieceSize);
     bool saved = false;
     {
         MemBlockWriter writer(backup);

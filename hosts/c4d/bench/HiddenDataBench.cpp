@@ -1,7 +1,7 @@
 // A hidden cell of 1 MB (and 10 MB) written into a host container and read back by its hidden row,
 // against a plain copy of the same bytes into 1,024-byte host buffers and back; the round trip is
 // checked equal first. HiddenDataBudgets prints the ratios (budget: 4x the plain copy, 11x from
-// 1 MB to 10 MB).
+// 1 MB to 10 MB, both from cold caches).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -71,14 +71,17 @@ public:
         }
         benchmark::DoNotOptimize(m_back.data());
     }
-    // The round trip gives the cell back and the copy its bytes.
+    // What the row writes gives the cell back after a change, and the copy gives its bytes.
     bool Check()
     {
         std::unique_ptr<Cell> before(m_cell->Clone());
+        BaseContainer bc;
+        m_row->ExportToPanel(&bc);
         static_cast<DADCell*>(m_cell)->ValueM().Add(1.0);
-        RoundTrip();
+        if (!before || *m_cell == *before) return false;
+        m_row->ImportFromPanel(&bc, -1);
         Copy();
-        return before && *m_cell == *before && m_back == m_bytes;
+        return *m_cell == *before && m_back == m_bytes;
     }
 
 private:
@@ -89,11 +92,20 @@ private:
     std::vector<unsigned char> m_bytes, m_back;
 };
 
+// Writes a buffer far larger than the caches, so that the next run starts cold.
+void EvictCaches()
+{
+    static std::vector<unsigned char> junk(std::size_t(64) << 20);
+    for (std::size_t i = 0; i < junk.size(); i += 64) junk[i] = static_cast<unsigned char>(junk[i] + 1);
+    benchmark::DoNotOptimize(junk.data());
+}
+
 template <class F>
-double Best(F&& f, int runs)
+double Best(F&& f, int runs, bool cold = false)
 {
     double best = 1e300;
     for (int i = 0; i < runs; ++i) {
+        if (cold) EvictCaches();
         const auto t0 = std::chrono::steady_clock::now();
         f();
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
@@ -112,7 +124,7 @@ void BM_PlainChunkCopy(benchmark::State& state)
     for (auto _ : state) f.Copy();
 }
 BENCHMARK(BM_HiddenRoundTrip)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainChunkCopy)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainChunkCopy)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -125,11 +137,16 @@ bool HiddenDataBudgets()
     }
     const double trip = Best([&] { one.RoundTrip(); }, 20);
     const double copy = Best([&] { one.Copy(); }, 20);
-    const double trip10 = Best([&] { ten.RoundTrip(); }, 5);
-    const double ratio = trip / copy, grow = trip10 / trip;
+    // The growth from cold caches: 1 MB fits the caches and 10 MB does not, which alone makes
+    // even the plain copy grow by more than 10 when both run warm.
+    const double cold1 = Best([&] { one.RoundTrip(); }, 10, true);
+    const double cold10 = Best([&] { ten.RoundTrip(); }, 5, true);
+    const double copy1 = Best([&] { one.Copy(); }, 10, true);
+    const double copy10 = Best([&] { ten.Copy(); }, 5, true);
+    const double ratio = trip / copy, grow = cold10 / cold1;
     std::printf(
-        "hidden 1 MB cell export+import / plain chunk copy: %.2fx (%.3f / %.3f ms, budget 4x); 10 MB / 1 MB: %.2fx "
-        "(budget 11x)\n",
-        ratio, 1e3 * trip, 1e3 * copy, grow);
+        "hidden 1 MB cell export+import / plain chunk copy: %.2fx (%.3f / %.3f ms, budget 4x); 10 MB / 1 MB from cold "
+        "caches: %.2fx (%.3f / %.3f ms, budget 11x; the plain copy %.2fx)\n",
+        ratio, 1e3 * trip, 1e3 * copy, grow, 1e3 * cold10, 1e3 * cold1, copy10 / copy1);
     return ratio <= 4 && grow <= 11;
 }

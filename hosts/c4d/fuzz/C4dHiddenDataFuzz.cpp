@@ -23,6 +23,7 @@
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/curves/MaterialsCell.h"
+#include "core/foundation/MemBlock.h"
 #include "core/foundation/SObject.h"
 #include "core/foundation_cells/EnumCells.h"
 #include "hosts/c4d/C4dDblControl.h"
@@ -82,6 +83,20 @@ void AddValues(HCell& r, const std::vector<BaseMaterial*>& mats)
     for (int k = 0; k < 300; ++k) x->ValueM().Add(k);
     r.AddValueTag("X", x);
     r.AddValueTag("N", new Cell());
+}
+
+// The cell's stream.
+std::vector<unsigned char> StreamOf(const Cell& cell)
+{
+    MemBlock block;
+    {
+        MemBlockWriter w(block);
+        Check(cell.Export(w, false));
+    }
+    std::vector<unsigned char> bytes(std::size_t(block.ContentSize()));
+    MemBlockReader r(block);
+    Check(bytes.empty() || r.ReadNextRaw(bytes.data(), bytes.size()));
+    return bytes;
 }
 
 // Containers equal entry by entry (floats by their bits, memory by its bytes).
@@ -264,11 +279,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // What the rows write now reads back into the same cells and is written the same again.
         BaseContainer first;
         panel->ExportToPanel(&first);
-        std::vector<std::unique_ptr<Cell>> before;
-        for (int i = 0; i < r.TagCount(); ++i) before.emplace_back(r.TagValueAt(i)->Value()->Clone());
+        // Cells compare by their streams (a list of reals may hold NaN, equal to itself only so).
+        std::vector<std::vector<unsigned char>> before;
+        for (int i = 0; i < r.TagCount(); ++i) before.push_back(StreamOf(*r.TagValueAt(i)->Value()));
         panel->ImportFromPanel(&first);
-        for (int i = 0; i < r.TagCount(); ++i)
-            Check(before[std::size_t(i)] && *r.TagValueAt(i)->Value() == *before[std::size_t(i)]);
+        for (int i = 0; i < r.TagCount(); ++i) Check(StreamOf(*r.TagValueAt(i)->Value()) == before[std::size_t(i)]);
         BaseContainer second;
         panel->ExportToPanel(&second);
         Check(Same(first, second));
