@@ -139,10 +139,10 @@ bool HiddenDataBudgets()
     const double copy = Best([&] { one.Copy(); }, 20);
     // The growth from cold caches: 1 MB fits the caches and 10 MB does not, which alone makes
     // even the plain copy grow by more than 10 when both run warm.
-    const double cold1 = Best([&] { one.RoundTrip(); }, 10, true);
-    const double cold10 = Best([&] { ten.RoundTrip(); }, 5, true);
-    const double copy1 = Best([&] { one.Copy(); }, 10, true);
-    const double copy10 = Best([&] { ten.Copy(); }, 5, true);
+    const double cold1 = Best([&] { one.RoundTrip(); }, 20, true);
+    const double cold10 = Best([&] { ten.RoundTrip(); }, 10, true);
+    const double copy1 = Best([&] { one.Copy(); }, 20, true);
+    const double copy10 = Best([&] { ten.Copy(); }, 10, true);
     const double ratio = trip / copy, grow = cold10 / cold1;
     std::printf(
         "hidden 1 MB cell export+import / plain chunk copy: %.2fx (%.3f / %.3f ms, budget 4x); 10 MB / 1 MB from cold "
