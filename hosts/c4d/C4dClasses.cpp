@@ -4,6 +4,8 @@
 #include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dCommands.h"
 #include "hosts/c4d/C4dControl.h"
+#include "hosts/c4d/C4dDblControl.h"
+#include "hosts/c4d/C4dHiddenDataControl.h"
 #include "hosts/c4d/C4dNumPanel.h"
 
 void AddC4dClasses(CellClassList& list) { KALDO_C4D_CLASSES(KALDO_ADD_CELL_CLASS, KALDO_ADD_NULL_CELL_CLASS) }

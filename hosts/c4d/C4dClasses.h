@@ -5,8 +5,11 @@
 
 #define KALDO_C4D_CLASSES(X, N) \
     N(C4dControl)               \
+    X(C4dDblControl)            \
     X(C4dGroupControl)          \
     X(C4dHGroupControl)         \
+    X(C4dHiddenDataControl)     \
+    X(C4dIntVec2Control)        \
     X(G_C4dChoiceTool)          \
     X(ResetOptCmd)              \
     X(WebForumCmd)              \

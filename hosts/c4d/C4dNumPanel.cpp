@@ -15,6 +15,8 @@
 #include "core/scene/GObj.h"
 #include "core/scene/Scene.h"
 #include "hosts/c4d/C4dChoiceTool.h"
+#include "hosts/c4d/C4dDblControl.h"
+#include "hosts/c4d/C4dHiddenDataControl.h"
 #include "hosts/c4d/C4dWrap.h"
 #include "standins/c4d/C4dDescription.h"
 #include "standins/c4d/C4dTool.h"
@@ -77,6 +79,27 @@ void C4dNumPanel::Ini(ObjPanel& source)
 void C4dNumPanel::AddGroup(const TagPath& path, bool keepEnabled, const char* label, bool open)
 {
     AddToCurrentParent(new C4dGroupControl(-1, path, keepEnabled, label, open));
+}
+
+void C4dNumPanel::AddDblControl(const TagPath& path, e_UnitType unit, const DblParamCell& limits, const char* label,
+                                const ConditionWrapper& condition)
+{
+    AddToCurrentParent(new C4dDblControl(-1, path, unit, limits, label, condition));
+}
+
+void C4dNumPanel::AddIntVec2Control(const TagPath& path, unsigned long long key, const char* label,
+                                    const ConditionWrapper& condition)
+{
+    AddToCurrentParent(new C4dIntVec2Control(-1, path, key, label, condition));
+}
+
+void C4dNumPanel::AddHiddenDataControl(const TagPath& path) { AddToCurrentParent(new C4dHiddenDataControl(-1, path)); }
+
+void C4dNumPanel::IniHiddenTagsPlatf()
+{
+    for (int i = 0; i < ChildCount(); ++i)
+        if (const C4dHiddenDataControl* c = dynamic_cast<const C4dHiddenDataControl*>(ChildAt(i)))
+            m_id_counter += c->WindowIdCount();
 }
 
 void C4dNumPanel::BeginHGroup()

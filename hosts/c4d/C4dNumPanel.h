@@ -37,7 +37,7 @@ public:
     static Cell* Create() { return new C4dHGroupControl(); }
 };
 
-class C4dNumPanel : public ObjPanel {
+class C4dNumPanel : public ObjPanel, public C4dBoundPanel {
 public:
     static constexpr int kFirstRowId = 450000;
     static constexpr int kFirstGroupId = 500000;
@@ -48,8 +48,15 @@ public:
     // The main tool's state cell as a root (no hidden tags), the template's row counter, then the
     // base's copy of its rows.
     void Ini(ObjPanel& source) override;
-    void IniHiddenTagsPlatf() override {}
+    // The id counter moves past the ids of every hidden-data row.
+    void IniHiddenTagsPlatf() override;
     void AddGroup(const TagPath& path, bool keepEnabled, const char* label, bool open) override;
+    void AddDblControl(const TagPath& path, e_UnitType unit, const DblParamCell& limits, const char* label,
+                       const ConditionWrapper& condition) override;
+    void AddIntVec2Control(const TagPath& path, unsigned long long key, const char* label,
+                           const ConditionWrapper& condition) override;
+    void AddHiddenDataControl(const TagPath& path) override;
+    void AddHiddenDataControlDyn(const TagPath& path) override { AddHiddenDataControl(path); }
     void BeginHGroup() override;
     void EndHGroup() override;
     bool IsPlatfPanelActive() const override { return true; }
@@ -66,7 +73,7 @@ public:
 
     // The host object's container the panel describes (not owned; null: none).
     void BindContainer(BaseContainer* container) { m_container = container; }
-    BaseContainer* ContainerP() const { return m_container; }
+    BaseContainer* ContainerP() const override { return m_container; }
 
     void ImportFromPanel(const BaseContainer* container);
     void ExportToPanel(BaseContainer* container);

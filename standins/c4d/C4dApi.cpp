@@ -176,48 +176,107 @@ String& String::operator+=(const String& other)
 
 GeData::GeData(const BaseContainer& v) : m_type(kContainer), m_container(new BaseContainer(v)) {}
 
+GeData::GeData(BaseContainer&& v) : m_type(kContainer), m_container(new BaseContainer(std::move(v))) {}
+
 GeData::GeData(const GeData& other)
     : m_type(other.m_type),
       m_int(other.m_int),
       m_float(other.m_float),
+      m_vector{other.m_vector[0], other.m_vector[1], other.m_vector[2]},
+      m_link(other.m_link),
       m_string(other.m_string),
       m_container(other.m_container ? new BaseContainer(*other.m_container) : nullptr)
 {
+    if (other.m_memory && other.m_memory_size > 0) {
+        m_memory = C4dHostAlloc(std::size_t(other.m_memory_size));
+        if (m_memory) {
+            std::memcpy(m_memory, other.m_memory, std::size_t(other.m_memory_size));
+            m_memory_size = other.m_memory_size;
+        }
+    }
 }
 
-GeData& GeData::operator=(const GeData& other)
+GeData::GeData(GeData&& other) noexcept
+    : m_type(other.m_type),
+      m_int(other.m_int),
+      m_float(other.m_float),
+      m_vector{other.m_vector[0], other.m_vector[1], other.m_vector[2]},
+      m_link(other.m_link),
+      m_memory(other.m_memory),
+      m_memory_size(other.m_memory_size),
+      m_string(std::move(other.m_string)),
+      m_container(std::move(other.m_container))
+{
+    other.m_memory = nullptr;
+    other.m_memory_size = 0;
+}
+
+GeData& GeData::operator=(GeData&& other) noexcept
 {
     if (this != &other) {
+        FreeMemory();
         m_type = other.m_type;
         m_int = other.m_int;
         m_float = other.m_float;
-        m_string = other.m_string;
-        m_container.reset(other.m_container ? new BaseContainer(*other.m_container) : nullptr);
+        for (int i = 0; i < 3; ++i) m_vector[i] = other.m_vector[i];
+        m_link = other.m_link;
+        m_string = std::move(other.m_string);
+        m_container = std::move(other.m_container);
+        m_memory = other.m_memory;
+        m_memory_size = other.m_memory_size;
+        other.m_memory = nullptr;
+        other.m_memory_size = 0;
     }
     return *this;
 }
 
-GeData::~GeData() = default;
+GeData& GeData::operator=(const GeData& other)
+{
+    if (this != &other) *this = GeData(other);
+    return *this;
+}
+
+GeData::~GeData() { FreeMemory(); }
+
+void GeData::FreeMemory()
+{
+    if (m_memory) C4dHostFree(m_memory);
+    m_memory = nullptr;
+    m_memory_size = 0;
+}
 
 Int32 GeData::GetInt32() const { return m_type == kInt ? m_int : 0; }
 Float GeData::GetFloat() const { return m_type == kFloat ? m_float : 0.0; }
 String GeData::GetString() const { return m_type == kString ? m_string : String(); }
 
-void BaseContainer::SetData(Int32 id, const GeData& value)
+const void* GeData::GetMemory(Int64& count) const
 {
-    for (auto& item : m_items)
-        if (item.first == id) {
-            item.second = value;
-            return;
-        }
-    m_items.emplace_back(id, value);
+    count = m_type == kMemory ? m_memory_size : 0;
+    return m_type == kMemory ? m_memory : nullptr;
+}
+
+GeData* BaseContainer::Slot(Int32 id)
+{
+    const auto it = m_index.find(id);
+    return it == m_index.end() ? nullptr : &m_items[it->second].second;
+}
+
+void BaseContainer::SetData(Int32 id, const GeData& value) { SetData(id, GeData(value)); }
+
+void BaseContainer::SetData(Int32 id, GeData&& value)
+{
+    if (GeData* slot = Slot(id)) {
+        *slot = std::move(value);
+        return;
+    }
+    m_index.emplace(id, m_items.size());
+    m_items.emplace_back(id, std::move(value));
 }
 
 const GeData* BaseContainer::GetDataPointer(Int32 id) const
 {
-    for (const auto& item : m_items)
-        if (item.first == id) return &item.second;
-    return nullptr;
+    const auto it = m_index.find(id);
+    return it == m_index.end() ? nullptr : &m_items[it->second].second;
 }
 
 Int32 BaseContainer::GetInt32(Int32 id, Int32 preset) const
@@ -236,4 +295,62 @@ String BaseContainer::GetString(Int32 id) const
 {
     const GeData* d = GetDataPointer(id);
     return d ? d->GetString() : String();
+}
+
+void BaseContainer::SetBool(Int32 id, Bool v)
+{
+    GeData d;
+    d.m_type = GeData::kBool;
+    d.m_int = v ? 1 : 0;
+    SetData(id, d);
+}
+
+void BaseContainer::SetMemory(Int32 id, void* mem, Int64 count)
+{
+    GeData* slot = Slot(id);
+    if (!slot) {
+        m_index.emplace(id, m_items.size());
+        slot = &m_items.emplace_back(id, GeData()).second;
+    }
+    // Taken over: the entry holds the buffer itself, no copy.
+    slot->FreeMemory();
+    *slot = GeData();
+    slot->m_type = GeData::kMemory;
+    slot->m_memory = mem;
+    slot->m_memory_size = mem && count > 0 ? count : 0;
+}
+
+Bool BaseContainer::GetBool(Int32 id, Bool preset) const
+{
+    const GeData* d = GetDataPointer(id);
+    return d && d->GetType() == GeData::kBool ? d->GetBool() : preset;
+}
+
+const BaseContainer* BaseContainer::GetContainerInstance(Int32 id) const
+{
+    const GeData* d = GetDataPointer(id);
+    return d ? d->GetContainer() : nullptr;
+}
+
+BaseContainer* BaseContainer::GetContainerInstance(Int32 id)
+{
+    GeData* d = Slot(id);
+    return d ? d->m_container.get() : nullptr;
+}
+
+const void* BaseContainer::GetMemory(Int32 id, Int64& count) const
+{
+    count = 0;
+    const GeData* d = GetDataPointer(id);
+    return d ? d->GetMemory(count) : nullptr;
+}
+
+Int32 BaseContainer::GetIndexId(Int32 index) const
+{
+    return index >= 0 && std::size_t(index) < m_items.size() ? m_items[std::size_t(index)].first : -1;
+}
+
+const GeData* BaseContainer::GetIndexData(Int32 index) const
+{
+    return index >= 0 && std::size_t(index) < m_items.size() ? &m_items[std::size_t(index)].second : nullptr;
 }

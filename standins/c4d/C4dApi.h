@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -80,18 +81,38 @@ private:
 };
 
 class BaseContainer;
+class BaseDocument;
+class BaseList2D;
+class BaseMaterial;
+class C4DAtom;
+struct Vector;
 
-// One container value: nothing, an int, a float, a string or a sub-container.
+// One container value: nothing, an int, a float, a string, a sub-container, a bool, a vector, a
+// memory buffer of the host allocator (owned: a copy copies it) or a link to an atom by its
+// host-side id.
 class C4D_API GeData {
 public:
-    enum Type : Int32 { kNone = 0, kInt = 1, kFloat = 2, kString = 3, kContainer = 4 };
+    enum Type : Int32 {
+        kNone = 0,
+        kInt = 1,
+        kFloat = 2,
+        kString = 3,
+        kContainer = 4,
+        kBool = 5,
+        kVector = 6,
+        kMemory = 7,
+        kLink = 8
+    };
     GeData() = default;
     explicit GeData(Int32 v) : m_type(kInt), m_int(v) {}
     explicit GeData(Float v) : m_type(kFloat), m_float(v) {}
     explicit GeData(const String& v) : m_type(kString), m_string(v) {}
     explicit GeData(const BaseContainer& v);
+    explicit GeData(BaseContainer&& v);
     GeData(const GeData& other);
+    GeData(GeData&& other) noexcept;
     GeData& operator=(const GeData& other);
+    GeData& operator=(GeData&& other) noexcept;
     ~GeData();
 
     Type GetType() const { return m_type; }
@@ -101,16 +122,28 @@ public:
     String GetString() const;
     // Null unless a sub-container.
     const BaseContainer* GetContainer() const { return m_container.get(); }
+    // False unless a bool.
+    Bool GetBool() const { return m_type == kBool && m_int != 0; }
+    // Null unless a memory buffer; count gets its size (0 otherwise).
+    const void* GetMemory(Int64& count) const;
 
 private:
+    friend class BaseContainer;
+    void FreeMemory();
+
     Type m_type = kNone;
     Int32 m_int = 0;
     Float m_float = 0;
+    Float m_vector[3] = {0, 0, 0};
+    Int64 m_link = 0;  // host-side id; 0 for none
+    void* m_memory = nullptr;
+    Int64 m_memory_size = 0;
     String m_string;
     std::unique_ptr<BaseContainer> m_container;
 };
 
-// Values by id, in the order first set.
+// Values by id, in the order first set; an id is found through an index, so that containers of
+// thousands of entries fill and read in linear time.
 class C4D_API BaseContainer {
 public:
     BaseContainer() = default;
@@ -118,21 +151,51 @@ public:
 
     Int32 GetId() const { return m_id; }
     void SetData(Int32 id, const GeData& value);
+    void SetData(Int32 id, GeData&& value);
     void SetInt32(Int32 id, Int32 v) { SetData(id, GeData(v)); }
     void SetFloat(Int32 id, Float v) { SetData(id, GeData(v)); }
     void SetString(Int32 id, const String& v) { SetData(id, GeData(v)); }
     void SetContainer(Int32 id, const BaseContainer& v) { SetData(id, GeData(v)); }
+    // Moves v in (a large container's entries are not copied).
+    void SetContainer(Int32 id, BaseContainer&& v) { SetData(id, GeData(std::move(v))); }
+    void SetBool(Int32 id, Bool v);
+    void SetVector(Int32 id, const Vector& v);
+    // Takes over mem, a buffer of count bytes made by C4dHostAlloc (null: an empty entry); the
+    // container frees it.
+    void SetMemory(Int32 id, void* mem, Int64 count);
+    // A link to atom (null: a link to nothing).
+    void SetLink(Int32 id, const C4DAtom* atom);
     // Null when the id holds nothing.
     const GeData* GetDataPointer(Int32 id) const;
     // A missing id or another type gives the default.
     Int32 GetInt32(Int32 id, Int32 preset = 0) const;
     Float GetFloat(Int32 id, Float preset = 0) const;
     String GetString(Int32 id) const;
+    Bool GetBool(Int32 id, Bool preset = false) const;
+    Vector GetVector(Int32 id) const;
+    Vector GetVector(Int32 id, const Vector& preset) const;
+    // The sub-container at id, or null.
+    const BaseContainer* GetContainerInstance(Int32 id) const;
+    BaseContainer* GetContainerInstance(Int32 id);
+    // The memory entry at id, or null; count gets its size (0 when none).
+    const void* GetMemory(Int32 id, Int64& count) const;
+    // The linked atom while it lives (with doc: only when it lives in doc; with instanceOf: only
+    // when an instance of it), else null.
+    BaseList2D* GetLink(Int32 id, const BaseDocument* doc, Int32 instanceOf = 0) const;
+    // GetLink of a material (5702) of doc.
+    BaseMaterial* GetMaterialLink(Int32 id, const BaseDocument* doc) const;
     Int32 GetCount() const { return Int32(m_items.size()); }
+    // The entries in order: the id and the value of entry index (-1 and null past the end).
+    Int32 GetIndexId(Int32 index) const;
+    const GeData* GetIndexData(Int32 index) const;
 
 private:
+    // The entry of id, or null.
+    GeData* Slot(Int32 id);
+
     Int32 m_id = 0;
     std::vector<std::pair<Int32, GeData>> m_items;
+    std::unordered_map<Int32, std::size_t> m_index;  // id -> place in m_items
 };
 
 // An image of the plug-in's resources, recorded by its file name.

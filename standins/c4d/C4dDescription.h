@@ -19,6 +19,13 @@ inline constexpr Int32 DTYPE_GROUP = 1, DTYPE_BOOL = 400006001, DTYPE_LONG = 15,
                        DTYPE_BUTTON = 14, DTYPE_SEPARATOR = 18, DTYPE_STATICTEXT = 12;
 // A setting of every parameter: its name.
 inline constexpr Int32 DESC_NAME = 1;
+// Settings of number parameters: limits, step, animation, unit, default, horizontal scaling.
+inline constexpr Int32 DESC_MIN = 5, DESC_MAX = 6, DESC_STEP = 9, DESC_ANIMATE = 10, DESC_UNIT = 12, DESC_DEFAULT = 16,
+                       DESC_SCALEH = 30;
+inline constexpr Int32 DESC_ANIMATE_OFF = 0;
+// Units of number parameters (four-character codes): meters, degrees, percent, plain, integer.
+inline constexpr Int32 DESC_UNIT_METER = 0x666d6574, DESC_UNIT_DEGREE = 0x66646772, DESC_UNIT_PERCENT = 0x66706374,
+                       DESC_UNIT_REAL = 0x66726561, DESC_UNIT_LONG = 0x666c6e67;
 
 class C4D_API Description {
 public:

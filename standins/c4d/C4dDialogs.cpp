@@ -156,8 +156,69 @@ Bool GeModalDialog::SetInt32(Int32 id, Int32 value)
     return true;
 }
 
+namespace {
+bool ReadFails(Int32 id)
+{
+    const C4dHost* h = C4dHost::Current();
+    return h && std::find(h->failGadgetReads.begin(), h->failGadgetReads.end(), id) != h->failGadgetReads.end();
+}
+}  // namespace
+
+Bool GeModalDialog::AddEditNumberArrows(Int32 id, Int32 flags, Int32 initw, Int32 inith)
+{
+    return Add({kEditNumber, id, flags, 0, 0, initw, inith, String(), 0, {}});
+}
+
+Bool GeModalDialog::SetFloat(Int32 id, Float value, Float min, Float max, Float step, Int32 format, Float sliderMin,
+                             Float sliderMax, Bool quadratic, Bool tristate)
+{
+    if (!Find(id)) return false;
+    NumberSettings n{value, min, max, step, format, sliderMin, sliderMax, quadratic, tristate, true};
+    for (auto& e : m_numbers)
+        if (e.first == id) {
+            e.second = n;
+            return true;
+        }
+    m_numbers.emplace_back(id, n);
+    return true;
+}
+
+Bool GeModalDialog::SetInt32(Int32 id, Int32 value, Int32 min, Int32 max, Int32 step, Bool tristate, Int32 sliderMin,
+                             Int32 sliderMax)
+{
+    if (!SetInt32(id, value)) return false;
+    NumberSettings n{Float(value),     Float(min),       Float(max), Float(step), 0,
+                     Float(sliderMin), Float(sliderMax), false,      tristate,    false};
+    for (auto& e : m_numbers)
+        if (e.first == id) {
+            e.second = n;
+            return true;
+        }
+    m_numbers.emplace_back(id, n);
+    return true;
+}
+
+Bool GeModalDialog::GetFloat(Int32 id, Float& value) const
+{
+    if (ReadFails(id) || !const_cast<GeModalDialog*>(this)->Find(id)) return false;
+    for (const auto& e : m_numbers)
+        if (e.first == id && e.second.isFloat) {
+            value = e.second.value;
+            return true;
+        }
+    return false;
+}
+
+const GeModalDialog::NumberSettings* GeModalDialog::Number(Int32 id) const
+{
+    for (const auto& e : m_numbers)
+        if (e.first == id) return &e.second;
+    return nullptr;
+}
+
 Bool GeModalDialog::GetInt32(Int32 id, Int32& value) const
 {
+    if (ReadFails(id)) return false;
     for (const Gadget& g : m_layout)
         if (g.id == id && g.kind != kGroupEnd) {
             value = g.value;
@@ -189,6 +250,7 @@ Bool GeModalDialog::Open(Int32 xpos, Int32 ypos, Int32 defaultw, Int32 defaulth,
     C4dHost* h = C4dHost::Current();
     if (!h) return false;
     m_layout.clear();
+    m_numbers.clear();
     m_openGroups = 0;
     m_title = String();
     C4dHost::DialogRun run{"", xpos, ypos, defaultw, defaulth, resizable, {}, {}, false};

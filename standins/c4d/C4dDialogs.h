@@ -73,10 +73,31 @@ public:
     // An entry of the combo box id; false when id is no combo box.
     Bool AddChild(Int32 id, Int32 subid, const String& child);
     Bool SetInt32(Int32 id, Int32 value);
-    // False when no gadget has that id.
+    // False when no gadget has that id, or when the host's script makes the read of id fail.
     Bool GetInt32(Int32 id, Int32& value) const;
 
-    enum GadgetKind : Int32 { kGroup = 0, kGroupEnd, kStaticText, kEditText, kButton, kComboBox };
+    // A number field with arrows; its value and settings come with SetFloat or SetInt32.
+    Bool AddEditNumberArrows(Int32 id, Int32 flags, Int32 initw = 0, Int32 inith = 0);
+    // A number field's value with its limits, step, unit format (a four-character code), slider
+    // limits and scale; false when no gadget has that id.
+    Bool SetFloat(Int32 id, Float value, Float min, Float max, Float step, Int32 format, Float sliderMin,
+                  Float sliderMax, Bool quadratic, Bool tristate);
+    Bool SetInt32(Int32 id, Int32 value, Int32 min, Int32 max, Int32 step, Bool tristate, Int32 sliderMin,
+                  Int32 sliderMax);
+    // False, value untouched, as GetInt32.
+    Bool GetFloat(Int32 id, Float& value) const;
+
+    // What the last SetFloat or SetInt32 with settings gave a gadget (the host's side).
+    struct NumberSettings {
+        Float value = 0, min = 0, max = 0, step = 0;
+        Int32 format = 0;
+        Float sliderMin = 0, sliderMax = 0;
+        Bool quadratic = false, tristate = false, isFloat = false;
+    };
+    // Null when the gadget id was never set so.
+    const NumberSettings* Number(Int32 id) const;
+
+    enum GadgetKind : Int32 { kGroup = 0, kGroupEnd, kStaticText, kEditText, kButton, kComboBox, kEditNumber };
     struct Child {
         Int32 id;
         String text;
@@ -98,6 +119,7 @@ private:
     std::vector<Gadget> m_layout;
     std::vector<Int32> m_layoutChanges;
     std::vector<Int32> m_disabled;
+    std::vector<std::pair<Int32, NumberSettings>> m_numbers;
     int m_openGroups = 0;
 };
 

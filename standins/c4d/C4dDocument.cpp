@@ -982,3 +982,43 @@ void KillDocument(BaseDocument* doc)
     BaseDocument::Free(doc);
     h->ActiveDocument();
 }
+
+// ---- the container entries that need the document's types ----
+void BaseContainer::SetVector(Int32 id, const Vector& v)
+{
+    GeData d;
+    d.m_type = GeData::kVector;
+    d.m_vector[0] = v.x, d.m_vector[1] = v.y, d.m_vector[2] = v.z;
+    SetData(id, d);
+}
+
+Vector BaseContainer::GetVector(Int32 id) const { return GetVector(id, Vector()); }
+
+Vector BaseContainer::GetVector(Int32 id, const Vector& preset) const
+{
+    const GeData* d = GetDataPointer(id);
+    if (!d || d->GetType() != GeData::kVector) return preset;
+    return Vector{d->m_vector[0], d->m_vector[1], d->m_vector[2]};
+}
+
+void BaseContainer::SetLink(Int32 id, const C4DAtom* atom)
+{
+    GeData d;
+    d.m_type = GeData::kLink;
+    d.m_link = atom ? atom->HostId() : 0;
+    SetData(id, d);
+}
+
+BaseList2D* BaseContainer::GetLink(Int32 id, const BaseDocument* doc, Int32 instanceOf) const
+{
+    const GeData* d = GetDataPointer(id);
+    if (!d || d->GetType() != GeData::kLink || d->m_link == 0) return nullptr;
+    BaseLink link;
+    link.m_id = d->m_link;
+    return link.GetLink(doc, instanceOf);
+}
+
+BaseMaterial* BaseContainer::GetMaterialLink(Int32 id, const BaseDocument* doc) const
+{
+    return static_cast<BaseMaterial*>(GetLink(id, doc, Mbase));
+}

@@ -359,6 +359,7 @@ public:
 private:
     BaseLink() = default;
     Int64 m_id = 0;
+    friend class BaseContainer;  // its link entries resolve as links do
 };
 
 // A material (5702): a name, a colour channel with its colour (parameter 2100), its document.

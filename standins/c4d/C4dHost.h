@@ -145,6 +145,8 @@ public:
         bool closed;                // closed by the dialog's AskClose, not forced
     };
     std::vector<DialogRun> dialogs;
+    // Gadget ids whose GetInt32 and GetFloat fail (a field the user left unreadable).
+    std::vector<int> failGadgetReads;
     // What a new unit-scale record holds (UnitScaleData::Alloc).
     double unitScale = 1.0;
     int unitDocument = DOCUMENT_UNIT_M;

@@ -202,6 +202,8 @@ bool ObjectCacheBudgets();
 bool ToolHoverBudgets();
 // The description budgets of PanelDescBench.cpp.
 bool PanelDescBudgets();
+// The hidden-data budgets of HiddenDataBench.cpp.
+bool HiddenDataBudgets();
 
 int main(int argc, char** argv)
 {
@@ -246,6 +248,7 @@ int main(int argc, char** argv)
     const bool cache = ObjectCacheBudgets();
     const bool hover = ToolHoverBudgets();
     const bool desc = PanelDescBudgets();
+    const bool hidden = HiddenDataBudgets();
     benchmark::Shutdown();
-    return r4 <= 20 && r5 <= 20 && grow <= 11 && draw && cache && hover && desc ? 0 : 1;
+    return r4 <= 20 && r5 <= 20 && grow <= 11 && draw && cache && hover && desc && hidden ? 0 : 1;
 }

@@ -2,9 +2,12 @@
 // registrations with their ownership and listing, the Python shim.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "standins/c4d/C4dHost.h"
+#include "standins/c4d/C4dTool.h"
 
 namespace {
 
@@ -78,6 +81,94 @@ TEST(C4dContainer, ValuesByIdOfFourKinds)
     EXPECT_EQ(bc.GetDataPointer(5), nullptr);
     const BaseContainer copy = bc;
     EXPECT_EQ(copy.GetDataPointer(4)->GetContainer()->GetInt32(9), -1);
+}
+
+TEST(C4dContainer, BoolsVectorsMemoryAndLinks)
+{
+    C4dHost host;
+    const long live = C4dHost::LiveAllocations();
+    BaseDocument* doc = BaseDocument::Alloc();
+    Material* mat = Material::Alloc();
+    doc->InsertMaterial(mat);
+    {
+        BaseContainer bc;
+        bc.SetBool(1, true);
+        bc.SetVector(2, Vector{1, 2, 3});
+        void* mem = C4dHostAlloc(3);
+        std::memcpy(mem, "abc", 3);
+        bc.SetMemory(3, mem, 3);  // taken over
+        bc.SetLink(4, mat);
+        bc.SetLink(5, nullptr);
+        EXPECT_TRUE(bc.GetBool(1));
+        EXPECT_TRUE(bc.GetBool(9, true));
+        EXPECT_FALSE(bc.GetBool(2));  // another kind: the default
+        EXPECT_EQ(bc.GetVector(2).z, 3.0);
+        EXPECT_EQ(bc.GetVector(1, Vector{7, 7, 7}).x, 7.0);
+        Int64 n = -1;
+        EXPECT_EQ(bc.GetMemory(3, n), mem);
+        EXPECT_EQ(n, 3);
+        EXPECT_EQ(bc.GetMemory(1, n), nullptr);
+        EXPECT_EQ(n, 0);
+        EXPECT_EQ(bc.GetMaterialLink(4, doc), mat);
+        EXPECT_EQ(bc.GetMaterialLink(4, nullptr), mat);
+        EXPECT_EQ(bc.GetMaterialLink(5, doc), nullptr);
+        EXPECT_EQ(bc.GetLink(4, doc, Obase), nullptr);  // not an object
+        // Entries in the order first set.
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(bc.GetIndexId(i), i + 1);
+        EXPECT_EQ(bc.GetIndexId(5), -1);
+        EXPECT_EQ(bc.GetIndexData(-1), nullptr);
+
+        // A copy copies the buffer; the sub-container moved in keeps its entries.
+        const BaseContainer copy = bc;
+        Int64 m = 0;
+        const void* other = copy.GetMemory(3, m);
+        ASSERT_NE(other, nullptr);
+        EXPECT_NE(other, mem);
+        EXPECT_EQ(std::memcmp(other, "abc", 3), 0);
+        BaseContainer outer;
+        outer.SetContainer(8, std::move(bc));
+        ASSERT_NE(outer.GetContainerInstance(8), nullptr);
+        EXPECT_EQ(outer.GetContainerInstance(8)->GetMemory(3, m), mem);
+        EXPECT_EQ(outer.GetContainerInstance(1), nullptr);
+        // An entry set again frees its buffer.
+        outer.GetContainerInstance(8)->SetMemory(3, C4dHostAlloc(1), 1);
+    }
+    EXPECT_EQ(C4dHost::LiveAllocations(), live);
+    // A freed material's link reads null.
+    BaseContainer bc;
+    bc.SetLink(1, mat);
+    BaseMaterial* freed = mat;
+    BaseMaterial::Free(freed);
+    EXPECT_EQ(bc.GetMaterialLink(1, doc), nullptr);
+    BaseDocument::Free(doc);
+}
+
+TEST(C4dDialog, NumberFieldsAndFailingReads)
+{
+    C4dHost host;
+    SubDialog d;
+    d.AddEditNumberArrows(10, 57, 70, 0);
+    Float f = 0;
+    EXPECT_FALSE(d.GetFloat(10, f));  // never set
+    EXPECT_TRUE(d.SetFloat(10, 0.5, -1, 1, 0.1, 0x66726561, 0, 0, false, false));
+    EXPECT_FALSE(d.SetFloat(11, 0.5, -1, 1, 0.1, 0, 0, 0, false, false));
+    EXPECT_TRUE(d.GetFloat(10, f));
+    EXPECT_EQ(f, 0.5);
+    EXPECT_EQ(d.Number(10)->format, 0x66726561);
+    EXPECT_EQ(d.Layout()[0].kind, GeModalDialog::kEditNumber);
+    d.AddEditNumberArrows(12, 57);
+    EXPECT_TRUE(d.SetInt32(12, 4, -5, 5, 1, false, -5, 5));
+    Int32 i = 0;
+    EXPECT_TRUE(d.GetInt32(12, i));
+    EXPECT_EQ(i, 4);
+    EXPECT_EQ(d.Number(12)->sliderMax, 5.0);
+    host.failGadgetReads = {10, 12};
+    f = 9;
+    i = 9;
+    EXPECT_FALSE(d.GetFloat(10, f));
+    EXPECT_FALSE(d.GetInt32(12, i));
+    EXPECT_EQ(f, 9.0);
+    EXPECT_EQ(i, 9);
 }
 
 TEST(C4dResources, TheFilesFormByLine)
