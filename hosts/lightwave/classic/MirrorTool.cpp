@@ -23,6 +23,7 @@ void DrawMirror(void* inst, LwWireDrawAccess* access)
     if (access && d->tool) {
         LwViewport viewport;
         viewport.RefreshDraw(access, d->snap);
+        d->tool->Draw(viewport);
         d->tool->DrawHelpers(viewport, false);
     }
     d->dirty = 0;

@@ -72,6 +72,7 @@ void DrawLineMagnet(void* inst, LwWireDrawAccess* access)
     if (access && d->tool) {
         LwViewport& viewport = magnet_draw_viewport();
         viewport.RefreshDraw(access, d->snap);
+        d->tool->Draw(viewport);
         d->tool->DrawHelpers(viewport, false);
         V3 a, b, n;
         if (Line(*d->tool, a, b, n)) {
