@@ -112,9 +112,13 @@ const char* BuildLineMagnet(void* inst, LwMeshEditOp* op)
     d->test = kLwTestNothing;
     return nullptr;
 }
+// The frame's end; the marks of the last build go with the geometry.
 void EndLineMagnet(void* inst, int)
 {
-    if (D* d = Rec(inst)) LwFrame::End(*d);
+    D* d = Rec(inst);
+    if (!d) return;
+    LwFrame::End(*d);
+    d->moved.m_count = 0;
 }
 
 // The form slot stays empty until the magnet's form exists.
