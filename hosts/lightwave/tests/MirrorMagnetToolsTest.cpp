@@ -605,7 +605,8 @@ TEST_F(MirrorMagnetToolsTest, FormsConformToTheirTables)
                                  {kMirrorCloned, S::Int, {7}, 2, {1}, true, 1, 1},
                                  {0x8001, S::Int, {1}, 0, {}, false, 0, 0}}};
         for (const std::string& diff : Conform(run, table, &d->test, &d->dirty)) ADD_FAILURE() << diff;
-        EXPECT_EQ(xpanfMirror != nullptr, true);
+        EXPECT_NE(xpanfMirror, nullptr);
+        EXPECT_EQ(run.Get(kMirrorCloned), static_cast<void*>(g_opt->TagValueAt(Opt::kMirrorClone)->IntM()));
         run.End(false);
         run.Done();
     }
@@ -624,6 +625,7 @@ TEST_F(MirrorMagnetToolsTest, FormsConformToTheirTables)
                                  {0x8001, S::Double, {1}, 0, {}, false, 0, 0}}};
         for (const std::string& diff : Conform(run, table, &d->test, &d->dirty)) ADD_FAILURE() << diff;
         EXPECT_EQ(options->ucsMagnetThreshold, 0.25);
+        EXPECT_EQ(run.Get(kUCSMagnetThreshold), static_cast<void*>(&options->ucsMagnetThreshold)) << "byte 568";
         run.End(false);
         run.Done();
     }
