@@ -11,6 +11,7 @@
 #include "core/scene/Choice.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 bool IsCinema4D()
@@ -187,5 +188,6 @@ int BTool::Handle(BEvent& event, Vec3<double>& pos, int) const
     const Hnd* a = m_activeHnd.Obj();
     if (!a) return 0;
     pos = event.ray.origin;
-    return a->m_priority + 1;
+    // The highest priority answers as itself (one more would overflow).
+    return a->m_priority < std::numeric_limits<int>::max() ? a->m_priority + 1 : a->m_priority;
 }

@@ -89,7 +89,7 @@ public:
     // handle is active, otherwise 1.
     int HndCount() const;
     // LightWave's handle query: with an active handle, pos := the event ray's origin and the
-    // handle's priority + 1; otherwise 0 and pos untouched.
+    // handle's priority + 1 (INT_MAX for a priority of INT_MAX); otherwise 0 and pos untouched.
     int Handle(BEvent& event, Vec3<double>& pos, int) const;
     // The cage's two arrays have equal counts.
     bool IsCageValid() const { return m_cageStarts.m_count == m_cageEnds.m_count; }

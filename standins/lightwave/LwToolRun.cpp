@@ -96,8 +96,38 @@ void LwToolRun::Drag(int axis, const LwVec3& from, const std::vector<LwVec3>& to
     const LwToolEvent down = ViewEvent(axis, from, pixel);
     Down(down);
     const LwVec3 start = {down.rawPos[0], down.rawPos[1], down.rawPos[2]};
-    for (const LwVec3& p : to) Adjust(LwEventBuilder::Dragged(ViewEvent(axis, p, pixel), start), 0);
+    LwToolEvent at = down;
+    const int handle = HandleAt(at);
+    for (const LwVec3& p : to) {
+        const LwToolEvent event = LwEventBuilder::Dragged(ViewEvent(axis, p, pixel), start);
+        if (m_active && m_tool.tool->adjust) Adjust(event, handle);
+        Move(event);
+    }
     Up(LwEventBuilder::Dragged(ViewEvent(axis, to.empty() ? from : to.back(), pixel), start));
+}
+
+int LwToolRun::HandleAt(LwToolEvent& event)
+{
+    if (!m_active || !m_tool.tool->count || !m_tool.tool->handle) return 0;
+    const int count = m_tool.tool->count(m_tool.instance, &event);
+    // Distances across the view: the part along the view axis left out.
+    const double* axis = event.viewAxis;
+    const double axisLen2 = axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2];
+    const double pixel2 =
+        event.pixelX[0] * event.pixelX[0] + event.pixelX[1] * event.pixelX[1] + event.pixelX[2] * event.pixelX[2];
+    int best = 0;
+    double bestDist2 = kHandleGripPixels * kHandleGripPixels * pixel2;
+    for (int i = 0; i < count; ++i) {
+        double pos[3] = {0, 0, 0};
+        if (m_tool.tool->handle(m_tool.instance, &event, i, pos) == 0) continue;
+        double d[3], along = 0;
+        for (int k = 0; k < 3; ++k) d[k] = pos[k] - event.rawPos[k], along += d[k] * axis[k];
+        if (axisLen2 > 0)
+            for (int k = 0; k < 3; ++k) d[k] -= axis[k] * along / axisLen2;
+        const double dist2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        if (dist2 < bestDist2) best = i, bestDist2 = dist2;
+    }
+    return best;
 }
 
 void LwToolRun::DragMove(int axis, const LwVec3& from, const std::vector<LwVec3>& to, double pixel)

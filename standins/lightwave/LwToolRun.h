@@ -39,7 +39,14 @@ public:
     void Move(LwToolEvent event);
     // Down at from, drag to each point, up, in one view (axis 0 to 2, or -1 for the perspective
     // camera looking along -Z from (0, 0, 10)). The drag events carry their movement from the down.
+    // Each drag event goes to adjust, with the index of the handle under the mouse after the down
+    // (HandleAt), and to move, for the slots the tool has.
     void Drag(int axis, const LwVec3& from, const std::vector<LwVec3>& to, double pixel = 0.01);
+    // The handle under event's mouse: of the count handles with a priority above 0 the nearest
+    // across the view within kHandleGripPixels (the first of equals); 0 without one or without
+    // count and handle slots.
+    int HandleAt(LwToolEvent& event);
+    static constexpr double kHandleGripPixels = 15.0;
     // The same through the move slot (tools that follow the mouse without handles).
     void DragMove(int axis, const LwVec3& from, const std::vector<LwVec3>& to, double pixel = 0.01);
     static LwToolEvent ViewEvent(int axis, const LwVec3& at, double pixel);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -258,6 +259,9 @@ TEST_F(BToolTest, LightWaveHandleCountAndQuery)
     m_ev.ray = BRay<double>(Vec3<double>(3, 4, 5), Vec3<double>(0, 0, -1));
     EXPECT_EQ(m_tool.Handle(m_ev, pos, 2), 5);
     EXPECT_EQ(pos, Vec3<double>(3, 4, 5));
+    // The highest priority (the circle tool's radius handle) answers without overflowing.
+    m_tool.m_activeHnd->m_priority = std::numeric_limits<int>::max();
+    EXPECT_EQ(m_tool.Handle(m_ev, pos, 2), std::numeric_limits<int>::max());
 
     // A pressed tool button: one handle. The button sits right of the area, first row below it.
     SSlave<UcsBut> b = m_tool.AddBToolButton(0, 0, BUTSIZE_25, BUTTYPE_TOGGLE, 0, "FIX", *m_flag);

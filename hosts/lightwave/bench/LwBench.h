@@ -97,3 +97,5 @@ bool PrintShinglesToolSummary(const BestTimeReporter& reporter);
 // The volume tool's click against the plain triangulation and closed check; false when an id count failed.
 bool PrintVolumeToolSummary(const BestTimeReporter& reporter);
 bool PrintCircleBoolSummary(const BestTimeReporter& reporter);
+// The line magnet's drag step against GObj::Magnet on its elements; false when a check failed.
+bool PrintMagnetSummary(const BestTimeReporter& reporter);

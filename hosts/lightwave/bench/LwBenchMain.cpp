@@ -39,5 +39,6 @@ int main(int argc, char** argv)
     ok = PrintShinglesToolSummary(reporter) && ok;
     ok = PrintVolumeToolSummary(reporter) && ok;
     ok = PrintCircleBoolSummary(reporter) && ok;
+    ok = PrintMagnetSummary(reporter) && ok;
     return PrintDxfSummary(reporter) && ok ? 0 : 1;
 }

@@ -37,6 +37,7 @@
 #include "hosts/lightwave/classic/FreezeNurbs.h"
 #include "hosts/lightwave/classic/InstManager.h"
 #include "hosts/lightwave/classic/LineStairTool.h"
+#include "hosts/lightwave/classic/MirrorTool.h"
 #include "hosts/lightwave/classic/PointLwTool.h"
 #include "hosts/lightwave/classic/PolygonTool.h"
 #include "hosts/lightwave/classic/ProfileTool.h"
@@ -63,6 +64,7 @@
 #include "hosts/lightwave/classic/q_MoveTool.h"
 #include "hosts/lightwave/classic/q_OffsetTool.h"
 #include "hosts/lightwave/classic/q_PatchTool.h"
+#include "hosts/lightwave/classic/q_UCSMagnet.h"
 #include "hosts/lightwave/classic/q_WinDoorTool.h"
 #include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/startup.h"
@@ -145,6 +147,8 @@ const FormEntry kForms[] = {
     {"rectangle", &Activate_q_RectangleTool, {}},
     {"box", &Activate_q_BoxTool, {}},
     {"engraver", &Activate_q_EngraverTool, {}},
+    {"mirror", &Activate_q_MirrorTool, {}},
+    {"UCS magnet", &Activate_q_UCSMagnetTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -263,6 +267,12 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
     } else if (name == "polygon") {
         const int* colour = integer(kPolygonSketchColor);
         Check(colour && *colour >= 0 && *colour <= 12);
+    } else if (name == "mirror") {
+        const int* cloned = integer(kMirrorCloned);
+        Check(cloned && (*cloned == 0 || *cloned == 1));
+    } else if (name == "UCS magnet") {
+        const double* t = real(kUCSMagnetThreshold);
+        Check(t && std::isfinite(*t));
     }
 }
 // A command form: each step a set (an int, a double or, for the path, a text of the value's

@@ -118,6 +118,7 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
     LwHostForm* form = nullptr;
     LwHostViews views;
     LwVec3 downAt = {0, 0, 0};  // the last down's point: drags and moves carry their movement from it
+    int dragHandle = 0;         // the handle under the mouse after the last down: the drags adjust it
     auto fail = [&](const std::string& why) {
         error = "line " + std::to_string(number) + ": " + why;
         return false;
@@ -262,7 +263,14 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
                 continue;
             }
             if (verb == "altdown") event.flags |= kLwToolFlagAltButton;
-            const int answer = verb == "drag" ? run->Adjust(event, 0) : run->Down(event);
+            int answer = 0;
+            if (verb == "drag") {
+                answer = run->Adjust(event, dragHandle);
+                run->Move(event);
+            } else {
+                answer = run->Down(event);
+                dragHandle = run->HandleAt(event);
+            }
             std::printf("%s %s %g %g %g: %d, commits %d\n", verb.c_str(), view.c_str(), p[0], p[1], p[2], answer,
                         run->commits);
             PrintWritten(host, last);

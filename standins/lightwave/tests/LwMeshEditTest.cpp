@@ -475,6 +475,63 @@ TEST(LwMeshEdit, BuildAndDrawRoundsAreBoundedAndDragsCarryTheirMovement)
     run.Done();
 }
 
+namespace {
+// A tool of three handles at x = 0, 2 and 4 (the last without a priority) that records the
+// handles its adjusts get and counts its moves.
+struct Grabber {
+    std::vector<int> adjusted;
+    int moves = 0;
+};
+int GrabberTest(void*) { return kLwTestNothing; }
+int GrabberCount(void*, LwToolEvent*) { return 3; }
+int GrabberHandle(void*, LwToolEvent*, int i, double pos[3])
+{
+    pos[0] = 2.0 * i;
+    pos[1] = 0;
+    pos[2] = 0;
+    return i == 2 ? 0 : 1;
+}
+int GrabberAdjust(void* inst, LwToolEvent*, int i)
+{
+    static_cast<Grabber*>(inst)->adjusted.push_back(i);
+    return i;
+}
+int GrabberDown(void*, LwToolEvent*) { return 1; }
+void GrabberMove(void* inst, LwToolEvent*) { ++static_cast<Grabber*>(inst)->moves; }
+LwToolFuncs g_grabberFuncs{nullptr,        nullptr,      nullptr,      nullptr, &GrabberCount, &GrabberHandle, nullptr,
+                           &GrabberAdjust, &GrabberDown, &GrabberMove, nullptr, nullptr,       nullptr};
+int ActivateGrabber(int, LwGlobalFunc, void* local, void*)
+{
+    static Grabber record;
+    record = Grabber{};
+    *static_cast<LwMeshEditTool*>(local) = LwMeshEditTool{&record, &g_grabberFuncs, &GrabberTest, nullptr, nullptr};
+    return 0;
+}
+}  // namespace
+
+// A drag adjusts the handle under the mouse (within 15 pixels across the view, a priority above
+// 0), else handle 0, and calls move for every drag event as well.
+TEST(LwMeshEdit, ADragAdjustsTheHandleUnderTheMouseAndMoves)
+{
+    LwHost host;
+    LwToolRun run(host);
+    ASSERT_EQ(run.Activate(&ActivateGrabber), 0);
+    auto* t = static_cast<Grabber*>(run.Tool().instance);
+    struct Case {
+        LwVec3 from;
+        int handle;
+    } cases[] = {{{2.1, 5, 0.05}, 1}, {{0.1, 0, 0}, 0}, {{4, 0, 0}, 0}, {{2.2, 0, 0}, 0}, {{9, 0, 9}, 0}};
+    for (const Case& c : cases) {
+        t->adjusted.clear();
+        t->moves = 0;
+        run.Drag(kLwAxisTop, c.from, {{5, 0, 5}, {6, 0, 6}});
+        EXPECT_EQ(t->adjusted, (std::vector<int>{c.handle, c.handle})) << c.from[0];
+        EXPECT_EQ(t->moves, 2) << c.from[0];
+    }
+    run.End(false);
+    run.Done();
+}
+
 TEST(LwMeshEdit, UndoTakesBackTheLastCommandEditWithItsOldIds)
 {
     LwHost host;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# CTest lw_clone_e2e: lwhost runs the clone, jitter, vector clone and move scripts on the module; each saved object's
+# CTest lw_clone_e2e: lwhost runs the clone, jitter, vector clone, move and mirror scripts on the module; each saved object's
 # pieces are checked (clone_e2e_check.py) and every run must end without a leak report.
 #   run_clone_e2e.sh LWHOST MODULE WORK_DIR  (absolute paths: the run happens in WORK_DIR)
 set -u
@@ -40,4 +40,8 @@ run move_vector_clone
 grep -q '^set 0x8004: 0' move_vector_clone.txt || fail "the vector clone's form answered the move tool's row"
 grep -q '^set 0x8004: 2' move_vector_clone.txt || fail "the move tool's form lacks its Cloned row"
 "$PY" "$HERE/clone_e2e_check.py" move_vector_clone.obj 1 0.5,0.5,5.5 3.5,0.5,0.5 6.5,0.5,0.5 || fail "move_vector_clone.obj"
+# The mirror tool: "Cloned" on adds the image across x = 0; off replaces the selection by it.
+run mirror_cube
+grep -q '^set 0x8001: 0' mirror_cube.txt || fail "the mirror form answered an id it lacks"
+"$PY" "$HERE/clone_e2e_check.py" mirror_cube.obj 1 -2.5,0.5,0.5 -4.5,0.5,0.5 || fail "mirror_cube.obj"
 echo "lw_clone_e2e: passed"
