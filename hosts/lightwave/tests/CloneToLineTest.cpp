@@ -23,6 +23,7 @@
 #include "hosts/lightwave/classic/viewportApi.h"
 #include "hosts/lightwave/tests/ClonePieces.h"
 #include "hosts/lightwave/tests/InstanceLibrary.h"
+#include "hosts/lightwave/tests/LibraryFormsTestTool.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -35,7 +36,6 @@ using clone_pieces::Pieces;
 using V3 = Vec3<double>;
 using D = st_CloneToLineData;
 using namespace clone_form;
-using XS = XPanelSet;
 
 enum : std::uint32_t {
     kLocked = 0x8000,
@@ -268,64 +268,7 @@ TEST_F(CloneToLineTest, FormConformsToItsTable)
     D* d = Rec(run);
     LwHostForm* form = run.Panel();
     ASSERT_NE(form, nullptr);
-    const XPanelTable table{
-        "clone to line",
-        {{kSource, "Source", "iChoice", "integer"},
-         {kSourceViewport, "Source Viewport", "iPopChoice", "integer"},
-         {kPivotX, "Pivot X", "percent", "percent"},
-         {kPivotY, "Pivot Y", "percent", "percent"},
-         {kPivotZ, "Pivot Z", "percent", "percent"},
-         {kScale, "Scale", "percent", "percent"},
-         {kLibType, "Lib Type", "iChoice", "integer"},
-         {kInstances, "Instances", "iBoolean", "integer"},
-         {kThumbnail, "dThumbnail", "dThumbnail", "dThumbnail"},
-         {kShape, "Shape", "iPopChoice", "integer"},
-         {kLibrary, "Library", "iPopChoice", "integer"},
-         {kPreviewRows, "preview rows", "integer", "integer"},
-         {kMode, "Mode", "iChoice", "integer"},
-         {kLocked, "Locked", "iBoolean", "integer"},
-         {kClose, "Close", "vButton", "vButton"},
-         {kDeleteLast, "Delete last", "vButton", "vButton"},
-         {kScaleEnd, "Scale End", "percent", "percent"},
-         {kSpacing, "Spacing", "iChoice", "integer"},
-         {kPriority, "Priority", "iChoice", "integer"},
-         {kScaling, "Clone Scaling", "iBoolean", "integer"},
-         {kCount, "Count", "integer", "integer"},
-         {kGap, "Gap", "distance", "distance"},
-         {kAlign, "Align", "iChoice", "integer"},
-         {kRandom, "Random", "iBoolean", "integer"},
-         {kRandPos, "Pos", "distance3", "distance3"},
-         {kRandRot, "Rotate", "angle", "angle"},
-         {kRandScale, "Scale", "percent", "percent"},
-         {kCollision, "Collision", "iChoice", "integer"},
-         {kRatio, "Ratio", "percent", "percent"},
-         {kSelf, "Self", "iChoice", "integer"},
-         {kScene, "Scene", "iChoice", "integer"}},
-        {kLwXpButton, kLwXpButton, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList,
-         kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpStringList, kLwXpDrawFunc,
-         kLwXpZoomFunc, kLwXpDrawnStyle, kLwXpPopFuncs, kLwXpPopFuncs, kLwXpDivider},
-        // The defaults: the scene as source, pivot spacing, an empty chain, random and instancing off.
-        {kLibType, kInstances, kThumbnail, kShape,   kLibrary,   kPreviewRows, kLocked, kClose, kDeleteLast, kPriority,
-         kScaling, kGap,       kRandPos,   kRandRot, kRandScale, kCollision,   kRatio,  kSelf,  kScene,      0x9999},
-        {
-            {kSource, XS::Int, {3}, 2, {1}, true, 1, 1},
-            {kSource, XS::Int, {-2}, 2, {0}, true, 1, 1},
-            {kSourceViewport, XS::Int, {7}, 2, {1}, true, 1, 1},
-            {kMode, XS::Int, {-1}, 2, {2}, true, 1, 1},
-            {kMode, XS::Int, {4}, 2, {1}, true, 1, 1},
-            {kScaleEnd, XS::Double, {0.5}, 2, {0.5}, true, 1, 1},
-            {kCount, XS::Int, {5}, 2, {5}, true, 1, 1},
-            {kSpacing, XS::Int, {-1}, 2, {1}, true, 1, 1},
-            {kPriority, XS::Int, {-3}, 2, {1}, true, 1, 1},
-            {kGap, XS::Double, {0.25}, 2, {0.25}, true, 1, 1},
-            {kScaling, XS::Int, {7}, 2, {1}, true, 1, 1},
-            {kAlign, XS::Int, {3}, 2, {1}, true, 1, 1},
-            {kRandom, XS::Int, {1}, 2, {1}, true, 1, 1},
-            {kRandPos, XS::Double3, {0.1, 0.2, 0.3}, 2, {0.1, 0.2, 0.3}, true, 1, 1},
-            {kClose, XS::Int, {1}, 0, {}, false, 0, 0},
-            {kDeleteLast, XS::Int, {1}, 0, {}, false, 0, 0},
-            {0x9999, XS::Int, {1}, 0, {}, false, 0, 0},
-        }};
+    const XPanelTable& table = CloneToLineFormTable();
     for (const std::string& diff :
          XPanelConformance(*form, table, {m_record.Text(), m_tree.Text()}, &d->test, &d->dirty))
         ADD_FAILURE() << diff;
