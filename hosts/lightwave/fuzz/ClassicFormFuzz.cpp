@@ -24,6 +24,7 @@
 #include "hosts/lightwave/classic/AutoRoof.h"
 #include "hosts/lightwave/classic/BoolTool.h"
 #include "hosts/lightwave/classic/CloneToArray.h"
+#include "hosts/lightwave/classic/CloneToLine.h"
 #include "hosts/lightwave/classic/CloneToPoint.h"
 #include "hosts/lightwave/classic/CloneToRadial.h"
 #include "hosts/lightwave/classic/CurveConvert.h"
@@ -60,6 +61,7 @@
 #include "hosts/lightwave/startup.h"
 #include "hosts/lightwave/tests/FormTestTools.h"
 #include "hosts/lightwave/tests/FrameIITestTool.h"
+#include "hosts/lightwave/tests/LibraryFormsTestTool.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwToolRun.h"
 
@@ -128,6 +130,8 @@ const FormEntry kForms[] = {
     {"rotate", &Activate_q_RotFormTest, {}},
     {"sphere", &Activate_q_SphereTool, {}},
     {"point", &Activate_q_PointTool, {}},
+    {"clone to line", &Activate_CloneToLine, {}},
+    {"architectural library", &Activate_q_ArchLibFormTest, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
