@@ -96,3 +96,5 @@ bool PrintFloorToolSummary(const BestTimeReporter& reporter);
 bool PrintShinglesToolSummary(const BestTimeReporter& reporter);
 // The volume tool's click against the plain triangulation and closed check; false when an id count failed.
 bool PrintVolumeToolSummary(const BestTimeReporter& reporter);
+// The clone-to-line tool's adjust and build against the line clone's calls; false when a result failed its check.
+bool PrintCloneToLineSummary(const BestTimeReporter& reporter);
