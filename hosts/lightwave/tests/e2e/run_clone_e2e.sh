@@ -40,4 +40,8 @@ run move_vector_clone
 grep -q '^set 0x8004: 0' move_vector_clone.txt || fail "the vector clone's form answered the move tool's row"
 grep -q '^set 0x8004: 2' move_vector_clone.txt || fail "the move tool's form lacks its Cloned row"
 "$PY" "$HERE/clone_e2e_check.py" move_vector_clone.obj 1 0.5,0.5,5.5 3.5,0.5,0.5 6.5,0.5,0.5 || fail "move_vector_clone.obj"
+# Clone to line: the source and five copies on the clicked line, their pivots 2 m apart along it.
+run clone_line
+"$PY" "$HERE/clone_e2e_check.py" clone_line.obj 1 0.5,0.5,0.5 0,0.5,0 2,0.5,0 4,0.5,0 4,0.5,2 4,0.5,4 ||
+  fail "clone_line.obj"
 echo "lw_clone_e2e: passed"
