@@ -12,6 +12,7 @@
 #include "core/objects/PipeObjOpt.h"
 #include "core/options/Opt.h"
 #include "core/options/OptionsFile.h"
+#include "hosts/lightwave/LwScene.h"
 #include "hosts/lightwave/classic/LineTool.h"
 #include "hosts/lightwave/classic/RectangleTool.h"
 #include "hosts/lightwave/classic/lib2d.h"
@@ -96,6 +97,8 @@ TEST_F(Lib2dToolTest, SingleOutlinesTheCurveAtTheWorkingIndexAndMultipleAllOfThe
     EXPECT_EQ(run.Tool().tool->panel, nullptr) << "no form until the 2D library form is connected";
     OPTIONS* o = options.Obj();
     EXPECT_EQ(d->library->m_current, &o->library2D);
+    ASSERT_NE(lw_scene.Obj(), nullptr);
+    EXPECT_NE(lw_scene.Obj()->m_snap.Obj(), d->snap) << "the selection's engine is not the scene's snap";
     // The build reads the selection and writes nothing.
     const std::string before = LwHost::ObjText(m_host.polygons);
     const size_t dones = m_host.doneLog.size();
