@@ -99,3 +99,5 @@ bool PrintVolumeToolSummary(const BestTimeReporter& reporter);
 bool PrintCircleBoolSummary(const BestTimeReporter& reporter);
 // The line magnet's drag step against GObj::Magnet on its elements; false when a check failed.
 bool PrintMagnetSummary(const BestTimeReporter& reporter);
+// The clone-to-line tool's adjust and build against the line clone's calls; false when a result failed its check.
+bool PrintCloneToLineSummary(const BestTimeReporter& reporter);

@@ -40,5 +40,6 @@ int main(int argc, char** argv)
     ok = PrintVolumeToolSummary(reporter) && ok;
     ok = PrintCircleBoolSummary(reporter) && ok;
     ok = PrintMagnetSummary(reporter) && ok;
+    ok = PrintCloneToLineSummary(reporter) && ok;
     return PrintDxfSummary(reporter) && ok ? 0 : 1;
 }

@@ -163,8 +163,7 @@ int Set(CloneObj& c, std::uint32_t id, void* value, LwXPanelFuncs* funcs, LwXPan
         case kPreviewRows: {
             st_LIB_OPTIONS* view = lib ? lib->m_current : nullptr;
             if (!view) return 0;
-            if (*iv < 1) *iv = 1;
-            view->rows = *iv;
+            view->rows = LwFrame::PreviewRows(*iv);
             return 1;
         }
         case kRandom:
@@ -203,7 +202,7 @@ int Accepted(CloneObj& clone, int& test, int& dirty)
     return 2;
 }
 
-void AppendHints(std::vector<LwXPanelHint>& h, bool self)
+void AppendList(std::vector<LwXPanelHint>& h, std::uint32_t id)
 {
     static const char* sources[] = {LWMakeString("Scene"), LWMakeString("Lib"), nullptr};
     static const char* views[] = {LWMakeString("Right"),
@@ -217,21 +216,34 @@ void AppendHints(std::vector<LwXPanelHint>& h, bool self)
     static const char* collisions[] = {LWMakeString("Off"), LWMakeString("Bubb"), LWMakeString("Box"),
                                        LWMakeString("Cyl"), nullptr};
     static const char* dels[] = {LWMakeString("None"), LWMakeString("Del"), nullptr};
-    auto list = [&h](std::uint32_t id, const char** texts) {
-        h.insert(h.end(), {kLwXpStringList, id, LwFrame::HintWord(texts), 0});
-    };
-    list(kSource, sources);
-    list(kSourceViewport, views);
-    list(kLibType, libTypes);
+    const char** texts = id == kSource                 ? sources
+                         : id == kSourceViewport       ? views
+                         : id == kLibType              ? libTypes
+                         : id == kCollision            ? collisions
+                         : id == kSelf || id == kScene ? dels
+                                                       : nullptr;
+    if (texts) h.insert(h.end(), {kLwXpStringList, id, LwFrame::HintWord(texts), 0});
+}
+
+void AppendLibraryHints(std::vector<LwXPanelHint>& h)
+{
     h.insert(h.end(), {kLwXpDrawFunc, kThumbnail, LwFrame::HintWord(&DrawFunc_libthumb_F), kLwXpZoomFunc, kThumbnail,
                        LwFrame::HintWord(&ZoomFunc_libthumb_F), 0, kLwXpDrawnStyle, kThumbnail, 0,
                        // The host reads the word as a sign-extended int.
                        0xFFFFFFFF80000008ull, kLwXpPopFuncs, kShape, LwFrame::HintWord(&PopCnt_preset_F),
                        LwFrame::HintWord(&PopFnc_preset_F), kLwXpPopFuncs, kLibrary, LwFrame::HintWord(&PopCnt_dir_F),
                        LwFrame::HintWord(&PopFnc_dir_F)});
-    list(kCollision, collisions);
-    if (self) list(kSelf, dels);
-    list(kScene, dels);
+}
+
+void AppendHints(std::vector<LwXPanelHint>& h, bool self)
+{
+    AppendList(h, kSource);
+    AppendList(h, kSourceViewport);
+    AppendList(h, kLibType);
+    AppendLibraryHints(h);
+    AppendList(h, kCollision);
+    if (self) AppendList(h, kSelf);
+    AppendList(h, kScene);
 }
 
 void UseLibrary(CloneObj& clone, LwXPanelFuncs* funcs)

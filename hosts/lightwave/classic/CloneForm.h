@@ -48,6 +48,12 @@ int Accepted(CloneObj& clone, int& test, int& dirty);
 // collision lists ("Self" only with self).
 void AppendHints(std::vector<LwXPanelHint>& hints, bool self);
 
+// The pieces of AppendHints for forms that order them otherwise: one shared string list (the
+// source, viewport, library type, collision or "None"/"Del" texts of id; nothing for another id),
+// and the thumbnail's three hints with the two pop-ups' functions.
+void AppendList(std::vector<LwXPanelHint>& hints, std::uint32_t id);
+void AppendLibraryHints(std::vector<LwXPanelHint>& hints);
+
 // The form's library slot pointed at the clone's library.
 void UseLibrary(CloneObj& clone, LwXPanelFuncs* funcs);
 

@@ -121,9 +121,16 @@ int Down(D* d, LwToolEvent* event, LwViewport& viewport)
 
 // The build: both sets bound to op, the scene read again on a change (the source only while
 // empty), nothing written once the source left the mesh; with the clone's tool phased the
-// copies made and written. refreshFirst: the clone refreshed before its reset too.
-template <class D>
-const char* Build(D* d, LwMeshEditOp* op, bool refreshFirst)
+// copies made and written. refreshFirst: the clone refreshed before its reset too; prepare(*d)
+// runs after the build began, before any refresh or reset.
+struct NoPrepare {
+    template <class D>
+    void operator()(D&) const
+    {
+    }
+};
+template <class D, class Prepare = NoPrepare>
+const char* Build(D* d, LwMeshEditOp* op, bool refreshFirst, Prepare prepare = {})
 {
     if (!d || !LwFrame::OutSet(*d) || !LwFrame::InSet(*d) || !d->clone) return nullptr;
     LwElements& out = *LwFrame::OutSet(*d);
@@ -147,6 +154,7 @@ const char* Build(D* d, LwMeshEditOp* op, bool refreshFirst)
     BTool* tool = ToolOf(Raw(d->clone));
     if (tool && tool->IsPhased()) {
         if (Wrap* wrap = lw_wrap.Obj()) out.BuildBegin(*wrap);
+        prepare(*d);
         if (refreshFirst) {
             d->clone->Refresh();
             ++buildRefreshes;

@@ -25,6 +25,7 @@
 #include "hosts/lightwave/classic/BoolTool.h"
 #include "hosts/lightwave/classic/BoxTool.h"
 #include "hosts/lightwave/classic/CloneToArray.h"
+#include "hosts/lightwave/classic/CloneToLine.h"
 #include "hosts/lightwave/classic/CloneToPoint.h"
 #include "hosts/lightwave/classic/CloneToRadial.h"
 #include "hosts/lightwave/classic/CurveConvert.h"
@@ -70,6 +71,7 @@
 #include "hosts/lightwave/startup.h"
 #include "hosts/lightwave/tests/FormTestTools.h"
 #include "hosts/lightwave/tests/FrameIITestTool.h"
+#include "hosts/lightwave/tests/LibraryFormsTestTool.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwToolRun.h"
 
@@ -149,6 +151,8 @@ const FormEntry kForms[] = {
     {"engraver", &Activate_q_EngraverTool, {}},
     {"mirror", &Activate_q_MirrorTool, {}},
     {"UCS magnet", &Activate_q_UCSMagnetTool, {}},
+    {"clone to line", &Activate_CloneToLine, {}},
+    {"architectural library", &Activate_q_ArchLibFormTest, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 

@@ -16,6 +16,7 @@
 #include "hosts/lightwave/tests/AnalyzeFormTestTool.h"
 #include "hosts/lightwave/tests/ChunkTextEncoder.h"
 #include "hosts/lightwave/tests/FrameIITestTool.h"
+#include "hosts/lightwave/tests/LibraryFormsTestTool.h"
 #include "standins/lightwave/LwToolHost.h"
 #include "testing/host/FuzzSeeds.h"
 
@@ -231,7 +232,8 @@ TEST_F(FuzzCorpus, ClassicFormsFromTheirTables)
         return out;
     };
     // Each table with its form's index in the registry.
-    const std::pair<unsigned char, const XPanelTable*> tables[] = {{0, &FrameIIFormTable()}, {6, &AnalyzeFormTable()}};
+    const std::pair<unsigned char, const XPanelTable*> tables[] = {
+        {0, &FrameIIFormTable()}, {6, &AnalyzeFormTable()}, {43, &CloneToLineFormTable()}, {44, &ArchLibFormTable()}};
     for (const auto& [f, table] : tables) {
         const XPanelTable& t = *table;
         SeedBytes seed{f};

@@ -284,6 +284,10 @@ inline bool FoldChoice(int v, int count, int& out)
     return true;
 }
 
+// A library form's "preview rows" value as stored: 1 .. kMaxPreviewRows.
+inline constexpr int kMaxPreviewRows = 64;
+inline int PreviewRows(int v) { return v < 1 ? 1 : v > kMaxPreviewRows ? kMaxPreviewRows : v; }
+
 // The common tail of an accepted form edit: the options saved, the tool refreshed, test 1,
 // dirty 1; 2 (redraw the form).
 int Accepted(BTool* tool, int& test, int& dirty);

@@ -44,4 +44,8 @@ grep -q '^set 0x8004: 2' move_vector_clone.txt || fail "the move tool's form lac
 run mirror_cube
 grep -q '^set 0x8001: 0' mirror_cube.txt || fail "the mirror form answered an id it lacks"
 "$PY" "$HERE/clone_e2e_check.py" mirror_cube.obj 1 -2.5,0.5,0.5 -4.5,0.5,0.5 || fail "mirror_cube.obj"
+# Clone to line: the source and five copies on the clicked line, their pivots 2 m apart along it.
+run clone_line
+"$PY" "$HERE/clone_e2e_check.py" clone_line.obj 1 0.5,0.5,0.5 0,0.5,0 2,0.5,0 4,0.5,0 4,0.5,2 4,0.5,4 ||
+  fail "clone_line.obj"
 echo "lw_clone_e2e: passed"
