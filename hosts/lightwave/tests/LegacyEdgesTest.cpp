@@ -14,6 +14,7 @@
 #include "hosts/lightwave/classic/legacy/elementsApi.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
+#include "testing/host/FuzzSeeds.h"
 
 namespace {
 using Ints = std::vector<int>;
@@ -261,4 +262,42 @@ TEST_F(LegacyEdges, ACheckerboardEndsWithinThePathBound)
     freecesta(path);
     // The whole search still finds a hole: a quad's four corners.
     EXPECT_EQ(Hole().size(), 4u);
+}
+
+namespace {
+// LegacyGeometryFuzz inputs of meshes: flags 0, points of a grid (x, y as signed halves), quads
+// as vertex lists, then nothing for the helpers.
+class LegacyEdgeSeeds : public FuzzCorpusFixture<> {
+protected:
+    LegacyEdgeSeeds() : FuzzCorpusFixture("hosts/lightwave/fuzz/corpus/") {}
+    void Seed(const char* name, int n, const std::set<std::pair<int, int>>& removed,
+              const std::vector<Ints>& extra = {})
+    {
+        SeedBytes out{0, 0, std::uint8_t((n + 1) * (n + 1))};
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i) out.insert(out.end(), {std::uint8_t(2 * i), std::uint8_t(2 * j), 0, 0});
+        std::vector<Ints> polys = extra;
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+                if (!removed.count({i, j}))
+                    polys.push_back(
+                        {j * (n + 1) + i, j * (n + 1) + i + 1, (j + 1) * (n + 1) + i + 1, (j + 1) * (n + 1) + i});
+        out.push_back(std::uint8_t(polys.size()));
+        for (const Ints& p : polys) {
+            out.push_back(0);
+            out.push_back(std::uint8_t(p.size()));
+            for (int v : p) out.push_back(std::uint8_t(v));
+        }
+        WriteWithDamage("LegacyGeometryFuzz", name, out, 3);
+    }
+};
+}  // namespace
+
+TEST_F(LegacyEdgeSeeds, FromTheFixtures)
+{
+    Seed("edges_grid_two_holes", 4, {{1, 1}, {2, 2}});
+    Seed("edges_dangling_flap", 4, {{1, 1}}, {{8, 7, 6}});
+    Seed("edges_checkerboard", 6,
+         {{1, 0}, {3, 0}, {5, 0}, {0, 1}, {2, 1}, {4, 1}, {1, 2}, {3, 2}, {5, 2}, {0, 3}, {2, 3}});
+    Seed("edges_single_quad", 1, {});
 }

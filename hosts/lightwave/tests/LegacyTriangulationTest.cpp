@@ -3,6 +3,7 @@
 // the host mesh.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "hosts/lightwave/classic/legacy/polygons.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
+#include "testing/host/FuzzSeeds.h"
 
 namespace {
 using V3 = Vec3<double>;
@@ -364,4 +366,40 @@ TEST_F(LegacyTriangulationEdit, LongOutlinesComeInPiecesOfAtMost1024)
     EXPECT_NEAR(area, outline, 1e-9);
     EXPECT_EQ(squares, 2);
     EXPECT_NEAR(square, 1, 1e-15);
+}
+
+namespace {
+// LegacyGeometryFuzz inputs of one polygon after an empty mesh: the adders on (mode 2), corners
+// at integer coordinates -8 to 7.
+class LegacyTriangulationSeeds : public FuzzCorpusFixture<> {
+protected:
+    LegacyTriangulationSeeds() : FuzzCorpusFixture("hosts/lightwave/fuzz/corpus/") {}
+    void Seed(const char* name, const std::vector<std::array<int, 3>>& points, const Ints& corners)
+    {
+        SeedBytes out{0, 0, 0, 0, 2, 0, std::uint8_t(points.size() - 1)};
+        for (const auto& p : points)
+            for (int v : p) out.push_back(std::uint8_t((v & 0xF) << 4));
+        out.push_back(std::uint8_t(corners.size() & 0xFF));
+        out.push_back(std::uint8_t(corners.size() >> 8));
+        for (int c : corners) out.push_back(std::uint8_t(c));
+        WriteWithDamage("LegacyGeometryFuzz", name, out, 7);
+    }
+};
+}  // namespace
+
+TEST_F(LegacyTriangulationSeeds, FromTheFixtures)
+{
+    const std::vector<std::array<int, 3>> l = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
+    Seed("triangulate_l", l, {0, 1, 2, 3, 4, 5});
+    Seed("triangulate_l_reflex_first", l, {3, 4, 5, 0, 1, 2});
+    Seed("triangulate_spike", {{0, 0, 0}, {2, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 1, 2, 3, 4});
+    Seed("triangulate_bent_quad", {{0, 0, 0}, {4, 0, 0}, {4, 4, 2}, {0, 4, 0}}, {0, 1, 2, 3});
+    // A comb of 16 teeth, 300 corners walked around it again and again.
+    std::vector<std::array<int, 3>> comb;
+    Ints corners;
+    for (int i = -8; i < 8; ++i) comb.push_back({i, i % 2 ? 7 : 3, 0});
+    comb.push_back({7, -8, 0});
+    comb.push_back({-8, -8, 0});
+    for (int k = 0; k < 300; ++k) corners.push_back(k % 18);
+    Seed("triangulate_comb_long", comb, corners);
 }
