@@ -96,3 +96,5 @@ bool PrintFloorToolSummary(const BestTimeReporter& reporter);
 bool PrintShinglesToolSummary(const BestTimeReporter& reporter);
 // The volume tool's click against the plain triangulation and closed check; false when an id count failed.
 bool PrintVolumeToolSummary(const BestTimeReporter& reporter);
+// Make convex and hole merging against _ConvertPolygonUV and a plain weld and stick; false when a check failed.
+bool PrintMeshCleanupSummary(const BestTimeReporter& reporter);

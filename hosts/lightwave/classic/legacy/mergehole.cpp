@@ -51,25 +51,21 @@ void FreeWork(st_MHWORK* w)
     std::free(w->pnts);
     std::free(w->pols);
     std::free(w->edges);
+    std::free(w->rowPol);
+    std::free(w->byId);
+    std::free(w->rimById);
     *w = st_MHWORK{};
 }
 
 // The rebuilt polygon of element row j, or -1.
-int PolOfRow(const st_MHWORK* w, int row)
-{
-    for (int i = 0; i < w->polCount; ++i)
-        if (w->pols[i].row == row) return i;
-    return -1;
-}
+int PolOfRow(const st_MHWORK* w, int row) { return row >= 0 && row < elements.polCount ? w->rowPol[row] : -1; }
 
-// The position of a vertex id of a rebuilt polygon: a new point's, else the element's.
+// The position of a vertex id of a rebuilt polygon: its element's (a group stands at its first
+// member, whose id it has until its point is made).
 V3 PositionOf(const st_MHWORK* w, LwPntID id)
 {
-    for (int i = 0; i < w->pntCount; ++i)
-        if (w->pnts[i].id == id) return w->pnts[i].pos;
-    for (int i = 0; i < elements.pntCount; ++i)
-        if (elements.pntIDs[i] == id) return elements.pntPos[i];
-    return V3(0, 0, 0);
+    const int i = binstrom(id, w->byId, elements.pntCount);
+    return i >= 0 ? elements.pntPos[i] : V3(0, 0, 0);
 }
 
 // The first corner normal of n positions (zero when none has one).
@@ -161,6 +157,7 @@ void delpoladdnpol(st_MHWORK* w)
         for (int k = 0; k < elements.pntPolCount[p] && !w->failed; ++k) {
             const int row = elements.pntPols[p][k];
             if (!elements.polIDs[row] || PolOfRow(w, row) >= 0) continue;
+            w->rowPol[row] = w->polCount;
             st_NPOLBUFFER& q = w->pols[w->polCount];
             q = st_NPOLBUFFER{};
             q.row = row;
@@ -215,14 +212,17 @@ void mergpntaddnpnt(st_MHWORK* w)
 
 void checknpolpntIDafterMerge(st_MHWORK* w)
 {
+    // The welded members by id.
+    w->rimByIdCount = 0;
+    for (int r = 0; r < w->rimCount; ++r)
+        if (w->rim[r].group >= 0) w->rimById[w->rimByIdCount++] = PNTPNTID{r, elements.pntIDs[w->rim[r].index]};
+    std::qsort(w->rimById, std::size_t(w->rimByIdCount), sizeof(PNTPNTID), &comparePNTPNTID_LEGACY);
     for (int i = 0; i < w->polCount; ++i) {
         st_NPOLBUFFER& q = w->pols[i];
-        for (int k = 0; k < q.count; ++k)
-            for (int r = 0; r < w->rimCount; ++r)
-                if (w->rim[r].group >= 0 && elements.pntIDs[w->rim[r].index] == q.ids[k]) {
-                    q.ids[k] = w->pnts[w->rim[r].newIndex].id;
-                    break;
-                }
+        for (int k = 0; k < q.count; ++k) {
+            const int r = binstrom(q.ids[k], w->rimById, w->rimByIdCount);
+            if (r >= 0) q.ids[k] = w->pnts[w->rim[r].newIndex].id;
+        }
         int m = 0;
         for (int k = 0; k < q.count; ++k)
             if (m == 0 || q.ids[m - 1] != q.ids[k]) q.ids[m++] = q.ids[k];
@@ -437,7 +437,13 @@ int mergehole(st_MH* hole, double)
     w.pnts = LegacyCalloc<st_NPNTBUFFER>(n);
     w.pols = polRoom > 0 ? LegacyCalloc<st_NPOLBUFFER>(polRoom) : nullptr;
     w.edges = LegacyCalloc<st_nEdge>(2 * n + 1);
-    w.failed = !w.rim || !w.groups || !w.pnts || (polRoom > 0 && !w.pols) || !w.edges;
+    w.rowPol = elements.polCount > 0 ? LegacyCalloc<int>(elements.polCount) : nullptr;
+    w.byId = createArray123PNTPNTID(elements.pntIDs, elements.pntCount, elements.pntCount);
+    w.rimById = LegacyCalloc<PNTPNTID>(n);
+    w.failed = !w.rim || !w.groups || !w.pnts || (polRoom > 0 && !w.pols) || !w.edges || !w.byId || !w.rimById ||
+               (elements.polCount > 0 && !w.rowPol);
+    for (int j = 0; !w.failed && j < elements.polCount; ++j) w.rowPol[j] = -1;
+    if (!w.failed) std::qsort(w.byId, std::size_t(elements.pntCount), sizeof(PNTPNTID), &comparePNTPNTID_LEGACY);
     for (int i = 0; !w.failed && i < n; ++i) w.rim[i] = st_PBUFFER{hole->holePnts[i], -1, -1};
     if (!w.failed) findMergePnts(&w, d);
     if (!w.failed) delpoladdnpol(&w);

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "core/foundation/VEC.h"
+#include "hosts/lightwave/classic/legacy/arrays_old.h"
 #include "hosts/lightwave/classic/legacy/elementsApi.h"
 
 struct st_MH {
@@ -88,6 +89,10 @@ struct st_MHWORK {
     st_NPOLBUFFER* pols;
     int edgeCount;
     st_nEdge* edges;
+    int* rowPol;        // per element row its rebuilt polygon, -1 none
+    PNTPNTID* byId;     // the element points sorted by id
+    PNTPNTID* rimById;  // the welded rim points sorted by id (index: rim position)
+    int rimByIdCount;
     int failed;
 };
 
