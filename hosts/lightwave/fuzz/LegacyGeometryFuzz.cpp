@@ -22,7 +22,7 @@
 // every face the adders make repeats no point, and the crossings stay within n(n - 1)/2. The same
 // polygon goes through both triangulations, the convex merge, the diagonal split and (its first 64
 // corners) the long-polygon adder; each reading with topology through the border edges and the
-// hole search (ValidateEdges, an outline of border-edge points).
+// hole search (ValidateEdges, an outline of border-edge points), and the hole found merged.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -33,9 +33,11 @@
 #include <vector>
 
 #include "core/foundation/ArrayFunction.h"
+#include "core/options/Options.h"
 #include "hosts/lightwave/classic/legacy/arrays_old.h"
 #include "hosts/lightwave/classic/legacy/edges.h"
 #include "hosts/lightwave/classic/legacy/elementsApi.h"
+#include "hosts/lightwave/classic/legacy/mergehole.h"
 #include "hosts/lightwave/classic/legacy/polygons.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -189,7 +191,7 @@ bool RepeatsNoPoint(const LwCorePolygon* p)
 }
 
 // The border edges of the reading and one hole outline over them.
-void BorderEdges()
+void BorderEdges(bool merge)
 {
     const char* why = "";
     Check(AllocEdges() == 1 || edges.edgeCount == 0);
@@ -206,6 +208,28 @@ void BorderEdges()
     Check(!hole || hole[n] == 0);
     const double longest = findLongestEdge(hole, n);
     Check(!(longest < 0));
+    // The hole merged, welding within half a unit: outlines inside the merged points, one normal
+    // per corner, the remaining count the rim's minus the outlines' corners.
+    if (hole && merge) {
+        if (!options.Obj()) options.Alloc();
+        if (OPTIONS* o = options.Obj()) o->capMergeHole = 1;
+        st_MH mh{};
+        mh.holeCount = n;
+        mh.holePnts = hole;
+        mh.mergeDistance = 0.5;
+        const int remaining = mergehole(&mh, 0);
+        int total = 0;
+        for (int o = 0; o < mh.outlineCount; ++o) {
+            Check(mh.outlineSizes[o] >= 0 && (mh.outlineSizes[o] == 0 || (mh.outlines[o] && mh.normals[o])));
+            for (int k = 0; k < mh.outlineSizes[o]; ++k)
+                Check(mh.outlines[o][k] >= 0 && mh.outlines[o][k] < mh.pointCount);
+            total += mh.outlineSizes[o];
+        }
+        Check(mh.outlineCount == 0 || remaining == n - total);
+        const int had = mh.outlineCount;
+        Check(freeMH(&mh) == had);
+        Check(mh.outlineCount == 0 && mh.pointCount == 0 && !mh.outlines);
+    }
     std::free(hole);
     freeEdges();
 }
@@ -402,7 +426,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(answer == 1 && elements.allocated);
         CheckHeld(mesh);
         for (int j = 0; j < elements.polCount && j < 8; ++j) Helpers(j, r, mesh);
-        if (topology == 1) BorderEdges();
+        if (topology == 1) BorderEdges(false);
         // The reading still matches the selection it was made from, unless polygons were dropped
         // or the filter reads unselected ones.
         polnum = 0;
@@ -413,6 +437,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(allocElements(0, polMode, pntMode, 1 - topology, type) != 1 || elements.pntIDs == held);
         if (elements.allocated) CheckHeld(mesh);
     }
+    // Last, a hole of a fresh reading merged (it changes the mesh).
+    freeElements();
+    if (allocElements(0, polMode, pntMode, 1, type) == 1) BorderEdges(true);
     freeElements();
     freeElements();
     CheckNothingHeld();

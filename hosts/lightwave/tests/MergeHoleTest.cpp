@@ -285,3 +285,21 @@ TEST_F(MergeHole, RefusalsAndAllocationFailuresChangeNothing)
     EXPECT_TRUE(merged);
     EXPECT_GE(refused, 20);
 }
+
+TEST_F(MergeHole, AWeldedRimTooShortForAnOutline)
+{
+    // Two rim points 0.05 apart weld into one: no outline, the polygons rebuilt on the new point.
+    LwMeshBuilder b(m_host.polygons);
+    b.WithSurface("Pair");
+    for (const V3& p : std::vector<V3>{{0, 0, 0}, {0.05, 0, 0}, {1, 0, 1}, {0, 0, 1}}) b.Point({p.x, p.y, p.z});
+    b.Polygon(LwMeshBuilder::kFace, {0, 1, 2, 3});
+    MergeOn(true, 0.1);
+    EXPECT_EQ(Merge({0, 1}), 2);
+    EXPECT_EQ(m_mh.outlineCount, 0);
+    EXPECT_EQ(m_mh.pointCount, 0);
+    Commit();
+    ASSERT_EQ(Live().size(), 1u);
+    EXPECT_EQ(Live()[0]->ids.size(), 3u);
+    EXPECT_TRUE(m_host.polygons.Point(0)->removed);
+    EXPECT_TRUE(m_host.polygons.Point(1)->removed);
+}

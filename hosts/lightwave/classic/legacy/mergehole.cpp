@@ -469,7 +469,7 @@ int mergehole(st_MH* hole, double)
         if (!made) continue;  // the group keeps its first member's point
         const LwPntID was = np.id;
         np.id = made;
-        hole->pointIds[i] = made;
+        if (hole->pointIds && i < hole->pointCount) hole->pointIds[i] = made;
         for (int j = 0; j < w.polCount; ++j)
             for (int k = 0; k < w.pols[j].count; ++k)
                 if (w.pols[j].ids[k] == was) w.pols[j].ids[k] = made;
