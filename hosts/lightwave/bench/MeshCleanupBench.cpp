@@ -47,7 +47,7 @@ struct Session {
         host = std::make_unique<LwHost>();
         host->MakeCurrent();
         host->layerListScripted = true;
-        host->layerListText = "1";
+        host->layerListText.assign(1, '1');  // not a literal: g++ 12 -O3 misreads that copy (-Wrestrict)
     }
     ~Session()
     {
