@@ -101,3 +101,5 @@ bool PrintCircleBoolSummary(const BestTimeReporter& reporter);
 bool PrintMagnetSummary(const BestTimeReporter& reporter);
 // The clone-to-line tool's adjust and build against the line clone's calls; false when a result failed its check.
 bool PrintCloneToLineSummary(const BestTimeReporter& reporter);
+// Make convex and hole merging against _ConvertPolygonUV and a plain weld and stick; false when a check failed.
+bool PrintMeshCleanupSummary(const BestTimeReporter& reporter);

@@ -41,5 +41,6 @@ int main(int argc, char** argv)
     ok = PrintCircleBoolSummary(reporter) && ok;
     ok = PrintMagnetSummary(reporter) && ok;
     ok = PrintCloneToLineSummary(reporter) && ok;
+    ok = PrintMeshCleanupSummary(reporter) && ok;
     return PrintDxfSummary(reporter) && ok ? 0 : 1;
 }

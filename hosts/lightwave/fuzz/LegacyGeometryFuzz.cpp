@@ -19,7 +19,10 @@
 // point count (mod 48, plus 1), three bytes a point (0x80 NaN, else the high nibble signed, bit 3
 // adding 1e-11), the corner count in two bytes (mod 400) and a byte a corner (mod the points).
 // Every list stays inside the points, the split's loops repeat no point and pass ValidateMesh,
-// every face the adders make repeats no point, and the crossings stay within n(n - 1)/2.
+// every face the adders make repeats no point, and the crossings stay within n(n - 1)/2. The same
+// polygon goes through both triangulations, the convex merge, the diagonal split and (its first 64
+// corners) the long-polygon adder; each reading with topology through the border edges and the
+// hole search (ValidateEdges, an outline of border-edge points), and the hole found merged.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -30,8 +33,11 @@
 #include <vector>
 
 #include "core/foundation/ArrayFunction.h"
+#include "core/options/Options.h"
 #include "hosts/lightwave/classic/legacy/arrays_old.h"
+#include "hosts/lightwave/classic/legacy/edges.h"
 #include "hosts/lightwave/classic/legacy/elementsApi.h"
+#include "hosts/lightwave/classic/legacy/mergehole.h"
 #include "hosts/lightwave/classic/legacy/polygons.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -184,6 +190,84 @@ bool RepeatsNoPoint(const LwCorePolygon* p)
     return true;
 }
 
+// The border edges of the reading and one hole outline over them.
+void BorderEdges(bool merge)
+{
+    const char* why = "";
+    Check(AllocEdges() == 1 || edges.edgeCount == 0);
+    Check(ValidateEdges(edges, &why));
+    checkPolygonsOKforFindHole();
+    int n = -1;
+    int* hole = findHole(&n);
+    Check(ValidateEdges(edges, &why));
+    Check((hole == nullptr) == (n == 0) && n >= 0 && n <= edges.edgeCount);
+    for (int k = 0; k < n; ++k) {
+        Check(hole[k] >= 0 && hole[k] < elements.pntCount && edges.pntEdgeCount[hole[k]] >= 2);
+        for (int i = k + 1; i < n; ++i) Check(hole[i] != hole[k]);
+    }
+    Check(!hole || hole[n] == 0);
+    const double longest = findLongestEdge(hole, n);
+    Check(!(longest < 0));
+    // The hole merged, welding within half a unit: outlines inside the merged points, one normal
+    // per corner, the remaining count the rim's minus the outlines' corners.
+    if (hole && merge) {
+        if (!options.Obj()) options.Alloc();
+        if (OPTIONS* o = options.Obj()) o->capMergeHole = 1;
+        st_MH mh{};
+        mh.holeCount = n;
+        mh.holePnts = hole;
+        mh.mergeDistance = 0.5;
+        const int remaining = mergehole(&mh, 0);
+        int total = 0;
+        for (int o = 0; o < mh.outlineCount; ++o) {
+            Check(mh.outlineSizes[o] >= 0 && (mh.outlineSizes[o] == 0 || (mh.outlines[o] && mh.normals[o])));
+            for (int k = 0; k < mh.outlineSizes[o]; ++k)
+                Check(mh.outlines[o][k] >= 0 && mh.outlines[o][k] < mh.pointCount);
+            total += mh.outlineSizes[o];
+        }
+        Check(mh.outlineCount == 0 || remaining == n - total);
+        const int had = mh.outlineCount;
+        Check(freeMH(&mh) == had);
+        Check(mh.outlineCount == 0 && mh.pointCount == 0 && !mh.outlines);
+    }
+    std::free(hole);
+    freeEdges();
+}
+
+// Both triangulations, the convex merge and the diagonal split of the polygon; plane has one
+// entry per point.
+void Triangulations(const std::vector<Vec3<double>>& pos, const std::vector<int>& idx, std::vector<Vec2<double>>& plane)
+{
+    const int n = int(idx.size()), points = int(pos.size());
+    const char* why = "";
+    for (auto* run : {&triplePolygon, &triplePolygonMaxEdg}) {
+        std::vector<int> work = idx;
+        st_MESH* tris = run(pos.data(), plane.data(), work.data(), n);
+        Check(n >= 4 || !tris);
+        if (!tris) continue;
+        Check(ValidateMesh(*tris, points, &why) && tris->count <= n - 2);
+        for (int i = 0; i < tris->count; ++i) Check(tris->sizes[i] == 3);
+        std::vector<int> scratch(std::size_t(points), 0);
+        st_MESH* pieces = makePolyConvex(scratch.data(), pos.data(), plane.data(), tris);
+        Check(tris->count == 0 && tris->polys == nullptr);
+        std::free(tris);
+        if (pieces) {
+            Check(ValidateMesh(*pieces, points, &why));
+            freemesh(pieces);
+            std::free(pieces);
+        }
+    }
+    st_MESH halves{};
+    int m = n;
+    if (splitPoly(plane.data(), idx.data(), &m, &halves)) {
+        Check(m == 0 && halves.count == 2 && halves.sizes[0] + halves.sizes[1] == n + 2);
+        Check(ValidateMesh(halves, points, &why));
+    } else {
+        Check(m == n && halves.count == 0);
+    }
+    freemesh(&halves);
+}
+
 // The polygon geometry over the polygon the remaining bytes give.
 void PolygonGeometry(Reader& r, LwHost& host)
 {
@@ -242,6 +326,8 @@ void PolygonGeometry(Reader& r, LwHost& host)
     for (int i = 0; i < mesh.count; ++i)
         Check(mesh.sizes[i] == 0 || !checkRepeatedPntInPolygon(ids, mesh.polys[i], mesh.sizes[i]));
     freemesh(&mesh);
+    std::vector<Vec2<double>> plane(static_cast<std::size_t>(points));
+    Triangulations(pos, idx, plane);
 
     if (!(mode & 2)) return;
     LwMeshEditOp* edit = host.BeginEdit();
@@ -263,6 +349,10 @@ void PolygonGeometry(Reader& r, LwHost& host)
     const int pointsBefore = host.polygons.PointCount();
     addFaceFix(made.data(), idx.data(), pos.data(), nullptr, few, {0, 0, 1});
     Check(host.polygons.PointCount() - pointsBefore <= few * (few - 1) / 2);
+    const std::size_t beforePieces = host.polygons.Live().size();
+    addFace1024(made.data(), pos.data(), plane.data(), idx.data(), small, {0, 0, 1}, "Pieces");
+    for (std::size_t i = beforePieces; i < host.polygons.Live().size(); ++i)
+        Check(host.polygons.Live()[i]->ids.size() <= 1024);
     host.EndEdit();
     editm = nullptr;
     std::string bad;
@@ -336,6 +426,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(answer == 1 && elements.allocated);
         CheckHeld(mesh);
         for (int j = 0; j < elements.polCount && j < 8; ++j) Helpers(j, r, mesh);
+        if (topology == 1) BorderEdges(false);
         // The reading still matches the selection it was made from, unless polygons were dropped
         // or the filter reads unselected ones.
         polnum = 0;
@@ -346,6 +437,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(allocElements(0, polMode, pntMode, 1 - topology, type) != 1 || elements.pntIDs == held);
         if (elements.allocated) CheckHeld(mesh);
     }
+    // Last, a hole of a fresh reading merged (it changes the mesh).
+    freeElements();
+    if (allocElements(0, polMode, pntMode, 1, type) == 1) BorderEdges(true);
     freeElements();
     freeElements();
     CheckNothingHeld();

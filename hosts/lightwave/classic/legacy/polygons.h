@@ -139,3 +139,39 @@ int fixPolygonsSelfIntersect();
 int mergePolygonsPoints();
 int fixPolygonsCracks();
 int fixDegeneratePolygons();
+
+// ---- triangulation and convex split (polygonsTriple.cpp) ----
+// plane is indexed by point index, one entry per point, and is filled by the triangulations with
+// the corners' coordinates in the corner frame; the list idx is cleaned, rotated and turned
+// clockwise in place. Result lists (flags 0) belong to the caller: freemesh, then free.
+
+// The float tolerance 1e-5 of the corner test, as a double.
+inline constexpr double kTripleCrossTolerance = double(1e-5f);
+// The planarity tolerance of tripleNonplanar: 5 degrees.
+inline constexpr double kTripleNonplanarTolerance = 0.08726646259971647;
+
+// Ear clipping, the first free ear each step; null for n below 4, fewer than 4 corners after the
+// cleaning, no corner with a normal, or an allocation failure. A run with no ear for a ring's count of steps stops with what it found.
+st_MESH* triplePolygon(const Vec3<double>* points, Vec2<double>* plane, int* idx, int n);
+// The same, clipping per round the free ear of the shortest diagonal (the later of equal ones);
+// stops after twice the ring's count without an ear.
+st_MESH* triplePolygonMaxEdg(const Vec3<double>* points, Vec2<double>* plane, int* idx, int n);
+// 1 when a corner of the ring (other than the ear's three) blocks the ear at node.
+int triangleIntersectWithRestPolygon(const st_StackInt* node, const Vec2<double>* plane, int count);
+// Greedy merge of a triangulation into convex polygons (clockwise in plane); work holds one int
+// per point index. The triangles' lists are released (freemesh); null on an allocation failure.
+st_MESH* makePolyConvex(int* work, const Vec3<double>* points, const Vec2<double>* plane, st_MESH* triangles);
+// The split key of corner j: its distance from corner 0 over the steps the shorter way round.
+double splitPolyKey(const Vec2<double>* plane, const int* idx, int n, int j);
+// Appends the two halves of the first qualifying diagonal from corner 0 (clockwise plane) and
+// sets *n to 0: 1; 0 when none qualifies (mesh unchanged).
+int splitPoly(const Vec2<double>* plane, const int* idx, int* n, st_MESH* mesh);
+// Adds the polygon through editm in pieces of at most 1024 corners. Each split is tried over n
+// rotations, then over n rotations of the reversed list; a piece no diagonal splits is added as
+// it is. Nothing is added on an allocation failure.
+void addFace1024(const LwPntID* ids, const Vec3<double>* points, const Vec2<double>* plane, const int* idx, int n,
+                 const Vec3<double>& normal, const char* surface);
+// Whole-mesh passes over elements: the number of polygons replaced. tripleNonplanar ignores its
+// argument (kTripleNonplanarTolerance); makeConvex keeps a polygon it cannot triangulate.
+int tripleNonplanar(double tolerance);
+int makeConvex();

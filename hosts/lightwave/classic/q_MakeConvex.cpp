@@ -1,0 +1,84 @@
+// The make convex command: every selected face of the primary layer cleaned and split into convex
+// faces, surfaces and UVs kept.
+#include <cmath>
+
+#include "core/mesh/Polys.h"
+#include "core/scene/GObj.h"
+#include "hosts/lightwave/LwCodes.h"
+#include "hosts/lightwave/LwElements.h"
+#include "hosts/lightwave/classic/frame/LwToolFrame.h"
+#include "hosts/lightwave/servmain.h"
+#include "hosts/lightwave/startup.h"
+
+namespace {
+constexpr double kConvexTol = 1.5873015873015873e-6;
+
+bool Finite(const Polys& polys, const Pol& pol)
+{
+    for (int k = 0; k < pol.chain.m_count; ++k) {
+        const Vec3<double>& p = polys.pnts.pos.m_array[pol.chain.m_array[k]];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+    }
+    return true;
+}
+bool IsKept(const DynamicArray<Pol*>& kept, const Pol* pol)
+{
+    for (int i = 0; i < kept.m_count; ++i)
+        if (kept.m_array[i] == pol) return true;
+    return false;
+}
+}  // namespace
+
+int Activate_q_MakeConvex(int version, LwGlobalFunc global, void* local, void*)
+{
+    const LwMessageFuncs* messages = nullptr;
+    const int begun = LwFrame::BeginCommand(version, global, local, messages);
+    if (begun != 0) return begun;
+    if (!LwFrame::OneForegroundLayer(messages)) return 0;
+    LwElements elements;
+    LwMeshEditOp* op = LwFrame::BeginCommandEdit(elements, kLwEditSelUser);
+    if (!op) return 0;
+    elements.AddLwMesh(LwElements::kReadSelected, kLwTypeFACE, kLwLayerPrimary, op);
+    if (Wrap* wrap = lw_wrap.Obj()) elements.BuildBegin(*wrap);
+    {
+        GObj gobj(elements);
+        Polys& polys = gobj.m_polys;
+        polys.AddFromElem(true, true, false, false);
+        // The surfaces are read before the faces go: every piece is written with its face's.
+        DynamicArray<int> mats, groups;
+        elements.ReadMat(mats, groups);
+        polys.RemPolys();
+        polys.SetMaterials(mats, groups);
+        // A face with a corner not finite is written back as it was (its split would write NaN
+        // corners); one that the cleaning leaves below 3 corners is not written.
+        DynamicArray<Pol*> kept;
+        DynamicArray<int> dropped;
+        for (int k = 0, n = polys.pols.Count(); k < n; ++k) {
+            Pol* pol = polys.pols[k];
+            if (!pol) continue;
+            if (!Finite(polys, *pol)) {
+                kept.Add(pol, n);
+                continue;
+            }
+            polys.MergePolyPointsUV(k, kConvexTol);
+            polys.FixPolygonCracksUV(k);
+            bool remove = false;
+            polys.FixDegeneratePolyUV(k, remove);
+            if (polys.pols[k] && polys.pols[k]->chain.m_count < 3) dropped.Add(k, n);
+        }
+        polys.pols.SetNull(dropped);
+        polys.ShrinkPolNull();
+        polys.polTopo.AllocPntPolI();
+        DynamicArray<int> made;
+        for (int k = 0, n = polys.pols.Count(); k < n; ++k) {
+            if (!polys.pols[k] || IsKept(kept, polys.pols[k])) continue;
+            made.m_count = 0;
+            polys._ConvertPolygonUV(made, k, 2147483647, kConvexTol, 0);
+        }
+        polys.ShrinkPolNull();
+        elements.WritePolys(polys.pols, polys.uvMaps, nullptr);
+    }
+    LwFrame::EndCommandEdit(op, 0);
+    elements.Bind(nullptr);
+    return 0;
+}
