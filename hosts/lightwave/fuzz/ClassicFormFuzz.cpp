@@ -47,6 +47,7 @@
 #include "hosts/lightwave/classic/RoofRectangleTool.h"
 #include "hosts/lightwave/classic/SphereTool.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
+#include "hosts/lightwave/classic/UvRandom.h"
 #include "hosts/lightwave/classic/VectorClone.h"
 #include "hosts/lightwave/classic/WallTool.h"
 #include "hosts/lightwave/classic/q_AnalyzeTool.h"
@@ -128,6 +129,7 @@ const FormEntry kForms[] = {
     {"rotate", &Activate_q_RotFormTest, {}},
     {"sphere", &Activate_q_SphereTool, {}},
     {"point", &Activate_q_PointTool, {}},
+    {"uv random", &Activate_UvRandom, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
