@@ -17,7 +17,6 @@ KALDO_LW_PENDING(Activate_q_DXFexport, kLwCommandSequenceVersion)
 #endif
 KALDO_LW_PENDING(Activate_q_CircleTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_ArcSectionTool, kLwMeshEditToolVersion)
-KALDO_LW_PENDING(Activate_q_QuadUVTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_lib1d, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_lib2d, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_lib3d, kLwMeshEditToolVersion)

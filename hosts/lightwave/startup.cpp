@@ -18,6 +18,7 @@
 #include "hosts/lightwave/LwScene.h"
 #include "hosts/lightwave/LwShapeLibrary.h"
 #include "hosts/lightwave/PythPlatf.h"
+#include "hosts/lightwave/classic/QuadUVTool.h"
 #include "hosts/lightwave/classic/RectangleUVTool.h"
 #include "hosts/lightwave/classic/ShinglesTool.h"
 #include "hosts/lightwave/classic/panelSnapOptions.h"
@@ -102,6 +103,7 @@ extern "C" void Shutdown(void*)
     // The wraps are bound to the scene: they go first.
     ReleaseShinglesRoofNode();
     ReleaseRectangleUVNodes();
+    ReleaseQuadUVNode();
     lw_wrap.ResetObj();
     FreeOptions();
     lw_ucs.ResetObj();

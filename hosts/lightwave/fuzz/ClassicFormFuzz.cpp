@@ -38,6 +38,7 @@
 #include "hosts/lightwave/classic/PointLwTool.h"
 #include "hosts/lightwave/classic/PolygonTool.h"
 #include "hosts/lightwave/classic/ProfileTool.h"
+#include "hosts/lightwave/classic/QuadUVTool.h"
 #include "hosts/lightwave/classic/RadialClone.h"
 #include "hosts/lightwave/classic/RectangleStairTool.h"
 #include "hosts/lightwave/classic/Reduce.h"
@@ -130,6 +131,7 @@ const FormEntry kForms[] = {
     {"sphere", &Activate_q_SphereTool, {}},
     {"point", &Activate_q_PointTool, {}},
     {"uv random", &Activate_UvRandom, {}},
+    {"quad mapper", &Activate_q_QuadUVTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
