@@ -96,3 +96,5 @@ bool PrintFloorToolSummary(const BestTimeReporter& reporter);
 bool PrintShinglesToolSummary(const BestTimeReporter& reporter);
 // The volume tool's click against the plain triangulation and closed check; false when an id count failed.
 bool PrintVolumeToolSummary(const BestTimeReporter& reporter);
+// Make triple against a loop of TriplePolygonUV; false when a result failed its check.
+bool PrintUvTripleFlipSummary(const BestTimeReporter& reporter);

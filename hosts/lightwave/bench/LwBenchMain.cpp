@@ -38,5 +38,6 @@ int main(int argc, char** argv)
     ok = PrintFloorToolSummary(reporter) && ok;
     ok = PrintShinglesToolSummary(reporter) && ok;
     ok = PrintVolumeToolSummary(reporter) && ok;
+    ok = PrintUvTripleFlipSummary(reporter) && ok;
     return PrintDxfSummary(reporter) && ok ? 0 : 1;
 }

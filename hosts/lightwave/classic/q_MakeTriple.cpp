@@ -34,6 +34,15 @@ int Activate_q_MakeTriple(int version, LwGlobalFunc global, void* local, void*)
         polys.polTopo.AllocPntPolI();
         LwCommandWrites::KeepSurfaces(elements, polys);
         polys.RemPolys();
+        // Room for the triangles up front: the split appends them a few at a time.
+        int extra = 0;
+        for (int k = 0; k < polys.pols.Count(); ++k)
+            if (const Pol* pol = polys.pols[k]; pol && pol->chain.m_count > 3) extra += pol->chain.m_count - 2;
+        polys.pols.ReAllocMem(polys.pols.Count() + extra);
+        for (int j = 0; j < polys.uvMaps.Count(); ++j)
+            if (PolysUVMap* map = polys.uvMaps.MapAt(j))
+                map->polUV.Reserve(map->polUV.Count() + extra,
+                                   map->polUV.RoomEntries() + map->polUV.DeadEntries() + 3 * extra);
         for (int k = 0, n = polys.pols.Count(); k < n; ++k) {
             if (!polys.pols[k]) continue;
             polys.MergePolyPointsUV(k, kTripleTolerance);
