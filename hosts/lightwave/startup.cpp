@@ -18,6 +18,8 @@
 #include "hosts/lightwave/LwScene.h"
 #include "hosts/lightwave/LwShapeLibrary.h"
 #include "hosts/lightwave/PythPlatf.h"
+#include "hosts/lightwave/classic/QuadUVTool.h"
+#include "hosts/lightwave/classic/RectangleUVTool.h"
 #include "hosts/lightwave/classic/ShinglesTool.h"
 #include "hosts/lightwave/classic/panelSnapOptions.h"
 #include "hosts/lightwave/classic/viewportApi.h"
@@ -100,6 +102,8 @@ extern "C" void Shutdown(void*)
     GCell::s_gcelltable.Empty();
     // The wraps are bound to the scene: they go first.
     ReleaseShinglesRoofNode();
+    ReleaseRectangleUVNodes();
+    ReleaseQuadUVNode();
     lw_wrap.ResetObj();
     FreeOptions();
     lw_ucs.ResetObj();

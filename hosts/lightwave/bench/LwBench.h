@@ -103,3 +103,5 @@ bool PrintMagnetSummary(const BestTimeReporter& reporter);
 bool PrintCloneToLineSummary(const BestTimeReporter& reporter);
 // Make convex and hole merging against _ConvertPolygonUV and a plain weld and stick; false when a check failed.
 bool PrintMeshCleanupSummary(const BestTimeReporter& reporter);
+// Make triple against a loop of TriplePolygonUV; false when a result failed its check.
+bool PrintUvTripleFlipSummary(const BestTimeReporter& reporter);

@@ -42,5 +42,6 @@ int main(int argc, char** argv)
     ok = PrintMagnetSummary(reporter) && ok;
     ok = PrintCloneToLineSummary(reporter) && ok;
     ok = PrintMeshCleanupSummary(reporter) && ok;
+    ok = PrintUvTripleFlipSummary(reporter) && ok;
     return PrintDxfSummary(reporter) && ok ? 0 : 1;
 }

@@ -43,6 +43,7 @@
 #include "hosts/lightwave/classic/PolygonTool.h"
 #include "hosts/lightwave/classic/ProfileTool.h"
 #include "hosts/lightwave/classic/QuadNurbsTool.h"
+#include "hosts/lightwave/classic/QuadUVTool.h"
 #include "hosts/lightwave/classic/RadialClone.h"
 #include "hosts/lightwave/classic/RectangleStairTool.h"
 #include "hosts/lightwave/classic/RectangleTool.h"
@@ -53,6 +54,7 @@
 #include "hosts/lightwave/classic/RoofRectangleTool.h"
 #include "hosts/lightwave/classic/SphereTool.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
+#include "hosts/lightwave/classic/UvRandom.h"
 #include "hosts/lightwave/classic/VectorClone.h"
 #include "hosts/lightwave/classic/WallTool.h"
 #include "hosts/lightwave/classic/q_AnalyzeTool.h"
@@ -153,6 +155,8 @@ const FormEntry kForms[] = {
     {"UCS magnet", &Activate_q_UCSMagnetTool, {}},
     {"clone to line", &Activate_CloneToLine, {}},
     {"architectural library", &Activate_q_ArchLibFormTest, {}},
+    {"uv random", &Activate_UvRandom, {}},
+    {"quad mapper", &Activate_q_QuadUVTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 

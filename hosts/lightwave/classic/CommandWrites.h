@@ -1,0 +1,60 @@
+// The writes of the one-shot commands that remove what they read first: each answers whether the
+// host took everything, so a command can end its edit with an error and the host roll back.
+#pragma once
+
+#include "core/curves/Curs.h"
+#include "core/mesh/Polys.h"
+#include "core/mesh/surfaces/FSurf.h"
+#include "core/mesh/surfaces/NSurf.h"
+#include "hosts/lightwave/LwElements.h"
+
+namespace LwCommandWrites {
+
+// Each face's surface as a material of the elements, read while its input polygon is still in
+// the mesh: a face written after its input was removed keeps the surface it had.
+inline void KeepSurfaces(LwElements& elements, Polys& polys)
+{
+    DynamicArray<int> matIs, groups;
+    elements.ReadMat(matIs, groups);
+    for (int k = 0; k < polys.pols.Count(); ++k) {
+        Pol* pol = polys.pols[k];
+        if (pol && pol->elemI >= 0 && pol->elemI < matIs.m_count) pol->matI = matIs.m_array[pol->elemI];
+    }
+}
+
+// Every face of polys with its UVs (WritePolys); false when the host refused one.
+inline bool Faces(LwElements& elements, Polys& polys)
+{
+    int expected = 0;
+    for (int k = 0; k < polys.pols.Count(); ++k) {
+        const Pol* pol = polys.pols[k];
+        if (pol && pol->pnts && pol->chain.m_count >= 2) ++expected;
+    }
+    const int before = elements.OutPolCount();
+    elements.WritePolys(polys.pols, polys.uvMaps, nullptr);
+    return elements.OutPolCount() - before == expected;
+}
+
+// Every surface of polys (as DrawSurfaces); false when the host refused one.
+inline bool Surfaces(LwElements& elements, Polys& polys)
+{
+    bool all = true;
+    for (int k = 0; k < polys.surfs.Count(); ++k) {
+        Surf* s = polys.surfs[k];
+        if (!s) continue;
+        if (s->IsFSurf()) all = elements.DrawFSurf(polys.pnts, *static_cast<FSurf*>(s)) && all;
+        else if (s->IsNSurf()) all = elements.DrawNSurf(polys.pnts, *static_cast<NSurf*>(s)) && all;
+    }
+    return all;
+}
+
+// Every curve of curs under the surface name (as WriteCurs); false when the host refused one.
+inline bool Curves(LwElements& elements, Curs& curs, const char* surface)
+{
+    bool all = true;
+    for (int k = 0; k < curs.curs.Count(); ++k)
+        if (Cur* cur = curs.curs[k]) all = elements.DrawNCur2(curs.pnts, *cur, surface) && all;
+    return all;
+}
+
+}  // namespace LwCommandWrites

@@ -1,0 +1,220 @@
+// The quad mapper UV tool's activation, callbacks and build.
+#include "hosts/lightwave/classic/QuadUVTool.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "core/edit/QuadUVUtil.h"
+#include "core/foundation/ArrayFunction.h"
+#include "core/mesh/Container2D.h"
+#include "core/mesh/Polys.h"
+#include "core/mesh/QuadGrid.h"
+#include "core/mesh/UVMap.h"
+#include "core/options/Opt.h"
+#include "core/options/OptionCells.h"
+#include "hosts/lightwave/LwCodes.h"
+#include "hosts/lightwave/classic/CommandWrites.h"
+#include "hosts/lightwave/classic/PrimToolCallbacks.h"
+#include "hosts/lightwave/classic/UvToolOptions.h"
+#include "hosts/lightwave/classic/frame/LwToolFrame.h"
+
+SObject<LwWrap> quaduv_node;
+
+void ReleaseQuadUVNode() { quaduv_node.ResetObj(); }
+
+namespace {
+using D = st_QuadUVData;
+using QP = QuadPolygon<double>;
+
+D* Rec(void* inst) { return static_cast<D*>(inst); }
+
+void DoneQuadUV(void* inst)
+{
+    D* d = Rec(inst);
+    if (!d) return;
+    ReleaseQuadUVNode();
+    // The form may outlive the record: it forgets it.
+    panelQuadUV = nullptr;
+    delete d->tool;
+    LwFrame::ReleaseSnap(d->snap);
+    delete d->snap;
+    delete d->out;
+    delete d;
+}
+
+void DrawQuadUV(void* inst, LwWireDrawAccess* access)
+{
+    D* d = Rec(inst);
+    if (!d) return;
+    if (access && d->tool) {
+        LwViewport viewport;
+        viewport.RefreshDraw(access, d->snap);
+        d->tool->Draw(viewport);
+        d->tool->DrawHelpers(viewport);
+    }
+    d->dirty = 0;
+}
+
+int DownQuadUV(void* inst, LwToolEvent* event)
+{
+    const int answer = PrimTool::Down<D>(inst, event);
+    if (D* d = Rec(inst))
+        if (d->tool) d->tool->Refresh();
+    return answer;
+}
+
+// The grid's copy turned and flipped as the options say, each cell's corners with it.
+void TurnAndFlip(Container2D<QP>& grid)
+{
+    const auto each = [&](auto&& f) {
+        for (int j = 0; j < grid.Rows(); ++j)
+            for (int k = 0; k < grid.Cols(); ++k)
+                if (QP* q = grid(j, k)) f(*q);
+    };
+    if (uv_tool::IntOf(Opt::kRectUV, RectUVOpt::kOrientHV) == 1) {
+        each([](QP& q) { std::rotate(q.corn, q.corn + 1, q.corn + 4); });
+        grid.rows = rotateContainer2D_90(grid.rows, grid.nRows, grid.nCols, true);
+    }
+    if (uv_tool::IntOf(Opt::kQuadUV, QuadUVOpt::kFlipU) != 0) {
+        each([](QP& q) {
+            std::swap(q.corn[0], q.corn[1]);
+            std::swap(q.corn[2], q.corn[3]);
+        });
+        ReverseMasterArray2D(grid.rows, grid.nRows);
+    }
+    if (uv_tool::IntOf(Opt::kQuadUV, QuadUVOpt::kFlipV) != 0) {
+        each([](QP& q) {
+            std::swap(q.corn[1], q.corn[2]);
+            std::swap(q.corn[3], q.corn[0]);
+        });
+        ReverseSlaveArray2D(grid.rows, grid.nRows, grid.nCols);
+    }
+}
+
+// The tool's grid mapped on a copy of snap's polygons; the grid's polygons written back.
+void MapQuadGridUV(D& d, OPTIONS& o, LwMeshEditOp* op)
+{
+    LwElements& out = *d.out;
+    CSnap& snap = *d.snap;
+    if (Wrap* wrap = lw_wrap.Obj()) out.BuildBegin(*wrap);
+    Polys copy(snap.m_polys, false, nullptr);
+    copy.polTopo.AllocPntPolI();
+    const std::string surface = uv_tool::ApplySurface();
+    PolysUVMap* map = uv_tool::ActiveMap(copy);
+    if (!map) return;
+    o.rectangleUV.Active = 1;
+    o.rectangleUV.RealWorld = 1;
+    o.rectangleUV.StretchMode.SetValue(
+        QuadUVUtil::StretchMode(uv_tool::IntOf(Opt::kQuadUV, QuadUVOpt::kStretchU) != 0,
+                                uv_tool::IntOf(Opt::kQuadUV, QuadUVOpt::kStretchV) != 0));
+    Container2D<QP> grid(d.tool->grid);
+    if (grid.IsEmpty()) return;
+    // A cell naming no polygon of the copy is left out of the mapping and the writes.
+    for (int j = 0; j < grid.Rows(); ++j)
+        for (int k = 0; k < grid.Cols(); ++k)
+            if (const QP* q = grid(j, k); q && (q->pol < 0 || q->pol >= copy.pols.Count() || !copy.pols[q->pol]))
+                grid.Set(j, k, nullptr);
+    TurnAndFlip(grid);
+    const int mode = uv_tool::IntOf(Opt::kQuadUV, QuadUVOpt::kMode);
+    GridArray<int> pnts;
+    CalculatePntGridFromQuadGrid(pnts, grid);
+    GridArray<Vec2<double>> dist;
+    Container<DynamicArray<double>> edgeDist;
+    GridArray<Vec4<int>> quadEdges;
+    CalculateDistancesFromQuadGrid(dist, edgeDist, quadEdges, copy.pnts.pos, grid, mode, 0, 0);
+    map->MapQuadGrid(pnts, dist, &grid, copy, o.rectangleUV);
+    map->InterpolateQuadGrid(edgeDist, quadEdges, grid, copy, mode);
+    DynamicArray<int> list;
+    ExportPolIfromQuadGrid(list, grid);
+    int kept = 0;
+    for (int i = 0; i < list.m_count; ++i)
+        if (list.m_array[i] >= 0) list.m_array[kept++] = list.m_array[i];
+    list.m_count = kept;
+    if (list.m_count == 0) return;
+    LwCommandWrites::KeepSurfaces(out, copy);
+    snap.m_polys.RemPolys(list);
+    const int first = out.OutPolCount();
+    out.WritePolys(copy.pols, copy.uvMaps, &list);
+    uv_tool::ApplySurfaceTo(out, op, copy, list, first, surface);
+}
+
+const char* BuildQuadUV(void* inst, LwMeshEditOp* op)
+{
+    D* d = Rec(inst);
+    OPTIONS* o = options.Obj();
+    if (!d || !d->out || !d->snap || !d->tool || !o) return nullptr;
+    LwElements& out = *d->out;
+    out.Bind(op);
+    if (out.CheckDirty()) {
+        // A grid grown on a plane not picked from a polygon goes with the mesh it was grown on.
+        const Ucs* ucs = d->tool->WorkUcsC();
+        if (!ucs || !ucs->IsPickPol()) d->tool->Reset();
+        d->snap->FreeSnapObj();
+        out.AddLwMesh(LwElements::kReadSelected, 0, kLwLayerPrimary, op);
+        d->snap->AllocObjectTopo(true);
+        d->snap->m_polys.Alloc2d();
+        if (LwScene* scene = lw_scene.Obj()) quaduv_node.SetObj(new (std::nothrow) LwWrap(*scene, *d->snap));
+    }
+    if (d->tool->grid.Rows() > 0) MapQuadGridUV(*d, *o, op);
+    // The tool stays in update after every build; the host asks test only after a callback.
+    d->test = kLwTestUpdate;
+    return nullptr;
+}
+
+void EndQuadUV(void* inst, int)
+{
+    D* d = Rec(inst);
+    if (!d) return;
+    if (d->snap) d->snap->FreeSnapObj();
+    if (d->out) d->out->Reset(true);
+    if (d->tool) d->tool->Reset();
+    SaveOptions(options, g_opt);
+    d->test = kLwTestUpdate;
+    d->dirty = 3;
+}
+
+LwToolFuncs g_funcs = {&DoneQuadUV,
+                       &DrawQuadUV,
+                       &PrimTool::Help,
+                       &PrimTool::Dirty<D>,
+                       &PrimTool::Count<D>,
+                       &PrimTool::Handle<D>,
+                       nullptr,
+                       &PrimTool::Adjust<D>,
+                       &DownQuadUV,
+                       nullptr,
+                       nullptr,
+                       &PrimTool::Event<D>,
+                       &PanelQuadUV};
+}  // namespace
+
+int Activate_q_QuadUVTool(int version, LwGlobalFunc global, void* local, void*)
+{
+    if (!LwFrame::Accept(version, kLwMeshEditToolVersion, global)) return 1;
+    LwMeshEditTool* host = static_cast<LwMeshEditTool*>(local);
+    OPTIONS* o = options.Obj();
+    if (!host || !o) return 1;
+    D* d = LwFrame::NewRecord<D>();
+    if (!d) return 1;
+    LwFrame::FillTool(host, d, &g_funcs, &PrimTool::Test<D>, &BuildQuadUV, &EndQuadUV);
+    d->out = new (std::nothrow) LwElements();
+    if (d->out) d->snap = new (std::nothrow) CSnap(*d->out, o->snapOptions);
+    if (d->snap) {
+        LwFrame::InstallSnap(d->snap);
+        d->tool = new (std::nothrow) QuadTool();
+    }
+    Tag* mode = uv_tool::OptTag(Opt::kQuadUV, QuadUVOpt::kMode);
+    Tag* orient = uv_tool::OptTag(Opt::kRectUV, RectUVOpt::kOrientHV);
+    Tag* own = d->tool ? d->tool->TagValueAt(QuadTool::kMode) : nullptr;
+    if (!own || !mode || !orient) {
+        DoneQuadUV(d);
+        *host = LwMeshEditTool{};
+        return 1;
+    }
+    own->ConnectOptRecur(*mode);
+    d->tool->SetOrientHV(*orient);
+    LwFrame::Finish(d->tool, d->test);
+    return 0;
+}

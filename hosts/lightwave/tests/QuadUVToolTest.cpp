@@ -1,0 +1,275 @@
+// The quad mapper UV tool in the headless Modeler: a quad picked in the perspective view and grown
+// with the tool's buttons into a 2 x 3 grid of unit quads; the UVs against the grid's own layout,
+// the turn and flips, the stretch byte, the map made when the active one is missing, the surface,
+// only the grid rewritten, the build rule and the form.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/options/Opt.h"
+#include "core/options/OptionCells.h"
+#include "core/options/Options.h"
+#include "hosts/lightwave/LwCodes.h"
+#include "hosts/lightwave/classic/QuadUVTool.h"
+#include "hosts/lightwave/classic/UvToolOptions.h"
+#include "hosts/lightwave/tests/LwModuleFixture.h"
+#include "standins/lightwave/LwHost.h"
+#include "standins/lightwave/LwHostForm.h"
+#include "standins/lightwave/LwMeshBuilder.h"
+#include "standins/lightwave/LwToolRun.h"
+
+namespace {
+const LwCorePoint* Pt(const LwCorePolygon* p, std::size_t k) { return static_cast<const LwCorePoint*>(p->ids[k]); }
+
+int ByteInt(int offset)
+{
+    int v = 0;
+    std::memcpy(&v, reinterpret_cast<const char*>(options.Obj()) + offset, sizeof v);
+    return v;
+}
+}  // namespace
+
+class QuadUVToolTest : public LwModuleTest {
+protected:
+    void SetUp() override
+    {
+        LwModuleTest::SetUp();
+        m_host.MakeCurrent();
+        m_host.currentTextureMap = "Texture";
+        LoadOptions(options, g_opt);
+    }
+    // The 3 x 2 quads (x 0 to 3, y 0 to 2) and a quad apart at x 10, all selected.
+    void Mesh(const char* map = "Texture")
+    {
+        LwMeshBuilder b(m_host.polygons);
+        m_uv = b.Map(kLwMapTXUV, map, 2);
+        std::vector<LwPolygonHandle> faces = b.Grid(3, 2);
+        faces.push_back(b.PolygonAt(kLwTypeFACE, {{10, 0, 0}, {11, 0, 0}, {11, 1, 0}, {10, 1, 0}}));
+        // Every corner starts at (9, 9): what a polygon left alone keeps.
+        for (LwPolygonHandle h : faces) {
+            b.SelectPolygon(h);
+            const auto* p = static_cast<const LwCorePolygon*>(h);
+            for (int pt : p->points) b.PolyValue(m_uv, pt, h, {9, 9});
+        }
+    }
+    st_QuadUVData* Record(LwToolRun& run) { return static_cast<st_QuadUVData*>(run.Tool().instance); }
+    // Activation, a first build, the pick of the quad under (0.5, 0.5) in the perspective view and
+    // the buttons grow the grid to all six quads.
+    void Grid(LwToolRun& run)
+    {
+        ASSERT_EQ(run.Activate(&Activate_q_QuadUVTool), 0);
+        run.Step();
+        run.Down("Perspective", {0.5, 0.5, 0});
+        ASSERT_EQ(Record(run)->tool->grid.Rows() * Record(run)->tool->grid.Cols(), 1);
+        QuadTool& tool = *Record(run)->tool;
+        for (e_Edg4 side : {EDG4_0, EDG4_1, EDG4_2, EDG4_3}) tool._expandGrid(side, 1, true);
+        run.Build();
+    }
+    // Per face (by its corners' positions) the UV of each corner position.
+    std::map<std::pair<double, double>, std::vector<float>> UvsOfFace(const LwCorePolygon* p) const
+    {
+        std::map<std::pair<double, double>, std::vector<float>> out;
+        for (std::size_t k = 0; k < p->ids.size(); ++k) {
+            const auto f = m_uv->polyValues.find({Pt(p, k), p});
+            if (f != m_uv->polyValues.end()) out[{Pt(p, k)->xyz[0], Pt(p, k)->xyz[1]}] = f->second;
+        }
+        return out;
+    }
+    // The layout options; the tile 1 x 1 in real-world units.
+    static void Layout(int vertical, int flipU, int flipV, int stretchU = 0, int stretchV = 0)
+    {
+        options->rectangleUV.SizeU = 1;
+        options->rectangleUV.SizeV = 1;
+        const std::pair<Tag*, int> cells[] = {{uv_tool::OptTag(Opt::kRectUV, RectUVOpt::kOrientHV), vertical},
+                                              {uv_tool::OptTag(Opt::kQuadUV, QuadUVOpt::kFlipU), flipU},
+                                              {uv_tool::OptTag(Opt::kQuadUV, QuadUVOpt::kFlipV), flipV},
+                                              {uv_tool::OptTag(Opt::kQuadUV, QuadUVOpt::kStretchU), stretchU},
+                                              {uv_tool::OptTag(Opt::kQuadUV, QuadUVOpt::kStretchV), stretchV}};
+        for (auto [tag, v] : cells)
+            if (int* cell = form_cells::IntOf(tag)) *cell = v;
+        ASSERT_EQ(SaveOptions(options, g_opt), 1);
+    }
+    // Every face's corner UVs in map, by corner position (x, y); faces of the grid (x below 5)
+    // apart from the quad at x 10.
+    std::map<std::pair<double, double>, std::vector<float>> GridUvs(const LwVertexMap* map, bool apart = false) const
+    {
+        std::map<std::pair<double, double>, std::vector<float>> out;
+        for (LwPolygonHandle h : m_host.polygons.Polygons(kLwTypeFACE)) {
+            const auto* p = static_cast<const LwCorePolygon*>(h);
+            for (std::size_t k = 0; k < p->ids.size(); ++k) {
+                const LwCorePoint* pt = Pt(p, k);
+                if ((pt->xyz[0] > 5) != apart) continue;
+                const auto f = map->polyValues.find({pt, p});
+                if (f != map->polyValues.end()) out[{pt->xyz[0], pt->xyz[1]}] = f->second;
+            }
+        }
+        return out;
+    }
+    LwHost m_host;
+    LwVertexMap* m_uv = nullptr;
+};
+
+// The grid's layout (computed): horizontal, U runs along the 3 quads of a row and V across the 2
+// rows, the far corner (x 0, y 2) at (3, 2); vertical turns it to 3 x 2 (U along y, V along x);
+// "Flip U" and "Flip V" reverse U and V.
+TEST_F(QuadUVToolTest, LayoutsTurnsAndFlips)
+{
+    const struct Case {
+        int vertical, flipU, flipV;
+        double (*u)(double x, double y);
+        double (*v)(double x, double y);
+    } cases[] = {
+        {0, 0, 0, [](double x, double) { return 3 - x; }, [](double, double y) { return y; }},
+        {1, 0, 0, [](double, double y) { return y; }, [](double x, double) { return x; }},
+        {0, 1, 0, [](double x, double) { return x; }, [](double, double y) { return y; }},
+        {0, 0, 1, [](double x, double) { return 3 - x; }, [](double, double y) { return 2 - y; }},
+        {0, 1, 1, [](double x, double) { return x; }, [](double, double y) { return 2 - y; }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(m_host.polygons.Clear());
+        Mesh();
+        Layout(c.vertical, c.flipU, c.flipV);
+        LwToolRun run(m_host);
+        Grid(run);
+        ASSERT_EQ(Record(run)->tool->grid.Rows() * Record(run)->tool->grid.Cols(), 6);
+        const auto uvs = GridUvs(m_uv);
+        ASSERT_EQ(uvs.size(), 12u);
+        for (const auto& [at, uv] : uvs) {
+            EXPECT_FLOAT_EQ(uv[0], float(c.u(at.first, at.second))) << c.vertical << c.flipU << c.flipV;
+            EXPECT_FLOAT_EQ(uv[1], float(c.v(at.first, at.second))) << c.vertical << c.flipU << c.flipV;
+        }
+        // Only the grid's polygons are rewritten.
+        for (const auto& [at, uv] : GridUvs(m_uv, true)) EXPECT_EQ(uv, (std::vector<float>{9, 9}));
+        EXPECT_EQ(ByteInt(1072), 1);
+        EXPECT_EQ(ByteInt(1076), 1);
+        EXPECT_EQ(Record(run)->test, kLwTestUpdate);
+        run.End(false);
+        run.Done();
+        EXPECT_EQ(quaduv_node.Obj(), nullptr);
+        EXPECT_EQ(panelQuadUV, nullptr);
+    }
+}
+
+// The stretch byte 1088 for none, U, V and both; "U Size" and "V Size" show nothing while
+// stretched; each stretched direction runs 0 to 1 over the grid.
+TEST_F(QuadUVToolTest, StretchModes)
+{
+    const struct {
+        int u, v, byte;
+    } cases[] = {{0, 0, 0}, {1, 0, 3}, {0, 1, 4}, {1, 1, 5}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(m_host.polygons.Clear());
+        Mesh();
+        Layout(0, 0, 0, c.u, c.v);
+        LwToolRun run(m_host);
+        Grid(run);
+        EXPECT_EQ(ByteInt(1088), c.byte);
+        EXPECT_EQ(run.Get(kQuadUVSizeU) == nullptr, c.u == 1);
+        EXPECT_EQ(run.Get(kQuadUVSizeV) == nullptr, c.v == 1);
+        const auto uvs = GridUvs(m_uv);
+        const std::vector<float>& far = uvs.at({0, 2});
+        EXPECT_FLOAT_EQ(far[0], c.u ? 1.0f : 3.0f);
+        EXPECT_FLOAT_EQ(far[1], c.v ? 1.0f : 2.0f);
+        run.End(false);
+        run.Done();
+    }
+}
+
+// Without the active map in the selection a map "1" is made; "Apply Surface" on gives the grid's
+// polygons the active surface, off leaves them and "Surface" answers nothing.
+TEST_F(QuadUVToolTest, NewMapAndSurface)
+{
+    for (bool apply : {false, true}) {
+        ASSERT_TRUE(m_host.polygons.Clear());
+        Mesh("Other");
+        Layout(0, 0, 0);
+        if (BoolCell* b = form_cells::BoolOf(uv_tool::OptTag(Opt::kUtilUV, UVUtilOpt::kApply))) b->ValueM() = apply;
+        ASSERT_EQ(SaveOptions(options, g_opt), 1);
+        m_host.currentSurface = "Paint";
+        LwToolRun run(m_host);
+        Grid(run);
+        ASSERT_NE(run.Panel(), nullptr);
+        EXPECT_EQ(run.Get(kQuadUVSurface) == nullptr, !apply);
+        const LwVertexMap* made = m_host.polygons.FindVertexMap(kLwMapTXUV, "1");
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(GridUvs(made).size(), 12u);
+        EXPECT_EQ(GridUvs(m_uv).size(), 12u) << "the other map kept";
+        for (LwPolygonHandle h : m_host.polygons.Polygons(kLwTypeFACE)) {
+            const auto* p = static_cast<const LwCorePolygon*>(h);
+            const bool inGrid = Pt(p, 0)->xyz[0] < 5;
+            EXPECT_EQ(p->surface->name, apply && inGrid ? "Paint" : "Default");
+        }
+        run.End(false);
+        run.Done();
+    }
+}
+
+// One build per callback; the tool asks for an update after each (the host does not ask again
+// right after a build).
+TEST_F(QuadUVToolTest, OneBuildPerCallback)
+{
+    Mesh();
+    Layout(0, 0, 0);
+    LwToolRun run(m_host);
+    Grid(run);
+    const int builds = run.builds;
+    run.Down("Perspective", {0.5, 0.5, 0});
+    EXPECT_EQ(run.builds, builds + 1);
+    EXPECT_EQ(Record(run)->test, kLwTestUpdate);
+    double size = 2;
+    ASSERT_NE(run.Panel(), nullptr);
+    EXPECT_EQ(run.Set(kQuadUVSizeU, &size), 2);
+    EXPECT_EQ(run.builds, builds + 2);
+    run.End(false);
+    run.Done();
+}
+
+TEST_F(QuadUVToolTest, Form)
+{
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_QuadUVTool), 0);
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    const struct {
+        std::uint32_t id;
+        const char* label;
+        const char* cls;
+    } rows[] = {{0x8400, "Sketch Color", "iPopChoice"}, {0x8401, "Apply Surface", "iBoolean"},
+                {0x8402, "Surface", "iPopChoice"},      {0x8412, "U Size", "distance"},
+                {0x8413, "V Size", "distance"},         {0x8417, "Stretch U", "iBoolean"},
+                {0x8418, "Stretch V", "iBoolean"},      {0x8011, "Align UV", "iChoice"},
+                {0x8012, "Flip U", "iBoolean"},         {0x8013, "Flip V", "iBoolean"}};
+    ASSERT_EQ(form->controls.size(), 10u);
+    for (std::size_t k = 0; k < 10; ++k) {
+        EXPECT_EQ(form->controls[k].id, rows[k].id);
+        EXPECT_EQ(form->controls[k].label, rows[k].label);
+        EXPECT_EQ(form->controls[k].ctrlClass, rows[k].cls);
+    }
+    // "Align UV" folds into its two choices; the sizes refuse nothing but store no negative.
+    const struct {
+        std::uint32_t id;
+        int typed, stored;
+    } aligns[] = {{0x8011, 3, 1}, {0x8011, -1, 1}, {0x8011, 2, 0}, {0x8012, 1, 1}, {0x8013, 1, 1}, {0x8417, 1, 1}};
+    for (const auto& a : aligns) {
+        int v = a.typed;
+        ASSERT_EQ(run.Set(a.id, &v), 2);
+        const int* got = static_cast<const int*>(run.Get(a.id));
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(*got, a.stored) << a.id << " " << a.typed;
+    }
+    double size = -4;
+    EXPECT_EQ(run.Set(0x8413, &size), 2);
+    EXPECT_EQ(options->rectangleUV.SizeV, 0.0);
+    int apply = 5;
+    EXPECT_EQ(run.Set(0x8401, &apply), 2);
+    EXPECT_EQ(*static_cast<const int*>(run.Get(0x8401)), 1);
+    EXPECT_EQ(run.Set(0x8999, &apply), 0);
+    EXPECT_EQ(run.Get(0x8999), nullptr);
+    run.Done();
+    EXPECT_EQ(panelQuadUV, nullptr);
+}
