@@ -4,8 +4,9 @@
 // modal form runs as the user's typing and presses through one post). Every
 // stored choice stays within its list (but for a form that stores choices as given) and nothing the forms do is undefined.
 //
-// Input: byte 0's bits 0 to 5 pick the form (modulo the registry, so a seed below 64 keeps its form
-// as forms are added), bit 6 cancels a command's modal form, bit 7 ends a tool run with its flag; then steps of 10 bytes: byte 0 the action
+// Input: byte 0's bits 0 to 5 pick the form (modulo the registry, so a seed keeps its form as
+// forms are added; 63 takes the form 63 + byte 1, and the steps start after it), bit 6 cancels a
+// command's modal form, bit 7 ends a tool run with its flag; then steps of 10 bytes: byte 0 the action
 // (bits 0 and 1: 0 set, 1 press, 2 build, 3 get; bits 2 to 4 the value of a set: 0 the bytes as
 // they are, 1 NaN, 2 +infinity, 3 -infinity, 4 1e308, 5 -1e308, 6 the lowest int, 7 the highest
 // int), byte 1 the control (modulo the form's controls; 0xFF an id the form lacks), bytes 2 to 9
@@ -286,15 +287,15 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
 // A command form: each step a set (an int, a double or, for the path, a text of the value's
 // bytes, 300 characters for the value 4), a press, or nothing; confirmed unless bit 6 of byte 0
 // is set. Every stored value within its bounds afterwards.
-void RunCommandForm(LwHost& host, const FormEntry& entry, const std::uint8_t* data, std::size_t size)
+void RunCommandForm(LwHost& host, const FormEntry& entry, const std::uint8_t* data, std::size_t size, std::size_t head)
 {
     constexpr std::size_t kStep = 10, kMaxSteps = 64;
     LwHost::ModalAnswer answer{{}, (data[0] & 0x40) ? 0 : 1};
-    std::size_t steps = (size - 1) / kStep;
+    std::size_t steps = (size - head) / kStep;
     if (steps > kMaxSteps) steps = kMaxSteps;
     const int count = int(entry.commandIds.size());
     for (std::size_t s = 0; s < steps; ++s) {
-        const std::uint8_t* p = data + 1 + s * kStep;
+        const std::uint8_t* p = data + head + s * kStep;
         const std::uint32_t id = p[1] == 0xFF ? 0x8FFE : entry.commandIds[p[1] % count];
         const int kind = (p[0] >> 2) & 7;
         if ((p[0] & 3) == 1) {
@@ -336,9 +337,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     LwHost host;
     host.MakeCurrent();
-    const FormEntry& entry = kForms[(data[0] & 0x3f) % kFormCount];
+    int pick = data[0] & 0x3f;
+    std::size_t head = 1;
+    if (pick == 63 && size >= 2) {
+        pick += data[1];
+        head = 2;
+    }
+    const FormEntry& entry = kForms[pick % kFormCount];
     if (!entry.commandIds.empty()) {
-        RunCommandForm(host, entry, data, size);
+        RunCommandForm(host, entry, data, size, head);
         return 0;
     }
     {
@@ -348,10 +355,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(form != nullptr);
         CheckChoices(*form, entry);
         CheckRows(*form, entry);
-        std::size_t steps = (size - 1) / kStep;
+        std::size_t steps = (size - head) / kStep;
         if (steps > kMaxSteps) steps = kMaxSteps;
         for (std::size_t s = 0; s < steps; ++s) {
-            const std::uint8_t* p = data + 1 + s * kStep;
+            const std::uint8_t* p = data + head + s * kStep;
             const int count = int(form->controls.size());
             const std::uint32_t id = p[1] == 0xFF || count == 0 ? 0x8FFE : form->controls[p[1] % count].id;
             const LwHostForm::Control* c = form->Find(id);
