@@ -136,7 +136,7 @@ void Plain(benchmark::State& state)
     CSnap snap(in, o->snapOptions);
     Curs loops(&out);
     LwFrame::Reread(out, in, gobj, snap, s.host->BeginEdit(), 0, true, true);
-    LwFrame::RegroupCurves(gobj, loops, false);
+    LwFrame::RegroupCurves(gobj, loops);
     s.host->AbortEdit();
     const CSys<double> cs = Ucs::GroundCSys();
     VectorArray<V3, double> cuts;

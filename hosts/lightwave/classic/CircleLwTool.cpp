@@ -76,7 +76,7 @@ const char* BuildCircle(void* inst, LwMeshEditOp* op)
     D* d = PrimTool::Rec<D>(inst);
     if (!d || !d->out || !d->tool || !d->circleCurs || !d->inputCurs) return nullptr;
     if (LwFrame::Reread(*d->out, *d->in, *d->gobj, *d->snap, op, 0, true, true))
-        LwFrame::RegroupCurves(*d->gobj, *d->inputCurs, false);
+        LwFrame::RegroupCurves(*d->gobj, *d->inputCurs);
     d->autoBool.Refresh_curpol_mode(*d->gobj);
     d->autoBool.RefreshButtons();
     Curs& built = *d->circleCurs;

@@ -484,3 +484,45 @@ TEST_F(RectangleToolTest, TheFormsPrimitiveIsTheShapePlaced)
     run.Done();
     EXPECT_EQ(OfType(kLwTypeCUR2).size(), 1u);
 }
+
+// A square and a rectangle over its corner: "add" writes the union's outline, "sub" the square's
+// part outside the rectangle and the rectangle's part inside the square. Each region counts once.
+TEST_F(RectangleToolTest, CurveBooleansOverASelectedOutlineCountEachRegionOnce)
+{
+    const struct {
+        int boolean;
+        bool cornerInside, cornerFar;  // (1, 1) inside the square, (3, 3) of the rectangle only
+    } cases[] = {{1, false, true}, {2, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.boolean);
+        m_host.polygons.Clear();
+        {
+            LwToolRun run(m_host);
+            Activate(run, 0);
+            run.Drag(kLwAxisTop, {0, 0, 0}, {{2, 0, 2}});
+            run.End(true);
+            run.Done();
+        }
+        LwMeshBuilder m(m_host.polygons);
+        for (LwCorePolygon* p : m_host.polygons.Live())
+            if (p->type == kLwTypeCUR2) m.SelectPolygon(p);
+        LwToolRun run(m_host);
+        Activate(run, 0, c.boolean, 0);
+        run.Drag(kLwAxisTop, {1, 0, 1}, {{3, 0, 3}});
+        run.End(true);
+        run.Done();
+        const auto curves = OfType(kLwTypeCUR2);
+        EXPECT_EQ(curves.size(), 2u);
+        bool inside = false, far = false, origin = false;
+        for (const LwCorePolygon* p : curves)
+            for (LwPntID id : p->ids) {
+                const double* xyz = static_cast<const LwCorePoint*>(id)->xyz;
+                inside = inside || (xyz[0] == 1 && xyz[2] == 1);
+                far = far || (xyz[0] == 3 && xyz[2] == 3);
+                origin = origin || (xyz[0] == 0 && xyz[2] == 0);
+            }
+        EXPECT_EQ(inside, c.cornerInside);
+        EXPECT_EQ(far, c.cornerFar);
+        EXPECT_TRUE(origin);
+    }
+}

@@ -174,7 +174,7 @@ void RunEnd(GObj* gobj, LwElements* in, int& test, int& run)
     run = 0;
 }
 
-void RegroupCurves(GObj& gobj, Curs& curs, bool innerLoops)
+void RegroupCurves(GObj& gobj, Curs& curs)
 {
     CGroups groups(gobj.m_curs, e_PAxis(gobj.m_curs.CheckAxis()), PickTolerance());
     // Emptied as a read empties it: Curs::RemCurs would remove the host's polygons.
@@ -185,13 +185,9 @@ void RegroupCurves(GObj& gobj, Curs& curs, bool innerLoops)
     for (int g = 0; g < groups.groups.Count(); ++g) {
         const CurGroup* group = groups.groups[g];
         if (!group) continue;
-        // An open chain is the group's one curve; a closed group is its outline and inner loops.
-        if (group->opens.curs.Count() > 0) {
-            curs.AddCurs(group->opens);
-            continue;
-        }
-        curs.AddCurs(group->outlines);
-        if (innerLoops) curs.AddCurs(group->inlines);
+        // An open chain is the group's one curve; a closed group is its outline. The group's inner
+        // loops are the regions the outline already bounds: with them every region counted twice.
+        curs.AddCurs(group->opens.curs.Count() > 0 ? group->opens : group->outlines);
     }
 }
 

@@ -219,10 +219,8 @@ bool Reread(LwElements& elements, LwElements& snapElements, GObj& gobj, CSnap& s
 bool Reread(LwElements& out, LwElements& in, GObj& gobj, CSnap& snap, LwMeshEditOp* op, std::uint32_t polygonType,
             bool uv, bool curs);
 // Curve tools: gobj's curves grouped on the axis they lie in (pick tolerance), every group's
-// curves (its open chain, or its outline and inner loops) appended to curs after it is emptied.
-// Without innerLoops a closed group gives its outline alone (a simple loop's one inner loop is the
-// outline again, which an inside-parity test would count twice).
-void RegroupCurves(GObj& gobj, Curs& curs, bool innerLoops = true);
+// curve (its open chain, or its outline) appended to curs after it is emptied.
+void RegroupCurves(GObj& gobj, Curs& curs);
 
 // ---- forms ----
 // One control of a form: its id, English label, control class and data type.
