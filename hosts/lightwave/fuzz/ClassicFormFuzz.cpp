@@ -139,7 +139,7 @@ const FormEntry kForms[] = {
     {"patch", &Activate_q_PatchTool, {}},
     {"quad to nurbs", &Activate_q_QuadNurbsTool, {}},
     {"extrude tool", &Activate_q_ExtrudeTool, {}},
-    {"offset", &Activate_q_OffsetFormTest, {}},
+    {"offset", &Activate_q_OffsetTool, {}},
     {"area", &Activate_q_AreaTool, {}, true},
     {"scale", &Activate_q_ScaleFormTest, {}},
     {"rectangle", &Activate_q_RectangleTool, {}},

@@ -54,7 +54,7 @@ protected:
 TEST_F(OffsetScaleForm, OffsetConformsAndSetsEveryZone)
 {
     LwToolRun run(m_host);
-    ASSERT_EQ(run.Activate(&Activate_q_OffsetFormTest), 0);
+    ASSERT_EQ(run.Activate(&Activate_q_OffsetTool), 0);
     OPTIONS* o = options.Obj();
     o->offsetApproximation = 0;
     o->offsetShowHandles = 0;
