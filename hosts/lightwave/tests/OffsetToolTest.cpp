@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/curves/CGroups.h"
@@ -18,7 +19,9 @@
 #include "hosts/lightwave/tests/LwCurveFixture.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
+#include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
+#include "testing/scene/MeshChecks.h"
 
 namespace {
 using V3 = Vec3<double>;
@@ -255,4 +258,56 @@ TEST_F(OffsetToolTest, TheAlternateButtonLeavesTheHandles)
     EXPECT_EQ(run.Count(), handles);
     run.End(false);
     run.Done();
+}
+
+TEST_F(OffsetToolTest, TheTopEdgesOfABoxSplitItsFacesAndKeepTheSolid)
+{
+    // The unit box with only its top selected: the top's four edges become the picks, no curve.
+    LwMeshBuilder b(m_host.polygons);
+    for (LwPolygonHandle h : b.Box({0, 0, 0}, {1, 1, 1})) {
+        bool top = true;
+        for (LwPntID id : static_cast<const LwCorePolygon*>(h)->ids)
+            top = top && static_cast<const LwCorePoint*>(id)->xyz[1] == 1;
+        if (top) b.SelectPolygon(h);
+    }
+    auto faces = [&] {
+        std::vector<std::vector<V3>> out;
+        for (const LwCorePolygon* p : m_host.polygons.Live()) {
+            if (p->type != kLwTypeFACE) continue;
+            std::vector<V3> loop;
+            for (LwPntID id : p->ids) {
+                const LwCorePoint* q = static_cast<const LwCorePoint*>(id);
+                loop.push_back(V3(q->xyz[0], q->xyz[1], q->xyz[2]));
+            }
+            out.push_back(loop);
+        }
+        return out;
+    };
+    ASSERT_EQ(faces().size(), 6u);
+    Options(0, 0, 0.0);
+    {
+        LwToolRun run(m_host);
+        ASSERT_EQ(run.Activate(&Activate_q_OffsetTool), 0);
+        run.Build();
+        ASSERT_EQ(Rec(run)->tool->m_zones.Count(), 4);
+        double v = 0.1;
+        ASSERT_EQ(run.Set(kOffsetDistance, &v), 2);
+        run.Step();
+        run.End(true);
+        // One done per build, each left to the run.
+        EXPECT_EQ(std::count(m_host.doneLog.begin(), m_host.doneLog.end(),
+                             std::string("done in build: the edit is left to the tool run")),
+                  run.builds);
+        run.Done();
+    }
+    ASSERT_GE(g_calls.size(), 1u) << "the surface step runs without curves";
+    const auto after = faces();
+    EXPECT_GT(after.size(), 6u) << "the offset edges split the faces";
+    const MeshReport r = CheckMesh(FacesOf(after));
+    EXPECT_TRUE(r.Closed() && r.Outward()) << r.Text();
+    EXPECT_NEAR(r.volume, 1.0, 1e-9) << r.Text();
+    // Every point within the box.
+    for (const auto& loop : after)
+        for (const V3& p : loop)
+            for (double c : {p.x, p.y, p.z}) EXPECT_TRUE(c >= -1e-12 && c <= 1 + 1e-12) << c;
 }
