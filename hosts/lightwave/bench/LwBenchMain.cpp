@@ -33,6 +33,7 @@ int main(int argc, char** argv)
     ok = PrintCursToSurfSummary(reporter) && ok;
     ok = PrintCloneSummary(reporter) && ok;
     ok = PrintPatchSummary(reporter) && ok;
+    ok = PrintOffsetSummary(reporter) && ok;
     ok = PrintSurfaceRandomSummary(reporter) && ok;
     ok = PrintFenceToolSummary(reporter) && ok;
     ok = PrintFloorToolSummary(reporter) && ok;
