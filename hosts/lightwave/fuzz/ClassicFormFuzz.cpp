@@ -63,6 +63,7 @@
 #include "hosts/lightwave/classic/q_MoveTool.h"
 #include "hosts/lightwave/classic/q_OffsetTool.h"
 #include "hosts/lightwave/classic/q_PatchTool.h"
+#include "hosts/lightwave/classic/q_RoundTool.h"
 #include "hosts/lightwave/classic/q_WinDoorTool.h"
 #include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/startup.h"
@@ -145,6 +146,7 @@ const FormEntry kForms[] = {
     {"rectangle", &Activate_q_RectangleTool, {}},
     {"box", &Activate_q_BoxTool, {}},
     {"engraver", &Activate_q_EngraverTool, {}},
+    {"round", &Activate_q_RoundTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -260,6 +262,11 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
     } else if (name == "offset") {
         const double* tolerance = real(kOffsetTolerance);
         Check(!tolerance || *tolerance >= 0.1 / 6300.0 * (1 - 1e-12));
+    } else if (name == "round") {
+        const int* divisions = integer(kFilletDivisions);
+        Check(!divisions || (*divisions >= 2 && *divisions <= 1024));
+        const double* angle = real(kFilletAngle);
+        Check(!angle || *angle >= 0.0);
     } else if (name == "polygon") {
         const int* colour = integer(kPolygonSketchColor);
         Check(colour && *colour >= 0 && *colour <= 12);
