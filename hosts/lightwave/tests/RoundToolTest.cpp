@@ -20,8 +20,10 @@
 #include "hosts/lightwave/tests/LwCurveFixture.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
+#include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
 #include "testing/lightwave/XPanelConformance.h"
+#include "testing/scene/MeshChecks.h"
 
 namespace {
 using V3 = Vec3<double>;
@@ -293,4 +295,58 @@ TEST_F(RoundToolTest, FormConformsAndStoresWithinItsBounds)
     EXPECT_EQ(form->Get(kFilletShowDimension), nullptr) << "null with the handles off";
     run.End(false);
     run.Done();
+}
+
+TEST_F(RoundToolTest, ABoxEdgeIsRoundedIntoPolygonsOrNurbs)
+{
+    const double pi = 3.141592653589793;
+    for (const int nurbs : {0, 1}) {
+        SCOPED_TRACE(nurbs);
+        LwHost host;
+        host.MakeCurrent();
+        // The unit box with its top selected: its four edges become zones; the first is kept.
+        LwMeshBuilder b(host.polygons);
+        for (LwPolygonHandle h : b.Box({0, 0, 0}, {1, 1, 1})) {
+            bool top = true;
+            for (LwPntID id : static_cast<const LwCorePolygon*>(h)->ids)
+                top = top && static_cast<const LwCorePoint*>(id)->xyz[1] == 1;
+            if (top) b.SelectPolygon(h);
+        }
+        LoadOptions(options, g_opt);
+        options.Obj()->sidesPerSegment = 8;
+        ASSERT_TRUE(form_cells::StoreDirt(OptItemTag(Opt::kPolygonsNurbs), nurbs));
+        ASSERT_EQ(SaveOptions(options, g_opt), 1);
+        {
+            LwToolRun run(host);
+            ASSERT_EQ(run.Activate(&Activate_q_RoundTool), 0);
+            run.Build();
+            st_FilletData* d = Rec(run);
+            ASSERT_EQ(d->tool->m_zones.Count(), 4);
+            while (d->tool->m_zones.Count() > 1) d->tool->m_zones.DeleteLast();
+            double r = 0.1;
+            ASSERT_EQ(run.Set(kFilletRadius, &r), 2);
+            run.Step();
+            run.End(true);
+            EXPECT_EQ(d->rails.Count(), 0) << "emptied by End";
+            run.Done();
+        }
+        std::vector<std::vector<V3>> faces;
+        for (const LwCorePolygon* p : host.polygons.Live()) {
+            if (p->type != kLwTypeFACE) continue;
+            std::vector<V3> loop;
+            for (LwPntID id : p->ids) {
+                const LwCorePoint* q = static_cast<const LwCorePoint*>(id);
+                loop.push_back(V3(q->xyz[0], q->xyz[1], q->xyz[2]));
+            }
+            faces.push_back(loop);
+        }
+        if (nurbs == 0) {
+            const MeshReport rep = CheckMesh(FacesOf(faces));
+            EXPECT_TRUE(rep.Closed() && rep.Outward()) << rep.Text();
+            EXPECT_NEAR(rep.volume, 1 - 0.01 * (1 - pi / 4), 1e-4) << rep.Text();
+        } else {
+            EXPECT_GE(host.polygons.Polygons(kLwTypeWSUR).size(), 1u) << "the rounded surface";
+            EXPECT_GE(faces.size(), 4u) << "the straight-sided faces as polygons";
+        }
+    }
 }
