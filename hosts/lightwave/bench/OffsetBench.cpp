@@ -139,16 +139,23 @@ bool g_failed = false;
 void Offset(benchmark::State& state, bool direct)
 {
     const int n = int(state.range(0));
-    Session s(n);
     long tool = -1, ref = -1;
-    if (s.ok) {
-        s.Once(0.1);
-        s.host->EndEdit();
-        tool = s.Written() - (1000000L + n);
-        Direct d(n);
-        ref = d.Once(0.1);
+    bool ok = false;
+    {
+        // The check commits its build, so the timing has a session of its own.
+        Session c(n);
+        if (c.ok) {
+            c.Once(0.1);
+            c.host->EndEdit();
+            tool = c.Written() - (1000000L + n);
+            Direct d(n);
+            ref = d.Once(0.1);
+            ok = true;
+        }
     }
-    if (!s.ok || tool != ref || ref <= 0) {
+    Session s(n);
+    ok = ok && s.ok;
+    if (!ok || tool != ref || ref <= 0) {
         g_failed = true;
         const std::string why =
             "curves*10^6+segments: tool " + std::to_string(tool) + ", direct " + std::to_string(ref);
