@@ -300,7 +300,8 @@ TEST_F(RoundToolTest, FormConformsAndStoresWithinItsBounds)
 TEST_F(RoundToolTest, ABoxEdgeIsRoundedIntoPolygonsOrNurbs)
 {
     const double pi = 3.141592653589793;
-    for (const int nurbs : {0, 1}) {
+    // A stored type outside 0 and 1 skips the surfaces: nothing removed, nothing written.
+    for (const int nurbs : {0, 1, 2}) {
         SCOPED_TRACE(nurbs);
         LwHost host;
         host.MakeCurrent();
@@ -344,9 +345,36 @@ TEST_F(RoundToolTest, ABoxEdgeIsRoundedIntoPolygonsOrNurbs)
             const MeshReport rep = CheckMesh(FacesOf(faces));
             EXPECT_TRUE(rep.Closed() && rep.Outward()) << rep.Text();
             EXPECT_NEAR(rep.volume, 1 - 0.01 * (1 - pi / 4), 1e-4) << rep.Text();
+        } else if (nurbs == 2) {
+            EXPECT_EQ(faces.size(), 6u);
+            EXPECT_NEAR(CheckMesh(FacesOf(faces)).volume, 1.0, 1e-12);
         } else {
             EXPECT_GE(host.polygons.Polygons(kLwTypeWSUR).size(), 1u) << "the rounded surface";
             EXPECT_GE(faces.size(), 4u) << "the straight-sided faces as polygons";
         }
     }
+}
+
+TEST_F(RoundToolTest, TheThresholdDropsTheCornerAndTheAlternateButtonLeavesIt)
+{
+    Curves({{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}}});
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_RoundTool), 0);
+    run.Build();
+    st_FilletData* d = Rec(run);
+    const int zones = d->tool->m_zones.Count();
+    ASSERT_GE(zones, 1);
+    run.returns.clear();
+    EXPECT_EQ(run.Down("Top", {0.5, 0, 0}, kLwToolFlagAltButton), 1);
+    ASSERT_GE(run.returns.size(), 2u);
+    EXPECT_EQ(run.returns[1], "test 4");
+    EXPECT_EQ(d->tool->m_zones.Count(), zones) << "no pick";
+    EXPECT_EQ(run.Adjust("Top", {0.6, 0, 0.2}, 0, kLwToolFlagAltButton), 0);
+    EXPECT_EQ(static_cast<const RoundZone*>(d->tool->m_zones[0])->Radius(), 0.0) << "no handle moved";
+    // The corner turns by a right angle: a threshold above it drops the zone.
+    double above = 2.0;
+    ASSERT_EQ(run.Set(kFilletAngle, &above), 2);
+    EXPECT_EQ(d->tool->m_zones.Count(), 0);
+    run.End(false);
+    run.Done();
 }
