@@ -247,6 +247,15 @@ TEST_F(OffsetToolTest, TheAlternateButtonLeavesTheHandles)
     run.Build();
     st_OffsetData* d = Rec(run);
     ASSERT_EQ(d->tool->m_zones.Count(), 4);
+    {
+        // The zones are drawn, and the draw clears dirty.
+        LwRecWireDraw draw;
+        d->dirty = 1;
+        run.Draw(draw);
+        EXPECT_GT(draw.Count(LwRecWireDraw::LineTo), 0);
+        EXPECT_FALSE(draw.AnyNaN());
+        EXPECT_EQ(d->dirty, 0);
+    }
     const int handles = run.Count();
     run.returns.clear();
     EXPECT_EQ(run.Down("Top", {0.5, 0, 0}, kLwToolFlagAltButton), 1);

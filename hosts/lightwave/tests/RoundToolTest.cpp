@@ -371,6 +371,15 @@ TEST_F(RoundToolTest, TheThresholdDropsTheCornerAndTheAlternateButtonLeavesIt)
     EXPECT_EQ(d->tool->m_zones.Count(), zones) << "no pick";
     EXPECT_EQ(run.Adjust("Top", {0.6, 0, 0.2}, 0, kLwToolFlagAltButton), 0);
     EXPECT_EQ(static_cast<const RoundZone*>(d->tool->m_zones[0])->Radius(), 0.0) << "no handle moved";
+    {
+        // The corner's zone is drawn, and the draw clears dirty.
+        LwRecWireDraw draw;
+        d->dirty = 1;
+        run.Draw(draw);
+        EXPECT_GT(draw.Count(LwRecWireDraw::LineTo), 0);
+        EXPECT_FALSE(draw.AnyNaN());
+        EXPECT_EQ(d->dirty, 0);
+    }
     // The corner turns by a right angle: a threshold above it drops the zone.
     double above = 2.0;
     ASSERT_EQ(run.Set(kFilletAngle, &above), 2);
