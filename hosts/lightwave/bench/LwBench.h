@@ -85,6 +85,8 @@ bool PrintCursToSurfSummary(const BestTimeReporter& reporter);
 bool PrintCloneSummary(const BestTimeReporter& reporter);
 // The patch tool's NURBS build against NSurf::Patch and the refinement; false when a count check failed.
 bool PrintPatchSummary(const BestTimeReporter& reporter);
+bool PrintOffsetSummary(const BestTimeReporter& reporter);
+bool PrintRoundSummary(const BestTimeReporter& reporter);
 // The surface random command's form change against one edit setting the same surfaces; false when a
 // surface count check failed.
 bool PrintSurfaceRandomSummary(const BestTimeReporter& reporter);

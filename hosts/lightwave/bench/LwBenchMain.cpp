@@ -33,6 +33,8 @@ int main(int argc, char** argv)
     ok = PrintCursToSurfSummary(reporter) && ok;
     ok = PrintCloneSummary(reporter) && ok;
     ok = PrintPatchSummary(reporter) && ok;
+    ok = PrintOffsetSummary(reporter) && ok;
+    ok = PrintRoundSummary(reporter) && ok;
     ok = PrintSurfaceRandomSummary(reporter) && ok;
     ok = PrintFenceToolSummary(reporter) && ok;
     ok = PrintFloorToolSummary(reporter) && ok;

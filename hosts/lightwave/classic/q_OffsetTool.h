@@ -1,18 +1,40 @@
-// The offset tool's record as its form reads it (the segment tool, test and dirty), and the form.
-// panelOffset.cpp holds the form.
+// The offset tool: the selected curve segments and surface edges offset by the distances on the
+// segment tool's handles. q_OffsetTool.cpp holds the activation, callbacks and build,
+// panelOffset.cpp the form.
 #pragma once
 
 #include <cstdint>
 
+#include "core/scene/CSnap.h"
 #include "core/tools/SegTool.h"
+#include "hosts/lightwave/LwElements.h"
 #include "standins/lightwave/LwModule.h"
 #include "standins/lightwave/LwServices.h"
+#include "standins/lightwave/LwTool.h"
 
+// Every member is owned and deleted by Done.
 struct st_OffsetData {
-    SegTool* tool;
+    LwElements* elements;  // read at build time and written to
+    CSnap* snap;           // over elements; the scene's engine
+    SegTool* tool;         // over snap
     int test;
     int dirty;
 };
+
+int Activate_q_OffsetTool(int version, LwGlobalFunc global, void* local, void* serverData);
+
+// What a build hands the offset calls: the curve groups' projection axis (the event viewport's
+// axis view, 6 for none or any other view), the offset mode, the approximation ("Offset
+// Tolerance" with "Approximation" on, else 0) and the tolerance.
+struct OffsetCallArgs {
+    int axis;
+    int mode;
+    double approximation;
+    double tolerance;
+};
+OffsetCallArgs OffsetArgs();
+// Called with the arguments of every build that offsets; null (the default) records nothing.
+extern void (*offsetCallRecorder)(const OffsetCallArgs&);
 
 // The form's control ids.
 enum : std::uint32_t {

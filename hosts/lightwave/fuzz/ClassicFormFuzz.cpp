@@ -68,6 +68,7 @@
 #include "hosts/lightwave/classic/q_MoveTool.h"
 #include "hosts/lightwave/classic/q_OffsetTool.h"
 #include "hosts/lightwave/classic/q_PatchTool.h"
+#include "hosts/lightwave/classic/q_RoundTool.h"
 #include "hosts/lightwave/classic/q_UCSMagnet.h"
 #include "hosts/lightwave/classic/q_WinDoorTool.h"
 #include "hosts/lightwave/servmain.h"
@@ -146,7 +147,7 @@ const FormEntry kForms[] = {
     {"patch", &Activate_q_PatchTool, {}},
     {"quad to nurbs", &Activate_q_QuadNurbsTool, {}},
     {"extrude tool", &Activate_q_ExtrudeTool, {}},
-    {"offset", &Activate_q_OffsetFormTest, {}},
+    {"offset", &Activate_q_OffsetTool, {}},
     {"area", &Activate_q_AreaTool, {}, true},
     {"scale", &Activate_q_ScaleFormTest, {}},
     {"rectangle", &Activate_q_RectangleTool, {}},
@@ -158,6 +159,7 @@ const FormEntry kForms[] = {
     {"architectural library", &Activate_q_ArchLibFormTest, {}},
     {"uv random", &Activate_UvRandom, {}},
     {"quad mapper", &Activate_q_QuadUVTool, {}},
+    {"round", &Activate_q_RoundTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -273,6 +275,11 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
     } else if (name == "offset") {
         const double* tolerance = real(kOffsetTolerance);
         Check(!tolerance || *tolerance >= 0.1 / 6300.0 * (1 - 1e-12));
+    } else if (name == "round") {
+        const int* divisions = integer(kFilletDivisions);
+        Check(!divisions || (*divisions >= 2 && *divisions <= 1024));
+        const double* angle = real(kFilletAngle);
+        Check(!angle || *angle >= 0.0);
     } else if (name == "polygon") {
         const int* colour = integer(kPolygonSketchColor);
         Check(colour && *colour >= 0 && *colour <= 12);

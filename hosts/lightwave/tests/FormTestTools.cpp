@@ -12,7 +12,6 @@
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
 #include "hosts/lightwave/classic/q_AngleTool.h"
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
-#include "hosts/lightwave/classic/q_OffsetTool.h"
 #include "hosts/lightwave/classic/q_RotTool.h"
 #include "hosts/lightwave/classic/q_ScaleTool.h"
 
@@ -277,10 +276,6 @@ int Activate_q_AngleFormTest(int version, LwGlobalFunc global, void* local, void
 int Activate_q_RotFormTest(int version, LwGlobalFunc global, void* local, void* serverData)
 {
     return ActivateFormTest<st_RotData, &PanelRot>(version, global, local, serverData);
-}
-int Activate_q_OffsetFormTest(int version, LwGlobalFunc global, void* local, void* serverData)
-{
-    return ActivateFormTest<st_OffsetData, &PanelOffset>(version, global, local, serverData);
 }
 int Activate_q_ScaleFormTest(int version, LwGlobalFunc global, void* local, void* serverData)
 {

@@ -1,4 +1,4 @@
-// Test-only tools that carry the Floor, Boolean 2D, angle, rotate, offset and scale forms until their tools come: each makes
+// Test-only tools that carry the Floor, Boolean 2D, angle, rotate and scale forms until their tools come: each makes
 // its record (the floor's with a real GObj and FloorObj over its elements' selection), installs
 // the form as its panel, clears the form's module globals at done, and builds nothing (the
 // boolean 2D tool's down fills the scene event). Not in
@@ -13,8 +13,7 @@ int Activate_q_Boolean2DFormTest(int version, LwGlobalFunc global, void* local, 
 // The angle and rotate forms over a record of a real AngleTool.
 int Activate_q_AngleFormTest(int version, LwGlobalFunc global, void* local, void* serverData);
 int Activate_q_RotFormTest(int version, LwGlobalFunc global, void* local, void* serverData);
-// The offset and scale forms over records of a bare SegTool and VectorTool.
-int Activate_q_OffsetFormTest(int version, LwGlobalFunc global, void* local, void* serverData);
+// The scale form over a record of a bare VectorTool.
 int Activate_q_ScaleFormTest(int version, LwGlobalFunc global, void* local, void* serverData);
 
 // The tables over freshly defaulted options (no viewport for the boolean 2D form).

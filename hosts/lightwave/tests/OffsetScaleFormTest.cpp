@@ -1,4 +1,4 @@
-// The offset and scale tools' forms on test tools that carry them: the tables, the distance on
+// The offset form on the offset tool and the scale form on a test tool that carries it: the tables, the distance on
 // every zone of a segment tool that is not refreshed, the tolerance floor, the scale factor from a
 // typed distance and the factor kept when the reference distance is about nothing.
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ protected:
 TEST_F(OffsetScaleForm, OffsetConformsAndSetsEveryZone)
 {
     LwToolRun run(m_host);
-    ASSERT_EQ(run.Activate(&Activate_q_OffsetFormTest), 0);
+    ASSERT_EQ(run.Activate(&Activate_q_OffsetTool), 0);
     OPTIONS* o = options.Obj();
     o->offsetApproximation = 0;
     o->offsetShowHandles = 0;
