@@ -24,7 +24,11 @@ int Activate_q_MakeQuad(int version, LwGlobalFunc global, void* local, void*)
         Polys& polys = gobj.m_polys;
         polys.AddFromElem(true, true, false, false);
         polys.polTopo.AllocPntPolI();
+        // The surfaces are read before the faces go: every piece is written with its face's.
+        DynamicArray<int> mats, groups;
+        elements.ReadMat(mats, groups);
         polys.RemPolys();
+        polys.SetMaterials(mats, groups);
         DynamicArray<int> made;
         for (int k = 0, n = polys.pols.Count(); k < n; ++k) {
             made.m_count = 0;

@@ -82,9 +82,10 @@ protected:
         m_host.layerListScripted = true;
         m_host.layerListText = "1";
     }
-    LwPolygonHandle Face(const std::vector<P3>& points, LwVertexMap* uv)
+    LwPolygonHandle Face(const std::vector<P3>& points, LwVertexMap* uv, const char* surface = nullptr)
     {
         LwMeshBuilder b(m_host.polygons);
+        if (surface) b.WithSurface(surface);
         const std::vector<int> ids = b.Points(points);
         LwPolygonHandle h = b.Polygon(kLwTypeFACE, ids);
         for (std::size_t k = 0; k < ids.size(); ++k) b.PolyValue(uv, ids[k], h, Uv(points[k]));
@@ -124,14 +125,14 @@ protected:
     LwHost m_host;
 };
 
-TEST_F(MakeQuadJoinCommand, HexagonBecomesQuadsOverItsAreaWithItsUVs)
+TEST_F(MakeQuadJoinCommand, HexagonBecomesQuadsOverItsAreaWithItsUVsAndSurface)
 {
     LwVertexMap* uv = LwMeshBuilder(m_host.polygons).Map(kLwMapTXUV, "UV", 2);
     std::vector<P3> hex;
     for (int k = 0; k < 6; ++k) hex.push_back({std::cos(k * M_PI / 3), std::sin(k * M_PI / 3), 0});
     std::map<std::pair<double, double>, std::vector<float>> uvOf;
     for (const P3& p : hex) uvOf[{p[0], p[1]}] = Uv(p);
-    const LwPolygonHandle before = Face(hex, uv);
+    const LwPolygonHandle before = Face(hex, uv, "Stone");
     ASSERT_EQ(Run(&Activate_q_MakeQuad), 0);
     EXPECT_TRUE(m_host.Messages().empty());
     ASSERT_EQ(m_host.dones.size(), 1u);
@@ -148,6 +149,8 @@ TEST_F(MakeQuadJoinCommand, HexagonBecomesQuadsOverItsAreaWithItsUVs)
         for (const P3& q : c) EXPECT_EQ(q[2], 0.0);
         const V3 n = Newell(c);
         EXPECT_GT(n.z, 0) << "the hexagon's side";
+        ASSERT_NE(p->surface, nullptr);
+        EXPECT_EQ(p->surface->name, "Stone");
         area += 0.5 * std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
         for (std::size_t k = 0; k < c.size(); ++k) {
             const std::vector<float>* v = UvAt(uv, p, Pt(p, k));
