@@ -22,6 +22,8 @@ void MaxUtilObj::BeginEditParams(Interface* hostIp, IUtil* hostIu)
         util.IniScene(handle);
     }
     util.FocusOptTags();
+    // A utility whose own IniUtil made no panel gets it now, before its pages open.
+    if (!PanelM()) util.IniPanel();
     if (MaxNumPanel* panel = PanelM()) {
         panel->BeginEditUtil();
         panel->Enable(false);
