@@ -114,6 +114,9 @@ struct ParamMapRollouts {
 };
 MAXSIM_API void SetParamMapRollouts(const ParamMapRollouts* rollouts);
 MAXSIM_API int BaseClones();
+// The host's scene reset: every node and object goes (the objects as the host lets them go); the
+// handlers and the rest of the state stay.
+MAXSIM_API void ResetScene();
 // The defaults, no handlers, an empty scene, an empty hold; the functions stay.
 MAXSIM_API void Reset();
 

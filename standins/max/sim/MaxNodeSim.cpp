@@ -443,6 +443,15 @@ void ForgetMtlInNodes(Mtl* mtl)
     }
 }
 
+void ResetNodes();
+
+void ResetScene()
+{
+    const TimeValue time = Nodes().time;
+    ResetNodes();
+    Nodes().time = time;
+}
+
 void ResetNodes()
 {
     NodeState& s = Nodes();
