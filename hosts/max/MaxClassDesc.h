@@ -1,8 +1,8 @@
 // The class descriptors: ClassDesc_<X> for each row of KALDO_MAX_CLASSES, reached through
 // <X>_GetClassDesc (a function-local static, made once on the first call), and the tool display
 // helper's descriptor. Texts come translated from the language table and are held in per-class
-// buffers, valid until the next call of the same operation of the same class. Create gives null
-// until the host objects exist.
+// buffers, valid until the next call of the same operation of the same class. Each class's Create
+// (MaxPluginObjects.cpp) makes its host object or utility.
 #pragma once
 
 #include "core/foundation/DynamicString.h"
@@ -49,6 +49,7 @@ private:
     class ClassDesc_##X : public MaxClassDescBase {                \
     public:                                                        \
         ClassDesc_##X();                                           \
+        void* Create(BOOL loading = FALSE) override;               \
     };                                                             \
     ClassDesc2* X##_GetClassDesc();
 KALDO_MAX_CLASSES(KALDO_MAX_DECLARE_DESC)

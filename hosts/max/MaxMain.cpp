@@ -16,6 +16,7 @@
 #include "hosts/max/MaxElements.h"
 #include "hosts/max/MaxLanguage.h"
 #include "hosts/max/MaxMaterial.h"
+#include "hosts/max/MaxObject.h"
 #include "hosts/max/MaxOptions.h"
 #include "hosts/max/MaxParameterTable.h"
 #include "hosts/max/MaxPluginDesc.h"
@@ -67,6 +68,7 @@ void MaxLoad()
     s_previousLookup = SetLabelLookupHook(&MaxLabelLookup);
     s_previousWrapNode = MaxElements::SetWrapNode(&MaxWrap::NodeOfWrap);
     MaxSyncLoad();
+    InstallMaxObjectSync();
     MaxScriptLoad();
     MakeAllClassDescs();
     s_previousPanel = ObjPanel::SetFactory(&MakeMaxNumPanel);
@@ -79,6 +81,7 @@ void MaxUnload()
     DestroyMaxTemplatePanels();
     ObjPanel::SetFactory(s_previousPanel);
     MaxScriptUnload();
+    RemoveMaxObjectSync();
     MaxSyncUnload();
     MaxElements::SetWrapNode(s_previousWrapNode);
     SetLabelLookupHook(s_previousLookup);

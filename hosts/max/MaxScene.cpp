@@ -12,6 +12,7 @@
 #include "core/scene/CleanupCmd.h"
 #include "hosts/max/MaxElements.h"
 #include "hosts/max/MaxMaterial.h"
+#include "hosts/max/MaxObject.h"
 #include "hosts/max/MaxScript.h"
 #include "hosts/max/MaxWrap.h"
 #include "standins/max/MaxScript.h"
@@ -37,6 +38,11 @@ int MaxSceneScan::callback(INode* node)
 {
     Object* ref = node ? node->GetObjectRef() : nullptr;
     if (!ref || ref->SuperClassID() == HELPER_CLASS_ID || node->IsHidden()) return TREE_CONTINUE;
+    // A product object keeps its one wrap (made when it has none).
+    if (MaxObject* obj = MaxObjectOf(ref)) {
+        obj->RefreshWrap(node, m_growth);
+        return TREE_CONTINUE;
+    }
     m_scene->MoveWrap(new (std::nothrow) MaxWrap(*m_scene, node), m_growth);
     return TREE_CONTINUE;
 }

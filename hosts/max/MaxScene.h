@@ -36,7 +36,7 @@ public:
     void ScanMaterials(MaterialsCell& materials) override;
     const BUndo* UndoC() const override { return &m_maxUndo; }
     BUndo* UndoM() override { return &m_maxUndo; }
-    // Empty until the host objects exist (nothing is made).
+    // MaxWrap::CreateNode with growth 16, respectively the product mesh object's key and flags.
     SSlave<Wrap> CreateGObjNode(const char* name, unsigned long long key) override;
     SSlave<Wrap> CreateKaldoObjNode(const char* name, int flags) override;
     // MaxWrap::CreateMeshObj; MaxWrap::DeleteNode; new MaxElements.

@@ -5,6 +5,8 @@
 
 #include "core/scene/GObj.h"
 #include "hosts/max/MaxElements.h"
+#include "hosts/max/MaxPluginDesc.h"
+#include "hosts/max/MaxPluginObjects.h"
 #include "hosts/max/MaxScene.h"
 #include "hosts/max/MaxText.h"
 
@@ -22,10 +24,23 @@ Point3 ToPoint(const Vec3<double>& v) { return Point3(float(v.x), float(v.y), fl
 Vec3<double> ToVec(const Point3& p) { return Vec3<double>(p.x, p.y, p.z); }
 }  // namespace
 
-MaxWrap::MaxWrap(MaxScene& scene, INode* node) : Wrap(&scene, nullptr)
+namespace {
+// The core object of the product object at the bottom of node's stack; null for none.
+GObj* CoreObjectOf(INode* node)
+{
+    MaxObject* obj = MaxObjectOf(MaxWrap::BaseObjectOf(node));
+    return obj ? &obj->GObjM() : nullptr;
+}
+}  // namespace
+
+MaxWrap::MaxWrap(MaxScene& scene, INode* node) : Wrap(&scene, CoreObjectOf(node))
 {
     m_node.SetAutoDropRefOnShutdown(true);
     m_node.SetRef(node);
+    if (IsObjWrap()) {
+        if (MaxObject* obj = MaxObjectOf(BaseObjectOf(node))) m_maxobj = *obj->ThisSL();
+        return;
+    }
     if (!node || !node->GetObjectRef()) return;
     Object* ref = node->GetObjectRef();
     Object* base = BaseObjectOf(node);
@@ -79,8 +94,10 @@ CSys<double> MaxWrap::ToCSys(const Matrix3& m)
 bool MaxWrap::IsValid() const
 {
     INode* node = GetNode();
-    if (!node || !BaseObjectOf(node)) return false;
-    return !IsObjWrap() || m_obj.Obj() != nullptr;
+    Object* base = node ? BaseObjectOf(node) : nullptr;
+    if (!base) return false;
+    if (!IsObjWrap()) return true;
+    return m_obj.Obj() && m_maxobj.Obj() && MaxPluginDescTable::Get().IsInstanceOfMaxObject(base->ClassID());
 }
 
 bool MaxWrap::IsParent() const
@@ -265,7 +282,31 @@ GObj* MaxWrap::GObjP() const { return IsObjWrap() ? m_obj.Obj() : nullptr; }
 GObj* MaxWrap::GObjM() const { return GObjP(); }
 
 // ---- class-level ----
-SSlave<Wrap> MaxWrap::CreateNode(MaxScene&, const char*, unsigned long long, int) { return SSlave<Wrap>(); }
+void MaxWrap::DirtyPlatfObj()
+{
+    if (!IsValid()) return;
+    if (MaxObject* obj = m_maxobj.Obj()) obj->TouchRefresh();
+}
+
+SSlave<Wrap> MaxWrap::CreateNode(MaxScene&, const char* name, unsigned long long key, int growth)
+{
+    // Only the entries of object classes make nodes: not 0 (the helper's), a command or a utility.
+    const MaxPluginDescTable& table = MaxPluginDescTable::Get();
+    if (key == 0 || !table.IsObjectAt(table.FindByCellSKey(key))) return SSlave<Wrap>();
+    MaxObject* obj = AsMaxObject(table.CreatePluginObject(key));
+    Interface* ip = GetCOREInterface();
+    if (!obj) return SSlave<Wrap>();
+    INode* node = ip ? ip->CreateObjectNode(obj) : nullptr;
+    if (!node) {
+        obj->DeleteAllRefsFromMe();
+        obj->DeleteThis();
+        return SSlave<Wrap>();
+    }
+    node->SetName(WideOfUtf8(name ? name : "").Text());
+    obj->creating = false;
+    obj->RefreshWrap(node, growth);
+    return obj->GObjM().m_wrap;
+}
 
 SSlave<Wrap> MaxWrap::CreateMeshObj(MaxScene& scene, Elements& elements, const char* name, int growth)
 {

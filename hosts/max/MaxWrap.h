@@ -1,14 +1,17 @@
 // MaxWrap: one node of the 3ds Max scene for the core. The node is held weakly (it drops at the
-// host's shut-down too); the base object is the bottom of the node's modifier stack. Plain nodes
+// host's shut-down too); the base object is the bottom of the node's modifier stack. A node whose
+// base object is a product object (MaxObject) is kind 3 or 4 and holds a handle on it; plain nodes
 // are kind 2 (an editable mesh without modifiers), 1 (an object that converts to a triangle mesh)
 // or 0. Operations on a wrap whose node is gone answer their empty result. The class-level
 // creators make plain mesh nodes and delete nodes for the scene's node factories.
 #pragma once
 
+#include "core/foundation/SMasterSlave.h"
 #include "core/scene/Wrap.h"
 #include "standins/max/MaxMtl.h"
 #include "standins/max/MaxSdk.h"
 
+class MaxObject;
 class MaxScene;
 
 class MaxWrap : public Wrap {
@@ -22,7 +25,8 @@ public:
     ~MaxWrap() override;
 
     // ---- class-level ----
-    // A new product object's node; empty until the host objects exist (nothing is made).
+    // A new product object of the key's class in a new node named name, placed (not creating),
+    // bound as a product-object wrap; empty (nothing made) for key 0 and keys of no object class.
     static SSlave<Wrap> CreateNode(MaxScene& scene, const char* name, unsigned long long key, int growth);
     // A new triangle-mesh node named name holding the built mesh of elements (a MaxElements), its
     // channels valid forever, as a platform wrap; empty without MaxElements or a node.
@@ -47,7 +51,11 @@ public:
     void CopyMaterials(Wrap& source) override;
     // A copy of the node alone, added to the selection; empty unless the host made one node.
     SSlave<Wrap> ClonePlatfNode(int growth) override;
+    // Node and base object; a product-object wrap also needs its object alive and of a class the
+    // description table lists as an object.
     bool IsValid() const override;
+    // A valid product-object wrap's object touches its refresh parameter.
+    void DirtyPlatfObj() override;
     // A parent other than the root.
     bool IsParent() const override;
     // The same node (also both gone).
@@ -88,4 +96,5 @@ private:
     void ExportTo(Elements& in, INode* materialNode) const;
 
     SingleWeakRefMaker m_node;
+    SSlave<MaxObject> m_maxobj;
 };

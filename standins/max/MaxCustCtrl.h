@@ -333,6 +333,8 @@ inline void CloseParamMapRollouts(const std::vector<HWND>& pages)
     }
 }
 
+inline const maxsim::ParamMapRollouts kParamMapRollouts{&OpenParamMapRollouts, &CloseParamMapRollouts};
+
 }  // namespace maxcust
 
 // The host's fixed-pitch font (a font handle as WM_SETFONT takes it).
@@ -352,6 +354,7 @@ inline void InstallCustomControls()
     page.lpszClassName = u"RollupPage";
     win32_standin::AddSystemClass(page);
     maxsim::SetRollupPages(&maxcust::kRollupPages);
+    maxsim::SetParamMapRollouts(&maxcust::kParamMapRollouts);
     maxsim::SetCustEditFactory(
         [](HWND window) -> ICustEdit* { return maxcust::StateOf(window) ? new CustEditWindow(window) : nullptr; });
 }

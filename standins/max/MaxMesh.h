@@ -127,8 +127,22 @@ inline constexpr unsigned long GEOM_CHANNEL = 1ul << 1;
 inline constexpr unsigned long TOPO_CHANNEL = 1ul << 2;
 inline constexpr unsigned long TEXMAP_CHANNEL = 1ul << 3;
 
+class ISave;
+class ILoad;
+class GraphicsWindow;
+struct HitRegion;
+struct SnapInfo;
+struct IPoint2;
+
 class Mesh {
 public:
+    // The mesh's own chunk content (bodies in MaxPlugin.h); a failed Load leaves the mesh as it was.
+    int Save(ISave* s) const;
+    int Load(ILoad* l);
+    // The host's hit test and vertex snap of the mesh in gw (bodies in MaxPlugin.h).
+    int select(GraphicsWindow* gw, HitRegion* hr, bool abortOnHit, int numMat) const;
+    void snap(GraphicsWindow* gw, SnapInfo* snap, IPoint2* p, const Matrix3& tm) const;
+
     // One map channel: on or off, its map vertices and map faces.
     struct MeshMap {
         bool support = false;

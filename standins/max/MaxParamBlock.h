@@ -14,7 +14,6 @@
 #include "standins/max/MaxSdk.h"
 
 using ParamID = short;
-using BlockID = short;
 using MapID = short;
 
 struct Point4 {
@@ -132,6 +131,8 @@ public:
 
 // A description's flag bit: its rollouts are given by map records (one per rollout).
 inline constexpr int P_MULTIMAP = 0x0200;
+// A description's flag bit: the host makes the block of each new object (MakeAutoParamBlocks).
+inline constexpr int P_AUTO_CONSTRUCT = 0x0004;
 
 class ParamBlockDesc2 {
 public:
@@ -260,9 +261,10 @@ private:
 };
 
 // The block of one object: one slot per parameter of its description, a table's slots counted.
-class IParamBlock2 {
+// A reference target: its object holds it as a reference; Clone copies every value.
+class IParamBlock2 : public ReferenceTarget {
 public:
-    explicit IParamBlock2(const ParamBlockDesc2& desc)
+    explicit IParamBlock2(const ParamBlockDesc2& desc) : m_id(desc.ID())
     {
         int low = 0, high = -1;
         for (const ParamBlockDesc2::ParamDef& d : desc.Params()) {
@@ -282,8 +284,14 @@ public:
             if (place < 0) place = int(m_params.size() - 1);
         }
     }
-    IParamBlock2(const IParamBlock2&) = delete;
     IParamBlock2& operator=(const IParamBlock2&) = delete;
+    BlockID ID() const { return m_id; }
+    ReferenceTarget* Clone(RemapDir& remap) override
+    {
+        auto* copy = new (std::nothrow) IParamBlock2(*this);
+        if (copy) BaseClone(this, copy, remap);
+        return copy;
+    }
 
     BOOL SetValue(ParamID id, TimeValue, int v, int tab = 0)
     {
@@ -451,9 +459,14 @@ private:
         ++m_writes;
         return TRUE;
     }
+    IParamBlock2(const IParamBlock2& o)
+        : ReferenceTarget(), m_params(o.m_params), m_index(o.m_index), m_low(o.m_low), m_id(o.m_id)
+    {
+    }
     std::vector<Param> m_params;
     // The place of the first parameter of each id, by id - m_low (-1: none).
     std::vector<int> m_index;
     int m_low = 0;
+    BlockID m_id = 0;
     int m_writes = 0;
 };

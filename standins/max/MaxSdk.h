@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "standins/max/MaxMesh.h"
@@ -71,6 +72,8 @@ public:
     // Allocations and frees so far (for tests of ownership).
     static long Allocations();
     static long Frees();
+    // While set, every allocation fails (the plain form throws, the nothrow form answers null).
+    static void SetFailing(bool fails);
 };
 
 class Interface;
@@ -94,6 +97,9 @@ public:
 };
 
 class ParamBlockDesc2;
+class ReferenceMaker;
+class Animatable;
+class IObjParam;
 
 // A descriptor with parameter-block descriptions: each description made with the descriptor
 // attaches itself (what the host's automatic blocks are made from) and detaches when it goes.
@@ -115,8 +121,18 @@ public:
             }
     }
 
+    // A block for each description with P_AUTO_CONSTRUCT, given to owner as the reference its
+    // description names (the argument after the flags).
+    void MakeAutoParamBlocks(ReferenceMaker* owner);
+    // The host builds and removes the rollouts of the descriptions (the object's parameters).
+    virtual void BeginEditParams(IObjParam* ip, ReferenceMaker* obj, ULONG flags, Animatable* prev);
+    virtual void EndEditParams(IObjParam* ip, ReferenceMaker* obj, ULONG flags, Animatable* next);
+    // The rollout pages open now.
+    int OpenPages() const { return int(m_pages.size()); }
+
 private:
     std::vector<ParamBlockDesc2*> m_pbdescs;
+    std::vector<HWND> m_pages;
 };
 
 using TimeValue = int;
@@ -134,25 +150,157 @@ inline constexpr SClass_ID GEN_DERIVOB_CLASS_ID = 0x2;
 inline constexpr Class_ID triObjectClassID(9, 0);
 inline constexpr Class_ID EDITTRIOBJ_CLASS_ID(0xE44F10B3ul, 0);
 
-// What a weak holder may reference; it tells its holders when it goes.
-class MAXSIM_API ReferenceTarget : public MaxHeapOperators {
+// The validity of a channel.
+struct Interval {
+    TimeValue start = 0, end = 0;
+};
+inline constexpr Interval FOREVER{-0x7FFFFFFF, 0x7FFFFFFF};
+
+// Results of the scene stream, of reference calls; reference messages and parts.
+using IOResult = int;
+inline constexpr IOResult IO_OK = 0;
+inline constexpr IOResult IO_END = 1;
+inline constexpr IOResult IO_ERROR = 2;
+using RefResult = int;
+inline constexpr RefResult REF_FAIL = 0;
+inline constexpr RefResult REF_SUCCEED = 1;
+using RefMessage = unsigned int;
+// A part word; the node-handle message carries the address of a 32-bit handle in it.
+using PartID = std::uintptr_t;
+inline constexpr RefMessage REFMSG_CHANGE = 0x50;
+inline constexpr RefMessage REFMSG_MOD_DISPLAY_ON = 0xF2;
+inline constexpr RefMessage REFMSG_MOD_DISPLAY_OFF = 0xF3;
+inline constexpr RefMessage REFMSG_GET_NODE_HANDLE = 0x220;
+inline constexpr PartID PART_ALL = 0x800037FF;
+inline constexpr SClass_ID NOTIFY_ALL = 0xFFFFFFFF;
+using BlockID = short;
+
+class IObjParam;
+class ISave;
+class ILoad;
+class RemapDir;
+class WStr;
+
+// The root of everything the host animates: identity, sub-animations, parameter blocks and the
+// parameter editing the host opens and closes. The defaults answer "none".
+class MAXSIM_API Animatable : public MaxHeapOperators {
 public:
-    ReferenceTarget() = default;
-    ReferenceTarget(const ReferenceTarget&) = delete;
-    ReferenceTarget& operator=(const ReferenceTarget&) = delete;
-    virtual ~ReferenceTarget();
+    Animatable() = default;
+    Animatable(const Animatable&) = delete;
+    Animatable& operator=(const Animatable&) = delete;
+    virtual ~Animatable();
+    // Deletes this (the host's way to let an object go).
+    virtual void DeleteThis();
+    virtual void GetClassName(WStr& s);
     virtual Class_ID ClassID();
     virtual SClass_ID SuperClassID();
+    virtual int NumSubs();
+    virtual Animatable* SubAnim(int i);
+    virtual WStr SubAnimName(int i);
+    virtual int NumParamBlocks();
+    virtual IParamBlock2* GetParamBlock(int i);
+    virtual IParamBlock2* GetParamBlockByID(BlockID id);
+    virtual void BeginEditParams(IObjParam* ip, ULONG flags, Animatable* prev);
+    virtual void EndEditParams(IObjParam* ip, ULONG flags, Animatable* next);
+};
+
+class ReferenceTarget;
+
+// What holds references: references 0 .. NumRefs() - 1, set by the host through SetReference.
+// A target taken through ReplaceReference and left by its last maker is deleted (when delOld);
+// a maker going lets go of what it took.
+class MAXSIM_API ReferenceMaker : public Animatable {
+public:
+    ~ReferenceMaker() override;
+    virtual int NumRefs();
+    virtual ReferenceTarget* GetReference(int i);
+    virtual void SetReference(int i, ReferenceTarget* target);
+    virtual RefResult NotifyRefChanged(const Interval& changeInt, ReferenceTarget* target, PartID& part,
+                                       RefMessage message, BOOL propagate);
+    // The object's own chunks in the scene stream.
+    virtual IOResult Save(ISave* isave);
+    virtual IOResult Load(ILoad* iload);
+    RefResult ReplaceReference(int which, ReferenceTarget* target, BOOL delOld = TRUE);
+    // Every reference set to none.
+    void DeleteAllRefsFromMe();
+
+private:
+    friend class ReferenceTarget;
+    void Drop(ReferenceTarget* target, bool del);
+    std::vector<ReferenceTarget*> m_taken;  // one entry per reference taken
+};
+
+// What may be referenced: its dependents (the makers referencing it) get its notices; weak
+// holders are told when it goes.
+class MAXSIM_API ReferenceTarget : public ReferenceMaker {
+public:
+    ReferenceTarget() = default;
+    ~ReferenceTarget() override;
+    // Calls NotifyRefChanged of every dependent (a copy of the list) with this as the target.
+    RefResult NotifyDependents(const Interval& changeInt, PartID part, RefMessage message,
+                               SClass_ID sclass = NOTIFY_ALL, BOOL propagate = TRUE);
+    // A copy made through remap; none by default.
+    virtual ReferenceTarget* Clone(RemapDir& remap);
+    // The host's part of a clone (counted: BaseClones).
+    virtual void BaseClone(ReferenceTarget* from, ReferenceTarget* to, RemapDir& remap);
+    void AddDependent(ReferenceMaker* maker);
+    void RemoveDependent(ReferenceMaker* maker);
+    int DependentCount() const { return int(m_dependents.size()); }
 
 private:
     friend class SingleWeakRefMaker;
+    friend class ReferenceMaker;
     SingleWeakRefMaker* m_firstHolder = nullptr;  // the holders referencing this, linked
+    std::vector<ReferenceMaker*> m_dependents;
+};
+
+// The host's map of clones during one clone operation: each target cloned once.
+class MAXSIM_API RemapDir {
+public:
+    virtual ~RemapDir();
+    // The clone of from made in this operation (made now on first ask); null for none.
+    virtual ReferenceTarget* CloneRef(ReferenceTarget* from);
+
+private:
+    std::vector<std::pair<ReferenceTarget*, ReferenceTarget*>> m_done;
+};
+
+struct IPoint2;
+struct SnapInfo;
+class RenderView;  // the renderer's view (the host's View)
+class Object;
+// The object a node's pipeline gives at a time.
+struct ObjectState {
+    Object* obj = nullptr;
+};
+
+// What the viewports show: drawing, hit testing, snapping and boxes; the defaults show nothing.
+class MAXSIM_API BaseObject : public ReferenceTarget {
+public:
+    ~BaseObject() override;
+    // Hit test of the object in node: 1 when hit.
+    virtual int HitTest(TimeValue t, INode* node, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt);
+    virtual int Display(TimeValue t, INode* node, ViewExp* vpt, int flags);
+    virtual void Snap(TimeValue t, INode* node, SnapInfo* snap, IPoint2* p, ViewExp* vpt);
+    virtual void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box);
+    virtual const MCHAR* GetObjectName();
+    // 0: only the legacy Display.
+    virtual unsigned long GetObjectDisplayRequirement() const;
 };
 
 // What a node refers to; the plug-in's objects derive from it.
-class MAXSIM_API Object : public ReferenceTarget {
+class MAXSIM_API Object : public BaseObject {
 public:
     ~Object() override;
+    // The nearest hit of the ray on the object: 1 with its distance and normal.
+    virtual int IntersectRay(TimeValue t, Ray& ray, float& at, Point3& normal);
+    // The object's state at t (this object).
+    virtual ObjectState Eval(TimeValue t);
+    virtual void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm = nullptr, BOOL useSel = FALSE);
+    virtual BOOL HasUVW();
+    virtual void SetGenUVW(BOOL on);
+    virtual void InitNodeName(WStr& s);
+    virtual Interval ObjectValidity(TimeValue t);
     // Whether ConvertToType can make an object of the class.
     virtual int CanConvertToType(Class_ID type);
     // An object of the class: this one when it is of it, else a new one owned by the caller (a
@@ -176,11 +324,6 @@ private:
     Object* m_obj;
 };
 
-// The validity of a channel.
-struct Interval {
-    TimeValue start = 0, end = 0;
-};
-inline constexpr Interval FOREVER{-0x7FFFFFFF, 0x7FFFFFFF};
 inline constexpr int TOPO_CHAN_NUM = 0;
 inline constexpr int GEOM_CHAN_NUM = 1;
 
@@ -213,9 +356,48 @@ private:
 // A new triangle-mesh object (owned by whoever takes it into a node).
 MAXSIM_API TriObject* CreateNewTriObject();
 
-// The object a node's pipeline gives at a time.
-struct ObjectState {
-    Object* obj = nullptr;
+// The stand-in's own identities of the objects a geometry object converts to.
+inline constexpr Class_ID patchObjectClassID(0x1030, 0);
+inline constexpr Class_ID defObjectClassID(0xAF4E0000ul, 0);
+inline constexpr Class_ID mapObjectClassID(0xAF4E0001ul, 0);
+inline constexpr Class_ID EPOLYOBJ_CLASS_ID(0x1BF8338Dul, 0x192F6098ul);
+
+// A geometry object (super-class 0x10): what renders gives a mesh.
+class MAXSIM_API GeomObject : public Object {
+public:
+    ~GeomObject() override;
+    SClass_ID SuperClassID() override;
+    // The mesh to render; needDelete true when the caller deletes it. Null by default.
+    virtual Mesh* GetRenderMesh(TimeValue t, INode* node, RenderView& view, BOOL& needDelete);
+};
+
+// The patch mesh of a patch object: the vertices and triangles it was set from.
+class PatchMesh {
+public:
+    PatchMesh& operator=(const Mesh& m)
+    {
+        verts.clear();
+        for (int i = 0; i < m.getNumVerts(); ++i) verts.push_back(m.getVert(i));
+        numPatches = m.getNumFaces();
+        return *this;
+    }
+    int getNumVerts() const { return int(verts.size()); }
+    int getNumPatches() const { return numPatches; }
+    std::vector<Point3> verts;
+    int numPatches = 0;
+};
+
+// The patch object (class patchObjectClassID).
+class MAXSIM_API PatchObject : public GeomObject {
+public:
+    ~PatchObject() override;
+    Class_ID ClassID() override;
+    virtual void SetChannelValidity(int channel, Interval valid);
+    Interval ChannelValidity(int channel) const { return channel == GEOM_CHAN_NUM ? m_geom : m_topo; }
+    PatchMesh patch;
+
+private:
+    Interval m_topo, m_geom;
 };
 
 // A node of the scene: its parent (the root node has none), children in order, name, transform

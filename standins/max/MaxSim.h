@@ -106,6 +106,17 @@ MAXSIM_API const std::vector<WStr>& RecordedScripts();
 MAXSIM_API const std::vector<WStr>& PythonFiles();
 MAXSIM_API void SetScanFails(bool fails);
 MAXSIM_API void SetPythonAnswer(bool ran);
+// How the descriptors open and close an object's rollouts (the image whose windows they are
+// installs it with its custom controls; kept across Reset); BaseClone calls so far.
+struct ParamMapRollouts {
+    std::vector<HWND> (*open)(ParamBlockDesc2& desc);
+    void (*close)(const std::vector<HWND>& pages);
+};
+MAXSIM_API void SetParamMapRollouts(const ParamMapRollouts* rollouts);
+MAXSIM_API int BaseClones();
+// The host's scene reset: every node and object goes (the objects as the host lets them go); the
+// handlers and the rest of the state stay.
+MAXSIM_API void ResetScene();
 // The defaults, no handlers, an empty scene, an empty hold; the functions stay.
 MAXSIM_API void Reset();
 

@@ -13,6 +13,7 @@
 
 #include "core/objects/host/BoxObj.h"
 #include "hosts/max/MaxElements.h"
+#include "hosts/max/tests/MaxObjCheck.h"
 #include "standins/max/MaxSim.h"
 #include "standins/max/host/MaxHost.h"
 
@@ -20,17 +21,6 @@ namespace {
 
 alignas(16) unsigned char g_wrapStorage[64];
 Wrap& AnyWrap() { return *reinterpret_cast<Wrap*>(g_wrapStorage); }
-
-std::string RunCommand(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-        pclose(p);
-    }
-    return out;
-}
 
 TEST(MaxBoxMesh, BoxOfTwoByThreeByFourIsAClosedMeshOfTwelveTriangles)
 {
@@ -67,29 +57,8 @@ TEST(MaxBoxMesh, BoxOfTwoByThreeByFourIsAClosedMeshOfTwelveTriangles)
     const std::string obj = (dir / "box.obj").string();
     std::ofstream(obj) << MaxHost::MeshObj(mesh);
 
-    const std::string info = RunCommand("assimp info '" + obj + "' 2>&1");
-    const std::size_t faces = info.find("\nFaces:");
-    ASSERT_NE(faces, std::string::npos) << info;
-    EXPECT_EQ(std::stoi(info.substr(faces + 7)), 12) << info;
-
-    const std::string script = (dir / "check.py").string();
-    std::ofstream(script)
-        << "import sys\n"
-           "v=[];f=[]\n"
-           "for l in open(sys.argv[1]):\n"
-           "    p=l.split()\n"
-           "    if p and p[0]=='v': v.append(tuple(map(float,p[1:4])))\n"
-           "    if p and p[0]=='f': f.append([int(x.split('/')[0])-1 for x in p[1:4]])\n"
-           "e={}\n"
-           "for t in f:\n"
-           "    for k in range(3): e[(t[k],t[(k+1)%3])]=e.get((t[k],t[(k+1)%3]),0)+1\n"
-           "closed=all(n==1 and e.get((b,a))==1 for (a,b),n in e.items())\n"
-           "vol=0.0\n"
-           "for a,b,c in f:\n"
-           "    A,B,C=v[a],v[b],v[c]\n"
-           "    vol+=(A[0]*(B[1]*C[2]-B[2]*C[1])-A[1]*(B[0]*C[2]-B[2]*C[0])+A[2]*(B[0]*C[1]-B[1]*C[0]))/6\n"
-           "print('closed' if closed else 'open', 'volume-ok' if abs(abs(vol)-24)<1e-9 else 'volume %r'%vol)\n";
-    EXPECT_EQ(RunCommand("python3 '" + script + "' '" + obj + "'"), "closed volume-ok\n");
+    EXPECT_EQ(AssimpFaces(obj), 12);
+    EXPECT_EQ(ClosedVolumeCheck(dir, obj, 24), "closed volume-ok\n");
     std::filesystem::remove_all(dir);
 }
 

@@ -281,7 +281,6 @@ TEST_F(MaxModuleTest, FortyDescriptorsAndTheHelpersIdentity)
         EXPECT_STREQ(d->Category(), row.category);  // the same text on every call
         EXPECT_EQ(std::wstring(d->InternalName()),
                   L"KALDO_" + std::wstring(row.name, row.name + std::strlen(row.name)));
-        EXPECT_EQ(d->Create(FALSE), nullptr);
         EXPECT_EQ(d->HInstance(), g_hinstance);
     }
     EXPECT_EQ(k, 40);

@@ -262,9 +262,6 @@ TEST_F(MaxWrapTest, NodeFactories)
     EXPECT_EQ(tri->ChannelValidity(GEOM_CHAN_NUM).end, FOREVER.end);
     EXPECT_EQ(made.Obj()->m_kind, MaxWrap::kKindConvertible);
     EXPECT_EQ(scene->HostWrapsC().Count(), 1);
-    // Product objects are not made yet.
-    EXPECT_EQ(scene->CreateGObjNode("box", BoxObj::kShortKey).Obj(), nullptr);
-    EXPECT_EQ(scene->CreateKaldoObjNode("k", 1).Obj(), nullptr);
     Elements* elements = scene->NewHostElements();
     EXPECT_NE(dynamic_cast<MaxElements*>(elements), nullptr);
     delete elements;

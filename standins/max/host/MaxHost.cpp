@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "standins/max/MaxPlugin.h"
+#include "standins/max/MaxSim.h"
 #include "standins/win32/Win32StandIn.h"
 
 #include <lodepng.h>
@@ -270,4 +272,170 @@ bool MaxHost::WritePng(GraphicsWindow& gw, const std::string& path)
     const std::vector<unsigned char> rgb = Rasterise(gw);
     if (rgb.empty()) return false;
     return lodepng_encode24_file(path.c_str(), rgb.data(), unsigned(gw.getWinSizeX()), unsigned(gw.getWinSizeY())) == 0;
+}
+
+// ---- the scene file ----
+namespace {
+
+constexpr std::uint16_t kNodeChunk = 0x0100;
+constexpr std::uint16_t kClassChunk = 0x0101;
+constexpr std::uint16_t kNameChunk = 0x0102;
+constexpr std::uint16_t kTmChunk = 0x0103;
+constexpr std::uint16_t kObjectChunk = 0x0104;
+
+template <class T>
+void Put(ISave& s, const T& v)
+{
+    s.Write(&v, sizeof v, nullptr);
+}
+template <class T>
+bool Get(ILoad& l, T& v)
+{
+    return l.Read(&v, sizeof v, nullptr) == IO_OK;
+}
+
+}  // namespace
+
+std::vector<INode*> MaxHost::Nodes()
+{
+    std::vector<INode*> out;
+    std::vector<INode*> stack{GetCOREInterface()->GetRootNode()};
+    while (!stack.empty()) {
+        INode* n = stack.back();
+        stack.pop_back();
+        if (!n->IsRootNode()) out.push_back(n);
+        for (int i = n->NumberOfChildren() - 1; i >= 0; --i) stack.push_back(n->GetChildNode(i));
+    }
+    return out;
+}
+
+std::string MaxHost::NodeObj(INode* node)
+{
+    Object* obj = node ? node->GetObjectRef() : nullptr;
+    Object* tri = obj ? obj->ConvertToType(0, triObjectClassID) : nullptr;
+    auto* t = dynamic_cast<TriObject*>(tri);
+    std::string text = t ? MeshObj(t->GetMesh()) : std::string();
+    if (tri && tri != obj) delete tri;
+    return text;
+}
+
+bool MaxHost::SaveToFile(const std::string& path, std::string& error) const
+{
+    ChunkSave save;
+    for (INode* node : Nodes()) {
+        Object* obj = node->GetObjectRef();
+        if (!obj) {
+            error = "a node without an object";
+            return false;
+        }
+        save.BeginChunk(kNodeChunk);
+        save.BeginChunk(kClassChunk);
+        const Class_ID id = obj->ClassID();
+        Put(save, std::uint32_t(id.PartA()));
+        Put(save, std::uint32_t(id.PartB()));
+        Put(save, std::uint32_t(obj->SuperClassID()));
+        save.EndChunk();
+        save.BeginChunk(kNameChunk);
+        const std::wstring name = node->GetName();
+        Put(save, std::uint32_t(name.size()));
+        for (wchar_t c : name) Put(save, std::uint16_t(c));
+        save.EndChunk();
+        save.BeginChunk(kTmChunk);
+        const Matrix3 tm = node->GetNodeTM(0);
+        for (const Point3& r : tm.row) Put(save, r);
+        save.EndChunk();
+        save.BeginChunk(kObjectChunk);
+        const IOResult r = obj->Save(&save);
+        save.EndChunk();
+        save.EndChunk();
+        if (r != IO_OK) {
+            error = "an object did not save";
+            return false;
+        }
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = "cannot write " + path;
+        return false;
+    }
+    const bool ok = std::fwrite(save.Bytes().data(), 1, save.Bytes().size(), f) == save.Bytes().size();
+    if (std::fclose(f) != 0 || !ok) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool MaxHost::LoadFromFile(const std::string& path, std::string& error) const
+{
+    std::vector<std::uint8_t> bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::uint8_t buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        std::fclose(f);
+    } else {
+        error = "cannot read " + path;
+        return false;
+    }
+    maxsim::ResetScene();
+    ChunkLoad load(bytes.data(), bytes.size());
+    while (load.OpenChunk() == IO_OK) {
+        if (load.CurChunkID() != kNodeChunk) {
+            load.CloseChunk();
+            continue;
+        }
+        std::uint32_t a = 0, b = 0, super = 0;
+        std::wstring name;
+        Matrix3 tm;
+        Object* obj = nullptr;
+        bool ok = true;
+        while (ok && load.OpenChunk() == IO_OK) {
+            switch (load.CurChunkID()) {
+                case kClassChunk:
+                    ok = Get(load, a) && Get(load, b) && Get(load, super);
+                    break;
+                case kNameChunk: {
+                    std::uint32_t count = 0;
+                    ok = Get(load, count) && count <= load.CurChunkLengthLeft() / 2;
+                    for (std::uint32_t i = 0; ok && i < count; ++i) {
+                        std::uint16_t u = 0;
+                        ok = Get(load, u);
+                        name.push_back(wchar_t(u));
+                    }
+                    break;
+                }
+                case kTmChunk:
+                    for (Point3& r : tm.row) ok = ok && Get(load, r);
+                    break;
+                case kObjectChunk: {
+                    ClassDesc* desc = nullptr;
+                    for (int i = 0; i < NumberClasses() && !desc; ++i)
+                        if (ClassDesc* d = ClassDescAt(i);
+                            d && d->ClassID() == Class_ID(a, b) && d->SuperClassID() == super)
+                            desc = d;
+                    obj = desc ? static_cast<Object*>(static_cast<Animatable*>(desc->Create(TRUE))) : nullptr;
+                    ok = obj && obj->Load(&load) == IO_OK;
+                    break;
+                }
+                default:
+                    break;
+            }
+            load.CloseChunk();
+        }
+        load.CloseChunk();
+        if (!ok || !obj) {
+            if (obj) {
+                obj->DeleteAllRefsFromMe();
+                obj->DeleteThis();
+            }
+            error = "a node that does not load";
+            return false;
+        }
+        INode* node = GetCOREInterface()->CreateObjectNode(obj);
+        node->SetName(name.c_str());
+        node->SetNodeTM(0, tm);
+    }
+    load.RunPostLoad();
+    return true;
 }

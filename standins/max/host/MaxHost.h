@@ -43,6 +43,22 @@ public:
     int Shutdown() const { return m_shutdown(); }
     BOOL Main(DWORD reason) const { return m_main(m_module, reason, nullptr); }
 
+    // The scene as a file of our chunk container: per node below the root (parent before its
+    // children) a chunk 0x0100 holding 0x0101 its object's class (Class_ID a, b and super-class,
+    // u32 each), 0x0102 its name (u32 count, UTF-16 units), 0x0103 its transform at time 0 (12
+    // floats) and 0x0104 the object's own chunks (its Save). Nodes without an object, or whose
+    // object fails to save, are refused with the text in error.
+    bool SaveToFile(const std::string& path, std::string& error) const;
+    // The scene reset, then each node's object made by the descriptor of its class (loading),
+    // loaded, put into a new node with its name and transform; the post-load callbacks after the
+    // last. False (what was read stays) for a file that does not parse, an unknown class or a
+    // load that fails.
+    bool LoadFromFile(const std::string& path, std::string& error) const;
+    // Every node below the root, in walk order.
+    static std::vector<INode*> Nodes();
+    // The mesh of a node's object (its conversion to a triangle mesh) as OBJ; empty when none.
+    static std::string NodeObj(INode* node);
+
     // One line per class index: index, Class_ID, super-class, class name, internal name,
     // category and public (1 or 0), tab-separated; a command entry is "index\t-".
     std::string Listing() const;

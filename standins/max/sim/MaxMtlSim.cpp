@@ -41,10 +41,9 @@ T* Made(T* m)
 ReferenceTarget::~ReferenceTarget()
 {
     while (m_firstHolder) m_firstHolder->DeleteAllRefs();
+    // Makers referencing this forget it.
+    for (ReferenceMaker* m : m_dependents) std::erase(m->m_taken, this);
 }
-
-Class_ID ReferenceTarget::ClassID() { return Class_ID(); }
-SClass_ID ReferenceTarget::SuperClassID() { return 0; }
 
 MtlBase::~MtlBase() = default;
 SClass_ID MtlBase::SuperClassID() { return 0xC00; }

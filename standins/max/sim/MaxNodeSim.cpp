@@ -13,6 +13,21 @@ namespace {
 class SimNode final : public INode {
 public:
     explicit SimNode(SimNode* parent) : m_parent(parent) {}
+    ~SimNode() override { Refer(nullptr); }
+    // The node is a dependent of the object it refers to.
+    void Refer(Object* object)
+    {
+        if (m_object == object) return;
+        if (m_object) m_object->RemoveDependent(this);
+        m_object = object;
+        if (m_object) m_object->AddDependent(this);
+    }
+    // The node-handle message: its handle into the 32-bit word the part points at.
+    RefResult NotifyRefChanged(const Interval&, ReferenceTarget*, PartID& part, RefMessage message, BOOL) override
+    {
+        if (message == REFMSG_GET_NODE_HANDLE && part) *reinterpret_cast<ULONG*>(part) = m_handle;
+        return REF_SUCCEED;
+    }
     INode* GetParentNode() override { return m_parent; }
     int IsRootNode() override { return m_parent == nullptr; }
     Object* GetObjectRef() override { return m_object; }
@@ -78,9 +93,18 @@ public:
     SClass_ID m_sid;
 };
 
+// The scene lets an object go as the host does: its references first, then DeleteThis.
+struct LetGo {
+    void operator()(Object* o) const
+    {
+        o->DeleteAllRefsFromMe();
+        o->DeleteThis();
+    }
+};
+
 struct NodeState {
     SimNode root{nullptr};
-    std::unordered_map<Object*, std::unique_ptr<Object>> objects;  // every object the scene took
+    std::unordered_map<Object*, std::unique_ptr<Object, LetGo>> objects;  // every object the scene took
     std::vector<INode*> selection;
     TimeValue time = 0;
     ULONG nextHandle = 1;
@@ -98,7 +122,7 @@ NodeState& Nodes()
 
 Object* Adopt(Object* o)
 {
-    if (o && !Nodes().objects.count(o)) Nodes().objects.emplace(o, std::unique_ptr<Object>(o));
+    if (o && !Nodes().objects.count(o)) Nodes().objects.emplace(o, std::unique_ptr<Object, LetGo>(o));
     return o;
 }
 
@@ -164,7 +188,7 @@ Object* BaseOf(Object* o)
 void SimNode::SetObjectRef(Object* object)
 {
     Object* old = m_object;
-    m_object = Adopt(object);
+    Refer(Adopt(object));
     if (old && old != m_object) FreeUnreferenced(old);
 }
 
@@ -362,7 +386,7 @@ INode* NewNode(INode* parent, Object* object)
 {
     auto* p = static_cast<SimNode*>(parent ? parent : RootNode());
     auto* node = new SimNode(p);
-    node->m_object = object;
+    node->Refer(object);
     node->m_handle = Nodes().nextHandle++;
     p->m_children.push_back(node);
     return node;
@@ -378,6 +402,7 @@ void DeleteNode(INode* node)
     sel.erase(std::remove(sel.begin(), sel.end(), node), sel.end());
     Unlink(n);
     Object* obj = n->m_object;
+    n->Refer(nullptr);
     delete n;
     FreeUnreferenced(obj);
 }
@@ -416,6 +441,15 @@ void ForgetMtlInNodes(Mtl* mtl)
         if (n->m_mtl == mtl) n->m_mtl = nullptr;
         for (SimNode* c : n->m_children) stack.push_back(c);
     }
+}
+
+void ResetNodes();
+
+void ResetScene()
+{
+    const TimeValue time = Nodes().time;
+    ResetNodes();
+    Nodes().time = time;
 }
 
 void ResetNodes()

@@ -48,6 +48,7 @@ State& TheState()
 
 long g_allocations = 0;
 long g_frees = 0;
+bool g_heapFails = false;
 
 Interface7 g_core;
 
@@ -55,7 +56,7 @@ Interface7 g_core;
 
 void* MaxHeapOperators::operator new(std::size_t size)
 {
-    void* p = std::malloc(size ? size : 1);
+    void* p = g_heapFails ? nullptr : std::malloc(size ? size : 1);
     if (!p) throw std::bad_alloc();
     ++g_allocations;
     return p;
@@ -63,6 +64,7 @@ void* MaxHeapOperators::operator new(std::size_t size)
 
 void* MaxHeapOperators::operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
+    if (g_heapFails) return nullptr;
     void* p = std::malloc(size ? size : 1);
     if (p) ++g_allocations;
     return p;
@@ -78,6 +80,7 @@ void MaxHeapOperators::operator delete(void* p, const std::nothrow_t&) noexcept 
 
 long MaxHeapOperators::Allocations() { return g_allocations; }
 long MaxHeapOperators::Frees() { return g_frees; }
+void MaxHeapOperators::SetFailing(bool fails) { g_heapFails = fails; }
 
 ClassDesc::~ClassDesc() = default;
 BOOL ClassDesc::OkToCreate(Interface*) { return TRUE; }
@@ -299,6 +302,7 @@ void Reset()
     TheState().masterScale = 1.0;
     TheState().language = L"en-US";
     TheState().handlers.clear();
+    g_heapFails = false;
 }
 
 }  // namespace maxsim

@@ -1,0 +1,141 @@
+// MaxObject: the host geometry object that holds one core object and answers 3ds Max for it. Every
+// host query first brings the core object up to date (BuildGObj, which builds only when it is
+// dirty) and answers from the host mesh of its MaxElements. The object is its own master: handles
+// on it read null once the host has deleted it. The per-class subclasses (MaxObj_<X>) hold the
+// core object by value and give the hooks. Storage in the scene: chunks 0x08FE (the mesh) and
+// 0x08FF (u64 N, then the cell stream: the version text, then the exported tree).
+#pragma once
+
+#include "core/foundation/DynamicString.h"
+#include "core/foundation/SMasterSlave.h"
+#include "standins/max/MaxPlugin.h"
+#include "standins/max/MaxSdk.h"
+
+class GObj;
+class MaxElements;
+class MaxNumPanel;
+class MemBlock;
+
+class MaxObject : public GeomObject, public SHandleObj {
+public:
+    static constexpr std::uint16_t kMeshChunk = 0x08FE;
+    static constexpr std::uint16_t kCellChunk = 0x08FF;
+    // The pieces in which the cell stream goes out and comes in.
+    static constexpr unsigned long kPiece = 1024;
+    // The version text written (the product version printed as "%f").
+    static constexpr const char* kVersionText = "5.510000";
+    // The hit test's tolerance in pixels.
+    static constexpr int kHitPixels = 4;
+    // The system cursor of editing (the default arrow).
+    static constexpr int kEditCursor = 7;
+
+    MaxObject();
+    ~MaxObject() override;
+
+    // ---- the host's slots ----
+    void DeleteThis() override { delete this; }
+    void BeginEditParams(IObjParam* ip, ULONG flags, Animatable* prev) override;
+    void EndEditParams(IObjParam* ip, ULONG flags, Animatable* next) override;
+    int NumSubs() override { return 1; }
+    Animatable* SubAnim(int) override;
+    WStr SubAnimName(int) override;
+    int NumParamBlocks() override { return 1; }
+    IParamBlock2* GetParamBlock(int) override { return pblock; }
+    IParamBlock2* GetParamBlockByID(BlockID id) override;
+    int NumRefs() override { return 1; }
+    ReferenceTarget* GetReference(int) override;
+    // The block becomes pblock and the panel's block.
+    void SetReference(int i, ReferenceTarget* target) override;
+    IOResult Save(ISave* isave) override;
+    IOResult Load(ILoad* iload) override;
+    // A change while creating: Refresh and Dirty of the core object once (not re-entered).
+    RefResult NotifyRefChanged(const Interval& changeInt, ReferenceTarget* target, PartID& part, RefMessage message,
+                               BOOL propagate) override;
+    // Null when the description table has no entry for the class.
+    ReferenceTarget* Clone(RemapDir& remap) override;
+    unsigned long GetObjectDisplayRequirement() const override { return 1; }
+    int HitTest(TimeValue t, INode* node, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
+    int Display(TimeValue t, INode* node, ViewExp* vpt, int flags) override;
+    // Nothing for the object being edited.
+    void Snap(TimeValue t, INode* node, SnapInfo* snap, IPoint2* p, ViewExp* vpt) override;
+    void GetWorldBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
+    void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box) override;
+    const MCHAR* GetObjectName() override;
+    BOOL HasUVW() override { return TRUE; }
+    void SetGenUVW(BOOL) override {}
+    void InitNodeName(WStr& s) override { GetClassName(s); }
+    int IntersectRay(TimeValue t, Ray& ray, float& at, Point3& normal) override;
+    ObjectState Eval(TimeValue) override { return ObjectState{this}; }
+    void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm, BOOL useSel) override;
+    int CanConvertToType(Class_ID type) override;
+    // A new patch or triangle object owned by the caller; null for another class.
+    Object* ConvertToType(TimeValue t, Class_ID type) override;
+    Interval ObjectValidity(TimeValue) override { return FOREVER; }
+    Mesh* GetRenderMesh(TimeValue t, INode* node, RenderView& view, BOOL& needDelete) override;
+
+    // ---- own slots ----
+    bool IsThisSM() const override { return true; }
+    const SMaster<MaxObject>* ThisSMC() const override { return &master; }
+    const SSlave<MaxObject>* ThisSLC() const override { return &master; }
+    SMaster<MaxObject>* ThisSM() override { return &master; }
+    SSlave<MaxObject>* ThisSL() override { return &master; }
+    virtual const MaxNumPanel* Panel() const = 0;
+    virtual MaxNumPanel* PanelM() = 0;
+    virtual const GObj& GObjC() const = 0;
+    virtual GObj& GObjM() = 0;
+    virtual GObj* GObjP() const = 0;
+    virtual ClassDesc2* ClassDescP() = 0;
+
+    // ---- operations ----
+    // The node referencing this object (asked by the node-handle message); null when none.
+    INode* FindNode();
+    // Binds the core object into the scene through a new wrap on node, unless it has a live one.
+    void RefreshWrap(INode* node, int growth);
+    // The scene's re-binding after a load, the node's after a clone, the counters, Build.
+    bool BuildGObj();
+    // The panel writes its refresh parameter with the host's undo suspended.
+    void TouchRefresh();
+    // After a host undo or redo: the panel from the block, the node matrix for the focused
+    // object, the core object dirtied unless empty.
+    void SyncFromParamBlock();
+    // mat from the core object's system relative to ref (unchanged when nobody owns it).
+    void SetCreationMatrix(Matrix3& mat, const Matrix3& ref, TimeValue t);
+    void EndMouseMode();
+    // The mesh the core object's elements hold.
+    Mesh& MeshM();
+    MaxElements& ElementsM();
+
+    // Builds and dirty builds counted by BuildGObj in this process.
+    static long Builds();
+    static long DirtyBuilds();
+    // The command mode that editing makes current (set by the mouse path; none before).
+    static inline CommandMode* s_edit_mode = nullptr;
+
+    // ---- the cell data (chunk 0x08FF's content) ----
+    // The version text, then the exported tree.
+    static bool WriteCellStream(const GObj& obj, MemBlock& block);
+    // The version text's value, then the import; false for a bad count or a refused import.
+    static bool ReadCellStream(GObj& obj, MemBlock& block);
+    // The version a stored text names: "" or a first "0" is 5.2036, else its number in the C
+    // locale (0 when none).
+    static double StoredVersion(const DynamicString<char>& text);
+
+    SMaster<MaxObject> master;
+    Matrix3 ref_tm;
+    IParamBlock2* pblock = nullptr;
+    IObjParam* ip = nullptr;
+    bool scene_sync_pending = false;
+    bool node_sync_pending = false;
+    bool creating = true;
+
+private:
+    void RebindScene();
+    IOResult SaveCellData(ISave* isave) const;
+    IOResult LoadCellData(ILoad* iload);
+};
+
+// The node's object reference as a product object (by run-time type); null otherwise.
+MaxObject* MaxObjectOf(Object* object);
+// MaxSync's product-object operations (SetMaxSyncObjectOps), installed by the module's load.
+void InstallMaxObjectSync();
+void RemoveMaxObjectSync();
