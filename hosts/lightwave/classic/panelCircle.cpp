@@ -75,7 +75,8 @@ int SetCircle(void* inst, std::uint32_t id, void* value)
             if (!curve_bool_rows::SetGeometry(d->autoBool, *iv)) return 0;
             break;
         case kCircBoolMode:
-            if (!curve_bool_rows::SetMode(*iv)) return 0;
+            // With polygons the value as typed goes modulo 4, as in the Line form.
+            if (!curve_bool_rows::SetMode(*iv, true)) return 0;
             break;
         case kCircPolygon:
             if (!curve_bool_rows::SetPolygon(tool, *iv)) return 0;

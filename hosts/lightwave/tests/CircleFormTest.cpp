@@ -172,8 +172,11 @@ TEST_F(CircleFormTest, RowsPerStateAndTheirStores)
         {"freeze error NaN", kNone, kCircFreezeErr, true, nan, 0, true, 0.25},
         {"cut with polygons", kNone, kCircBoolMode, false, 4, 2, true, 0},
         {"sub with polygons", kNone, kCircBoolMode, false, 2, 2, true, 2},
+        {"9 with polygons: as typed, modulo 4", kNone, kCircBoolMode, false, 9, 2, true, 1},
+        {"-2 with polygons", kNone, kCircBoolMode, false, -2, 2, true, 2},
         {"freeze error with curves", kCurvesBoolean, kCircFreezeErr, true, 0, -1, false, 0},
         {"cut with curves", kNone, kCircBoolMode, false, 4, 2, true, 4},
+        {"-1 with curves", kNone, kCircBoolMode, false, -1, 2, true, 4},
         {"show radius on", kNone, kCircShowDim, false, 7, 2, true, 1},
     };
     for (const Row& r : rows) {
