@@ -115,7 +115,6 @@ void EndCircle(void* inst, int)
     if (D* d = PrimTool::Rec<D>(inst)) LwFrame::End(*d);
 }
 
-// The form slot stays empty until the circle's form is part of the module.
 LwToolFuncs g_funcs = {&DoneCircle,
                        &DrawCircle,
                        &HelpCircle,
@@ -128,7 +127,7 @@ LwToolFuncs g_funcs = {&DoneCircle,
                        nullptr,
                        nullptr,
                        &PrimTool::Event<D>,
-                       nullptr};
+                       &PanelCircle};
 }  // namespace
 
 int Activate_q_CircleTool(int version, LwGlobalFunc global, void* local, void*)

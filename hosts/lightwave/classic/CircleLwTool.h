@@ -4,6 +4,8 @@
 // holds the activation, callbacks and build; the form is PanelCircle's.
 #pragma once
 
+#include <cstdint>
+
 #include "core/curves/Curs.h"
 #include "core/edit/CircTool.h"
 #include "core/foundation/VEC.h"
@@ -36,3 +38,22 @@ int Activate_q_CircleTool(int version, LwGlobalFunc global, void* local, void* s
 
 // A CircObjOpt position of the options tree (null when the tree lacks it).
 Tag* CircOptTag(int position);
+
+// The form's controls.
+enum : std::uint32_t {
+    kCircSketchColor = 0x8400,
+    kCircBoolGeometry = 0x8406,
+    kCircBoolMode = 0x8407,
+    kCircPolygon = 0x8000,
+    kCircBaseMode = 0x8010,
+    kCircFreezeErr = 0x8409,
+    kCircCenter = 0x8011,
+    kCircRadiusA = 0x8012,
+    kCircRadiusB = 0x8013,
+    kCircShowDim = 0x8015,
+};
+
+// The tool's form (type 1) over its record; no buttons, no user data. Null when the host refuses it.
+LwXPanel* PanelCircle(void* record);
+void* GetCircle(void* record, std::uint32_t id);
+int SetCircle(void* record, std::uint32_t id, void* value);

@@ -14,6 +14,7 @@ void DoneSpray(void* inst)
 {
     D* d = Rec(inst);
     if (!d) return;
+    ReleaseCloneToSurfaceForm();
     glvRelease(CloneHost::FormLibrary(d->clone.Obj()));
     LwFrame::ReleaseSnap(d->snap.Obj());
     delete d;
@@ -95,9 +96,8 @@ const char* BuildSpray(void* inst, LwMeshEditOp* op)
 }
 void EndSpray(void* inst, int) { CloneHost::End(Rec(inst)); }
 
-// The form slot stays empty until the surface clone's form is connected.
-LwToolFuncs g_funcs = {&DoneSpray,   &DrawSpray, &HelpSpray, &DirtySpray, &CountSpray, &HandleSpray, nullptr,
-                       &AdjustSpray, &DownSpray, nullptr,    &UpClone,    &EventSpray, nullptr};
+LwToolFuncs g_funcs = {&DoneSpray,   &DrawSpray, &HelpSpray, &DirtySpray, &CountSpray, &HandleSpray,        nullptr,
+                       &AdjustSpray, &DownSpray, nullptr,    &UpClone,    &EventSpray, &PanelCloneToSurface};
 }  // namespace
 
 int Activate_CloneToSurface(int version, LwGlobalFunc global, void* local, void*)

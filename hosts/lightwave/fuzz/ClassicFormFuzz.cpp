@@ -25,10 +25,12 @@
 #include "hosts/lightwave/classic/AutoRoof.h"
 #include "hosts/lightwave/classic/BoolTool.h"
 #include "hosts/lightwave/classic/BoxTool.h"
+#include "hosts/lightwave/classic/CircleLwTool.h"
 #include "hosts/lightwave/classic/CloneToArray.h"
 #include "hosts/lightwave/classic/CloneToLine.h"
 #include "hosts/lightwave/classic/CloneToPoint.h"
 #include "hosts/lightwave/classic/CloneToRadial.h"
+#include "hosts/lightwave/classic/CloneToSurface.h"
 #include "hosts/lightwave/classic/CurveConvert.h"
 #include "hosts/lightwave/classic/CylinderTool.h"
 #include "hosts/lightwave/classic/EdgToStair.h"
@@ -160,6 +162,8 @@ const FormEntry kForms[] = {
     {"uv random", &Activate_UvRandom, {}},
     {"quad mapper", &Activate_q_QuadUVTool, {}},
     {"round", &Activate_q_RoundTool, {}},
+    {"circle", &Activate_q_CircleTool, {}},
+    {"clone to surface", &Activate_CloneToSurface, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 

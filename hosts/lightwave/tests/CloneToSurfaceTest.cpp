@@ -77,7 +77,7 @@ TEST_F(CloneToSurfaceTest, ScatterByCountAndByArea)
         // The activation loads the options: the cells are set after it.
         SetSurfaceClone(Rec(run), SurfaceCloneOpt::kCountMode, c.mode);
         SetSurfaceClone(Rec(run), SurfaceCloneOpt::kCount, c.count);
-        EXPECT_EQ(run.Tool().tool->panel, nullptr);
+        EXPECT_EQ(run.Tool().tool->panel, &PanelCloneToSurface);
         run.Step();
         Pick(run);
         run.Build();

@@ -15,6 +15,7 @@
 
 #include "hosts/lightwave/tests/AnalyzeFormTestTool.h"
 #include "hosts/lightwave/tests/ChunkTextEncoder.h"
+#include "hosts/lightwave/tests/CircleSprayFormTables.h"
 #include "hosts/lightwave/tests/FrameIITestTool.h"
 #include "hosts/lightwave/tests/LibraryFormsTestTool.h"
 #include "standins/lightwave/LwToolHost.h"
@@ -233,7 +234,8 @@ TEST_F(FuzzCorpus, ClassicFormsFromTheirTables)
     };
     // Each table with its form's index in the registry.
     const std::pair<unsigned char, const XPanelTable*> tables[] = {
-        {0, &FrameIIFormTable()}, {6, &AnalyzeFormTable()}, {43, &CloneToLineFormTable()}, {44, &ArchLibFormTable()}};
+        {0, &FrameIIFormTable()},  {6, &AnalyzeFormTable()}, {43, &CloneToLineFormTable()},
+        {44, &ArchLibFormTable()}, {58, &CircleFormTable()}, {59, &CloneToSurfaceFormTable()}};
     for (const auto& [f, table] : tables) {
         const XPanelTable& t = *table;
         SeedBytes seed{f};
