@@ -234,8 +234,8 @@ TEST_F(FuzzCorpus, ClassicFormsFromTheirTables)
     };
     // Each table with its form's index in the registry.
     const std::pair<unsigned char, const XPanelTable*> tables[] = {
-        {0, &FrameIIFormTable()},  {6, &AnalyzeFormTable()}, {43, &CloneToLineFormTable()},
-        {44, &ArchLibFormTable()}, {58, &CircleFormTable()}, {59, &CloneToSurfaceFormTable()}};
+        {0, &FrameIIFormTable()},  {6, &AnalyzeFormTable()}, {54, &CloneToLineFormTable()},
+        {55, &ArchLibFormTable()}, {59, &CircleFormTable()}, {60, &CloneToSurfaceFormTable()}};
     for (const auto& [f, table] : tables) {
         const XPanelTable& t = *table;
         SeedBytes seed{f};
