@@ -2,13 +2,16 @@
 // custom GUI (layout, the row named by its token, commands and data), the preview row in
 // descriptions and dialogs, and the GUIs the host makes for a description.
 #include <gtest/gtest.h>
+#include <lodepng.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "core/gx/MeshGx.h"
 #include "core/gx/UiRoot.h"
 #include "hosts/c4d/C4dGxControl.h"
 #include "hosts/c4d/C4dGxCustomGui.h"
+#include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 
 namespace {
@@ -344,4 +347,69 @@ TEST_F(C4dPreview, RowIsARegisteredClass)
     EXPECT_STREQ(C4dGxControl::kFullKey, "C4dGxControl");
     std::unique_ptr<Cell> made(C4dGxControl::Create());
     EXPECT_NE(dynamic_cast<C4dGxControl*>(made.get()), nullptr);
+}
+
+// A panel's preview row of three views (made by the panel's slot) in the attribute manager: its
+// parameter makes the registered GUI, whose user area draws the views' layout as faint outlines. The bitmap is written to preview.png in the working folder
+// and equals the committed picture (ImageMagick's compare checks it too);
+// KALDO_C4D_WRITE_PNG_PREVIEW=path writes the committed one anew.
+TEST_F(C4dPreview, PanelPreviewEqualsTheCommittedPicture)
+{
+    C4dNumPanel panel;
+    panel.Add3GxControl(TagPath(), TagPath(), TagPath(), TagPath(), "gx", ConditionWrapper(), ConditionWrapper(),
+                        ConditionWrapper());
+    panel.PreprocessIDs();
+    ASSERT_EQ(panel.ChildCount(), 1);
+    C4dGxControl* row = dynamic_cast<C4dGxControl*>(panel.ChildAt(0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->ViewCount(), 3);
+    Description description;
+    row->CreateC4DWindowControl(nullptr, nullptr, &description);
+    ASSERT_EQ(description.Parameters().size(), 1u);
+    EXPECT_EQ(description.Parameters()[0].id[0].dtype, 1035305);
+
+    DescriptionGuis guis;
+    guis.Make(description);
+    ASSERT_EQ(guis.Guis().size(), 1u);
+    C4dGxCustomGui* gui = dynamic_cast<C4dGxCustomGui*>(guis.Guis()[0].gui);
+    ASSERT_NE(gui, nullptr);
+    ASSERT_NE(gui->Control(), nullptr);
+    C4dGxUserArea& ua = gui->UserArea();
+    ua.HostDraw(0, 0, 119, 119);
+    const BaseBitmap& b = *ua.Bitmap();
+    ASSERT_TRUE(b.WritePng("preview.png"));
+    if (const char* out = std::getenv("KALDO_C4D_WRITE_PNG_PREVIEW")) {
+        ASSERT_TRUE(b.WritePng(out));
+    }
+
+    // Faint grey outlines only: the root's, the column's, the row's and the three views' boxes
+    // coincide in pairs (28) and more where they meet (41 and up); no outline passes alone here.
+    int grey28 = 0, grey41 = 0, other = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x) {
+            UInt16 r = 0, g = 0, bl = 0;
+            b.GetPixel(x, y, &r, &g, &bl);
+            if (r != g || g != bl || r > 80 || r == 14) ++other;
+            grey28 += r == 28;
+            grey41 += r == 41;
+        }
+    EXPECT_GT(grey28, 100);
+    EXPECT_GT(grey41, 100);
+    EXPECT_EQ(other, 0);
+
+    unsigned char* image = nullptr;
+    unsigned gw = 0, gh = 0;
+    ASSERT_EQ(lodepng_decode24_file(&image, &gw, &gh, KALDO_C4D_SOURCE_DIR "/tests/data/preview.png"), 0u);
+    ASSERT_EQ(gw, 120u);
+    ASSERT_EQ(gh, 120u);
+    std::size_t differ = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x) {
+            UInt16 r = 0, g = 0, bl = 0;
+            b.GetPixel(x, y, &r, &g, &bl);
+            const unsigned char* p = image + (std::size_t(y) * 120 + std::size_t(x)) * 3;
+            differ += p[0] != r || p[1] != g || p[2] != bl;
+        }
+    std::free(image);
+    EXPECT_EQ(differ, 0u);
 }
