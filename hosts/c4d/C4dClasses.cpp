@@ -5,6 +5,7 @@
 #include "hosts/c4d/C4dCommands.h"
 #include "hosts/c4d/C4dControl.h"
 #include "hosts/c4d/C4dDblControl.h"
+#include "hosts/c4d/C4dGxControl.h"
 #include "hosts/c4d/C4dHiddenDataControl.h"
 #include "hosts/c4d/C4dNumPanel.h"
 

@@ -7,6 +7,7 @@
     N(C4dControl)               \
     X(C4dDblControl)            \
     X(C4dGroupControl)          \
+    X(C4dGxControl)             \
     X(C4dHGroupControl)         \
     X(C4dHiddenDataControl)     \
     X(C4dIntVec2Control)        \

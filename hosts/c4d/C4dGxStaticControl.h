@@ -1,7 +1,7 @@
 // The custom data type and custom GUI of the graphics previews, and their registration.
 #pragma once
 
-#include "standins/c4d/C4dPlugin.h"
+#include "standins/c4d/C4dUserArea.h"
 
 inline constexpr Int32 kC4dGxCustomDataTypeId = 1035305;
 // The custom GUI, and the id of its host library.
@@ -32,8 +32,10 @@ public:
 class C4dGxCustomGuiData final : public CustomGuiData {
 public:
     Int32 GetId() override { return kC4dGxCustomGuiId; }
-    CDialog* Alloc(const BaseContainer&) override { return nullptr; }
-    void Free(CDialog*, void*) override {}
+    // A new C4dGxCustomGui of the settings (host allocator): its host dialog.
+    CDialog* Alloc(const BaseContainer& settings) override;
+    // Destroys and frees the GUI (gui) when both are given.
+    void Free(CDialog* dialog, void* gui) override;
     const char* GetResourceSym() override { return "C4DGXCUSTOMGUI"; }
     const void* GetProperties() override { return nullptr; }
     // The one data type 1035305.

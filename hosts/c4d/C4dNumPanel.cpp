@@ -16,6 +16,7 @@
 #include "core/scene/Scene.h"
 #include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dDblControl.h"
+#include "hosts/c4d/C4dGxControl.h"
 #include "hosts/c4d/C4dHiddenDataControl.h"
 #include "hosts/c4d/C4dWrap.h"
 #include "standins/c4d/C4dDescription.h"
@@ -94,6 +95,24 @@ void C4dNumPanel::AddIntVec2Control(const TagPath& path, unsigned long long key,
 }
 
 void C4dNumPanel::AddHiddenDataControl(const TagPath& path) { AddToCurrentParent(new C4dHiddenDataControl(-1, path)); }
+
+void C4dNumPanel::AddGxControl(const TagPath& path, const char* label, const ConditionWrapper& condition)
+{
+    AddToCurrentParent(new C4dGxControl(-1, path, label, condition));
+}
+
+void C4dNumPanel::Add2GxControl(const TagPath& main, const TagPath& a, const TagPath& b, const char* label,
+                                const ConditionWrapper& ca, const ConditionWrapper& cb)
+{
+    AddToCurrentParent(new C4dGxControl(-1, main, a, b, label, ca, cb));
+}
+
+void C4dNumPanel::Add3GxControl(const TagPath& main, const TagPath& a, const TagPath& b, const TagPath& c,
+                                const char* label, const ConditionWrapper& ca, const ConditionWrapper& cb,
+                                const ConditionWrapper& cc)
+{
+    AddToCurrentParent(new C4dGxControl(-1, main, a, b, c, label, ca, cb, cc));
+}
 
 void C4dNumPanel::IniHiddenTagsPlatf()
 {

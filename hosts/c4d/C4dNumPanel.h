@@ -56,6 +56,12 @@ public:
     void AddIntVec2Control(const TagPath& path, unsigned long long key, const char* label,
                            const ConditionWrapper& condition) override;
     void AddHiddenDataControl(const TagPath& path) override;
+    // A preview row (C4dGxControl) of one, two or three views.
+    void AddGxControl(const TagPath& path, const char* label, const ConditionWrapper& condition) override;
+    void Add2GxControl(const TagPath& main, const TagPath& a, const TagPath& b, const char* label,
+                       const ConditionWrapper& ca, const ConditionWrapper& cb) override;
+    void Add3GxControl(const TagPath& main, const TagPath& a, const TagPath& b, const TagPath& c, const char* label,
+                       const ConditionWrapper& ca, const ConditionWrapper& cb, const ConditionWrapper& cc) override;
     void AddHiddenDataControlDyn(const TagPath& path) override { AddHiddenDataControl(path); }
     void BeginHGroup() override;
     void EndHGroup() override;

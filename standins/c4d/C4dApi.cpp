@@ -184,6 +184,7 @@ GeData::GeData(const GeData& other)
       m_float(other.m_float),
       m_vector{other.m_vector[0], other.m_vector[1], other.m_vector[2]},
       m_link(other.m_link),
+      m_custom(other.m_custom),
       m_string(other.m_string),
       m_container(other.m_container ? new BaseContainer(*other.m_container) : nullptr)
 {
@@ -204,6 +205,7 @@ GeData::GeData(GeData&& other) noexcept
       m_link(other.m_link),
       m_memory(other.m_memory),
       m_memory_size(other.m_memory_size),
+      m_custom(other.m_custom),
       m_string(std::move(other.m_string)),
       m_container(std::move(other.m_container))
 {
@@ -220,6 +222,7 @@ GeData& GeData::operator=(GeData&& other) noexcept
         m_float = other.m_float;
         for (int i = 0; i < 3; ++i) m_vector[i] = other.m_vector[i];
         m_link = other.m_link;
+        m_custom = other.m_custom;
         m_string = std::move(other.m_string);
         m_container = std::move(other.m_container);
         m_memory = other.m_memory;

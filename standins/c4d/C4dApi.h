@@ -18,6 +18,7 @@
 
 using Int32 = std::int32_t;
 using UInt32 = std::uint32_t;
+using UInt16 = std::uint16_t;
 using Int64 = std::int64_t;
 using Float = double;
 using Bool = bool;
@@ -85,6 +86,7 @@ class BaseDocument;
 class BaseList2D;
 class BaseMaterial;
 class C4DAtom;
+class CustomDataType;
 struct Vector;
 
 // One container value: nothing, an int, a float, a string, a sub-container, a bool, a vector, a
@@ -101,7 +103,8 @@ public:
         kBool = 5,
         kVector = 6,
         kMemory = 7,
-        kLink = 8
+        kLink = 8,
+        kCustom = 9
     };
     GeData() = default;
     explicit GeData(Int32 v) : m_type(kInt), m_int(v) {}
@@ -109,6 +112,8 @@ public:
     explicit GeData(const String& v) : m_type(kString), m_string(v) {}
     explicit GeData(const BaseContainer& v);
     explicit GeData(BaseContainer&& v);
+    // A custom data value of the data type type; it refers to data, which the caller keeps alive.
+    GeData(Int32 type, const CustomDataType& data) : m_type(kCustom), m_int(type), m_custom(&data) {}
     GeData(const GeData& other);
     GeData(GeData&& other) noexcept;
     GeData& operator=(const GeData& other);
@@ -126,6 +131,11 @@ public:
     Bool GetBool() const { return m_type == kBool && m_int != 0; }
     // Null unless a memory buffer; count gets its size (0 otherwise).
     const void* GetMemory(Int64& count) const;
+    // The custom data of the data type type; null for another type or another kind of value.
+    const CustomDataType* GetCustomDataType(Int32 type) const
+    {
+        return m_type == kCustom && m_int == type ? m_custom : nullptr;
+    }
 
 private:
     friend class BaseContainer;
@@ -138,6 +148,7 @@ private:
     Int64 m_link = 0;  // host-side id; 0 for none
     void* m_memory = nullptr;
     Int64 m_memory_size = 0;
+    const CustomDataType* m_custom = nullptr;  // not owned
     String m_string;
     std::unique_ptr<BaseContainer> m_container;
 };
@@ -206,6 +217,20 @@ public:
     // A clip map's picture: RGBA bytes, row by row.
     Int32 width = 0, height = 0;
     std::vector<uint8_t> rgba;
+
+    // Null without memory; free with Free.
+    static BaseBitmap* Alloc();
+    static void Free(BaseBitmap*& bitmap);
+    // w x h black pixels; depth 24 or 32; false (nothing changed) for another depth or a size
+    // outside 1 to 16384.
+    Bool Init(Int32 w, Int32 h, Int32 depth);
+    Int32 GetBw() const { return width; }
+    Int32 GetBh() const { return height; }
+    // A pixel outside the bitmap is not set, and reads black.
+    void SetPixel(Int32 x, Int32 y, Int32 r, Int32 g, Int32 b);
+    void GetPixel(Int32 x, Int32 y, UInt16* r, UInt16* g, UInt16* b) const;
+    // The bitmap as an RGB PNG; false without pixels or when the file is not written.
+    Bool WritePng(const char* path) const;
 };
 
 // An icon loaded by file name from the plug-in's resources for one call, released with itself.

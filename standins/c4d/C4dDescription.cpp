@@ -1,6 +1,8 @@
 // Description and GetCustomDataTypeDefault.
 #include "standins/c4d/C4dDescription.h"
 
+#include "standins/c4d/C4dHost.h"
+
 Bool Description::LoadDescription(const String& name)
 {
     const std::string text = name.ToUtf8();
@@ -25,5 +27,10 @@ BaseContainer GetCustomDataTypeDefault(Int32 type)
 {
     BaseContainer settings(type);
     settings.SetInt32(0, type);
+    // A registered data type adds its own defaults.
+    if (C4dHost* host = C4dHost::Current())
+        if (const C4dHost::Registration* r = host->Find(C4dHost::kDataType, type))
+            if (CustomDataTypeClass* dt = dynamic_cast<CustomDataTypeClass*>(r->object))
+                dt->GetDefaultProperties(settings);
     return settings;
 }

@@ -54,5 +54,6 @@ private:
     DescID m_single;
 };
 
-// The default settings of a parameter of the data type: its type under id 0 (ours), no name.
+// The default settings of a parameter of the data type: its type under id 0 (ours), no name, then
+// what a data type registered with the current host adds (GetDefaultProperties).
 C4D_API BaseContainer GetCustomDataTypeDefault(Int32 type);

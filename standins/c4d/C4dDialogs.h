@@ -8,6 +8,8 @@
 
 #include "standins/c4d/C4dApi.h"
 
+class GeUserArea;
+
 // The host's message box.
 C4D_API void MessageDialog(const String& text);
 // The host's question box: 1 when the user accepts, 0 when the user declines, -1 when the box is
@@ -97,7 +99,30 @@ public:
     // Null when the gadget id was never set so.
     const NumberSettings* Number(Int32 id) const;
 
-    enum GadgetKind : Int32 { kGroup = 0, kGroupEnd, kStaticText, kEditText, kButton, kComboBox, kEditNumber };
+    // A user-area gadget, drawn by the user area attached to it.
+    Bool AddUserArea(Int32 id, Int32 flags, Int32 initw = 0, Int32 inith = 0);
+    // ua draws the gadget id from now on (its size the gadget's, then its Init); false when id is
+    // no user-area gadget.
+    Bool AttachUserArea(GeUserArea& ua, Int32 id, Int32 flags = 0);
+    // The user area attached to id, or null.
+    GeUserArea* UserAreaAt(Int32 id) const;
+    // Input over the gadget id: its user area's InputEvent; what it does not take reaches the
+    // dialog (inputToDialog). False when no user area is attached there.
+    Bool HostInput(Int32 id, const BaseContainer& msg);
+    std::vector<BaseContainer> inputToDialog;
+    // What child GUIs sent this dialog (iCustomGui::SendParentMessage).
+    std::vector<BaseContainer> childMessages;
+
+    enum GadgetKind : Int32 {
+        kGroup = 0,
+        kGroupEnd,
+        kStaticText,
+        kEditText,
+        kButton,
+        kComboBox,
+        kEditNumber,
+        kUserArea
+    };
     struct Child {
         Int32 id;
         String text;
@@ -120,6 +145,7 @@ private:
     std::vector<Int32> m_layoutChanges;
     std::vector<Int32> m_disabled;
     std::vector<std::pair<Int32, NumberSettings>> m_numbers;
+    std::vector<std::pair<Int32, GeUserArea*>> m_userAreas;  // not owned
     int m_openGroups = 0;
 };
 

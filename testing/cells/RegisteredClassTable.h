@@ -449,7 +449,7 @@ inline const RegisteredClassRow kC4dOnlyClasses[] = {
     {"C4dDblVec4Control", "PanDblVec4Control", "m", ""},
     {"C4dEnumControl", "PanEnumControl", "m", ""},
     {"C4dGroupControl", "PanGroupControl", "m", "c4d"},
-    {"C4dGxControl", "PanGxControl", "m", ""},
+    {"C4dGxControl", "PanGxControl", "m", "c4d"},
     {"C4dHGroupControl", "PanHGroupControl", "m", "c4d"},
     {"C4dHiddenDataControl", "PanHiddenDataControl", "m", "c4d"},
     {"C4dIntControl", "PanIntControl", "m", ""},
