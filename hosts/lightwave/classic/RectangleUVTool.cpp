@@ -168,7 +168,7 @@ void MapRectangle(D& d, OPTIONS& o, LwMeshEditOp* op)
             bool hit = p == picked;
             if (!hit && ucs && mode == 1) hit = ucs->CSysC().IsPntsOnPlane(chain, tol);
             if (!hit && ucs && mode == 2) {
-                V3 n;
+                V3 n(0, 0, 0);
                 CalculatePolNormTempl(copy.pnts.pos, pol->chain, n);
                 const double a = std::acos(std::clamp(ucs->CSysC().K.Dot(n), -1.0, 1.0));
                 hit = a < angle || (back && a > std::numbers::pi - angle);
