@@ -377,6 +377,15 @@ TEST_F(Rows, EnumerationInADialog)
         EXPECT_EQ(t.ToUtf8().find("\xC2\xB0"), std::string::npos);
     }
 
+    // Item texts pass to the buttons as they are.
+    const PanStrValItems<double, AngleCell> named(4, kZurich, 10 * kDeg, "B", 20 * kDeg);
+    auto* zurich =
+        Bind(new C4dEnumControl(-1, TagPath(), e_EnumControlType_Buttons, named, "Z", ConditionWrapper()), kAngle);
+    zurich->IniDlg(&dialog);
+    zurich->CreateDialogControl();
+    ASSERT_TRUE(dialog.GetString(zurich->ItemId() + 1, t));
+    EXPECT_EQ(t.ToUtf8(), std::string(kZurich) + "  \xC2\xB0");
+
     // Index tabs: a quick tab without a title bar, the chosen tab selected, texts unchanged.
     C4dEnumControl* tabs = Tabs();
     tabs->IniDlg(&dialog);
@@ -680,6 +689,11 @@ TEST_F(Rows, ComboRefillsAtEveryExport)
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->children.size(), 2u);
     EXPECT_EQ(box->children[1].text.ToUtf8(), kZurich);
+    const GeModalDialog::NumberSettings* range = dialog.Number(row->ItemId());
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->min, -2147483648.0);
+    EXPECT_EQ(range->max, 2147483647.0);
+    EXPECT_EQ(range->step, 1.0);
     static_cast<StringContCell*>(root.Obj()->TagValueAt(kNames)->Value())
         ->m_cont.Move(new DynamicString<char>("Blue"), 4);
     row->ExportToPanel(nullptr);
