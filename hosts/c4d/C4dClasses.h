@@ -5,12 +5,19 @@
 
 #define KALDO_C4D_CLASSES(X, N) \
     N(C4dControl)               \
+    X(C4dBoolControl)           \
+    X(C4dComboControl)          \
     X(C4dDblControl)            \
+    X(C4dDblVec3Control)        \
+    X(C4dDblVec4Control)        \
+    X(C4dEnumControl)           \
     X(C4dGroupControl)          \
     X(C4dGxControl)             \
     X(C4dHGroupControl)         \
     X(C4dHiddenDataControl)     \
+    X(C4dIntControl)            \
     X(C4dIntVec2Control)        \
+    X(C4dStringControl)         \
     X(G_C4dChoiceTool)          \
     X(ResetOptCmd)              \
     X(WebForumCmd)              \

@@ -5,20 +5,9 @@
 #include <string>
 
 #include "core/cell/args/ParameterMap.h"
+#include "hosts/c4d/C4dRowSupport.h"
 #include "standins/c4d/C4dDescription.h"
 #include "standins/c4d/C4dTool.h"
-
-namespace {
-// The row's parameter (one level: id, type, creator 0) when all or it is asked for.
-bool Wanted(const DescID& id, const DescID* single) { return !single || id.IsPartOf(*single, nullptr); }
-
-// The owner key of the row's panel (0 without one).
-unsigned long long OwnerKeyOf(const ObjPanelControl& row)
-{
-    const ObjPanel* panel = row.PanelP();
-    return panel ? panel->OwnerKey() : 0;
-}
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // C4dDblControl
@@ -56,13 +45,13 @@ int C4dDblControl::ItemTypeOf(e_UnitType unit)
 void C4dDblControl::IniExTag(HCell& owner, BTag& tag)
 {
     PanDblControl::IniExTag(owner, tag);
-    m_item_id = ParameterMap::ObtainId(OwnerKeyOf(*this), 1, ec_ParamMapItemType(ItemTypeOf(m_unit)), 0, m_path);
+    m_item_id = ParameterMap::ObtainId(C4dOwnerKey(*this), 1, ec_ParamMapItemType(ItemTypeOf(m_unit)), 0, m_path);
 }
 
 void C4dDblControl::CreateC4DWindowControl(BaseList2D*, const DescID* single, Description* description)
 {
     const DescID id(DescLevel{m_item_id, DTYPE_REAL, 0});
-    if (!description || !Wanted(id, single)) return;
+    if (!description || !C4dWanted(id, single)) return;
     BaseContainer settings = GetCustomDataTypeDefault(DTYPE_REAL);
     settings.SetString(DESC_NAME, String(Label().Text()));
     settings.SetInt32(DESC_SCALEH, 1);
@@ -122,7 +111,7 @@ void C4dDblControl::ExportToPanel(BaseContainer* container)
 void C4dIntVec2Control::IniExTag(HCell& owner, BTag& tag)
 {
     PanIntVec2Control::IniExTag(owner, tag);
-    m_item_id = ParameterMap::ObtainId(OwnerKeyOf(*this), 3, ec_ParamMapItemType(12), 0, m_path);
+    m_item_id = ParameterMap::ObtainId(C4dOwnerKey(*this), 3, ec_ParamMapItemType(12), 0, m_path);
 }
 
 void C4dIntVec2Control::CreateC4DWindowControl(BaseList2D*, const DescID* single, Description* description)
@@ -131,7 +120,7 @@ void C4dIntVec2Control::CreateC4DWindowControl(BaseList2D*, const DescID* single
     const std::string label = Label().Text();
     for (int i = 0; i < 2; ++i) {
         const DescID id(DescLevel{m_item_id + i, DTYPE_LONG, 0});
-        if (!Wanted(id, single)) continue;
+        if (!C4dWanted(id, single)) continue;
         BaseContainer settings = GetCustomDataTypeDefault(DTYPE_LONG);
         settings.SetString(DESC_NAME, String((label + (i == 0 ? " X" : " Y")).c_str()));
         settings.SetInt32(DESC_MIN, m_min);

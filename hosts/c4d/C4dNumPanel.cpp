@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/cell/values/ValueCells.h"
 #include "core/foundation/Language.h"
 #include "core/foundation/Log.h"
 #include "core/gx/panel/ObjPanelSwitchCase.h"
@@ -16,8 +17,10 @@
 #include "core/scene/Scene.h"
 #include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dDblControl.h"
+#include "hosts/c4d/C4dEnumControl.h"
 #include "hosts/c4d/C4dGxControl.h"
 #include "hosts/c4d/C4dHiddenDataControl.h"
+#include "hosts/c4d/C4dValueControls.h"
 #include "hosts/c4d/C4dWrap.h"
 #include "standins/c4d/C4dDescription.h"
 #include "standins/c4d/C4dTool.h"
@@ -58,12 +61,119 @@ void C4dHGroupControl::ExportToPanel(BaseContainer* container)
 
 void C4dHGroupControl::CreateC4DWindowControl(BaseList2D* node, const DescID* requested, Description* description)
 {
+    if (description) {
+        BaseContainer group = GetCustomDataTypeDefault(DTYPE_GROUP);
+        group.SetString(DESC_NAME, String(Label().Text()));
+        group.SetInt32(DESC_COLUMNS, ChildCount());
+        group.SetBool(DESC_GUIOPEN, true);
+        group.SetBool(DESC_SCALEH, true);
+        group.SetInt32(DESC_ANIMATE, DESC_ANIMATE_OFF);
+        description->SetParameter(DescID(DescLevel{m_item_id, DTYPE_GROUP, 0}), group, DescID(m_parent_id));
+    }
     EachHostChild(*this, [&](C4dControl& c) { c.CreateC4DWindowControl(node, requested, description); });
 }
 
 void C4dHGroupControl::CreateDialogControl()
 {
     EachHostChild(*this, [&](C4dControl& c) { c.CreateDialogControl(); });
+}
+
+const C4dGroupControl* C4dHGroupControl::OpenGroup() const
+{
+    const HCell* parent = dynamic_cast<const HCell*>(Parent());
+    if (!parent) return nullptr;
+    const C4dGroupControl* group = nullptr;
+    for (int i = 0; i < parent->ChildCount() && parent->ChildAt(i) != this; ++i)
+        if (const C4dGroupControl* g = dynamic_cast<const C4dGroupControl*>(parent->ChildAt(i))) group = g;
+    return group && group->BodyOpen() && group->Dialog() == m_dialog ? group : nullptr;
+}
+
+void C4dHGroupControl::BeginDialogControl()
+{
+    if (!m_dialog) return;
+    if (OpenGroup()) m_dialog->GroupEnd();
+    m_dialog->GroupBegin(m_item_id, C4dGroupControl::kLayoutFlags, 2 * ChildCount(), 0, String(), 0, 0, 0);
+}
+
+void C4dHGroupControl::EndDialogControl()
+{
+    if (!m_dialog) return;
+    m_dialog->GroupEnd();
+    if (!OpenGroup()) return;
+    m_dialog->GroupBegin(m_item_id + 1, C4dGroupControl::kLayoutFlags, 2, 0, String(), 0, 0, 0);
+    m_dialog->GroupWeightsLoad(m_item_id + 1, C4dGroupControl::GridWeights());
+}
+
+// ---------------------------------------------------------------------------------------------
+// C4dGroupControl
+
+BaseContainer C4dGroupControl::GridWeights()
+{
+    BaseContainer w;
+    w.SetInt32(GROUPWEIGHTS_COUNT, 2);
+    w.SetFloat(GROUPWEIGHTS_FIRST, 1.0);
+    w.SetFloat(GROUPWEIGHTS_FIRST + 1, 99.0);
+    return w;
+}
+
+bool C4dGroupControl::OpenState() const
+{
+    if (m_connector.IsInherited<BoolCell>())
+        if (const BoolCell* b = dynamic_cast<const BoolCell*>(m_connector.ValueP())) return b->Value();
+    return m_open;
+}
+
+void C4dGroupControl::CreateC4DWindowControl(BaseList2D*, const DescID*, Description* description)
+{
+    if (!description) return;
+    BaseContainer group = GetCustomDataTypeDefault(DTYPE_GROUP);
+    group.SetString(DESC_NAME, String(Label().Text()));
+    group.SetInt32(DESC_COLUMNS, 1);
+    group.SetBool(DESC_GUIOPEN, OpenState());
+    group.SetBool(DESC_SCALEH, true);
+    group.SetInt32(DESC_ANIMATE, DESC_ANIMATE_OFF);
+    description->SetParameter(DescID(DescLevel{m_item_id, DTYPE_GROUP, 0}), group, DescID(m_parent_id));
+}
+
+void C4dGroupControl::IniDlg(SubDialog* dialog)
+{
+    m_body_open = false;
+    PanGroupControl::IniDlg(dialog);
+}
+
+void C4dGroupControl::BeginDialogControl()
+{
+    if (!m_dialog) return;
+    BaseContainer settings;
+    settings.SetBool(QUICKTAB_BAR, true);
+    settings.SetString(QUICKTAB_BARTITLE, String(Label().Text()));
+    settings.SetBool(QUICKTAB_BARSUBGROUP, true);
+    QuickTabCustomGui* header =
+        m_dialog->AddCustomGui(m_item_id, CUSTOMGUI_QUICKTAB, String(), kLayoutFlags, 0, 0, settings);
+    if (!header) return;
+    m_dialog->GroupBegin(m_item_id + 1, kLayoutFlags, 1, 0, String(), 0, 0, 0);
+    m_dialog->GroupBorderSpace(kIndent, 0, 0, 0);
+    m_dialog->GroupBegin(m_item_id + 2, kLayoutFlags, 2, 0, String(), 0, 0, 0);
+    m_dialog->GroupWeightsLoad(m_item_id + 2, GridWeights());
+    header->Select(0, !m_open);
+    m_body_open = true;
+}
+
+void C4dGroupControl::EndDialogControl()
+{
+    if (!m_dialog || !m_body_open) return;
+    m_dialog->GroupEnd();
+    m_dialog->GroupEnd();
+    m_dialog->HideElement(m_item_id + 1, !m_open);
+}
+
+void C4dGroupControl::AcceptInPanel(const BaseContainer*, int id)
+{
+    if (!m_dialog || id != m_item_id) return;
+    const bool was = m_open;
+    m_open = !m_open;
+    m_dialog->HideElement(m_item_id + 1, was);
+    m_dialog->LayoutChanged(m_parent_id);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -112,6 +222,52 @@ void C4dNumPanel::Add3GxControl(const TagPath& main, const TagPath& a, const Tag
                                 const ConditionWrapper& cc)
 {
     AddToCurrentParent(new C4dGxControl(-1, main, a, b, c, label, ca, cb, cc));
+}
+
+void C4dNumPanel::AddEnumControl(const TagPath& path, e_EnumControlType type, const PanStrItems& items,
+                                 const char* label, const ConditionWrapper& condition)
+{
+    AddToCurrentParent(new C4dEnumControl(-1, path, type, items, label, condition));
+}
+
+void C4dNumPanel::AddComboControl(const TagPath& path, const PanStrItems& items, const char* label,
+                                  const ConditionWrapper& condition)
+{
+    AddToCurrentParent(new C4dComboControl(-1, path, items, label, condition));
+}
+
+void C4dNumPanel::AddComboControl(const TagPath& path, const TagPath& items, const char* label,
+                                  const ConditionWrapper& condition)
+{
+    AddToCurrentParent(new C4dComboControl(-1, path, items, label, condition));
+}
+
+void C4dNumPanel::AddBoolControl(const TagPath& path, const char* label, const ConditionWrapper& condition)
+{
+    AddToCurrentParent(new C4dBoolControl(-1, path, label, condition));
+}
+
+void C4dNumPanel::AddIntControl(const TagPath& path, const IntParamCell& limits, const char* label,
+                                const ConditionWrapper& condition)
+{
+    AddToCurrentParent(new C4dIntControl(-1, path, limits, label, condition));
+}
+
+void C4dNumPanel::AddStringControl(const TagPath& path, const char* label, const ConditionWrapper& condition)
+{
+    AddToCurrentParent(new C4dStringControl(-1, path, label, condition));
+}
+
+void C4dNumPanel::AddDblVec3Control(const TagPath& path, unsigned long long key, const char* label,
+                                    const ConditionWrapper& condition)
+{
+    AddToCurrentParent(new C4dDblVec3Control(-1, path, key, label, condition));
+}
+
+void C4dNumPanel::AddDblVec4Control(const TagPath& path, unsigned long long key, const char* label,
+                                    const ConditionWrapper& condition)
+{
+    AddToCurrentParent(new C4dDblVec4Control(-1, path, key, label, condition));
 }
 
 void C4dNumPanel::IniHiddenTagsPlatf()

@@ -16,9 +16,33 @@
 class C4dGroupControl : public PanGroupControl {
     KALDO_CELL_KEYS(C4dGroupControl, PanGroupControl)
 public:
+    // The dialog's layout: flags of the header, body and grid; the body's indent.
+    static constexpr int kLayoutFlags = 57, kIndent = 20;
+
     using PanGroupControl::PanGroupControl;
     int WindowIdCount() const override { return 3; }
+    // A description group of one column, open by a bound BoolCell, else by the open flag.
+    void CreateC4DWindowControl(BaseList2D* node, const DescID* requested, Description* description) override;
+    void IniDlg(SubDialog* dialog) override;
+    // In a dialog: the header quick tab (id), the body (id + 1) and its two-column grid (id + 2),
+    // folded when the open flag is off; nothing but the header's absence when the host makes none.
+    void BeginDialogControl() override;
+    // Closes the grid and the body that BeginDialogControl opened.
+    void EndDialogControl() override;
+    // A click on the header (id) in a dialog folds or unfolds the body; the open flag is the
+    // group's own (a bound cell is not written). Anything else does nothing.
+    void AcceptInPanel(const BaseContainer* container, int id) override;
+    // The description's open state.
+    bool OpenState() const;
+    // The body and grid are open in the dialog's layout now.
+    bool BodyOpen() const { return m_body_open; }
+
+    // The two-column grid's weights (1 and 99).
+    static BaseContainer GridWeights();
     static Cell* Create() { return new C4dGroupControl(); }
+
+private:
+    bool m_body_open = false;
 };
 
 class C4dHGroupControl : public PanHGroupControl {
@@ -32,9 +56,18 @@ public:
     void IniDlg(SubDialog* dialog) override;
     void ImportFromPanel(const BaseContainer* container, int id) override;
     void ExportToPanel(BaseContainer* container) override;
+    // The description group of as many columns as children, then the children's parameters.
     void CreateC4DWindowControl(BaseList2D* node, const DescID* requested, Description* description) override;
     void CreateDialogControl() override;
+    // The row (id) of two columns per child; inside an open group its grid is closed before and
+    // reopened after as id + 1; at the top level the row stands alone.
+    void BeginDialogControl() override;
+    void EndDialogControl() override;
     static Cell* Create() { return new C4dHGroupControl(); }
+
+private:
+    // The group whose grid the row sits in, when its body is open in the dialog.
+    const C4dGroupControl* OpenGroup() const;
 };
 
 class C4dNumPanel : public ObjPanel, public C4dBoundPanel {
@@ -62,6 +95,20 @@ public:
                        const ConditionWrapper& ca, const ConditionWrapper& cb) override;
     void Add3GxControl(const TagPath& main, const TagPath& a, const TagPath& b, const TagPath& c, const char* label,
                        const ConditionWrapper& ca, const ConditionWrapper& cb, const ConditionWrapper& cc) override;
+    void AddEnumControl(const TagPath& path, e_EnumControlType type, const PanStrItems& items, const char* label,
+                        const ConditionWrapper& condition) override;
+    void AddComboControl(const TagPath& path, const PanStrItems& items, const char* label,
+                         const ConditionWrapper& condition) override;
+    void AddComboControl(const TagPath& path, const TagPath& items, const char* label,
+                         const ConditionWrapper& condition) override;
+    void AddBoolControl(const TagPath& path, const char* label, const ConditionWrapper& condition) override;
+    void AddIntControl(const TagPath& path, const IntParamCell& limits, const char* label,
+                       const ConditionWrapper& condition) override;
+    void AddStringControl(const TagPath& path, const char* label, const ConditionWrapper& condition) override;
+    void AddDblVec3Control(const TagPath& path, unsigned long long key, const char* label,
+                           const ConditionWrapper& condition) override;
+    void AddDblVec4Control(const TagPath& path, unsigned long long key, const char* label,
+                           const ConditionWrapper& condition) override;
     void AddHiddenDataControlDyn(const TagPath& path) override { AddHiddenDataControl(path); }
     void BeginHGroup() override;
     void EndHGroup() override;

@@ -77,6 +77,7 @@ Bool GeModalDialog::GroupBegin(Int32 id, Int32 flags, Int32 cols, Int32 rows, co
                                Int32 inith)
 {
     ++m_openGroups;
+    m_groupStack.push_back(id);
     return Add({kGroup, id, flags, cols, rows, initw, inith, title, -1, {}});
 }
 
@@ -84,6 +85,7 @@ Bool GeModalDialog::GroupEnd()
 {
     if (m_openGroups == 0) return false;
     --m_openGroups;
+    if (!m_groupStack.empty()) m_groupStack.pop_back();
     return Add({kGroupEnd, 0, 0, 0, 0, 0, 0, String(), -1, {}});
 }
 
@@ -252,6 +254,7 @@ Bool GeModalDialog::Open(Int32 xpos, Int32 ypos, Int32 defaultw, Int32 defaulth,
     m_layout.clear();
     m_numbers.clear();
     m_openGroups = 0;
+    m_groupStack.clear();
     m_title = String();
     C4dHost::DialogRun run{"", xpos, ypos, defaultw, defaulth, resizable, {}, {}, false};
     if (!CreateLayout() || m_openGroups != 0) {
@@ -329,4 +332,101 @@ void UnitScaleData::SetUnitScale(Float scale, DOCUMENT_UNIT unit)
 {
     m_scale = scale;
     m_unit = unit;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The quick tab, check boxes, meters and the layout's extras
+
+void QuickTabCustomGui::AppendString(Int32 id, const String& text, Bool checked)
+{
+    m_entries.push_back({id, text});
+    if (checked) m_selected = {id};
+}
+
+void QuickTabCustomGui::Select(Int32 id, Bool on)
+{
+    selects.emplace_back(id, on);
+    std::erase(m_selected, id);
+    if (on) m_selected = {id};
+}
+
+Bool QuickTabCustomGui::IsSelected(Int32 id) const
+{
+    return std::find(m_selected.begin(), m_selected.end(), id) != m_selected.end();
+}
+
+Bool GeModalDialog::SetMeter(Int32 id, Float value, Float min, Float max, Float step, Bool tristate)
+{
+    return SetFloat(id, value, min, max, step, 0x666d6574, 0.0, 0.0, false, tristate);
+}
+
+Bool GeModalDialog::AddEditText(Int32 id, Int32 flags, Int32 initw, Int32 inith, Int32)
+{
+    return AddEditText(id, flags, initw, inith);
+}
+
+Bool GeModalDialog::AddCheckbox(Int32 id, Int32 flags, Int32 initw, Int32 inith, const String& name)
+{
+    return Add({kCheckbox, id, flags, 0, 0, initw, inith, name, 0, {}});
+}
+
+Bool GeModalDialog::SetBool(Int32 id, Bool value, Bool)
+{
+    Gadget* g = Find(id);
+    if (!g) return false;
+    g->value = value ? 1 : 0;
+    return true;
+}
+
+Bool GeModalDialog::GetBool(Int32 id, Bool& value) const
+{
+    Int32 v = 0;
+    if (!GetInt32(id, v)) return false;
+    value = v != 0;
+    return true;
+}
+
+Bool GeModalDialog::FreeChildren(Int32 id)
+{
+    Gadget* g = Find(id);
+    if (!g || g->kind != kComboBox) return false;
+    g->children.clear();
+    return true;
+}
+
+Bool GeModalDialog::GroupBorderSpace(Int32 left, Int32 top, Int32 right, Int32 bottom)
+{
+    if (m_groupStack.empty()) return false;
+    borderSpaces.emplace_back(m_groupStack.back(), std::vector<Int32>{left, top, right, bottom});
+    return true;
+}
+
+Bool GeModalDialog::GroupWeightsLoad(Int32 id, const BaseContainer& w)
+{
+    weights.emplace_back(id, w);
+    return true;
+}
+
+Bool GeModalDialog::HideElement(Int32 id, Bool hide)
+{
+    std::erase(m_hidden, id);
+    if (hide) m_hidden.push_back(id);
+    return true;
+}
+
+Bool GeModalDialog::IsHidden(Int32 id) const
+{
+    return std::find(m_hidden.begin(), m_hidden.end(), id) != m_hidden.end();
+}
+
+QuickTabCustomGui* GeModalDialog::AddCustomGui(Int32 id, Int32 pluginid, const String& name, Int32 flags, Int32 minw,
+                                               Int32 minh, const BaseContainer& settings)
+{
+    const C4dHost* h = C4dHost::Current();
+    if (pluginid != CUSTOMGUI_QUICKTAB || (h && h->refuseCustomGui)) return nullptr;
+    auto* gui = new (std::nothrow) QuickTabCustomGui(id, settings);
+    if (!gui) return nullptr;
+    m_customGuis.emplace_back(gui);
+    Add({kCustomGui, id, flags, 0, 0, minw, minh, name, pluginid, {}});
+    return gui;
 }

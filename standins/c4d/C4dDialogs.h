@@ -4,6 +4,7 @@
 // scripts, and the host records what it was shown.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "standins/c4d/C4dApi.h"
@@ -29,6 +30,42 @@ enum : Int32 {
     BFV_SCALEFIT = 0xC,
 };
 enum : Int32 { BORDER_NONE = 0 };
+
+// The host's quick-tab gadget (custom GUI 1000495): a bar of named entries, each selected or not,
+// optionally with a title bar heading a sub-group. Made by GeModalDialog::AddCustomGui, owned by
+// the dialog. One entry at most is selected (selecting one unselects the others), by id, whether
+// or not an entry of that id was appended.
+inline constexpr Int32 CUSTOMGUI_QUICKTAB = 1000495;
+// Its settings: the title bar shown ('bar'), the bar's title ('btit'), the bar heads a sub-group
+// ('subg').
+inline constexpr Int32 QUICKTAB_BAR = 6447474, QUICKTAB_BARTITLE = 1651796340, QUICKTAB_BARSUBGROUP = 1937072743;
+// The column weights of GroupWeightsLoad: the number of columns, then the weight of each column.
+inline constexpr Int32 GROUPWEIGHTS_COUNT = 2000, GROUPWEIGHTS_FIRST = 2001;
+
+class C4D_API QuickTabCustomGui {
+public:
+    explicit QuickTabCustomGui(Int32 id, const BaseContainer& settings) : m_id(id), m_settings(settings) {}
+    void AppendString(Int32 id, const String& text, Bool checked);
+    void Select(Int32 id, Bool on);
+    Bool IsSelected(Int32 id) const;
+
+    // ---- the host's side ----
+    struct Entry {
+        Int32 id;
+        String text;
+    };
+    Int32 Id() const { return m_id; }
+    const BaseContainer& Settings() const { return m_settings; }
+    const std::vector<Entry>& Entries() const { return m_entries; }
+    // Select calls in order (id, on).
+    std::vector<std::pair<Int32, Bool>> selects;
+
+private:
+    Int32 m_id;
+    BaseContainer m_settings;
+    std::vector<Entry> m_entries;
+    std::vector<Int32> m_selected;
+};
 
 // A dialog the host runs modally. The plug-in lays it out in CreateLayout; the host then calls
 // InitValues, and Command for every button pressed. Pressing id 1 or 2, or closing the dialog,
@@ -112,6 +149,34 @@ public:
     std::vector<BaseContainer> inputToDialog;
     // What child GUIs sent this dialog (iCustomGui::SendParentMessage).
     std::vector<BaseContainer> childMessages;
+    // A distance field's value and settings (unit format meters, no slider).
+    Bool SetMeter(Int32 id, Float value, Float min, Float max, Float step, Bool tristate);
+    // An edit field with the host's edit flags.
+    Bool AddEditText(Int32 id, Int32 flags, Int32 initw, Int32 inith, Int32 editflags);
+    Bool AddCheckbox(Int32 id, Int32 flags, Int32 initw, Int32 inith, const String& name);
+    // A check box's state; false when no gadget has that id (GetBool: or the read fails).
+    Bool SetBool(Int32 id, Bool value, Bool tristate);
+    Bool GetBool(Int32 id, Bool& value) const;
+    // Empties the combo box id; false when id is no combo box.
+    Bool FreeChildren(Int32 id);
+    // The open group's border space (left, top, right, bottom).
+    Bool GroupBorderSpace(Int32 left, Int32 top, Int32 right, Int32 bottom);
+    // The column weights of the group id (GROUPWEIGHTS_*).
+    Bool GroupWeightsLoad(Int32 id, const BaseContainer& weights);
+    // Hides or shows the gadget or group id (every element starts shown).
+    Bool HideElement(Int32 id, Bool hide);
+    // A custom GUI gadget: only the quick tab (CUSTOMGUI_QUICKTAB) is made, and none while the
+    // current host's refuseCustomGui is set; null then. The dialog owns it.
+    QuickTabCustomGui* AddCustomGui(Int32 id, Int32 pluginid, const String& name, Int32 flags, Int32 minw, Int32 minh,
+                                    const BaseContainer& settings);
+
+    // ---- the host's side of these ----
+    Bool IsHidden(Int32 id) const;
+    // The border spaces given, by group id, and the weights loaded, in call order.
+    std::vector<std::pair<Int32, std::vector<Int32>>> borderSpaces;
+    std::vector<std::pair<Int32, BaseContainer>> weights;
+    // The quick tabs made, in order.
+    const std::vector<std::unique_ptr<QuickTabCustomGui>>& CustomGuis() const { return m_customGuis; }
 
     enum GadgetKind : Int32 {
         kGroup = 0,
@@ -121,7 +186,9 @@ public:
         kButton,
         kComboBox,
         kEditNumber,
-        kUserArea
+        kUserArea,
+        kCheckbox,
+        kCustomGui
     };
     struct Child {
         Int32 id;
@@ -147,6 +214,9 @@ private:
     std::vector<std::pair<Int32, NumberSettings>> m_numbers;
     std::vector<std::pair<Int32, GeUserArea*>> m_userAreas;  // not owned
     int m_openGroups = 0;
+    std::vector<Int32> m_hidden;
+    std::vector<Int32> m_groupStack;
+    std::vector<std::unique_ptr<QuickTabCustomGui>> m_customGuis;
 };
 
 // The host's document units.

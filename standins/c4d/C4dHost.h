@@ -147,6 +147,8 @@ public:
     std::vector<DialogRun> dialogs;
     // Gadget ids whose GetInt32 and GetFloat fail (a field the user left unreadable).
     std::vector<int> failGadgetReads;
+    // AddCustomGui makes no gadget (a host without the custom GUI).
+    bool refuseCustomGui = false;
     // What a new unit-scale record holds (UnitScaleData::Alloc).
     double unitScale = 1.0;
     int unitDocument = DOCUMENT_UNIT_M;

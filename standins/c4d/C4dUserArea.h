@@ -17,8 +17,6 @@ inline constexpr Int32 BFM_INPUT_KEYBOARD = 0x6b627264;  // 'kbrd'
 // The action-id and action-value entries of a message sent to a parent dialog.
 inline constexpr Int32 BFM_ACTION_ID = 0x6d656964;     // 'meid'
 inline constexpr Int32 BFM_ACTION_VALUE = 0x6d657661;  // 'meva'
-// The description settings entry naming a parameter's custom GUI.
-inline constexpr Int32 DESC_CUSTOMGUI = 21;
 
 // A gadget the plug-in draws. The host calls Init when it is attached, DrawMsg for a rectangle to
 // draw and InputEvent for input over it; the bases answer as noted.

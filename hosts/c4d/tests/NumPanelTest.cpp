@@ -526,8 +526,9 @@ TEST_F(NumPanelEvents, DialogLayoutsOnceEachTimeAndEnablingComesBack)
         ends += g.kind == GeModalDialog::kGroupEnd;
     }
     EXPECT_EQ(texts, (std::vector<int>{450000, 450003, 450004}));
-    EXPECT_EQ(groups, 1);
-    EXPECT_EQ(ends, 1);
+    // 802; the group's body and grid; the row, then the grid reopened after it.
+    EXPECT_EQ(groups, 5);
+    EXPECT_EQ(ends, 5);
     EXPECT_EQ(dialog.Layout()[0].id, 802);
     EXPECT_EQ(dialog.Layout()[0].flags, 63);
     EXPECT_EQ(dialog.LayoutChanges(), (std::vector<Int32>{802, 802}));
