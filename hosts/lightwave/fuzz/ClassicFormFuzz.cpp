@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "core/options/Options.h"
+#include "hosts/lightwave/classic/ArcSectionTool.h"
+#include "hosts/lightwave/classic/ArcStairTool.h"
 #include "hosts/lightwave/classic/ArrayClone.h"
 #include "hosts/lightwave/classic/AutoRoof.h"
 #include "hosts/lightwave/classic/BoolTool.h"
@@ -48,6 +50,7 @@
 #include "hosts/lightwave/classic/RadialClone.h"
 #include "hosts/lightwave/classic/RectangleStairTool.h"
 #include "hosts/lightwave/classic/RectangleTool.h"
+#include "hosts/lightwave/classic/RectangleUVTool.h"
 #include "hosts/lightwave/classic/Reduce.h"
 #include "hosts/lightwave/classic/RoadLines.h"
 #include "hosts/lightwave/classic/RoofCircleTool.h"
@@ -158,6 +161,9 @@ const FormEntry kForms[] = {
     {"architectural library", &Activate_q_ArchLibFormTest, {}},
     {"uv random", &Activate_UvRandom, {}},
     {"quad mapper", &Activate_q_QuadUVTool, {}},
+    {"arc stair", &Activate_q_ArcStairTool, {}},
+    {"arc section", &Activate_q_ArcSectionTool, {}},
+    {"rectangle UV", &Activate_q_RectangleUVTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -282,6 +288,17 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
     } else if (name == "UCS magnet") {
         const double* t = real(kUCSMagnetThreshold);
         Check(t && std::isfinite(*t));
+    } else if (name == "arc stair") {
+        const int* sides = integer(0x8405);
+        const int* count = integer(0x8018);
+        Check(!sides || (*sides >= 2 && *sides <= 1024));
+        Check(!count || *count >= 1);
+        if (const double* depth = real(0x8008)) Check(*depth >= 0.0);
+    } else if (name == "arc section") {
+        const int* sides = integer(kArcSecSides);
+        Check(!sides || (*sides >= 1 && *sides <= 1024));
+        for (std::uint32_t id : {kArcSecInvRadius, kArcSecSizeU, kArcSecSizeV})
+            if (const double* v = real(id)) Check(*v >= 0.0);
     }
 }
 // A command form: each step a set (an int, a double or, for the path, a text of the value's
