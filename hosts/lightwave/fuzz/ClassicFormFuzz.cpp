@@ -56,6 +56,7 @@
 #include "hosts/lightwave/classic/RoofCircleTool.h"
 #include "hosts/lightwave/classic/RoofLineTool.h"
 #include "hosts/lightwave/classic/RoofRectangleTool.h"
+#include "hosts/lightwave/classic/ShinglesTool.h"
 #include "hosts/lightwave/classic/SphereTool.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
 #include "hosts/lightwave/classic/UvRandom.h"
@@ -164,6 +165,7 @@ const FormEntry kForms[] = {
     {"arc stair", &Activate_q_ArcStairTool, {}},
     {"arc section", &Activate_q_ArcSectionTool, {}},
     {"rectangle UV", &Activate_q_RectangleUVTool, {}},
+    {"shingles", &Activate_q_ShinglesTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -294,6 +296,11 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
         Check(!sides || (*sides >= 2 && *sides <= 1024));
         Check(!count || *count >= 1);
         if (const double* depth = real(0x8008)) Check(*depth >= 0.0);
+    } else if (name == "shingles") {
+        const int* rows = integer(kShinPreviewRows);
+        const double* drift = real(kShinDriftX);
+        Check(!rows || (*rows >= 1 && *rows <= 64));
+        Check(!drift || (*drift >= 0.0 && *drift <= 1.0));
     } else if (name == "arc section") {
         const int* sides = integer(kArcSecSides);
         Check(!sides || (*sides >= 1 && *sides <= 1024));
