@@ -4,6 +4,7 @@
 // plane, the surface rows' override, the switches' own ints, and every row fed hostile values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -452,4 +453,41 @@ TEST_F(ArcUVFormsTest, EveryRowTakesHostileValues)
         run.End(false);
         run.Done();
     }
+}
+
+// Values typed into the arc section's form build: the depth raises the section to it, the sides
+// per segment divide its arc.
+TEST_F(ArcUVFormsTest, ArcSectionTypedDepthAndSidesBuild)
+{
+    SetInt(OptItemTag(Opt::kPolygonsNurbs), 0);
+    SetInt(form_cells::BoolOptTag(BoolObjOpt::kBoolMode), 0);
+    SetInt(ArcsecOptTag(ArcsecObjOpt::kInvert), 0);
+    ASSERT_EQ(SaveOptions(options, g_opt), 1);
+    std::size_t points[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        m_host.polygons.Clear();
+        LwToolRun run(m_host);
+        ASSERT_EQ(run.Activate(&Activate_q_ArcSectionTool), 0);
+        int mode = ArcTool::kModeAngle, three = 1, sides = k == 0 ? 4 : 8;
+        double depth = 0.75;
+        ASSERT_EQ(run.Set(kArcSecMode, &mode), 2);
+        ASSERT_EQ(run.Set(kArcSecDepthType, &three), 2);
+        ASSERT_EQ(run.Set(kArcSecDepth, &depth), 2);
+        ASSERT_EQ(run.Set(kArcSecSides, &sides), 2);
+        run.Down(LwEventBuilder::Top({0, 0, 0}, 0.01));
+        run.Down(LwEventBuilder::Top({2, 0, 0}, 0.01));
+        run.Down(LwEventBuilder::Top({0, 0, 2}, 0.01));
+        run.Step();
+        run.End(true);
+        run.Done();
+        double top = -1e300;
+        for (const LwCorePolygon* p : m_host.polygons.Live()) {
+            if (p->type != LwMeshBuilder::kFace) continue;
+            for (LwPntID id : p->ids) top = std::max(top, static_cast<const LwCorePoint*>(id)->xyz[1]);
+            points[k] = std::max(points[k], p->ids.size());
+        }
+        EXPECT_NEAR(top, 0.75, 1e-9) << sides;
+    }
+    // The cap of the pie: its centre and one more point per side.
+    EXPECT_EQ(points[1], points[0] + 4);
 }

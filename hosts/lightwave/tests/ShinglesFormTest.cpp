@@ -209,8 +209,10 @@ TEST_F(ShinglesFormTest, PresetsReloadAndTheButtonsSaveAndAdd)
     EXPECT_TRUE(thumb->shown.set);
     EXPECT_EQ(thumb->shown.integer, 1);
     run.Done();
-    // After the tool's done the library forms' record names nothing of it: a late press or draw
-    // does nothing.
+    // After the tool's done the library forms' record names nothing of it: a late press, draw
+    // or click does nothing.
+    form->Draw(0x8510, 32, 32);
+    form->Click(0x8510, 4, 4, 1);
     EXPECT_EQ(glv.lib, nullptr);
     EXPECT_EQ(glv.presetLib, nullptr);
     EXPECT_EQ(glv.paramObj, nullptr);
