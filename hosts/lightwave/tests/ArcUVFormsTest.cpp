@@ -232,6 +232,14 @@ TEST_F(ArcUVFormsTest, ArcStairHeightHandleAndTheSameModeAgain)
     EXPECT_EQ(run.Set(0x8010, &step), 2);
     EXPECT_EQ(tool.m_activeHnd.Obj(), nullptr);
     EXPECT_FALSE(form_cells::BoolOf(StairsOptTag(StairsOpt::kAutoHeight))->Value());
+    // The typed height builds: the stair's top at 3 once the height handle drives it again.
+    EXPECT_EQ(run.Set(0x8039, &h), 2);
+    run.Build();
+    double top = -1e300;
+    for (const LwCorePolygon* p : m_host.polygons.Live())
+        if (p->type == LwMeshBuilder::kFace)
+            for (LwPntID id : p->ids) top = std::max(top, static_cast<const LwCorePoint*>(id)->xyz[1]);
+    EXPECT_NEAR(top, 3, 1e-9);
     run.End(false);
     run.Done();
 }
