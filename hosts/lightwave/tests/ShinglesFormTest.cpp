@@ -17,12 +17,14 @@
 #include "core/options/Opt.h"
 #include "core/options/Options.h"
 #include "core/options/OptionsFile.h"
+#include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwShapeLibrary.h"
 #include "hosts/lightwave/classic/ShinglesTool.h"
 #include "hosts/lightwave/classic/viewportApi.h"
 #include "hosts/lightwave/tests/InstanceLibrary.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
+#include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
 #include "testing/lightwave/XPanelConformance.h"
 
@@ -245,5 +247,29 @@ TEST_F(ShinglesFormTest, EveryRowTakesHostileValues)
             for (std::uint32_t id : {0x8012u, 0x8014u, 0x8021u, 0x8040u})
                 EXPECT_TRUE(std::isfinite(*static_cast<const double*>(run.Get(id)))) << id;
         }
+    run.Done();
+}
+
+// A value typed into the form builds: a wider overlay along the rows lays more shingles.
+TEST_F(ShinglesFormTest, TypedOverlayBuilds)
+{
+    LwMeshBuilder m(m_host.polygons);
+    m.PolygonAt(kLwTypeFACE, {{4, 0, -1}, {4, 1, 0}, {0, 1, 0}, {0, 0, -1}});
+    m.PolygonAt(kLwTypeFACE, {{4, 1, 0}, {4, 0, 1}, {0, 0, 1}, {0, 1, 0}});
+    const std::size_t roof = m_host.polygons.Live().size();
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_ShinglesTool), 0);
+    int first = 0;
+    ASSERT_EQ(run.Set(kShinPreset, &first), 2);
+    double overlay = 0;
+    ASSERT_EQ(run.Set(kShinOverlayX, &overlay), 2);
+    run.Down("Top", {2, 0, 0});
+    const std::size_t plain = m_host.polygons.Live().size() - roof;
+    ASSERT_GT(plain, 0u);
+    overlay = 0.2;
+    ASSERT_EQ(run.Set(kShinOverlayX, &overlay), 2);
+    run.Step();
+    EXPECT_GT(m_host.polygons.Live().size() - roof, plain);
+    run.End(false);
     run.Done();
 }
