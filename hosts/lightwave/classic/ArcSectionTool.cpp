@@ -119,7 +119,6 @@ void EndArcSection(void* inst, int)
     if (D* d = PrimTool::Rec<D>(inst)) LwFrame::End(*d);
 }
 
-// The form slot stays empty until the section's form is part of the module.
 LwToolFuncs g_funcs = {&DoneArcSection,
                        &DrawArcSection,
                        &PrimTool::Help,
@@ -132,7 +131,7 @@ LwToolFuncs g_funcs = {&DoneArcSection,
                        nullptr,
                        nullptr,
                        &PrimTool::Event<D>,
-                       nullptr};
+                       &PanelArcSection};
 }  // namespace
 
 int Activate_q_ArcSectionTool(int version, LwGlobalFunc global, void* local, void*)

@@ -34,6 +34,7 @@ void DoneArcStair(void* inst)
     d->snap = nullptr;
     delete d->in;
     d->in = nullptr;
+    ReleaseArcStairForm();
     delete d;
 }
 
@@ -114,7 +115,7 @@ LwToolFuncs g_funcs = {&DoneArcStair,
                        nullptr,
                        nullptr,
                        &PrimTool::Event<D>,
-                       nullptr};
+                       &PanelArcStair};
 }  // namespace
 
 int Activate_q_ArcStairTool(int version, LwGlobalFunc global, void* local, void*)

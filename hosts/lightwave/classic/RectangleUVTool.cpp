@@ -73,6 +73,7 @@ void DoneRectangleUV(void* inst)
     D* d = Rec(inst);
     if (!d) return;
     ReleaseRectangleUVNodes();
+    ReleaseRectangleUVForm();
     delete d->tool;
     LwFrame::ReleaseSnap(d->snap);
     delete d->snap;
@@ -230,7 +231,7 @@ LwToolFuncs g_funcs = {&DoneRectangleUV,
                        nullptr,
                        nullptr,
                        &PrimTool::Event<D>,
-                       nullptr};
+                       &PanelRectangleUV};
 }  // namespace
 
 int Activate_q_RectangleUVTool(int version, LwGlobalFunc global, void* local, void*)

@@ -52,9 +52,7 @@ void Doneshingle(void* inst)
 {
     D* d = Rec(inst);
     if (!d) return;
-    glvRelease(d->presetLibrary);
-    glvRelease(d->shapeLibrary);
-    glvRelease(d->roof);
+    ReleaseShinglePanel(d);
     // The wrap names the roof.
     ReleaseShinglesRoofNode();
     delete d->roof;
@@ -146,8 +144,8 @@ void Endshingle(void* inst, int)
     d->test = kLwTestUpdate;
 }
 
-LwToolFuncs g_funcs = {&Doneshingle, &Drawshingle, &Helpshingle, &Dirtyshingle, nullptr, nullptr, nullptr,
-                       nullptr,      &Downshingle, nullptr,      nullptr,       nullptr, nullptr};
+LwToolFuncs g_funcs = {&Doneshingle, &Drawshingle, &Helpshingle, &Dirtyshingle, nullptr, nullptr,      nullptr,
+                       nullptr,      &Downshingle, nullptr,      nullptr,       nullptr, &PanelShingle};
 
 // A library over out at the root with one option record.
 CShapeLibrary* NewLibrary(LwElements* out, const char* root, st_LIB_OPTIONS& record)

@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "core/options/Options.h"
+#include "hosts/lightwave/classic/ArcSectionTool.h"
+#include "hosts/lightwave/classic/ArcStairTool.h"
 #include "hosts/lightwave/classic/ArrayClone.h"
 #include "hosts/lightwave/classic/AutoRoof.h"
 #include "hosts/lightwave/classic/BoolTool.h"
@@ -50,11 +52,13 @@
 #include "hosts/lightwave/classic/RadialClone.h"
 #include "hosts/lightwave/classic/RectangleStairTool.h"
 #include "hosts/lightwave/classic/RectangleTool.h"
+#include "hosts/lightwave/classic/RectangleUVTool.h"
 #include "hosts/lightwave/classic/Reduce.h"
 #include "hosts/lightwave/classic/RoadLines.h"
 #include "hosts/lightwave/classic/RoofCircleTool.h"
 #include "hosts/lightwave/classic/RoofLineTool.h"
 #include "hosts/lightwave/classic/RoofRectangleTool.h"
+#include "hosts/lightwave/classic/ShinglesTool.h"
 #include "hosts/lightwave/classic/SphereTool.h"
 #include "hosts/lightwave/classic/SpiralStairTool.h"
 #include "hosts/lightwave/classic/UvRandom.h"
@@ -164,6 +168,10 @@ const FormEntry kForms[] = {
     {"round", &Activate_q_RoundTool, {}},
     {"circle", &Activate_q_CircleTool, {}},
     {"clone to surface", &Activate_CloneToSurface, {}},
+    {"arc stair", &Activate_q_ArcStairTool, {}},
+    {"arc section", &Activate_q_ArcSectionTool, {}},
+    {"rectangle UV", &Activate_q_RectangleUVTool, {}},
+    {"shingles", &Activate_q_ShinglesTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -293,6 +301,22 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
     } else if (name == "UCS magnet") {
         const double* t = real(kUCSMagnetThreshold);
         Check(t && std::isfinite(*t));
+    } else if (name == "arc stair") {
+        const int* sides = integer(0x8405);
+        const int* count = integer(0x8018);
+        Check(!sides || (*sides >= 2 && *sides <= 1024));
+        Check(!count || *count >= 1);
+        if (const double* depth = real(0x8008)) Check(*depth >= 0.0);
+    } else if (name == "shingles") {
+        const int* rows = integer(kShinPreviewRows);
+        const double* drift = real(kShinDriftX);
+        Check(!rows || (*rows >= 1 && *rows <= 64));
+        Check(!drift || (*drift >= 0.0 && *drift <= 1.0));
+    } else if (name == "arc section") {
+        const int* sides = integer(kArcSecSides);
+        Check(!sides || (*sides >= 1 && *sides <= 1024));
+        for (std::uint32_t id : {kArcSecInvRadius, kArcSecSizeU, kArcSecSizeV})
+            if (const double* v = real(id)) Check(*v >= 0.0);
     }
 }
 // A command form: each step a set (an int, a double or, for the path, a text of the value's

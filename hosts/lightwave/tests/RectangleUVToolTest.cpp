@@ -269,3 +269,31 @@ TEST_F(RectangleUVToolTest, ApplySurface)
         run.Done();
     }
 }
+
+// The sizes typed into the form build: the tile the next build maps with is the typed one.
+TEST_F(RectangleUVToolTest, TypedSizesMapTheNextBuild)
+{
+    Face({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    SetInt(RectUVOpt::kUvMode, 0);
+    LwToolRun run(m_host);
+    Rectangle(run, 2, 1);
+    const auto before = Uvs();
+    double u = 0.5, v = 0.25;
+    ASSERT_EQ(run.Set(kRectUVSizeU, &u), 2);
+    ASSERT_EQ(run.Set(kRectUVSizeV, &v), 2);
+    run.Step();
+    EXPECT_NEAR(ByteDouble(1096), 0.5, 1e-9);
+    EXPECT_NEAR(ByteDouble(1104), 0.25, 1e-9);
+    const Ucs* ucs = Record(run)->tool->WorkUcsC();
+    ASSERT_TRUE(ucs && ucs->IsPickPol());
+    const auto mapped = Uvs().at({0, 0, 0});
+    const std::vector<Vec2<double>> expected = Expected(run, ucs->m_pick->m_pick->m_item);
+    ASSERT_EQ(mapped.size(), expected.size());
+    for (std::size_t k = 0; k < mapped.size(); ++k) {
+        EXPECT_FLOAT_EQ(mapped[k][0], float(expected[k].x)) << k;
+        EXPECT_FLOAT_EQ(mapped[k][1], float(expected[k].y)) << k;
+    }
+    EXPECT_NE(mapped, before.at({0, 0, 0}));
+    run.End(true);
+    run.Done();
+}
