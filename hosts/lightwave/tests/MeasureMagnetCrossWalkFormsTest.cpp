@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/foundation/Language.h"
 #include "core/foundation/Path.h"
 #include "core/gx/viewport/BMaterial.h"
 #include "core/options/Opt.h"
@@ -47,6 +48,19 @@ T At(const std::vector<unsigned char>& bytes, size_t offset)
     T v{};
     if (offset + sizeof v <= bytes.size()) std::memcpy(&v, bytes.data() + offset, sizeof v);
     return v;
+}
+
+// The data tables the host's describe is handed, recorded by name, then passed on.
+using DescribeFn = void (*)(LwXPanel*, const LwXPanelDataDesc*, void* (*)(void*, std::uint32_t),
+                            int (*)(void*, std::uint32_t, void*));
+DescribeFn g_describe = nullptr;
+std::vector<std::vector<std::string>> g_dataNames;
+void RecordDescribe(LwXPanel* panel, const LwXPanelDataDesc* data, void* (*get)(void*, std::uint32_t),
+                    int (*set)(void*, std::uint32_t, void*))
+{
+    g_dataNames.emplace_back();
+    for (const LwXPanelDataDesc* d = data; d && d->vid; ++d) g_dataNames.back().push_back(d->name ? d->name : "");
+    g_describe(panel, data, get, set);
 }
 
 class MeasureMagnetCrossWalkForms : public LwModuleTest {
@@ -126,6 +140,31 @@ TEST_F(MeasureMagnetCrossWalkForms, VolumeFormTableBytesAndUnits)
     ASSERT_NE(again.Panel(), nullptr);
     EXPECT_EQ(again.Panel()->controls.size(), 4u);
     EXPECT_EQ(again.Panel()->controls[3].label, "permanent dimension");
+}
+
+// The switch's data label differs from its control's; a second form is described with the same table.
+TEST_F(MeasureMagnetCrossWalkForms, VolumeDataTableNamesTheSwitchShowVolume)
+{
+    g_dataNames.clear();
+    for (int k = 0; k < 2; ++k) {
+        LwToolRun run(m_host);
+        ASSERT_EQ(run.Activate(&Activate_q_VolumeTool), 0);
+        LwXPanelFuncs* xp = static_cast<LwXPanelFuncs*>(globalm(kLwXPanelName, 0));
+        ASSERT_NE(xp, nullptr);
+        g_describe = xp->describe;
+        xp->describe = &RecordDescribe;
+        LwHostForm* form = run.Panel();
+        xp->describe = g_describe;
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->Find(kVolumePermanent)->label, "permanent dimension");
+        EXPECT_EQ(xpanfVolume, xp);
+        run.End(true);
+        run.Done();
+    }
+    const std::vector<std::string> want{"sketch color mode", "Sketch Color", "dimension unit", "show volume"};
+    ASSERT_EQ(g_dataNames.size(), 2u);
+    EXPECT_EQ(g_dataNames[0], want);
+    EXPECT_EQ(g_dataNames[1], want);
 }
 
 TEST_F(MeasureMagnetCrossWalkForms, LineMagnetThresholdIsSavedAtOnce)
