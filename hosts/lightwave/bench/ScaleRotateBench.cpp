@@ -1,5 +1,5 @@
-// The scale and rotate tools' update builds (a drag step: the mesh check, the scale or the turn)
-// over 10^4 and 10^5 selected points in an lwhost tool run, against the references, GObj::Scale
+// The scale and rotate tools' drag step (one adjust of the second handle and the build it asks
+// for: the mesh check, the scale or the turn) over 10^4 and 10^5 selected points in an lwhost tool run, against the references, GObj::Scale
 // and Elements::Rotate called on the tool's own elements with the tool's frame through the same
 // table. The positions of both are compared first; each timed edit is rolled back outside the
 // timing.
@@ -51,6 +51,8 @@ struct Session {
         if (!ok) return;
         run->Down(LwEventBuilder::Top({0, 0, 0}, 0.01));
         run->Down(LwEventBuilder::Top({3, 0, 0}, 0.01));
+        drag = LwEventBuilder::Top({3, 0, 0}, 0.01);
+        handle = run->HandleAt(drag);
         if (rotate) {
             rot = static_cast<st_RotData*>(run->Tool().instance);
             ModifyTool::SetClone(*rot->tool, CsCloned::kCloned, 0);
@@ -98,6 +100,15 @@ struct Session {
     st_ScaleData* scale = nullptr;
     CSys<double> cs;
     V3 a, b;
+    // The drag of the second handle onto its own place: the adjust, then the build it asks for.
+    LwToolEvent drag{};
+    int handle = 0;
+    void AdjustAndBuild()
+    {
+        const int before = run->builds;
+        run->Adjust(drag, handle);
+        if (run->builds == before) run->Build();
+    }
     bool ok = false;
 };
 
@@ -112,7 +123,7 @@ bool Compare(Session& s, int n, std::string& why)
 {
     s.host->AbortEdit();
     const std::vector<double> before = Positions(s.host->polygons);
-    s.run->Build();
+    s.AdjustAndBuild();
     const std::vector<double> built = Positions(s.host->polygons);
     s.host->AbortEdit();
     s.Reference();
@@ -138,7 +149,7 @@ void ScaleRotate(benchmark::State& state, bool rotate, bool reference)
     s.host->MakeCurrent();
     for (auto _ : state) {
         if (reference) s.Reference();
-        else s.run->Build();
+        else s.AdjustAndBuild();
         state.PauseTiming();
         benchmark::DoNotOptimize(s.host->polygons.LivePoints().size());
         s.host->AbortEdit();
@@ -156,7 +167,7 @@ BENCHMARK_CAPTURE(ScaleRotate, elements_rotate, true, true)->Arg(10000)->Arg(100
 bool PrintScaleRotateSummary(const BestTimeReporter& reporter)
 {
     std::printf(
-        "\nThe scale and rotate builds against GObj::Scale and Elements::Rotate on their elements (references; goal: "
+        "\nThe scale and rotate adjust and build against GObj::Scale and Elements::Rotate on their elements (references; goal: "
         "at "
         "most 1.5, 10^5 points at most 11 times 10^4), best times\n");
     std::printf("%-8s %-8s %14s %14s %10s\n", "tool", "points", "build", "direct", "ratio");
