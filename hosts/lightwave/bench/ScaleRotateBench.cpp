@@ -167,7 +167,8 @@ BENCHMARK_CAPTURE(ScaleRotate, elements_rotate, true, true)->Arg(10000)->Arg(100
 bool PrintScaleRotateSummary(const BestTimeReporter& reporter)
 {
     std::printf(
-        "\nThe scale and rotate adjust and build against GObj::Scale and Elements::Rotate on their elements (references; goal: "
+        "\nThe scale and rotate adjust and build against GObj::Scale and Elements::Rotate on their elements "
+        "(references; goal: "
         "at "
         "most 1.5, 10^5 points at most 11 times 10^4), best times\n");
     std::printf("%-8s %-8s %14s %14s %10s\n", "tool", "points", "build", "direct", "ratio");
