@@ -107,3 +107,5 @@ bool PrintCloneToLineSummary(const BestTimeReporter& reporter);
 bool PrintMeshCleanupSummary(const BestTimeReporter& reporter);
 // Make triple against a loop of TriplePolygonUV; false when a result failed its check.
 bool PrintUvTripleFlipSummary(const BestTimeReporter& reporter);
+// The scale and rotate adjust and build against GObj::Scale and Elements::Rotate; false when a check failed.
+bool PrintScaleRotateSummary(const BestTimeReporter& reporter);

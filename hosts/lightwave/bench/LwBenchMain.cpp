@@ -42,6 +42,7 @@ int main(int argc, char** argv)
     ok = PrintVolumeToolSummary(reporter) && ok;
     ok = PrintCircleBoolSummary(reporter) && ok;
     ok = PrintMagnetSummary(reporter) && ok;
+    ok = PrintScaleRotateSummary(reporter) && ok;
     ok = PrintCloneToLineSummary(reporter) && ok;
     ok = PrintMeshCleanupSummary(reporter) && ok;
     ok = PrintUvTripleFlipSummary(reporter) && ok;

@@ -16,9 +16,6 @@ namespace {
 using D = st_CrossWalkData;
 using V3 = Vec3<double>;
 
-// The tool's form, installed by the file that holds it; none until then.
-// No form yet: the panel slot stays empty until the file that holds the form installs it.
-
 void DoneCrossWalk(void* inst)
 {
     D* d = static_cast<D*>(inst);
@@ -31,6 +28,8 @@ void DoneCrossWalk(void* inst)
     delete d->out;
     d->out = nullptr;
     delete d;
+    xpanfCrossWalk = nullptr;
+    panelCrossWalk = nullptr;
 }
 
 const char* HelpCrossWalk(void* inst, LwToolEvent*) { return inst ? LwFrame::Help() : nullptr; }
@@ -177,7 +176,7 @@ void EndCrossWalk(void* inst, int)
 
 LwToolFuncs g_funcs = {&DoneCrossWalk,   &DrawCrossWalk,  &HelpCrossWalk,   &DirtyCrossWalk, &CountCrossWalk,
                        &CrossWalkHandle, nullptr,         &AdjustCrossWalk, &DownCrossWalk,  nullptr,
-                       nullptr,          &EventCrossWalk, nullptr};
+                       nullptr,          &EventCrossWalk, &PanelCrossWalk};
 }  // namespace
 
 int Activate_q_CrossWalk(int version, LwGlobalFunc global, void* local, void*)

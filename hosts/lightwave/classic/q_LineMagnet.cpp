@@ -122,10 +122,9 @@ void EndLineMagnet(void* inst, int)
 }
 
 // The form slot stays empty until the magnet's form exists.
-LwToolFuncs g_funcs = {&DoneLineMagnet,  &DrawLineMagnet,   &HelpLineMagnet, &DirtyLineMagnet,
-                       &CountLineMagnet, &HandleLineMagnet, nullptr,         &AdjustLineMagnet,
-                       &DownLineMagnet,  nullptr,           nullptr,         &EventLineMagnet,
-                       nullptr};
+LwToolFuncs g_funcs = {&DoneLineMagnet,   &DrawLineMagnet,  &HelpLineMagnet,   &DirtyLineMagnet, &CountLineMagnet,
+                       &HandleLineMagnet, nullptr,          &AdjustLineMagnet, &DownLineMagnet,  nullptr,
+                       nullptr,           &EventLineMagnet, &PanelLineMagnet};
 }  // namespace
 
 int Activate_q_LineMagnetTool(int version, LwGlobalFunc global, void* local, void*)

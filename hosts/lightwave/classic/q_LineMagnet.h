@@ -1,8 +1,10 @@
 // The line magnet tool: the points of the selected faces nearer than the magnet distance
 // (OPTIONS::lineMagnetThreshold) to the plane through a drawn line and the work plane's normal
-// are pulled onto it, straight across; the caught points' old places are marked. Its form slot
-// stays empty until the magnet's form exists.
+// are pulled onto it, straight across; the caught points' old places are marked. Its form, on the
+// magnet distance, is in panelLineMagnet.cpp.
 #pragma once
+
+#include <cstdint>
 
 #include "core/edit/VectorTool.h"
 #include "core/foundation/VectorArray.h"
@@ -10,6 +12,7 @@
 #include "core/scene/GObj.h"
 #include "hosts/lightwave/LwElements.h"
 #include "standins/lightwave/LwModule.h"
+#include "standins/lightwave/LwServices.h"
 
 struct st_LineMagnetData {
     LwElements* out;
@@ -23,3 +26,10 @@ struct st_LineMagnetData {
 };
 
 int Activate_q_LineMagnetTool(int version, LwGlobalFunc global, void* local, void* serverData);
+
+// The form: one row, the magnet distance (OPTIONS::lineMagnetThreshold).
+inline constexpr std::uint32_t kLineMagnetThreshold = 0x8000;
+extern LwXPanelFuncs* xpanfLineMagnet;
+LwXPanel* PanelLineMagnet(void* inst);
+void* GetLineMagnet(void* inst, std::uint32_t id);
+int SetLineMagnet(void* inst, std::uint32_t id, void* value);

@@ -1,14 +1,21 @@
-// The rotate tool's record as its form reads it (the framework tool, test and dirty), and the
-// form. panelRotate.cpp holds the form.
+// The rotate tool's record, activation and form: the selection turned about a snapped axis, or
+// turned copies while "Cloned" is set. q_RotateTool.cpp holds the tool, panelRotate.cpp the form.
 #pragma once
 
 #include <cstdint>
 
 #include "core/edit/AngleTool.h"
+#include "core/scene/CSnap.h"
+#include "core/scene/GObj.h"
+#include "hosts/lightwave/LwElements.h"
 #include "standins/lightwave/LwModule.h"
 #include "standins/lightwave/LwServices.h"
 
 struct st_RotData {
+    LwElements* elements;
+    LwElements* snapElements;
+    GObj* gobj;
+    CSnap* snap;
     AngleTool* tool;
     int test;
     int dirty;
@@ -22,6 +29,11 @@ enum : std::uint32_t {
     kRotCloneMode = 0x8004,
     kRotShowAngle = 0x8005,
 };
+
+// The builds that turned the selection or wrote copies (a count the tests read).
+extern int rotToolBuilds;
+
+int Activate_q_RotTool(int version, LwGlobalFunc global, void* local, void* serverData);
 
 LwXPanel* PanelRot(void* inst);
 // Typed on the record: the radial clone form has the untyped pair.

@@ -1,4 +1,5 @@
-// The scale tool's record and its form. panelScale.cpp holds the form.
+// The scale tool's record, activation and form. q_ScaleTool.cpp holds the tool, panelScale.cpp
+// the form.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,11 @@ enum : std::uint32_t {
     kScaleDistance = 0x8002,
     kScaleShowDist = 0x8005,
 };
+
+// The builds that scaled the selection (a count the tests read).
+extern int scaleToolBuilds;
+
+int Activate_q_ScaleTool(int version, LwGlobalFunc global, void* local, void* serverData);
 
 LwXPanel* PanelScale(void* inst);
 void* GetScale(void* inst, std::uint32_t id);

@@ -117,8 +117,8 @@ void EndVolume(void* inst, int)
 }
 
 // The panel slot stays empty until the volume form exists.
-LwToolFuncs g_funcs = {&DoneVolume, &DrawVolume, &HelpVolume, &DirtyVolume, nullptr,      nullptr, nullptr,
-                       nullptr,     &DownVolume, nullptr,     nullptr,      &EventVolume, nullptr};
+LwToolFuncs g_funcs = {&DoneVolume, &DrawVolume, &HelpVolume, &DirtyVolume, nullptr,      nullptr,     nullptr,
+                       nullptr,     &DownVolume, nullptr,     nullptr,      &EventVolume, &PanelVolume};
 }  // namespace
 
 int Activate_q_VolumeTool(int version, LwGlobalFunc global, void* local, void*)

@@ -65,17 +65,23 @@
 #include "hosts/lightwave/classic/VectorClone.h"
 #include "hosts/lightwave/classic/WallTool.h"
 #include "hosts/lightwave/classic/q_AnalyzeTool.h"
+#include "hosts/lightwave/classic/q_AngleTool.h"
 #include "hosts/lightwave/classic/q_AreaTool.h"
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
+#include "hosts/lightwave/classic/q_CrossWalk.h"
 #include "hosts/lightwave/classic/q_CursToSurfTool.h"
 #include "hosts/lightwave/classic/q_EngraverTool.h"
 #include "hosts/lightwave/classic/q_ExtendTool.h"
 #include "hosts/lightwave/classic/q_FenceTool.h"
+#include "hosts/lightwave/classic/q_LineMagnet.h"
 #include "hosts/lightwave/classic/q_MoveTool.h"
 #include "hosts/lightwave/classic/q_OffsetTool.h"
 #include "hosts/lightwave/classic/q_PatchTool.h"
+#include "hosts/lightwave/classic/q_RotTool.h"
 #include "hosts/lightwave/classic/q_RoundTool.h"
+#include "hosts/lightwave/classic/q_ScaleTool.h"
 #include "hosts/lightwave/classic/q_UCSMagnet.h"
+#include "hosts/lightwave/classic/q_VolumeTool.h"
 #include "hosts/lightwave/classic/q_WinDoorTool.h"
 #include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/startup.h"
@@ -146,8 +152,8 @@ const FormEntry kForms[] = {
     {"extend roof", &Activate_q_ExtendRoof, {}},
     {"roof rectangle", &Activate_q_RoofRectangleTool, {}},
     {"UCS face", &Activate_q_UCSface, {}},
-    {"angle", &Activate_q_AngleFormTest, {}},
-    {"rotate", &Activate_q_RotFormTest, {}},
+    {"angle", &Activate_q_AngleTool, {}},
+    {"rotate", &Activate_q_RotTool, {}},
     {"sphere", &Activate_q_SphereTool, {}},
     {"point", &Activate_q_PointTool, {}},
     {"patch", &Activate_q_PatchTool, {}},
@@ -155,7 +161,7 @@ const FormEntry kForms[] = {
     {"extrude tool", &Activate_q_ExtrudeTool, {}},
     {"offset", &Activate_q_OffsetTool, {}},
     {"area", &Activate_q_AreaTool, {}, true},
-    {"scale", &Activate_q_ScaleFormTest, {}},
+    {"scale", &Activate_q_ScaleTool, {}},
     {"rectangle", &Activate_q_RectangleTool, {}},
     {"box", &Activate_q_BoxTool, {}},
     {"engraver", &Activate_q_EngraverTool, {}},
@@ -172,6 +178,9 @@ const FormEntry kForms[] = {
     {"arc section", &Activate_q_ArcSectionTool, {}},
     {"rectangle UV", &Activate_q_RectangleUVTool, {}},
     {"shingles", &Activate_q_ShinglesTool, {}},
+    {"volume", &Activate_q_VolumeTool, {}, true},
+    {"line magnet", &Activate_q_LineMagnetTool, {}},
+    {"cross walk", &Activate_q_CrossWalk, {}, true},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -317,6 +326,24 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
         Check(!sides || (*sides >= 1 && *sides <= 1024));
         for (std::uint32_t id : {kArcSecInvRadius, kArcSecSizeU, kArcSecSizeV})
             if (const double* v = real(id)) Check(*v >= 0.0);
+    } else if (name == "volume") {
+        // The unit list names two of the thirteen systems the row stores.
+        const int* unit = integer(kVolumeUnit);
+        const int* colour = integer(kVolumeSketchColor);
+        const int* mode = integer(kVolumeColorMode);
+        Check(unit && *unit >= 0 && *unit < 13);
+        Check(!colour || (*colour >= -1 && *colour <= 12));
+        Check(mode && (*mode == 0 || *mode == 1));
+    } else if (name == "line magnet") {
+        const double* t = real(kLineMagnetThreshold);
+        Check(t && std::isfinite(*t));
+    } else if (name == "cross walk") {
+        const int* colour = integer(kCrossWalkSketchColor);
+        Check(colour && *colour >= -1 && *colour <= 12);
+        for (std::uint32_t id :
+             {kCrossWalkLength, kCrossWalkWidth, kCrossWalkLineWidth, kCrossWalkLineSpace, kCrossWalkZebraOffset,
+              kCrossWalkSideLineLength, kCrossWalkSideLineWidth, kCrossWalkSideLineSpace})
+            if (const double* v = real(id)) Check(std::isfinite(*v));
     }
 }
 // A command form: each step a set (an int, a double or, for the path, a text of the value's
