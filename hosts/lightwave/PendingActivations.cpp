@@ -31,7 +31,6 @@ KALDO_LW_PENDING(Activate_q_RotTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_ScaleTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_SurfaceToEdges, kLwCommandSequenceVersion)
 KALDO_LW_PENDING(Activate_q_CapHoleTool, kLwMeshEditToolVersion)
-KALDO_LW_PENDING(Activate_q_DistanceTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_AngleTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_Info, kLwMeshEditToolVersion)
 // clang-format on
