@@ -32,5 +32,4 @@ KALDO_LW_PENDING(Activate_q_ScaleTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_SurfaceToEdges, kLwCommandSequenceVersion)
 KALDO_LW_PENDING(Activate_q_CapHoleTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_AngleTool, kLwMeshEditToolVersion)
-KALDO_LW_PENDING(Activate_q_Info, kLwMeshEditToolVersion)
 // clang-format on
