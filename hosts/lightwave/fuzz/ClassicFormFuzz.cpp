@@ -37,6 +37,7 @@
 #include "hosts/lightwave/classic/ExtrudeTool.h"
 #include "hosts/lightwave/classic/FloorTool.h"
 #include "hosts/lightwave/classic/FreezeNurbs.h"
+#include "hosts/lightwave/classic/Info.h"
 #include "hosts/lightwave/classic/InstManager.h"
 #include "hosts/lightwave/classic/LineStairTool.h"
 #include "hosts/lightwave/classic/MirrorTool.h"
@@ -62,6 +63,7 @@
 #include "hosts/lightwave/classic/q_AreaTool.h"
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
 #include "hosts/lightwave/classic/q_CursToSurfTool.h"
+#include "hosts/lightwave/classic/q_DistanceTool.h"
 #include "hosts/lightwave/classic/q_EngraverTool.h"
 #include "hosts/lightwave/classic/q_ExtendTool.h"
 #include "hosts/lightwave/classic/q_FenceTool.h"
@@ -158,6 +160,8 @@ const FormEntry kForms[] = {
     {"architectural library", &Activate_q_ArchLibFormTest, {}},
     {"uv random", &Activate_UvRandom, {}},
     {"quad mapper", &Activate_q_QuadUVTool, {}},
+    {"distance", &Activate_q_DistanceTool, {}, true},
+    {"mesh info", &Activate_q_Info, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
