@@ -105,3 +105,5 @@ bool PrintCloneToLineSummary(const BestTimeReporter& reporter);
 bool PrintMeshCleanupSummary(const BestTimeReporter& reporter);
 // Make triple against a loop of TriplePolygonUV; false when a result failed its check.
 bool PrintUvTripleFlipSummary(const BestTimeReporter& reporter);
+// The mesh info build against a plain count of the same quads; false when a count check failed.
+bool PrintInfoSummary(const BestTimeReporter& reporter);
