@@ -41,7 +41,7 @@ protected:
     // where they stand (quads of one surface share their corners).
     LwPolygonHandle Quad(double x, double z, const std::string& surface = "Concrete")
     {
-        LwMeshBuilder m(m_host.polygons);
+        LwMeshBuilder m(m_mesh->polygons);
         m.WithSurface(surface);
         std::vector<int> ids;
         for (const LwMeshBuilder::P3& p : {LwMeshBuilder::P3{x, 0, z}, LwMeshBuilder::P3{x, 0, z + 1},
@@ -93,6 +93,7 @@ protected:
         return v ? *v : -1;
     }
     LwHost m_host;
+    LwHost* m_mesh = &m_host;  // where Quad builds
     std::vector<LwMeshBuilder::P3> m_corners;
     std::vector<int> m_cornerIds;
 };
@@ -159,38 +160,57 @@ TEST_F(InfoTool, ZonesSharingAPointCountItEach)
 
 TEST_F(InfoTool, QuadsAndANurbsSurfaceCountedByKind)
 {
-    Quad(0, 0);
-    Quad(1, 0);
-    {
-        // A unit 'WSUR' at x 2 to 3, along the second quad's edge.
-        LwMeshEditOp* op = m_host.Command()->editBegin(0, 0, kLwEditSelUser);
-        ASSERT_NE(op, nullptr);
-        LwElements e;
-        e.Bind(op);
-        if (Wrap* wrap = lw_wrap.Obj()) e.BuildBegin(*wrap);
-        Polys mesh(e);
-        using V = Vec3<double>;
-        patch_strip::Bilinear(mesh, V(2, 0, 0), V(2, 0, 1), V(3, 0, 0), V(3, 0, 1));
-        e.DrawSurfaces(mesh.surfs, mesh.pnts);
-        op->done(op->state, kLwEditOk, 0);
-        e.Bind(nullptr);
+    struct Case {
+        const char* name;
+        bool shared;  // the surface written over the quads' points on its edge
+        std::vector<std::string> labels;
+        int points;
+    } cases[] = {
+        {"on the quads' points", true, {"2[pol] 1[nsur] 8[pnt] <Concrete> <Default> "}, 8},
+        {"on points of its own", false, {"2[pol] 6[pnt] <Concrete> ", "[nsur] 4[pnt] <Default> "}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LwHost host;
+        host.MakeCurrent();
+        m_mesh = &host;
+        m_corners.clear();
+        m_cornerIds.clear();
+        Quad(0, 0);
+        Quad(1, 0);
+        {
+            // A unit 'WSUR' at x 2 to 3, along the second quad's edge.
+            LwMeshEditOp* op = host.Command()->editBegin(0, 0, kLwEditSelUser);
+            ASSERT_NE(op, nullptr);
+            LwElements e;
+            e.Bind(op);
+            if (c.shared) e.AddLwMesh(LwElements::kReadAll, 0, kLwLayerPrimary, op);
+            if (Wrap* wrap = lw_wrap.Obj()) e.BuildBegin(*wrap);
+            Polys mesh(e, c.shared, false, false);
+            using V = Vec3<double>;
+            patch_strip::Bilinear(mesh, V(2, 0, 0), V(2, 0, 1), V(3, 0, 0), V(3, 0, 1));
+            e.DrawSurfaces(mesh.surfs, mesh.pnts);
+            op->done(op->state, kLwEditOk, 0);
+            e.Bind(nullptr);
+        }
+        ASSERT_EQ(host.polygons.Polygons(kLwTypeWSUR).size(), 1u);
+        ASSERT_EQ(host.polygons.Polygons(kLwTypeFACE).size(), 2u);
+        LwToolRun run(host);
+        ASSERT_EQ(run.Activate(&Activate_q_Info), 0);
+        run.Step();
+        Grouping(run, 1);
+        Click(run, {0, 0, 0.5});
+        Click(run, {1.5, 0, 0});
+        Click(run, {3, 0, 0.5});
+        EXPECT_EQ(Texts(Labels(run)), c.labels);
+        EXPECT_EQ(IntOf(run, kInfoPoints), c.points);
+        EXPECT_EQ(IntOf(run, kInfoNurbs), 1);
+        EXPECT_EQ(IntOf(run, kInfoPolygons), 2);
+        run.End(true);
+        run.Done();
+        m_mesh = &m_host;
     }
-    ASSERT_EQ(m_host.polygons.Polygons(kLwTypeWSUR).size(), 1u);
-    LwToolRun run(m_host);
-    ASSERT_EQ(run.Activate(&Activate_q_Info), 0);
-    run.Step();
-    Grouping(run, 1);
-    Click(run, {0, 0, 0.5});
-    Click(run, {1.5, 0, 0});
-    Click(run, {3, 0, 0.5});
-    // The written surface has points of its own: it joins no quad's zone.
-    const std::vector<Label> labels = Labels(run);
-    EXPECT_EQ(Texts(labels), (std::vector<std::string>{"2[pol] 6[pnt] <Concrete> ", "[nsur] 4[pnt] <Default> "}));
-    EXPECT_EQ(IntOf(run, kInfoPoints), 10);
-    EXPECT_EQ(IntOf(run, kInfoNurbs), 1);
-    EXPECT_EQ(IntOf(run, kInfoPolygons), 2);
-    run.End(true);
-    run.Done();
+    m_host.MakeCurrent();
 }
 
 TEST_F(InfoTool, SwitchesLongNamesAndTheAlternateButton)
