@@ -109,3 +109,5 @@ bool PrintMeshCleanupSummary(const BestTimeReporter& reporter);
 bool PrintUvTripleFlipSummary(const BestTimeReporter& reporter);
 // The scale and rotate adjust and build against GObj::Scale and Elements::Rotate; false when a check failed.
 bool PrintScaleRotateSummary(const BestTimeReporter& reporter);
+// The mesh info build against a plain count of the same quads; false when a count check failed.
+bool PrintInfoSummary(const BestTimeReporter& reporter);

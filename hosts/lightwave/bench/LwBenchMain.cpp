@@ -46,5 +46,6 @@ int main(int argc, char** argv)
     ok = PrintCloneToLineSummary(reporter) && ok;
     ok = PrintMeshCleanupSummary(reporter) && ok;
     ok = PrintUvTripleFlipSummary(reporter) && ok;
+    ok = PrintInfoSummary(reporter) && ok;
     return PrintDxfSummary(reporter) && ok ? 0 : 1;
 }

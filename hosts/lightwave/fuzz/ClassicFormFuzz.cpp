@@ -41,6 +41,7 @@
 #include "hosts/lightwave/classic/ExtrudeTool.h"
 #include "hosts/lightwave/classic/FloorTool.h"
 #include "hosts/lightwave/classic/FreezeNurbs.h"
+#include "hosts/lightwave/classic/Info.h"
 #include "hosts/lightwave/classic/InstManager.h"
 #include "hosts/lightwave/classic/LineStairTool.h"
 #include "hosts/lightwave/classic/MirrorTool.h"
@@ -70,6 +71,7 @@
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
 #include "hosts/lightwave/classic/q_CrossWalk.h"
 #include "hosts/lightwave/classic/q_CursToSurfTool.h"
+#include "hosts/lightwave/classic/q_DistanceTool.h"
 #include "hosts/lightwave/classic/q_EngraverTool.h"
 #include "hosts/lightwave/classic/q_ExtendTool.h"
 #include "hosts/lightwave/classic/q_FenceTool.h"
@@ -181,6 +183,8 @@ const FormEntry kForms[] = {
     {"volume", &Activate_q_VolumeTool, {}, true},
     {"line magnet", &Activate_q_LineMagnetTool, {}},
     {"cross walk", &Activate_q_CrossWalk, {}, true},
+    {"distance", &Activate_q_DistanceTool, {}, true},
+    {"mesh info", &Activate_q_Info, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
