@@ -139,3 +139,9 @@ MaxObject* MaxObjectOf(Object* object);
 // MaxSync's product-object operations (SetMaxSyncObjectOps), installed by the module's load.
 void InstallMaxObjectSync();
 void RemoveMaxObjectSync();
+
+// What a descriptor's Create gave for an object class, as the host takes it (its Animatable).
+inline MaxObject* AsMaxObject(void* made)
+{
+    return made ? dynamic_cast<MaxObject*>(static_cast<Animatable*>(made)) : nullptr;
+}

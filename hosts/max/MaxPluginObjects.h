@@ -79,13 +79,3 @@ KALDO_MAX_CLASSES(KALDO_MAX_DECLARE_OBJ)
 #undef KALDO_MAX_DECLARE_OBJ
 #undef KALDO_MAX_DECLARE_OBJ_O
 #undef KALDO_MAX_DECLARE_OBJ_U
-
-// What a descriptor's Create gave, as the host takes it: an object (its Animatable) or a utility.
-inline MaxObject* AsMaxObject(void* made)
-{
-    return made ? dynamic_cast<MaxObject*>(static_cast<Animatable*>(made)) : nullptr;
-}
-inline MaxUtilObj* AsMaxUtilObj(void* made)
-{
-    return made ? dynamic_cast<MaxUtilObj*>(static_cast<UtilityObj*>(made)) : nullptr;
-}

@@ -41,3 +41,9 @@ public:
     Interface* ip = nullptr;
     IUtil* iu = nullptr;
 };
+
+// What a descriptor's Create gave for a utility class, as the host takes it.
+inline MaxUtilObj* AsMaxUtilObj(void* made)
+{
+    return made ? dynamic_cast<MaxUtilObj*>(static_cast<UtilityObj*>(made)) : nullptr;
+}

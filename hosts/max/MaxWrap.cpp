@@ -5,8 +5,8 @@
 
 #include "core/scene/GObj.h"
 #include "hosts/max/MaxElements.h"
+#include "hosts/max/MaxObject.h"
 #include "hosts/max/MaxPluginDesc.h"
-#include "hosts/max/MaxPluginObjects.h"
 #include "hosts/max/MaxScene.h"
 #include "hosts/max/MaxText.h"
 
