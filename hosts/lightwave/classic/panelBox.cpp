@@ -190,12 +190,9 @@ int SetBox(void* inst, std::uint32_t id, void* value)
         default:
             return 0;
     }
-    SaveOptions(options, g_opt);
-    tool.Refresh();
+    const int answer = LwFrame::Accepted(&tool, d->test, d->dirty);
     RefreshView();
-    d->test = kLwTestUpdate;
-    d->dirty = 1;
-    return 2;
+    return answer;
 }
 
 void ReleaseBoxForm(st_BoxData* d)
