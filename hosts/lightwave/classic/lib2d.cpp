@@ -17,8 +17,7 @@ void Donelib2d(void* inst)
 {
     D* d = Rec(inst);
     if (!d) return;
-    glvRelease(d->library);
-    d->panel = nullptr;
+    ReleaseLib2dForm(d);
     delete d->library;
     delete d->snap;
     delete d->elements;
@@ -74,9 +73,8 @@ void Endlib2d(void* inst, int)
     d->test = kLwTestUpdate;
 }
 
-// The form slot stays empty until the 2D library form is connected.
-LwToolFuncs g_funcs = {&Donelib2d, &Drawlib2d, &Helplib2d, &Dirtylib2d, nullptr, nullptr, nullptr,
-                       nullptr,    &Downlib2d, nullptr,    nullptr,     nullptr, nullptr};
+LwToolFuncs g_funcs = {&Donelib2d, &Drawlib2d, &Helplib2d, &Dirtylib2d, nullptr, nullptr,    nullptr,
+                       nullptr,    &Downlib2d, nullptr,    nullptr,     nullptr, &Panel2dlib};
 }  // namespace
 
 int Activate_q_lib2d(int version, LwGlobalFunc global, void* local, void*)

@@ -1,6 +1,6 @@
 // A shape library for the instance type's and the library tools' tests: a preset root below the
-// test's HOME, set as the options' library folder, with 3D, window and door shapes written by the
-// library's own writer.
+// test's HOME, set as the options' library folder, with 3D, window, door and element shapes
+// written by the library's own writer.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -173,6 +173,46 @@ public:
         for (const std::string& n : names)
             if (!roof.Preset()->SaveFile((dir + "/" + n).c_str())) return false;
         return true;
+    }
+
+    // A unit box of six quads in the host's winding (clockwise seen from outside) of surface
+    // (colour colour) over the unit frame, of reference size size, placement kind kind and the
+    // given pivots, as ShapeLibElement/folder/name.
+    bool AddElement(const std::string& folder, const std::string& name, const Vec3<double>& size, int kind,
+                    const std::vector<Vec3<double>>& pivots, const char* surface,
+                    const Vec3<double>& colour = Vec3<double>(0.5, 0.25, 0.125))
+    {
+        const std::string dir = m_root + "/ShapeLibElement/" + folder;
+        std::filesystem::create_directories(dir);
+        LwElements elements;
+        Shape3D shape(elements, LIB_ELEMENT);
+        const int mat = elements.AddMatNameUniq(surface, colour, 4);
+        int p[8];
+        for (int k = 0; k < 8; ++k)
+            p[k] = shape.m_mesh.pnts.AddPoint(Vec3<double>(k & 1, (k >> 1) & 1, (k >> 2) & 1), 8);
+        static const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                        {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        for (const auto& f : faces) {
+            const int chain[4] = {p[f[3]], p[f[2]], p[f[1]], p[f[0]]};
+            if (!shape.m_mesh.AddPol(chain, 4, 8)) return false;
+            shape.m_mesh.pols[shape.m_mesh.pols.Count() - 1]->matI = mat;
+        }
+        for (const Vec3<double>& q : pivots) shape.m_pivots.Add(q, 4);
+        shape.m_size = size;
+        shape.m_kind = kind;
+        return shape.SaveFile((dir + "/" + name).c_str());
+    }
+    // The element tool's library, folder "f" of "/ShapeLibElement": "box.s3d", a unit box of kind 0
+    // with one pivot at its bottom centre (surface "Element Box"); "bar.s3d", a 1 x 0.2 x 0.2 bar of
+    // kind 2 with a pivot at the bottom middle of each end ("Element Bar"); "odd.s3d", a unit box of
+    // a kind no placement knows (3).
+    bool AddElementShapes()
+    {
+        return AddElement("f", "box.s3d", Vec3<double>(1, 1, 1), 0, {Vec3<double>(0.5, 0.5, 0)}, "Element Box") &&
+               AddElement("f", "bar.s3d", Vec3<double>(1, 0.2, 0.2), 2,
+                          {Vec3<double>(0, 0.5, 0), Vec3<double>(1, 0.5, 0)}, "Element Bar",
+                          Vec3<double>(0.25, 0.5, 0.75)) &&
+               AddElement("f", "odd.s3d", Vec3<double>(1, 1, 1), 3, {}, "Element Odd");
     }
 
 private:

@@ -94,7 +94,7 @@ TEST_F(Lib2dToolTest, SingleOutlinesTheCurveAtTheWorkingIndexAndMultipleAllOfThe
     st_LIB2D* d = Rec(run);
     EXPECT_EQ(d->curveIndex, 0);
     EXPECT_EQ(d->test, 1u);
-    EXPECT_EQ(run.Tool().tool->panel, nullptr) << "no form until the 2D library form is connected";
+    EXPECT_EQ(run.Tool().tool->panel, &Panel2dlib);
     OPTIONS* o = options.Obj();
     EXPECT_EQ(d->library->m_current, &o->library2D);
     ASSERT_NE(lw_scene.Obj(), nullptr);
