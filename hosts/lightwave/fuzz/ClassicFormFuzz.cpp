@@ -65,6 +65,7 @@
 #include "hosts/lightwave/classic/UvRandom.h"
 #include "hosts/lightwave/classic/VectorClone.h"
 #include "hosts/lightwave/classic/WallTool.h"
+#include "hosts/lightwave/classic/lib2d.h"
 #include "hosts/lightwave/classic/q_AnalyzeTool.h"
 #include "hosts/lightwave/classic/q_AngleTool.h"
 #include "hosts/lightwave/classic/q_AreaTool.h"
@@ -72,6 +73,7 @@
 #include "hosts/lightwave/classic/q_CrossWalk.h"
 #include "hosts/lightwave/classic/q_CursToSurfTool.h"
 #include "hosts/lightwave/classic/q_DistanceTool.h"
+#include "hosts/lightwave/classic/q_ElementTool.h"
 #include "hosts/lightwave/classic/q_EngraverTool.h"
 #include "hosts/lightwave/classic/q_ExtendTool.h"
 #include "hosts/lightwave/classic/q_FenceTool.h"
@@ -185,6 +187,9 @@ const FormEntry kForms[] = {
     {"cross walk", &Activate_q_CrossWalk, {}, true},
     {"distance", &Activate_q_DistanceTool, {}, true},
     {"mesh info", &Activate_q_Info, {}},
+    // 70 and 71
+    {"element", &Activate_q_ElementTool, {}},
+    {"2D library", &Activate_q_lib2d, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -338,6 +343,13 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
         Check(unit && *unit >= 0 && *unit < 13);
         Check(!colour || (*colour >= -1 && *colour <= 12));
         Check(mode && (*mode == 0 || *mode == 1));
+    } else if (name == "element" || name == "2D library") {
+        const OPTIONS* o = options.Obj();
+        const std::uint32_t rowsId = name == "element" ? std::uint32_t(kElemPreviewRows) : kLib2dPreviewRows;
+        const int* rows = integer(rowsId);
+        Check(!rows || *rows >= 1);
+        Check(o && (o->shapeInstances == 0 || o->shapeInstances == 1));
+        Check(o && (o->library2D.shapeType == 0 || o->library2D.shapeType == 1));
     } else if (name == "line magnet") {
         const double* t = real(kLineMagnetThreshold);
         Check(t && std::isfinite(*t));
