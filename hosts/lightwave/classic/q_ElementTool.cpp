@@ -81,6 +81,17 @@ void DrawElement(void* inst, LwWireDrawAccess* access)
     d->dirty = 0;
 }
 
+// While the tool is not placed, its mode follows the current shape's kind (0 or 1: one point, 2:
+// two points), so that the next clicks make the handles the shape needs.
+void SyncMode(D& d)
+{
+    if (!d.tool || !d.library || d.tool->IsPhased()) return;
+    const Shape3D* shape = PrimTool::WrapPreset(*d.library) ? d.library->ShapeM() : nullptr;
+    if (!shape || shape->m_kind < 0 || shape->m_kind > 2) return;
+    const int mode = shape->m_kind == 2 ? VectorTool::kModeCentre : VectorTool::kModePoint;
+    if (d.tool->ModeValue() != mode) form_cells::StoreDirt(d.tool->TagValueAt(VectorTool::kMode), mode);
+}
+
 // The current shape placed by its kind: 0 or 1 at the start point, 2 from the start to the end
 // point (nothing at a zero distance); any other kind places nothing.
 void Place(D& d, Shape3D& shape, Polys& out, int mode)
@@ -118,7 +129,10 @@ const char* BuildElement(void* inst, LwMeshEditOp* op)
         d->snap->AllocObjectTopo(false);
     }
     d->test = kLwTestNothing;
-    if (!PrimTool::WrapPreset(*d->library) || !d->tool->IsPhased()) return nullptr;
+    if (!PrimTool::WrapPreset(*d->library) || !d->tool->IsPhased()) {
+        SyncMode(*d);
+        return nullptr;
+    }
     d->tool->Refresh();
     Shape3D* shape = d->library->ShapeM();
     if (!shape) return nullptr;
@@ -137,7 +151,8 @@ const char* BuildElement(void* inst, LwMeshEditOp* op)
     return nullptr;
 }
 
-// The read emptied (the next build reads again), the tool reset, the options saved.
+// The read emptied (the next build reads again), the tool reset to the current shape's mode, the
+// options saved.
 void EndElement(void* inst, int)
 {
     D* d = Rec(inst);
@@ -145,6 +160,7 @@ void EndElement(void* inst, int)
     if (d->snap) d->snap->FreeSnapObj();
     if (d->in) d->in->Reset(false);
     if (d->tool) d->tool->Reset();
+    SyncMode(*d);
     SaveOptions(options, g_opt);
     d->test = kLwTestUpdate;
 }

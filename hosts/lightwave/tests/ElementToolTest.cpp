@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -337,4 +339,35 @@ TEST_F(ElementToolTest, ASurfaceTheUserRecolouredKeepsItsColour)
     EXPECT_EQ(s->color[2], 1.0);
     run.End(true);
     run.Done();
+}
+
+// The element library and the options for lwhost's run below a HOME (KALDO_ELEMENT_E2E_HOME); the
+// items' indices of that folder as "box bar" in items.txt beside it.
+TEST_F(ElementToolTest, WritesTheLibraryForLwhost)
+{
+    const char* target = std::getenv("KALDO_ELEMENT_E2E_HOME");
+    const std::string home = target && *target ? std::string(target) : m_home / "e2e";
+    InstanceLibrary library(home);
+    ASSERT_TRUE(library.AddElementShapes());
+    options->elementLibrary.file = 0;
+    ASSERT_EQ(SaveOptions(options, g_opt), 1);
+    {
+        LwToolRun run(m_host);
+        ASSERT_EQ(run.Activate(&Activate_q_ElementTool), 0);
+        ASSERT_NE(run.Panel(), nullptr);
+        ASSERT_EQ(Record(run)->library->PresetCount(), 3);
+        std::ofstream(home + "/items.txt") << Item("box") << " " << Item("bar") << "\n";
+        run.Done();
+    }
+    Path<char> record, tree;
+    ASSERT_TRUE(options_file::RecordPath(record, true));
+    ASSERT_TRUE(options_file::TreePath(tree));
+    for (const char* path : {record.Text(), tree.Text()}) {
+        const std::string from = path;
+        ASSERT_EQ(from.rfind(m_home.Dir(), 0), 0u) << from;
+        const std::filesystem::path to = home + from.substr(m_home.Dir().size());
+        std::filesystem::create_directories(to.parent_path());
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(home + "/presets/ShapeLibElement/f/box.s3d"));
 }

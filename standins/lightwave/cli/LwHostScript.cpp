@@ -116,6 +116,7 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
     int number = 0;
     std::unique_ptr<LwToolRun> run;
     LwHostForm* form = nullptr;
+    LwHostForm* lastForm = nullptr;  // the last form made: kept (destroyed) after its tool is done
     LwHostViews views;
     LwVec3 downAt = {0, 0, 0};  // the last down's point: drags and moves carry their movement from it
     int dragHandle = 0;         // the handle under the mouse after the last down: the drags adjust it
@@ -184,6 +185,14 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
             std::printf("answer-file %s\n", path.c_str());
             continue;
         }
+        if (verb == "answer-text") {
+            // The next text requester's answer: the rest of the line (cancel when it is empty).
+            std::string typed;
+            std::getline(row >> std::ws, typed);
+            host.textAnswers.push_back({!typed.empty(), typed});
+            std::printf("answer-text %s\n", typed.c_str());
+            continue;
+        }
         if (verb == "command") {
             std::string server;
             if (!(row >> server)) return fail("command needs a server name");
@@ -204,9 +213,22 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
         std::string why;
         if (!RunLwHostViewStep(host, run.get(), verb, row, views, handled, why)) return fail(why);
         if (handled) continue;
+        if (verb == "press" && (!run || !run->IsActive()) && lastForm) {
+            // A press on the form of a tool that is done: the host logs it, the module sees nothing.
+            std::string idText;
+            std::uint32_t id = 0;
+            if (!(row >> idText) || !ParseId(idText, id)) return fail("press needs a control id");
+            const std::size_t logged = host.formLog.size();
+            const bool pressed = lastForm->Press(id);
+            std::printf("press 0x%x: %s\n", id, pressed ? "done" : "refused");
+            for (std::size_t k = logged; k < host.formLog.size(); ++k)
+                std::printf("form log: %s\n", host.formLog[k].c_str());
+            continue;
+        }
         if (!run || !run->IsActive()) return fail(verb + " without an active tool");
         if (verb == "panel") {
             form = run->Panel();
+            lastForm = form ? form : lastForm;
             std::printf("panel: %s\n", form ? "form" : "none");
         } else if (verb == "set" || verb == "press") {
             std::string idText, type;
@@ -214,9 +236,12 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
             if (!(row >> idText) || !ParseId(idText, id)) return fail(verb + " needs a control id");
             if (!form) return fail(verb + " without a form");
             if (verb == "press") {
+                const std::size_t shown = host.Messages().size();
                 const bool pressed = form->Press(id);
                 run->Step();
                 std::printf("press 0x%x: %s\n", id, pressed ? "done" : "no button");
+                for (std::size_t k = shown; k < host.Messages().size(); ++k)
+                    std::printf("message %d: %s\n", int(host.Messages()[k].kind), host.Messages()[k].text.c_str());
                 if (!pressed) return fail("no button");
                 continue;
             }

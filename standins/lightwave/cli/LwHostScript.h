@@ -2,7 +2,8 @@
 //   activate SERVER            the tool's activation (version 4); a run stays active until done
 //   panel                      the tool's form
 //   set ID int V | set ID float V | set ID vec X Y Z    a form value (ID in hex or decimal)
-//   press ID                   a form button
+//   press ID                   a form button; the messages it showed. After done, a press on the
+//                              last form (destroyed): the host's log lines, nothing else runs
 //   down VIEW X Y Z [PIXEL]    a mouse-down at a world point of side (or right), top, front
 //                              (the view's pixel size, 0.01 until a view step sets it)
 //   altdown VIEW X Y Z [PIXEL] the same with the alternate button; up VIEW X Y Z [PIXEL] an up
@@ -21,6 +22,7 @@
 //   done                       the done callback; the forms go
 //   save FILE                  the current object as OBJ and FILE.json
 //   answer-file FILE           the next file request answers FILE (chosen)
+//   answer-text TEXT           the next text requester answers the rest of the line (empty cancels)
 //   command SERVER             a command's activation (version 3); its answer and messages
 //   view VIEW CX CY CZ PIXEL [W H]  the view's centre, pixel size and size (800 x 600)
 //   click VIEW PX PY           a mouse-down at a pixel of the view (from the top-left, y down)
