@@ -111,3 +111,5 @@ bool PrintUvTripleFlipSummary(const BestTimeReporter& reporter);
 bool PrintScaleRotateSummary(const BestTimeReporter& reporter);
 // The mesh info build against a plain count of the same quads; false when a count check failed.
 bool PrintInfoSummary(const BestTimeReporter& reporter);
+// The element tool's two-point build against Shape3D::_TransfElement2P; false when a count check failed.
+bool PrintElementToolSummary(const BestTimeReporter& reporter);
