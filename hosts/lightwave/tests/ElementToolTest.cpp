@@ -201,6 +201,21 @@ TEST_F(ElementToolTest, TwoDownsStretchTheBarAndEqualPointsWriteNothing)
     Down(run, V3(1, 0, 1));
     Down(run, V3(1, 0, 1));
     EXPECT_TRUE(m_host.polygons.Live().empty()) << "start equal to end";
+    run.End(false);
+    // After a one-point element the next two-point one still takes two downs.
+    options->elementLibrary.file = Item("box");
+    Down(run, V3(5, 0, 5));
+    run.End(true);
+    EXPECT_EQ(Live(kLwTypeFACE).size(), 6u);
+    options->elementLibrary.file = Item("bar");
+    run.Step();
+    int instances = 0;
+    ASSERT_EQ(run.Set(kElemShapeInstances, &instances), 2);
+    run.Step();
+    EXPECT_EQ(Record(run)->tool->ModeValue(), VectorTool::kModeCentre);
+    Down(run, V3(0, 0, 3));
+    Down(run, V3(2, 0, 3));
+    EXPECT_EQ(Live(kLwTypeFACE).size(), 12u);
     run.End(true);
     run.Done();
 }

@@ -199,6 +199,12 @@ TEST_F(Lib2dFormTest, TheFormAgainstItsTable)
         }
     }
     EXPECT_EQ(form->StringList(kLib2dShapeType), (std::vector<std::string>{"Single", "Multiple"}));
+    // "shape" out of range: the item stays, the library's FileIndex takes the value.
+    int seven = 7;
+    ASSERT_EQ(run.Set(kLib2dShape, &seven), 2);
+    EXPECT_EQ(options->library2D.file, 0);
+    ASSERT_NE(d->library->TagValueAt(BShapeLibrary::kFileIndex), nullptr);
+    EXPECT_EQ(*d->library->TagValueAt(BShapeLibrary::kFileIndex)->IntM(), 7);
     // No preview rows while the record's kind is -1.
     const int kind = options->library2D.kind;
     options->library2D.kind = -1;
