@@ -167,7 +167,8 @@ int SetPipe(void* inst, std::uint32_t id, void* value)
     const int* iv = static_cast<const int*>(value);
     const double* dv = static_cast<const double*>(value);
     st_UV_OPTIONS& uv = o->primitiveUV;
-    const int on = *iv != 0 ? 1 : 0;
+    // A switch's value as stored: 0 or 1.
+    const auto on = [iv] { return *iv != 0 ? 1 : 0; };
     switch (id) {
         case kPipeSketchColor:
             // Indices outside the colour table are refused; the options are saved at once.
@@ -186,7 +187,7 @@ int SetPipe(void* inst, std::uint32_t id, void* value)
             if (!StoreFolded(BoolOptTag(BoolObjOpt::kBoolMode), *iv, 4, true)) return 0;
             break;
         case kPipeReduce:
-            if (!StoreDirt(BoolOptTag(BoolObjOpt::kReduce), on)) return 0;
+            if (!StoreDirt(BoolOptTag(BoolObjOpt::kReduce), on())) return 0;
             break;
         case kPipeShapeType:
             if (!StoreFolded(PipeOptTag(PipeObjOpt::kShapeType), *iv, 2, false)) return 0;
@@ -213,7 +214,7 @@ int SetPipe(void* inst, std::uint32_t id, void* value)
             tool.LockUnLock();
             break;
         case kPipeAutoLock:
-            if (!StoreDirt(OptItemTag(Opt::kAutoLock), on)) return 0;
+            if (!StoreDirt(OptItemTag(Opt::kAutoLock), on())) return 0;
             break;
         case kPipePointIndex:
             // No chain in progress: nothing to make current.
@@ -248,11 +249,11 @@ int SetPipe(void* inst, std::uint32_t id, void* value)
             Active(*d)->SetValue(*dv);
             break;
         case kPipeUVActive:
-            uv.Active = on;
+            uv.Active = on();
             break;
         case kPipeUVRealWorld:
             if (!uv.Active) return 0;
-            uv.RealWorld = on;
+            uv.RealWorld = on();
             break;
         case kPipeUVSizeU:
         case kPipeUVSizeV:
@@ -260,19 +261,19 @@ int SetPipe(void* inst, std::uint32_t id, void* value)
             (id == kPipeUVSizeU ? uv.SizeU : uv.SizeV) = *dv < 0.0 ? 0.0 : *dv;
             break;
         case kPipeShowId:
-            if (!Store(PipeOptTag(PipeObjOpt::kShowId), on)) return 0;
+            if (!Store(PipeOptTag(PipeObjOpt::kShowId), on())) return 0;
             break;
         case kPipeShowDist:
-            if (!Store(PipeOptTag(PipeObjOpt::kShowDist), on)) return 0;
+            if (!Store(PipeOptTag(PipeObjOpt::kShowDist), on())) return 0;
             break;
         case kPipeShowAng:
-            if (!Store(PipeOptTag(PipeObjOpt::kShowAng), on)) return 0;
+            if (!Store(PipeOptTag(PipeObjOpt::kShowAng), on())) return 0;
             break;
         case kPipeShowWght:
-            if (!Store(PipeOptTag(PipeObjOpt::kShowWght), on)) return 0;
+            if (!Store(PipeOptTag(PipeObjOpt::kShowWght), on())) return 0;
             break;
         case kPipeShowRad:
-            if (!Store(PipeOptTag(PipeObjOpt::kShowRad), on)) return 0;
+            if (!Store(PipeOptTag(PipeObjOpt::kShowRad), on())) return 0;
             break;
         default:
             return 0;
