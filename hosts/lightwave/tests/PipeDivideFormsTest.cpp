@@ -44,6 +44,14 @@ std::string FileBytes(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+// The 32-bit value at offset of the file; -1 for a file too short.
+std::int32_t Int32At(const std::string& path, std::size_t offset)
+{
+    const std::string bytes = FileBytes(path);
+    std::int32_t v = -1;
+    if (bytes.size() >= offset + sizeof v) std::memcpy(&v, bytes.data() + offset, sizeof v);
+    return v;
+}
 }  // namespace
 
 class PipeDivideFormsTest : public LwModuleTest {
@@ -354,6 +362,14 @@ TEST_F(PipeDivideFormsTest, KnifeAndDragFormsHaveNoControls)
             EXPECT_EQ(f.saves ? GetDrag(inst, id) : GetKnife(inst, id), nullptr) << f.name;
             EXPECT_TRUE(Files() == before) << f.name << " " << std::hex << id;
         }
+        // An option changed meanwhile reaches options.cfg (byte 1552) through the drag's set only.
+        const std::int32_t count = f.saves ? 9 : 11;
+        options.Obj()->curveDivideCount = count;
+        int v = 0;
+        ASSERT_EQ(f.saves ? SetDrag(inst, 0x8000, &v) : SetKnife(inst, 0x8000, &v), 2);
+        const std::int32_t stored = Int32At(m_files[0], 1552);
+        EXPECT_EQ(stored == count, f.saves) << f.name << " " << stored;
+        ASSERT_EQ(SaveOptions(options, g_opt), 1);
         EXPECT_EQ(SetKnife(nullptr, 0x8000, nullptr), 0);
         EXPECT_EQ(SetDrag(nullptr, 0x8000, nullptr), 0);
         Hostile(run, f.name);
@@ -372,11 +388,7 @@ TEST_F(PipeDivideFormsTest, DivideCountIsSavedAtOnceAtItsByte)
     Conform(*form, CurDivideFormTable(), &d->test, &d->dirty);
     EXPECT_TRUE(form->hints.empty());
     // The table leaves 7 stored: options.cfg holds it at byte 1552.
-    const std::string bytes = FileBytes(m_files[0]);
-    std::int32_t stored = 0;
-    ASSERT_GE(bytes.size(), 1556u);
-    std::memcpy(&stored, bytes.data() + 1552, sizeof stored);
-    EXPECT_EQ(stored, 7);
+    EXPECT_EQ(Int32At(m_files[0], 1552), 7);
     run.Done();
 }
 
