@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/foundation/Language.h"
 #include "core/gx/viewport/BMaterial.h"
 #include "core/objects/BoolObjOpt.h"
 #include "core/objects/PipeObjOpt.h"
@@ -182,6 +183,13 @@ TEST_F(PipeDivideFormsTest, PipeFormConformsToItsTable)
     // The record is the user data of "Delete last" only.
     for (const LwHostForm::Control& c : form->controls)
         EXPECT_EQ(c.userData, c.id == kPipeDeleteLast ? static_cast<void*>(d) : nullptr) << std::hex << c.id;
+    // The lists are translated again by each form: a translation in place since shows in the next.
+    const LabelLookupFn before = SetLabelLookupHook(
+        [](const char* key) -> const char* { return std::strcmp(key, "Round") == 0 ? "Rund" : nullptr; });
+    LwXPanel* again = PanelPipe(d);
+    SetLabelLookupHook(before);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(m_host.FormOf(again)->StringList(kPipeRailMode), (Texts{"Line", "Curve", "Rund"}));
     run.Done();
 }
 
