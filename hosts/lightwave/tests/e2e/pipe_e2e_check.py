@@ -4,7 +4,11 @@
 # square, and its box from -0.1 to 2.1 across and 0.2 high about y = 0.
 #   pipe_e2e_check.py SIDECAR
 import json
+import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from circle_arcsec_e2e_check import edges_and_volume, faces_of  # noqa: E402
 
 TOL = 1e-9
 
@@ -12,27 +16,15 @@ TOL = 1e-9
 def main():
     with open(sys.argv[1]) as f:
         side = json.load(f)
-    polygons = side["polygons"]
-    if not polygons or any(p["type"] != "FACE" for p in polygons):
+    if not side["polygons"] or any(p["type"] != "FACE" for p in side["polygons"]):
         print("pipe: expected faces only")
         return 1
-    faces = [[tuple(side["points"][v]) for v in p["vertices"]] for p in polygons]
-    edges = {}
-    volume = 0.0
-    used = set()
-    for f in faces:
-        used.update(f)
-        for k in range(len(f)):
-            a, b = f[k], f[(k + 1) % len(f)]
-            key = (tuple(round(c, 6) for c in a), tuple(round(c, 6) for c in b))
-            edges[key] = edges.get(key, 0) + 1
-        for k in range(1, len(f) - 1):
-            a, b, c = f[0], f[k], f[k + 1]
-            volume += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
-                       a[2] * (b[0] * c[1] - b[1] * c[0])) / 6
+    faces = faces_of(side)
+    edges, volume = edges_and_volume(faces)
     if any(n != 1 or edges.get((e[1], e[0]), 0) != 1 for e, n in edges.items()):
         print("pipe: an edge not run once each way")
         return 1
+    used = [p for f in faces for p in f]
     corners = {tuple(round(c, 6) for c in p) for p in used}
     euler = len(corners) - len(edges) // 2 + len(faces)
     if euler != 0:
