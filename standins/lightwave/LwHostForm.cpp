@@ -91,8 +91,9 @@ bool LwHostForm::Create(LwXPanel* panel, const LwXPanelControl* controls_, std::
 {
     m_panel = panel;
     m_log = log;
-    if (!controls_ || !controls_[0].cid) {
-        Log("create: an empty control table");
+    // A table of only its zero record is a form without controls.
+    if (!controls_) {
+        Log("create: no control table");
         return false;
     }
     for (const LwXPanelControl* c = controls_; c->cid; ++c) {

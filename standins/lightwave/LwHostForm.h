@@ -49,8 +49,9 @@ public:
     // unknown tag or no end within kMaxHintWords (out then holds the hints before it).
     static bool WalkHints(const LwXPanelHint* words, std::vector<Hint>& out);
 
-    // A form over the controls (the table ends with a zero id); false (the host refuses the form)
-    // for an unknown class, a null label or an empty table. log gets the refusals and the calls
+    // A form over the controls (the table ends with a zero id; a zero record alone makes a form
+    // without controls); false (the host refuses the form) for an unknown class, a null label or
+    // no table. log gets the refusals and the calls
     // into a destroyed form.
     bool Create(LwXPanel* panel, const LwXPanelControl* controls, std::vector<std::string>* log);
 

@@ -103,11 +103,10 @@ void EndCurDivide(void* inst, int)
     SaveOptions(options, g_opt);
 }
 
-// No count, handle, adjust, down, move or up: the tool takes no mouse press. The form comes with
-// the forms of this family of tools.
+// No count, handle, adjust, down, move or up: the tool takes no mouse press.
 LwToolFuncs g_funcs = {&DoneCurDivide, &DrawCurDivide,  &HelpCurDivide, &DirtyCurDivide, nullptr,
                        nullptr,        nullptr,         nullptr,        nullptr,         nullptr,
-                       nullptr,        &EventCurDivide, nullptr};
+                       nullptr,        &EventCurDivide, &PanelCurDivide};
 }  // namespace
 
 int CurDivideCount(int stored) { return std::clamp(stored, 2, 1024); }

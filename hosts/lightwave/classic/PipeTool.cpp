@@ -54,6 +54,7 @@ void DonePipe(void* inst)
     D* d = PrimTool::Rec<D>(inst);
     if (!d) return;
     ReleaseNodes();
+    ReleasePipeForm();
     d->autoBool = AutoBool_pol{};
     delete d->tool;
     d->tool = nullptr;
@@ -146,7 +147,7 @@ LwToolFuncs g_funcs = {&DonePipe,
                        nullptr,
                        nullptr,
                        &PrimTool::Event<D>,
-                       nullptr};
+                       &PanelPipe};
 }  // namespace
 
 bool PipeNodesHeld() { return pipe_node != nullptr || pipe_node_snap != nullptr; }

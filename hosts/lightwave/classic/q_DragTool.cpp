@@ -198,7 +198,7 @@ void EndDrag(void* inst, int)
 
 // No count, no start, no move; the form slot stays empty until the drag form comes.
 LwToolFuncs g_funcs = {&DoneDrag,   &DrawDrag, &HelpDrag, &DirtyDrag, nullptr,    &HandleDrag, nullptr,
-                       &AdjustDrag, &DownDrag, nullptr,   &UpDrag,    &EventDrag, nullptr};
+                       &AdjustDrag, &DownDrag, nullptr,   &UpDrag,    &EventDrag, &PanelDrag};
 }  // namespace
 
 int Activate_q_DragTool(int version, LwGlobalFunc global, void* local, void*)

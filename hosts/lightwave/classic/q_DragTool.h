@@ -1,8 +1,9 @@
 // The drag and weight tool: curve and surface points of the selected geometry picked by a
 // DragTool and dragged (or weighted with Shift); each build writes the dragged curves and
-// surfaces in place of the ones they came from. Its form (PanelDrag) is another file's: until it
-// comes the tool runs without one.
+// surfaces in place of the ones they came from. Its form (PanelDrag) has no controls.
 #pragma once
+
+#include <cstdint>
 
 #include "core/curves/Curs.h"
 #include "core/mesh/Polys.h"
@@ -25,3 +26,8 @@ struct st_DragData {
 };
 
 int Activate_q_DragTool(int version, LwGlobalFunc global, void* local, void* serverData);
+
+// The form (panelDrag.cpp): no controls; set saves the options and refreshes the tool, for any id.
+LwXPanel* PanelDrag(void* inst);
+void* GetDrag(void* inst, std::uint32_t id);
+int SetDrag(void* inst, std::uint32_t id, void* value);

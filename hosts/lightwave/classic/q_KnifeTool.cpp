@@ -115,7 +115,7 @@ void EndKnife(void* inst, int)
 
 // The form is installed with the form of this tool.
 LwToolFuncs g_funcs = {&DoneKnife,   &DrawKnife, &HelpKnife, &DirtyKnife, &CountKnife, &HandleKnife, nullptr,
-                       &AdjustKnife, &DownKnife, nullptr,    nullptr,     &EventKnife, nullptr};
+                       &AdjustKnife, &DownKnife, nullptr,    nullptr,     &EventKnife, &PanelKnife};
 }  // namespace
 
 int Activate_q_KnifeTool(int version, LwGlobalFunc global, void* local, void*)

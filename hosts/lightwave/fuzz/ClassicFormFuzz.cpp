@@ -35,6 +35,7 @@
 #include "hosts/lightwave/classic/CloneToSurface.h"
 #include "hosts/lightwave/classic/CurveConvert.h"
 #include "hosts/lightwave/classic/CylinderTool.h"
+#include "hosts/lightwave/classic/Divide.h"
 #include "hosts/lightwave/classic/EdgToStair.h"
 #include "hosts/lightwave/classic/ExtendRoof.h"
 #include "hosts/lightwave/classic/Extrude.h"
@@ -45,6 +46,7 @@
 #include "hosts/lightwave/classic/InstManager.h"
 #include "hosts/lightwave/classic/LineStairTool.h"
 #include "hosts/lightwave/classic/MirrorTool.h"
+#include "hosts/lightwave/classic/PipeTool.h"
 #include "hosts/lightwave/classic/PointLwTool.h"
 #include "hosts/lightwave/classic/PolygonTool.h"
 #include "hosts/lightwave/classic/ProfileTool.h"
@@ -73,10 +75,12 @@
 #include "hosts/lightwave/classic/q_CrossWalk.h"
 #include "hosts/lightwave/classic/q_CursToSurfTool.h"
 #include "hosts/lightwave/classic/q_DistanceTool.h"
+#include "hosts/lightwave/classic/q_DragTool.h"
 #include "hosts/lightwave/classic/q_ElementTool.h"
 #include "hosts/lightwave/classic/q_EngraverTool.h"
 #include "hosts/lightwave/classic/q_ExtendTool.h"
 #include "hosts/lightwave/classic/q_FenceTool.h"
+#include "hosts/lightwave/classic/q_KnifeTool.h"
 #include "hosts/lightwave/classic/q_LineMagnet.h"
 #include "hosts/lightwave/classic/q_MoveTool.h"
 #include "hosts/lightwave/classic/q_OffsetTool.h"
@@ -187,9 +191,13 @@ const FormEntry kForms[] = {
     {"cross walk", &Activate_q_CrossWalk, {}, true},
     {"distance", &Activate_q_DistanceTool, {}, true},
     {"mesh info", &Activate_q_Info, {}},
-    // 70 and 71
+    // 70 and 71, then 72 to 75
     {"element", &Activate_q_ElementTool, {}},
     {"2D library", &Activate_q_lib2d, {}},
+    {"pipe", &Activate_q_PipeTool, {}},
+    {"knife", &Activate_q_KnifeTool, {}},
+    {"drag", &Activate_q_DragTool, {}},
+    {"curve divide", &Activate_q_CurDivide, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
@@ -360,6 +368,21 @@ void CheckRows(LwHostForm& form, const FormEntry& entry)
              {kCrossWalkLength, kCrossWalkWidth, kCrossWalkLineWidth, kCrossWalkLineSpace, kCrossWalkZebraOffset,
               kCrossWalkSideLineLength, kCrossWalkSideLineWidth, kCrossWalkSideLineSpace})
             if (const double* v = real(id)) Check(std::isfinite(*v));
+    } else if (name == "pipe") {
+        const OPTIONS* o = options.Obj();
+        Check(o && o->railDivisions >= 1 && o->railDivisions <= 1024);
+        const int* colour = integer(kPipeSketchColor);
+        const int* sides = integer(kPipeSides);
+        const double* weight = real(kPipeWeight);
+        Check(colour && *colour >= -1 && *colour <= 12);
+        Check(!sides || (*sides >= 1 && *sides <= 1024));
+        Check(!weight || *weight > 0.0);
+        for (std::uint32_t id : {kPipeWidth, kPipeOffset, kPipeUVSizeU, kPipeUVSizeV})
+            if (const double* v = real(id)) Check(std::isfinite(*v) && *v >= 0.0);
+        if (const double* radius = real(kPipeRadius)) Check(std::isfinite(*radius));
+    } else if (name == "curve divide") {
+        const int* count = integer(kCurDivideCount);
+        Check(count && *count >= 2 && *count <= 1024);
     }
 }
 // A command form: each step a set (an int, a double or, for the path, a text of the value's

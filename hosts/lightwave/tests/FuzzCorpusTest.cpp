@@ -18,6 +18,7 @@
 #include "hosts/lightwave/tests/CircleSprayFormTables.h"
 #include "hosts/lightwave/tests/FrameIITestTool.h"
 #include "hosts/lightwave/tests/LibraryFormsTestTool.h"
+#include "hosts/lightwave/tests/PipeDivideFormTables.h"
 #include "standins/lightwave/LwToolHost.h"
 #include "testing/host/FuzzSeeds.h"
 
@@ -234,12 +235,16 @@ TEST_F(FuzzCorpus, ClassicFormsFromTheirTables)
     };
     // Each table with its form's index in the registry.
     const std::pair<unsigned char, const XPanelTable*> tables[] = {
-        {0, &FrameIIFormTable()},  {6, &AnalyzeFormTable()}, {54, &CloneToLineFormTable()},
-        {55, &ArchLibFormTable()}, {59, &CircleFormTable()}, {60, &CloneToSurfaceFormTable()}};
+        {0, &FrameIIFormTable()},   {6, &AnalyzeFormTable()}, {54, &CloneToLineFormTable()},
+        {55, &ArchLibFormTable()},  {59, &CircleFormTable()}, {60, &CloneToSurfaceFormTable()},
+        {72, &PipeFormTable()},     {73, &KnifeFormTable()},  {74, &DragFormTable()},
+        {75, &CurDivideFormTable()}};
     for (const auto& [f, table] : tables) {
         const XPanelTable& t = *table;
-        SeedBytes seed{f};
-        SeedBytes specials{static_cast<unsigned char>(f | 0x80)};
+        // From 63 on the index is 63 and the rest in byte 1.
+        SeedBytes seed = f < 63 ? SeedBytes{f} : SeedBytes{63, static_cast<unsigned char>(f - 63)};
+        SeedBytes specials = seed;
+        specials[0] |= 0x80;
         for (const XPanelSet& s : t.sets) {
             std::uint8_t control = 0xFF;
             for (std::size_t k = 0; k < t.rows.size(); ++k)
@@ -264,7 +269,7 @@ TEST_F(FuzzCorpus, ClassicFormsFromTheirTables)
         const std::string name = std::string(t.form);
         std::string file;
         for (char c : name) file += c == ' ' ? '_' : c;
-        WriteWithDamage("ClassicFormFuzz", file, seed, 1);
+        WriteWithDamage("ClassicFormFuzz", file, seed, f < 63 ? 1 : 2);
         Write("ClassicFormFuzz", file + "_specials", specials);
     }
 }

@@ -45,10 +45,20 @@ TEST(LwHostForm, RefusedTablesAreLoggedAndMakeNoForm)
     LwXPanelFuncs* xp = static_cast<LwXPanelFuncs*>(LwHost::Global(kLwXPanelName, 0));
     ASSERT_NE(xp, nullptr);
     const LwXPanelControl unknown[] = {{0x8000, "A", "slider"}, {0, nullptr, nullptr}};
-    const LwXPanelControl empty[] = {{0, nullptr, nullptr}};
     EXPECT_EQ(xp->create(kLwXPanelView, unknown), nullptr);
-    EXPECT_EQ(xp->create(kLwXPanelView, empty), nullptr);
+    EXPECT_EQ(xp->create(kLwXPanelView, nullptr), nullptr);
     EXPECT_EQ(host.FormCount(), 0);
+    EXPECT_EQ(host.formLog.size(), 2u);
+    // A table of its zero record alone: a form without controls, described by an empty data
+    // table, with only the hints' end mark.
+    const LwXPanelControl empty[] = {{0, nullptr, nullptr}};
+    const LwXPanelDataDesc noData[] = {{0, nullptr, nullptr}};
+    const LwXPanelHint end[] = {0};
+    LwXPanel* bare = xp->create(kLwXPanelView, empty);
+    ASSERT_NE(bare, nullptr);
+    xp->describe(bare, noData, nullptr, nullptr);
+    xp->hint(bare, 0, end);
+    EXPECT_EQ(host.FormCount(), 1);
     EXPECT_EQ(host.formLog.size(), 2u);
 
     // Every class of the union is taken; a data table out of the controls' order is refused.

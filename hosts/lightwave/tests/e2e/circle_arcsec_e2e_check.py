@@ -31,11 +31,8 @@ def faces_of(side):
     return [[tuple(side["points"][v]) for v in p["vertices"]] for p in side["polygons"] if p["type"] == "FACE"]
 
 
-def check_sub(side):
-    if any(p["type"] != "FACE" for p in side["polygons"]):
-        print("sub: a polygon other than a face")
-        return False
-    faces = faces_of(side)
+def edges_and_volume(faces):
+    """The directed edges (corners rounded to 1e-6) with their counts, and the enclosed volume."""
     edges = {}
     volume = 0.0
     for f in faces:
@@ -47,6 +44,15 @@ def check_sub(side):
             a, b, c = f[0], f[k], f[k + 1]
             volume += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
                        a[2] * (b[0] * c[1] - b[1] * c[0])) / 6
+    return edges, volume
+
+
+def check_sub(side):
+    if any(p["type"] != "FACE" for p in side["polygons"]):
+        print("sub: a polygon other than a face")
+        return False
+    faces = faces_of(side)
+    edges, volume = edges_and_volume(faces)
     open_edges = [e for e, n in edges.items() if n != 1 or edges.get((e[1], e[0]), 0) != 1]
     if open_edges:
         print("sub: %d edges not run once each way" % len(open_edges))
