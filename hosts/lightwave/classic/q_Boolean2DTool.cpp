@@ -71,6 +71,17 @@ void SelfIntersect(D& d, Curs& copy, Curs& result, double thr)
     copy.DivideCutCurs(result, false, true, thr);
 }
 
+// The outline loop of every group of result appended to out; open chains have none.
+void OutlineLoops(Curs& result, Curs& out, double thr)
+{
+    CGroups groups(result, e_PAxis(result.CheckAxis()), thr);
+    Curs all(out.elements);
+    groups.ExportOloops(all);
+    all.pnts.IniRemap();
+    for (int k = 0; k < all.curs.Count(); ++k)
+        if (all.curs[k] && all.curs[k]->IsClosed()) out.AddCurEx(*all.curs[k], true, all.curs.Count());
+}
+
 const char* BuildBoolean2D(void* inst, LwMeshEditOp* op)
 {
     D* d = Rec(inst);
@@ -92,10 +103,7 @@ const char* BuildBoolean2D(void* inst, LwMeshEditOp* op)
         Curs result(&e);
         SelfIntersect(*d, copy, result, thr);
         Curs outlines(&e);
-        if (operation == kOutline) {
-            CGroups groups(result, e_PAxis(result.CheckAxis()), thr);
-            groups.ExportOloops(outlines);
-        }
+        if (operation == kOutline) OutlineLoops(result, outlines, thr);
         Curs& out = operation == kOutline ? outlines : result;
         // The sources go only when something replaces them.
         if (out.curs.Count() > 0) {
