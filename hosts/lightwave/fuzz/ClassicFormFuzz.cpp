@@ -44,6 +44,7 @@
 #include "hosts/lightwave/classic/Info.h"
 #include "hosts/lightwave/classic/InstManager.h"
 #include "hosts/lightwave/classic/LineStairTool.h"
+#include "hosts/lightwave/classic/Loft.h"
 #include "hosts/lightwave/classic/MirrorTool.h"
 #include "hosts/lightwave/classic/PointLwTool.h"
 #include "hosts/lightwave/classic/PolygonTool.h"
@@ -82,6 +83,7 @@
 #include "hosts/lightwave/classic/q_RotTool.h"
 #include "hosts/lightwave/classic/q_RoundTool.h"
 #include "hosts/lightwave/classic/q_ScaleTool.h"
+#include "hosts/lightwave/classic/q_TrimTool.h"
 #include "hosts/lightwave/classic/q_UCSMagnet.h"
 #include "hosts/lightwave/classic/q_VolumeTool.h"
 #include "hosts/lightwave/classic/q_WinDoorTool.h"
@@ -185,6 +187,8 @@ const FormEntry kForms[] = {
     {"cross walk", &Activate_q_CrossWalk, {}, true},
     {"distance", &Activate_q_DistanceTool, {}, true},
     {"mesh info", &Activate_q_Info, {}},
+    {"loft", &Activate_q_LoftTool, {}},
+    {"trim", &Activate_q_TrimTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 
