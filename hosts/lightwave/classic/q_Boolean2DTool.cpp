@@ -2,6 +2,7 @@
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/curves/CGroups.h"
 #include "core/curves/Curs.h"
@@ -71,15 +72,37 @@ void SelfIntersect(D& d, Curs& copy, Curs& result, double thr)
     copy.DivideCutCurs(result, false, true, thr);
 }
 
-// The outline loop of every group of result appended to out; open chains have none.
+// Twice the area the control polygon of a closed curve encloses across the axis (0 to 2).
+double ControlArea2(const Curs& set, const Cur& cur, int axis)
+{
+    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+    double sum = 0;
+    for (int s = 0; s < cur.segs.Count(); ++s) {
+        const BaseSegment<double>* seg = cur.segs[s];
+        for (int j = 0; seg && j + 1 < seg->Count(); ++j) {
+            const Vec3<double>& a = set.pnts.pos.m_array[(*seg)[j]];
+            const Vec3<double>& b = set.pnts.pos.m_array[(*seg)[j + 1]];
+            sum += a[u] * b[v] - b[u] * a[v];
+        }
+    }
+    return sum;
+}
+
+// The outline loop of every group of result appended to out. A group of open curves bounds no
+// region: its outline walks every curve there and back, enclosing nothing, and is left out.
 void OutlineLoops(Curs& result, Curs& out, double thr)
 {
-    CGroups groups(result, e_PAxis(result.CheckAxis()), thr);
+    const int axis = result.CheckAxis();
+    if (axis < 0) return;
+    CGroups groups(result, e_PAxis(axis), thr);
     Curs all(out.elements);
     groups.ExportOloops(all);
     all.pnts.IniRemap();
-    for (int k = 0; k < all.curs.Count(); ++k)
-        if (all.curs[k] && all.curs[k]->IsClosed()) out.AddCurEx(*all.curs[k], true, all.curs.Count());
+    for (int k = 0; k < all.curs.Count(); ++k) {
+        const Cur* c = all.curs[k];
+        if (c && c->IsClosed() && std::abs(ControlArea2(all, *c, axis % 3)) > thr * thr)
+            out.AddCurEx(*all.curs[k], true, all.curs.Count());
+    }
 }
 
 const char* BuildBoolean2D(void* inst, LwMeshEditOp* op)

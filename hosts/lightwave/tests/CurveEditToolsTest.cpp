@@ -243,6 +243,7 @@ struct Boolean2DCase {
     int operation, thresholdMode;
     double threshold;
     double gap;  // between the circles (a negative one overlaps); 0: two crossing open lines
+    double tee;  // above 0: a line ending this far short of another one instead
     std::size_t curvesAfter;
     int cuts;  // drawn crossings
 };
@@ -256,7 +257,8 @@ TEST_P(Boolean2DCases, SplitsOrOutlinesAndRemovesSourcesOnlyForAResult)
         o.boolean2dThresholdMode = c.thresholdMode;
         o.boolean2dThreshold = c.threshold;
     });
-    if (c.gap == 0) Lines({{V3(-1, 0, 0), V3(1, 0, 0)}, {V3(0, -1, 0), V3(0, 1, 0)}});
+    if (c.tee > 0) Lines({{V3(-1, 0, 0), V3(1, 0, 0)}, {V3(0, c.tee, 0), V3(0, 1, 0)}});
+    else if (c.gap == 0) Lines({{V3(-1, 0, 0), V3(1, 0, 0)}, {V3(0, -1, 0), V3(0, 1, 0)}});
     else
         Write([&](Points<double>& p, Container<Cur>& cs) {
             lw_curves::Circle(p, cs, 1);
@@ -278,9 +280,14 @@ TEST_P(Boolean2DCases, SplitsOrOutlinesAndRemovesSourcesOnlyForAResult)
     EXPECT_TRUE(m_host.dones.empty()) << c.name;
 }
 const Boolean2DCase kBoolean2DCases[] = {
-    {"self-intersect, crossing", 0, 0, 0, -1, 4, 4}, {"outline, crossing", 1, 0, 0, -1, 1, 4},
-    {"auto, 1e-4 apart", 0, 0, 0, 1e-4, 2, 0},       {"custom below the tolerance, 1e-4 apart", 0, 1, 1e-9, 1e-4, 2, 0},
-    {"an unknown operation", 2, 0, 0, -1, 2, 0},
+    {"self-intersect, crossing", 0, 0, 0, -1, 0, 4, 4},
+    {"outline, crossing", 1, 0, 0, -1, 0, 1, 4},
+    {"auto, 1e-4 apart", 0, 0, 0, 1e-4, 0, 2, 0},
+    {"custom below the tolerance, 1e-4 apart", 0, 1, 1e-9, 1e-4, 0, 2, 0},
+    {"outline of open lines", 1, 0, 0, 0, 0, 2, 2},
+    {"an unknown operation", 2, 0, 0, -1, 0, 2, 0},
+    {"auto, a line 1e-4 short", 0, 0, 0, 0, 1e-4, 2, 0},
+    {"custom 1e-3, a line 1e-4 short", 0, 1, 1e-3, 0, 1e-4, 3, 2},
 };
 INSTANTIATE_TEST_SUITE_P(Table, Boolean2DCases, ::testing::ValuesIn(kBoolean2DCases));
 
