@@ -14,7 +14,9 @@
 #include "core/options/OptionsFile.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwElements.h"
+#include "hosts/lightwave/LwEvent.h"
 #include "hosts/lightwave/classic/Loft.h"
+#include "hosts/lightwave/classic/frame/LwToolFrame.h"
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
 #include "hosts/lightwave/classic/q_TrimTool.h"
 #include "hosts/lightwave/startup.h"
@@ -130,6 +132,41 @@ TEST_F(CurveEditTest, LoftThroughTwoLinesMakesOneSurfaceAndDeletesThem)
     EXPECT_EQ(m_host.dones.back().selFlags, 1);
 }
 
+// A loft from a line to the open edge of a first loft's surface: once that edge ends the list,
+// "Closed" has no value and further clicks add nothing; the first surface is refined beside it.
+TEST_F(CurveEditTest, LoftEndingOnASurfaceEdgeTakesNoMoreSections)
+{
+    Lines({{V3(0, 0, 0), V3(2, 0, 0)}, {V3(0, 0, 1), V3(2, 0, 1)}});
+    const auto loft = [&](const std::vector<V3>& clicks, std::size_t zones) {
+        LwToolRun run(m_host);
+        ASSERT_EQ(run.Activate(&Activate_q_LoftTool), 0);
+        st_LoftData* d = static_cast<st_LoftData*>(run.Tool().instance);
+        LwHostForm* form = run.Panel();
+        ASSERT_NE(form, nullptr);
+        run.Build();
+        for (const V3& p : clicks) {
+            run.Down(Top(p));
+            run.Up(Top(p));
+        }
+        run.Step();
+        EXPECT_EQ(d->tool->m_zones.Count(), int(zones));
+        if (zones == 2 && clicks.size() > 2) {
+            EXPECT_TRUE(d->tool->IsEndSurf());
+            EXPECT_EQ(GetLoft(d, kLoftClosed), nullptr);
+        }
+        run.End(true);
+        run.Done();
+    };
+    loft({V3(0.2, 0, 0), V3(0.2, 0, 1)}, 2);
+    ASSERT_EQ(Count(kLwTypeWSUR), 1u);
+    Lines({{V3(0, 0, 2), V3(2, 0, 2)}});
+    LwMeshBuilder b(m_host.polygons);
+    for (LwPolygonHandle h : m_host.polygons.Polygons(kLwTypeWSUR)) b.SelectPolygon(h);
+    loft({V3(0.2, 0, 2), V3(0.2, 0, 1), V3(0.2, 0, 0)}, 2);
+    EXPECT_EQ(Count(kLwTypeWSUR), 2u);
+    EXPECT_EQ(Count(kLwTypeCUR2), 0u);
+}
+
 TEST_F(CurveEditTest, LoftKeepsTheOtherSegmentsOfAPickedCurve)
 {
     Write([](Points<double>& p, Container<Cur>& c) {
@@ -235,6 +272,47 @@ TEST_P(TrimCases, AClickBeyondTheCrossingCutsThatPieceAway)
 }
 const TrimCase kTrimCases[] = {{"trim curves on", 1, true}, {"trim curves off", 0, false}};
 INSTANTIATE_TEST_SUITE_P(Table, TrimCases, ::testing::ValuesIn(kTrimCases));
+
+// A click whose view is unknown (view type 6) trims in the UCS's plane; without a UCS the plane
+// cannot be found: the warning, and nothing changes.
+TEST_F(CurveEditTest, TrimWithoutAViewUsesTheUcsPlane)
+{
+    Ucs* ucs = lw_ucs.Obj();
+    ASSERT_NE(ucs, nullptr);
+    for (const bool defined : {false, true}) {
+        SCOPED_TRACE(defined ? "a UCS" : "no UCS");
+        const std::vector<LwCorePolygon*> old = m_host.polygons.Live();
+        for (LwCorePolygon* pol : old) m_host.polygons.RemovePolygon(pol);
+        Lines({{V3(0, 0, 0), V3(2, 0, 0)}, {V3(1, 0, -1), V3(1, 0, 1)}});
+        m_host.ClearLogs();
+        LwToolRun run(m_host);
+        ASSERT_EQ(run.Activate(&Activate_q_TrimTool), 0);
+        run.Build();
+        run.Down(Top(V3(1.8, 0, 0)));
+        LwEvent* ev = LwFrame::SceneEvent();
+        ASSERT_TRUE(ev && ev->viewport.Obj());
+        ucs->m_csys = ev->viewport.Obj()->m_view;
+        ucs->m_defined = defined;
+        ev->viewport.Obj()->m_viewType = 6;
+        // The press again, now without a view: the build trims in the UCS's plane.
+        static_cast<st_TrimData*>(run.Tool().instance)->click = 1;
+        run.Build();
+        run.End(true);
+        run.Done();
+        const auto curves = ReadCurves();
+        ASSERT_EQ(curves.size(), 2u);
+        int trimmed = 0;
+        for (const auto& c : curves) trimmed += SameLine(c[0], V3(0, 0, 0), V3(1, 0, 0));
+        EXPECT_EQ(trimmed, defined ? 1 : 0);
+        if (!defined) {
+            ASSERT_EQ(m_host.Messages().size(), 1u);
+            EXPECT_EQ(m_host.Messages()[0].kind, LwHost::Warning);
+            EXPECT_EQ(m_host.Messages()[0].text, "Cannot recognize cut plane!");
+        } else {
+            EXPECT_TRUE(m_host.Messages().empty());
+        }
+    }
+}
 
 // ---- Boolean 2D ----
 
@@ -370,6 +448,40 @@ TEST_F(CurveEditTest, SurfaceToEdgesWritesEachEdgeOnceAndRemovesTheFaces)
     for (const auto& c : ReadCurves()) segments += c.size();
     EXPECT_GT(Count(kLwTypeCUR2), curvesBefore);
     EXPECT_EQ(segments, 7u + 1u);
+}
+
+// A selected NURBS surface (a loft between two lines) gives its four boundary edges and goes.
+TEST_F(CurveEditTest, SurfaceToEdgesOfANurbsSurface)
+{
+    Lines({{V3(0, 0, 0), V3(2, 0, 0)}, {V3(0, 0, 1), V3(2, 0, 1)}});
+    {
+        LwToolRun run(m_host);
+        ASSERT_EQ(run.Activate(&Activate_q_LoftTool), 0);
+        run.Build();
+        for (const V3& p : {V3(0.2, 0, 0), V3(0.2, 0, 1)}) {
+            run.Down(Top(p));
+            run.Up(Top(p));
+        }
+        run.Step();
+        run.End(true);
+        run.Done();
+    }
+    ASSERT_EQ(Count(kLwTypeWSUR), 1u);
+    LwMeshBuilder b(m_host.polygons);
+    for (LwPolygonHandle h : m_host.polygons.Polygons(kLwTypeWSUR)) b.SelectPolygon(h);
+    ASSERT_EQ(Command(&Activate_q_SurfaceToEdges), 0);
+    EXPECT_EQ(m_host.dones.size(), 1u);
+    EXPECT_EQ(Count(kLwTypeWSUR), 0u);
+    std::vector<Line> edges;
+    for (const auto& c : ReadCurves()) edges.insert(edges.end(), c.begin(), c.end());
+    ASSERT_EQ(edges.size(), 4u);
+    const Line want[] = {
+        {V3(0, 0, 0), V3(2, 0, 0)}, {V3(2, 0, 0), V3(2, 0, 1)}, {V3(2, 0, 1), V3(0, 0, 1)}, {V3(0, 0, 1), V3(0, 0, 0)}};
+    for (const Line& w : want) {
+        int found = 0;
+        for (const Line& e : edges) found += SameLine(e, w.first, w.second);
+        EXPECT_EQ(found, 1);
+    }
 }
 
 TEST_F(CurveEditTest, SurfaceToEdgesOfNothingChangesNothing)
