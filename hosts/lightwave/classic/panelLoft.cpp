@@ -61,9 +61,7 @@ int SetLoft(void* inst, std::uint32_t id, void* value)
         default:
             return 0;
     }
-    d->test = kLwTestUpdate;
-    d->dirty = 1;
-    return 2;
+    return LwFrame::Accepted(nullptr, d->test, d->dirty);
 }
 
 void BtnLoftFlipFunc(LwXPanel* panel, std::uint32_t)

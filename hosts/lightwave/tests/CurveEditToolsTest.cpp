@@ -15,6 +15,7 @@
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwElements.h"
 #include "hosts/lightwave/LwEvent.h"
+#include "hosts/lightwave/classic/LineTool.h"
 #include "hosts/lightwave/classic/Loft.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
@@ -212,6 +213,12 @@ TEST_F(CurveEditTest, LoftFormStoresItsSwitchesAndShowsClosedForCurveSections)
     }
     EXPECT_EQ(o->loftDeleteCurves, 0);
     EXPECT_EQ(o->loftEdgeNormals, 0);
+    // Saved at once.
+    o->loftDeleteCurves = o->loftEdgeNormals = 1;
+    LoadOptions(options, g_opt);
+    o = options.Obj();
+    EXPECT_EQ(o->loftDeleteCurves, 0);
+    EXPECT_EQ(o->loftEdgeNormals, 0);
     int v = 1;
     EXPECT_EQ(form->Set(kLoftClosed, &v), 2);
     EXPECT_TRUE(d->tool->m_closed);
@@ -249,6 +256,10 @@ TEST_P(TrimCases, AClickBeyondTheCrossingCutsThatPieceAway)
     EXPECT_EQ(d->test, 1);
     EXPECT_EQ(d->dirty, 1);
     EXPECT_EQ(form->Set(kTrimPolygons, &on), 2);
+    // Saved at once.
+    LoadOptions(options, g_opt);
+    EXPECT_EQ(options.Obj()->trimCurves, c.trimCurves);
+    EXPECT_EQ(options.Obj()->trimPolygons, c.trimCurves);
     EXPECT_EQ(SetTrim(d, 0x8002, &on), 0);
     run.Step();
     // The click answers test 4: the host commits the trim at once.
@@ -403,10 +414,21 @@ const ConnectCase kConnectCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, ConnectCases, ::testing::ValuesIn(kConnectCases));
 
-TEST_F(CurveEditTest, ConnectJoinsTheGapAndTheOuterEnds)
+TEST_F(CurveEditTest, ConnectJoinsTheGapAndTheOuterEndsInTheSketchColour)
 {
+    LoadOptions(options, g_opt);
+    Tag* colour = OptItemTag(Opt::kSketchColor);
+    ASSERT_TRUE(colour && colour->IntM());
+    *colour->IntM() = 9;  // "Red"
+    ASSERT_EQ(SaveOptions(options, g_opt), 1);
     Lines({{V3(0, 0, 0), V3(1, 0, 0)}, {V3(1.5, 0, 0), V3(2.5, 0, 0)}});
     ASSERT_EQ(Command(&Activate_q_ConectCurve), 0);
+    int red = 0;
+    for (const LwCorePolygon* p : m_host.polygons.Live()) {
+        const auto it = p->tags.find(kLwTagCOLR);
+        red += it != p->tags.end() && it->second == "Red";
+    }
+    EXPECT_EQ(red, 2);
     const auto curves = ReadCurves();
     ASSERT_EQ(curves.size(), 4u);
     int gap = 0, outer = 0;
