@@ -3,13 +3,11 @@
 
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/FlagsCell.h"
-#include "core/cell/values/ValueCells.h"
 #include "core/curves/Curs.h"
 #include "core/mesh/BEdge.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/surfaces/NSurf.h"
 #include "core/options/Options.h"
-#include "core/sort/Compiler.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwScene.h"
 #include "hosts/lightwave/LwViewport.h"
