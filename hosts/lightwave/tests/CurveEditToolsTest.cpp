@@ -168,6 +168,45 @@ TEST_F(CurveEditTest, LoftEndingOnASurfaceEdgeTakesNoMoreSections)
     EXPECT_EQ(Count(kLwTypeCUR2), 0u);
 }
 
+// A closed cubic ring and an open line cannot share knots: the loft is refused, and the sections,
+// the curves and the mesh stay as they were, with no edit finished.
+TEST_F(CurveEditTest, ARefusedLoftDeletesNoCurve)
+{
+    LwMeshEditOp* op = m_host.Command()->editBegin(0, 0, kLwEditSelUser);
+    ASSERT_NE(op, nullptr);
+    {
+        LwElements e;
+        e.Bind(op);
+        if (Wrap* wrap = lw_wrap.Obj()) e.BuildBegin(*wrap);
+        Curs c(&e);
+        Curs::Pos ring;
+        for (int k = 0; k < 6; ++k)
+            ring.Add(V3(std::cos(k * 1.0471975511965976), 0, 3 + std::sin(k * 1.0471975511965976)), 6);
+        ASSERT_GE(c.AddNCur2(ring, nullptr, 3, true, -1, 2), 0);
+        ASSERT_GE(c.AddLine(V3(-1, 0, 0), V3(1, 0, 0), -1, 2), 0);
+        e.WriteCurs(c.curs, c.pnts, "Nurbs Curve", nullptr);
+        op->done(op->state, kLwEditOk, 0);
+        e.Bind(nullptr);
+    }
+    LwMeshBuilder b(m_host.polygons);
+    for (LwPolygonHandle h : m_host.polygons.Polygons(kLwTypeCUR2)) b.SelectPolygon(h);
+    m_host.dones.clear();
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_LoftTool), 0);
+    run.Build();
+    for (const V3& p : {V3(-0.8, 0, 0), V3(0.8333333333333334, 0, 3)}) {
+        run.Down(Top(p));
+        run.Up(Top(p));
+    }
+    run.Step();
+    EXPECT_EQ(static_cast<st_LoftData*>(run.Tool().instance)->tool->m_zones.Count(), 2);
+    run.End(true);
+    run.Done();
+    EXPECT_EQ(Count(kLwTypeWSUR), 0u);
+    EXPECT_EQ(Count(kLwTypeCUR2), 2u);
+    EXPECT_TRUE(m_host.dones.empty());
+}
+
 TEST_F(CurveEditTest, LoftKeepsTheOtherSegmentsOfAPickedCurve)
 {
     Write([](Points<double>& p, Container<Cur>& c) {
