@@ -426,6 +426,7 @@ struct ConnectCase {
     std::vector<std::vector<V3>> curves;
     const char* text;
     std::size_t curvesAfter;
+    bool merged = false;  // the one curve closed on its own first point
 };
 class ConnectCases : public CurveEditTest, public ::testing::WithParamInterface<ConnectCase> {};
 
@@ -441,6 +442,11 @@ TEST_P(ConnectCases, CountsTheNewCurves)
     ASSERT_EQ(m_host.dones.size(), 1u);
     EXPECT_EQ(m_host.dones[0].selFlags, 0);
     EXPECT_EQ(Count(kLwTypeCUR2), c.curvesAfter) << c.name;
+    if (c.merged) {
+        const auto curves = ReadCurves();
+        ASSERT_EQ(curves.size(), 1u);
+        EXPECT_TRUE(curves[0].front().first == curves[0].back().second);
+    }
 }
 const ConnectCase kConnectCases[] = {
     {"two in a row", {{V3(0, 0, 0), V3(1, 0, 0)}, {V3(1.5, 0, 0), V3(2.5, 0, 0)}}, "2 connection(s)", 4},
@@ -449,7 +455,7 @@ const ConnectCase kConnectCases[] = {
      "3 connection(s)",
      6},
     {"a lone curve", {{V3(0, 0, 0), V3(1, 0, 0)}}, "0 connection(s)", 1},
-    {"ends 1e-6 apart merge", {{V3(0, 0, 0), V3(1, 0, 0), V3(1e-6, 0, 0)}}, "0 connection(s)", 1},
+    {"ends 1e-6 apart merge", {{V3(0, 0, 0), V3(1, 0, 0), V3(1e-6, 0, 0)}}, "0 connection(s)", 1, true},
 };
 INSTANTIATE_TEST_SUITE_P(Table, ConnectCases, ::testing::ValuesIn(kConnectCases));
 
