@@ -18,6 +18,7 @@ KALDO_PACKAGES+=(clang-format g++-mingw-w64-x86-64-posix "${KALDO_REFERENCE_PACK
 KALDO_PACKAGES+=(xdotool)  # the OpenGL window's end-to-end test types into a visible window
 KALDO_PACKAGES+=(python3-ezdxf librecad-data)  # the DXF import's judge (Debian's python3 with ezdxf) and its corpus
 KALDO_PACKAGES+=(assimp-utils blender)  # lw_output_outside: the saved LightWave object read by programs we did not write
+KALDO_PACKAGES+=(python3-shapely)  # lw_curve_edits_e2e: areas of the curve edits' sampled closed curves
 KALDO_PACKAGES+=(imagemagick)  # c4d_top_view_compare: the Cinema 4D view picture against its committed one
 if [ "${1:-}" = "--windows" ]; then
   shift

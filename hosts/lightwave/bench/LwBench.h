@@ -56,6 +56,8 @@ bool PrintAutoRoofSummary(const BestTimeReporter& reporter);
 bool PrintRoofToolSummary(const BestTimeReporter& reporter);
 // The Road Lines tool and a Bool click against the core calls; false when a result failed its check.
 bool PrintClassicToolsVSummary(const BestTimeReporter& reporter);
+// The surface-to-edges command against its direct calls; false when the curves differ.
+bool PrintCurveEditSummary(const BestTimeReporter& reporter);
 // The Quad To Nurbs tool against CalculateQuadGrids and AddCP; false when a net check failed.
 bool PrintQuadNurbsSummary(const BestTimeReporter& reporter);
 // The profile tool's polygon build against CRail::ExtrudeShapePnts; false when a face count check failed.

@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     ok = PrintRoofToolSummary(reporter) && ok;
     ok = PrintClassicToolsVSummary(reporter) && ok;
     ok = PrintQuadNurbsSummary(reporter) && ok;
+    ok = PrintCurveEditSummary(reporter) && ok;
     ok = PrintMeasureSummary(reporter) && ok;
     ok = PrintCurveToolsSummary(reporter) && ok;
     ok = PrintProfileSummary(reporter) && ok;

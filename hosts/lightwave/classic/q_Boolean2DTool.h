@@ -1,18 +1,27 @@
 // The Boolean 2D tool's record and its form: flat closed outlines combined by the options'
-// operation ("Self-intersect", "Outline") within a threshold. panelBoolean2D.cpp holds the form
-// and its "Set Viewport Threshold" button.
+// operation ("Self-intersect", "Outline") within a threshold. q_Boolean2DTool.cpp holds the
+// activation, callbacks and build; panelBoolean2D.cpp the form and its "Set Viewport Threshold"
+// button.
 #pragma once
 
 #include <cstdint>
 
+#include "core/foundation/VEC.h"
+#include "core/foundation/VectorArray.h"
+#include "core/scene/GObj.h"
+#include "hosts/lightwave/LwElements.h"
 #include "standins/lightwave/LwModule.h"
 #include "standins/lightwave/LwServices.h"
 
-// What the form reads and writes of the tool's record.
 struct st_Boolean2DData {
+    LwElements* in;                          // read at build time and written to
+    GObj* gobj;                              // the source curves, over in
+    VectorArray<Vec3<double>, double> cuts;  // the crossings of the last build
     int test;
     int dirty;
 };
+
+int Activate_q_Boolean2DTool(int version, LwGlobalFunc global, void* local, void* serverData);
 
 // The form's control ids.
 enum : std::uint32_t {

@@ -45,6 +45,7 @@
 #include "hosts/lightwave/classic/Info.h"
 #include "hosts/lightwave/classic/InstManager.h"
 #include "hosts/lightwave/classic/LineStairTool.h"
+#include "hosts/lightwave/classic/Loft.h"
 #include "hosts/lightwave/classic/MirrorTool.h"
 #include "hosts/lightwave/classic/PipeTool.h"
 #include "hosts/lightwave/classic/PointLwTool.h"
@@ -88,6 +89,7 @@
 #include "hosts/lightwave/classic/q_RotTool.h"
 #include "hosts/lightwave/classic/q_RoundTool.h"
 #include "hosts/lightwave/classic/q_ScaleTool.h"
+#include "hosts/lightwave/classic/q_TrimTool.h"
 #include "hosts/lightwave/classic/q_UCSMagnet.h"
 #include "hosts/lightwave/classic/q_VolumeTool.h"
 #include "hosts/lightwave/classic/q_WinDoorTool.h"
@@ -191,13 +193,15 @@ const FormEntry kForms[] = {
     {"cross walk", &Activate_q_CrossWalk, {}, true},
     {"distance", &Activate_q_DistanceTool, {}, true},
     {"mesh info", &Activate_q_Info, {}},
-    // 70 and 71, then 72 to 75
+    // 70 to 77
     {"element", &Activate_q_ElementTool, {}},
     {"2D library", &Activate_q_lib2d, {}},
     {"pipe", &Activate_q_PipeTool, {}},
     {"knife", &Activate_q_KnifeTool, {}},
     {"drag", &Activate_q_DragTool, {}},
     {"curve divide", &Activate_q_CurDivide, {}},
+    {"loft", &Activate_q_LoftTool, {}},
+    {"trim", &Activate_q_TrimTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 

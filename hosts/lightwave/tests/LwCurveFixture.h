@@ -38,11 +38,11 @@ inline void Polyline(Points<double>& pnts, Container<Cur>& curs, const std::vect
     }
 }
 
-// A full circle of radius r about the origin in the z = 0 plane, of four quarter arcs.
-inline void Circle(Points<double>& pnts, Container<Cur>& curs, double r)
+// A full circle of radius r about c (the origin) in the z = 0 plane, of four quarter arcs.
+inline void Circle(Points<double>& pnts, Container<Cur>& curs, double r, const V3& c = V3(0, 0, 0))
 {
-    const V3 on[4] = {V3(r, 0, 0), V3(0, r, 0), V3(-r, 0, 0), V3(0, -r, 0)};
-    const V3 corner[4] = {V3(r, r, 0), V3(-r, r, 0), V3(-r, -r, 0), V3(r, -r, 0)};
+    const V3 on[4] = {c + V3(r, 0, 0), c + V3(0, r, 0), c + V3(-r, 0, 0), c + V3(0, -r, 0)};
+    const V3 corner[4] = {c + V3(r, r, 0), c + V3(-r, r, 0), c + V3(-r, -r, 0), c + V3(r, -r, 0)};
     int ids[4];
     for (int k = 0; k < 4; ++k) ids[k] = pnts.AddPoint(on[k], 8);
     Cur* cur = new Cur(pnts, -1, -1);
