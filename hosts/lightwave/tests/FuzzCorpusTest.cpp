@@ -18,6 +18,7 @@
 #include "hosts/lightwave/tests/CircleSprayFormTables.h"
 #include "hosts/lightwave/tests/FrameIITestTool.h"
 #include "hosts/lightwave/tests/LibraryFormsTestTool.h"
+#include "hosts/lightwave/tests/LibraryToolForms.h"
 #include "standins/lightwave/LwToolHost.h"
 #include "testing/host/FuzzSeeds.h"
 
@@ -235,11 +236,14 @@ TEST_F(FuzzCorpus, ClassicFormsFromTheirTables)
     // Each table with its form's index in the registry.
     const std::pair<unsigned char, const XPanelTable*> tables[] = {
         {0, &FrameIIFormTable()},  {6, &AnalyzeFormTable()}, {54, &CloneToLineFormTable()},
-        {55, &ArchLibFormTable()}, {59, &CircleFormTable()}, {60, &CloneToSurfaceFormTable()}};
+        {55, &ArchLibFormTable()}, {59, &CircleFormTable()}, {60, &CloneToSurfaceFormTable()},
+        {70, &Lib3dFormTable()},   {71, &Lib1dFormTable()},  {72, &FurnitureFormTable()}};
     for (const auto& [f, table] : tables) {
         const XPanelTable& t = *table;
-        SeedBytes seed{f};
-        SeedBytes specials{static_cast<unsigned char>(f | 0x80)};
+        // Forms from 63 on: 63 in bits 0 to 5, then the index less 63.
+        SeedBytes seed = f < 63 ? SeedBytes{f} : SeedBytes{63, static_cast<unsigned char>(f - 63)};
+        SeedBytes specials = seed;
+        specials[0] |= 0x80;
         for (const XPanelSet& s : t.sets) {
             std::uint8_t control = 0xFF;
             for (std::size_t k = 0; k < t.rows.size(); ++k)
