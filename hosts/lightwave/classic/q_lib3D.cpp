@@ -130,6 +130,8 @@ int Activate_q_lib3d(int version, LwGlobalFunc global, void* local, void*)
     d->library->m_records.Add(&o->library3D, 16);
     d->library->ChangeLibIndex_LOCK(0, true);
     d->curveIndex = 0;
+    // A viewport another tool's click left in the scene event is not this run's.
+    if (LwEvent* ev = LwFrame::SceneEvent()) ev->viewport = SSlave<Viewport>();
     d->test = kLwTestUpdate;
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -258,6 +259,12 @@ TEST_F(LibraryToolsTest, Lib1dFormAddsPresetsAndWalksTheCurves)
 TEST_F(LibraryToolsTest, Lib3dDrawsTheShapeOfTheClickedView)
 {
     SelectedBox({0, 0, 0}, {1, 2, 3});
+    // A click of an earlier tool in the scene event.
+    static LwViewport earlier;
+    LwToolEvent click0 = LwEventBuilder::Top({0, 0, 0}, 0.01);
+    int test0 = 0;
+    LwFrame::Down(&click0, earlier, nullptr, test0);
+    ASSERT_NE(LwFrame::SceneEvent()->viewport.Obj(), nullptr);
     LwToolRun run(m_host);
     ASSERT_EQ(run.Activate(&Activate_q_lib3d), 0);
     st_LIB3D* d = static_cast<st_LIB3D*>(run.Tool().instance);
@@ -274,7 +281,7 @@ TEST_F(LibraryToolsTest, Lib3dDrawsTheShapeOfTheClickedView)
     ASSERT_EQ(d->snap->m_polys.pols.Count(), 6);
     LwEvent* ev = LwFrame::SceneEvent();
     ASSERT_NE(ev, nullptr);
-    if (ev->viewport.Obj()) ev->viewport = SSlave<Viewport>();
+    EXPECT_EQ(ev->viewport.Obj(), nullptr) << "the activation forgets another tool's click";
     LwRecWireDraw before;
     TopDraw(run, before);
     EXPECT_TRUE(before.calls.empty()) << "nothing before a click in a view";
@@ -346,8 +353,7 @@ TEST_F(LibraryToolsTest, Lib3dFormAddsTheSelectionAsAPreset)
     EXPECT_TRUE(style);
     run.Build();
     // Without a click in a view: nothing made, test and dirty 1.
-    LwEvent* ev = LwFrame::SceneEvent();
-    ev->viewport = SSlave<Viewport>();
+    EXPECT_EQ(LwFrame::SceneEvent()->viewport.Obj(), nullptr);
     d->test = d->dirty = 0;
     Btn_addLIB3D(d->panel, kLibAddShape);
     EXPECT_EQ(d->library->PresetCount(), 0);
@@ -514,4 +520,27 @@ TEST_F(LibraryToolsTest, FurnitureFormRowsAndStores)
     run.Done();
     EXPECT_EQ(panelFurniture, nullptr);
     EXPECT_EQ(glv.lib, nullptr);
+}
+
+// The lwhost run's library (a unit cube of surface "Oak" as a furniture shape and as a 3D shape)
+// and the options naming it, written into KALDO_LIBRARY_E2E_HOME when set.
+TEST_F(LibraryToolsTest, WritesTheLibraryForLwhost)
+{
+    const char* target = std::getenv("KALDO_LIBRARY_E2E_HOME");
+    const std::string home = target && *target ? std::string(target) : m_home.Dir() + "/e2e";
+    InstanceLibrary shapes(home);
+    ASSERT_TRUE(shapes.AddCube("Test", "cube.s3d", "Oak"));
+    const std::string furniture = shapes.Root() + "/ShapeLibFurniture/Test";
+    std::filesystem::create_directories(furniture);
+    std::filesystem::copy_file(shapes.Root() + "/ShapeLib3D/Test/cube.s3d", furniture + "/cube.s3d");
+    std::filesystem::create_directories(shapes.Root() + "/ShapeLib1D/Test");
+    ASSERT_EQ(SaveOptions(options, g_opt), 1);
+    for (const char* path : {record.Text(), tree.Text()}) {
+        const std::string from = path;
+        ASSERT_EQ(from.rfind(m_home.Dir(), 0), 0u) << from;
+        const std::filesystem::path to = home + from.substr(m_home.Dir().size());
+        std::filesystem::create_directories(to.parent_path());
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(Bytes(to.string()), Bytes(from));
+    }
 }
