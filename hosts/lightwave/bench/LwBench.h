@@ -111,3 +111,5 @@ bool PrintUvTripleFlipSummary(const BestTimeReporter& reporter);
 bool PrintScaleRotateSummary(const BestTimeReporter& reporter);
 // The mesh info build against a plain count of the same quads; false when a count check failed.
 bool PrintInfoSummary(const BestTimeReporter& reporter);
+// The freeze instance command against one load and the fitting loop; false when a count failed.
+bool PrintFreezeInstSummary(const BestTimeReporter& reporter);

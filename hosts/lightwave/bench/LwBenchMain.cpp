@@ -47,5 +47,6 @@ int main(int argc, char** argv)
     ok = PrintMeshCleanupSummary(reporter) && ok;
     ok = PrintUvTripleFlipSummary(reporter) && ok;
     ok = PrintInfoSummary(reporter) && ok;
+    ok = PrintFreezeInstSummary(reporter) && ok;
     return PrintDxfSummary(reporter) && ok ? 0 : 1;
 }

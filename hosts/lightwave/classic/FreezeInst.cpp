@@ -1,8 +1,10 @@
 // The freeze instance command: the selected shape instances of the primary layer replaced by the
 // polygons of their shapes, placed and sized as the instances were; instances the shapes hold stay
 // instances. An instance whose shape file is refused or does not load is kept.
-#include <new>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "core/library/OldLibFile.h"
 #include "core/library/Shape3D.h"
@@ -56,17 +58,27 @@ int Activate_FreezeInst(int version, LwGlobalFunc global, void* local, void*)
         polys.AddFromElem(true, false, false, true);
         polys.polTopo.AllocPntPolI();
         // Each shape loaded before its instance goes: one that does not load keeps its instance.
+        // A shape file is read once per run (null: refused or not loaded).
+        std::map<std::string, std::unique_ptr<Shape3D>> shapes;
         Polys frozen(elements);
         for (int k = 0; k < polys.insts.Count(); ++k) {
             const ShpInst* inst = polys.insts[k];
             if (!inst) continue;
-            Shape3D shape(elements, inst->type);
-            if (!InLibrary(*inst, root) || !shape.LoadFile(root, inst->folder.Text(), inst->name.Text())) {
+            const char* folder = inst->folder.Text() ? inst->folder.Text() : "";
+            const char* name = inst->name.Text() ? inst->name.Text() : "";
+            const std::string key = std::to_string(int(inst->type)) + '/' + folder + '\0' + name;
+            auto found = shapes.find(key);
+            if (found == shapes.end()) {
+                auto shape = std::make_unique<Shape3D>(elements, inst->type);
+                if (!InLibrary(*inst, root) || !shape->LoadFile(root, folder, name)) shape.reset();
+                found = shapes.emplace(key, std::move(shape)).first;
+            }
+            if (!found->second) {
                 ++kept;
                 continue;
             }
             elements.Remove(inst->elemI);
-            shape._TransfShpInstPolysOut(frozen, *inst, 2);
+            found->second->_TransfShpInstPolysOut(frozen, *inst, 2);
         }
         elements.WritePolys(frozen.pols, frozen.uvMaps, nullptr);
         for (int k = 0; k < frozen.insts.Count(); ++k)
