@@ -58,10 +58,6 @@ struct FreezeSession {
     {
         SetGlobalFunc(nullptr);
         value = Startup();
-        host = std::make_unique<LwHost>();
-        host->MakeCurrent();
-        host->layerListScripted = true;
-        host->layerListText = "1";
         root = home.Dir() + "/presets";
         ok = AddCube(root) && options.Obj() && options->SetLibraryFolder(root.c_str());
         for (int i = 0; i < n; ++i) {
@@ -77,10 +73,14 @@ struct FreezeSession {
         Shutdown(value);
         SetGlobalFunc(nullptr);
     }
-    // The mesh emptied and the instances written again, selected.
+    // A fresh host (an emptied mesh keeps its removed points listed) with the instances, selected.
     void Instances()
     {
-        host->polygons.Clear();
+        host.reset();
+        host = std::make_unique<LwHost>();
+        host->MakeCurrent();
+        host->layerListScripted = true;
+        host->layerListText = "1";
         LwMeshBuilder b(host->polygons);
         for (const ShpInst& inst : insts) {
             const V3 o = inst.cs.origin;
