@@ -61,7 +61,7 @@ struct FreezeSession {
         root = home.Dir() + "/presets";
         ok = AddCube(root) && options.Obj() && options->SetLibraryFolder(root.c_str());
         for (int i = 0; i < n; ++i) {
-            CSys<double> at;
+            CSys<double> at = CSys<double>::World();
             at.origin = V3(3.0 * i, 0, 0);
             insts.emplace_back(at, V3(2, 3, 1), nullptr, nullptr, LIB_3D, "test", "cube.s3d");
         }

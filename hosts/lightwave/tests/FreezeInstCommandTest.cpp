@@ -11,7 +11,9 @@
 
 #include "core/library/Shape3D.h"
 #include "hosts/lightwave/LwCodes.h"
+#include "hosts/lightwave/LwScene.h"
 #include "hosts/lightwave/servmain.h"
+#include "hosts/lightwave/startup.h"
 #include "hosts/lightwave/tests/InstanceLibrary.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "hosts/lightwave/tests/MeshMeasures.h"
@@ -21,6 +23,14 @@
 
 namespace {
 using V3 = Vec3<double>;
+
+// The world axes at o.
+CSys<double> Frame(const V3& o)
+{
+    CSys<double> cs = CSys<double>::World();
+    cs.origin = o;
+    return cs;
+}
 }  // namespace
 
 class FreezeInstCommand : public LwModuleTest {
@@ -45,9 +55,7 @@ protected:
         DynamicArray<int> chain;
         for (const V3& c : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 0, 1)}) chain.Add(shape.m_mesh.pnts.AddPoint(c, 4), 4);
         if (!shape.m_mesh.AddPol(chain, 1)) return false;
-        CSys<double> at;
-        at.origin = V3(2, 0, 0);
-        ShpInst* inner = new ShpInst(at, V3(1, 1, 1), nullptr, nullptr, LIB_3D, "test", "unit.s3d");
+        ShpInst* inner = new ShpInst(Frame(V3(2, 0, 0)), V3(1, 1, 1), nullptr, nullptr, LIB_3D, "test", "unit.s3d");
         if (!shape.m_mesh.insts.Move(inner, 1)) return false;
         shape.m_size = V3(1, 1, 1);
         return shape.SaveFile((library->Root() + "/ShapeLib3D/test/holder.s3d").c_str());
@@ -57,24 +65,32 @@ protected:
     {
         LwElements elements;
         Shape3D shape(elements, LIB_3D);
-        ShpInst* inner = new ShpInst(CSys<double>(), V3(1, 1, 1), nullptr, nullptr, LIB_3D, "test", "gone.s3d");
+        ShpInst* inner = new ShpInst(Frame(V3(0, 0, 0)), V3(1, 1, 1), nullptr, nullptr, LIB_3D, "test", "gone.s3d");
         if (!shape.m_mesh.insts.Move(inner, 1)) return false;
         shape.m_size = V3(1, 1, 1);
         return shape.SaveFile((library->Root() + "/ShapeLib3D/test/empty.s3d").c_str());
     }
-    // A selected instance polygon at o with the world axes scaled by size.
+    // An instance of the world axes at o scaled by size, written by the elements' instance writer
+    // in its own edit; selected when asked.
     LwPolygonHandle Inst(const V3& o, const V3& size, const std::string& dir, const std::string& part,
                          bool select = true)
     {
-        LwMeshBuilder b(m_host.polygons);
-        const V3 ends[4] = {o, o + V3(size.x, 0, 0), o + V3(0, size.y, 0), o + V3(0, 0, size.z)};
-        std::vector<int> ids;
-        for (const V3& e : ends) ids.push_back(b.Point({e.x, e.y, e.z}));
-        LwPolygonHandle pol = b.Polygon(kLwTypeSHP3, ids);
-        EXPECT_TRUE(m_host.polygons.SetTag(pol, kLwTagSDIR, dir));
-        EXPECT_TRUE(m_host.polygons.SetTag(pol, kLwTagPART, part));
-        EXPECT_TRUE(m_host.polygons.SetTag(pol, kLwTagSLIB, "2"));
-        if (select) b.SelectPolygon(pol);
+        LwMeshEditOp* op = m_host.Command()->editBegin(0, 0, kLwEditSelUser);
+        EXPECT_NE(op, nullptr);
+        if (!op) return nullptr;
+        LwElements e;
+        e.Bind(op);
+        if (Wrap* wrap = lw_wrap.Obj()) e.BuildBegin(*wrap);
+        ShpInst inst(Frame(o), size, nullptr, nullptr, LIB_3D, dir.c_str(), part.c_str());
+        e.WriteShpInst(inst);
+        op->done(op->state, kLwEditOk, 0);
+        e.Bind(nullptr);
+        const std::vector<LwPolygonHandle> all = m_host.polygons.Polygons(kLwTypeSHP3);
+        EXPECT_FALSE(all.empty());
+        if (all.empty()) return nullptr;
+        LwPolygonHandle pol = all.back();
+        EXPECT_EQ(static_cast<const LwCorePolygon*>(pol)->tags.at(kLwTagPART), part);
+        if (select) LwMeshBuilder(m_host.polygons).SelectPolygon(pol);
         return pol;
     }
     int Run()
@@ -143,6 +159,12 @@ TEST_F(FreezeInstCommand, AShapesOwnInstanceComesBackAsAnInstance)
     ASSERT_EQ(insts.size(), 1u);
     EXPECT_EQ(insts[0]->tags.at(kLwTagPART), "unit.s3d");
     EXPECT_EQ(insts[0]->tags.at(kLwTagSDIR), "test");
+    // Placed where the holder puts it: its origin at (2, 0, 0).
+    ASSERT_FALSE(insts[0]->ids.empty());
+    const double* origin = mesh_measures::Xyz(insts[0]->ids[0]);
+    EXPECT_NEAR(origin[0], 2, 1e-9);
+    EXPECT_NEAR(origin[1], 0, 1e-9);
+    EXPECT_NEAR(origin[2], 0, 1e-9);
     // A shape that loads with no polygon (its one instance naming a missing shape) freezes to
     // nothing.
     m_host.polygons.Clear();
