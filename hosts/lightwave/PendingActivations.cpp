@@ -15,9 +15,5 @@
 KALDO_LW_PENDING(Activate_q_DXFimport, kLwCommandSequenceVersion)
 KALDO_LW_PENDING(Activate_q_DXFexport, kLwCommandSequenceVersion)
 #endif
-KALDO_LW_PENDING(Activate_q_lib1d, kLwMeshEditToolVersion)
-KALDO_LW_PENDING(Activate_q_lib3d, kLwMeshEditToolVersion)
-KALDO_LW_PENDING(Activate_q_ArchLib, kLwMeshEditToolVersion)
-KALDO_LW_PENDING(Activate_FreezeInst, kLwCommandSequenceVersion)
 KALDO_LW_PENDING(Activate_q_CapHoleTool, kLwMeshEditToolVersion)
 // clang-format on

@@ -115,3 +115,5 @@ bool PrintScaleRotateSummary(const BestTimeReporter& reporter);
 bool PrintInfoSummary(const BestTimeReporter& reporter);
 // The element tool's two-point build against Shape3D::_TransfElement2P; false when a count check failed.
 bool PrintElementToolSummary(const BestTimeReporter& reporter);
+// The freeze instance command against one load and the fitting loop; false when a count failed.
+bool PrintFreezeInstSummary(const BestTimeReporter& reporter);

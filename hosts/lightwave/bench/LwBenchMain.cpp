@@ -49,5 +49,6 @@ int main(int argc, char** argv)
     ok = PrintUvTripleFlipSummary(reporter) && ok;
     ok = PrintInfoSummary(reporter) && ok;
     ok = PrintElementToolSummary(reporter) && ok;
+    ok = PrintFreezeInstSummary(reporter) && ok;
     return PrintDxfSummary(reporter) && ok ? 0 : 1;
 }

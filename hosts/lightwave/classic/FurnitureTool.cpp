@@ -29,6 +29,7 @@ void DoneFurniture(void* inst)
 {
     D* d = PrimTool::Rec<D>(inst);
     if (!d) return;
+    ReleaseFurnitureForm(d);
     delete d->library;
     d->library = nullptr;
     delete d->tool;
@@ -131,7 +132,7 @@ LwToolFuncs g_funcs = {&DoneFurniture,
                        nullptr,
                        nullptr,
                        &PrimTool::Event<D>,
-                       nullptr};
+                       &PanelFurniture};
 }  // namespace
 
 int Activate_q_FurnitureTool(int version, LwGlobalFunc global, void* local, void*)

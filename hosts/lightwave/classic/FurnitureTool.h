@@ -3,11 +3,14 @@
 // library-shape instance.
 #pragma once
 
+#include <cstdint>
+
 #include "core/scene/CSnap.h"
 #include "core/tools/RectTool.h"
 #include "hosts/lightwave/LwElements.h"
 #include "hosts/lightwave/LwShapeLibrary.h"
 #include "standins/lightwave/LwModule.h"
+#include "standins/lightwave/LwServices.h"
 #include "standins/lightwave/LwTool.h"
 
 struct st_FurnitureData {
@@ -20,3 +23,11 @@ struct st_FurnitureData {
 };
 
 int Activate_q_FurnitureTool(int version, LwGlobalFunc global, void* local, void* serverData);
+
+// The form over record: output, the furniture library browser, the rectangle's rows.
+extern LwXPanel* panelFurniture;
+LwXPanel* PanelFurniture(void* record);
+void* GetFurniture(void* record, std::uint32_t id);
+int SetFurniture(void* record, std::uint32_t id, void* value);
+// The done's part: glv's slots of record's library released, panelFurniture cleared.
+void ReleaseFurnitureForm(st_FurnitureData* record);

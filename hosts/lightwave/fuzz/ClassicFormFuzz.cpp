@@ -42,6 +42,7 @@
 #include "hosts/lightwave/classic/ExtrudeTool.h"
 #include "hosts/lightwave/classic/FloorTool.h"
 #include "hosts/lightwave/classic/FreezeNurbs.h"
+#include "hosts/lightwave/classic/FurnitureTool.h"
 #include "hosts/lightwave/classic/Info.h"
 #include "hosts/lightwave/classic/InstManager.h"
 #include "hosts/lightwave/classic/LineStairTool.h"
@@ -193,7 +194,7 @@ const FormEntry kForms[] = {
     {"cross walk", &Activate_q_CrossWalk, {}, true},
     {"distance", &Activate_q_DistanceTool, {}, true},
     {"mesh info", &Activate_q_Info, {}},
-    // 70 to 77
+    // 70 to 81
     {"element", &Activate_q_ElementTool, {}},
     {"2D library", &Activate_q_lib2d, {}},
     {"pipe", &Activate_q_PipeTool, {}},
@@ -202,6 +203,10 @@ const FormEntry kForms[] = {
     {"curve divide", &Activate_q_CurDivide, {}},
     {"loft", &Activate_q_LoftTool, {}},
     {"trim", &Activate_q_TrimTool, {}},
+    {"3D library", &Activate_q_lib3d, {}},
+    {"1D library", &Activate_q_lib1d, {}},
+    {"furniture", &Activate_q_FurnitureTool, {}},
+    {"DudiVaz library", &Activate_q_ArchLib, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 

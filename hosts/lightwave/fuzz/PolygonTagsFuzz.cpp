@@ -1,7 +1,8 @@
 // Fuzz target: one polygon's points and tags as any object file may hold them, shown through the
 // 'CUR2', 'WSUR' and 'SHP3' types as Modeler shows them: twice, then with its points moved, then
-// (on request) removed and made again at the same address; and decoded through LwElements over
-// the mesh-edit table (the curve, the surface, the instance, the sketch colour). Whatever the tags say, nothing is read
+// (on request) removed and made again at the same address; decoded through LwElements over
+// the mesh-edit table (the curve, the surface, the instance, the sketch colour); then the
+// instance frozen by the freeze instance command. Whatever the tags say, nothing is read
 // outside the points, the meshes handed over index only their own points, no allocation is sized
 // by a tag's numbers, and no shape file outside the scratch library is read.
 //
@@ -11,6 +12,7 @@
 // the texts of 'NURB', 'NKNT', 'NWGT', 'CHCK', 'SDIR', 'PART', 'SLIB' and 'SCOR', separated by
 // zero bytes (an instance tag is set only when its text is not empty). The scratch library holds
 // "test/quad.s3d" and, outside it, "outside/quad.s3d" with a link "link" to that folder.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -37,6 +39,8 @@
 #include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/startup.h"
 #include "standins/lightwave/LwHost.h"
+#include "standins/lightwave/LwMeshBuilder.h"
+#include "standins/lightwave/LwToolRun.h"
 
 namespace {
 void Check(bool condition)
@@ -227,6 +231,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     curves.Stop();
     surfaces.Stop();
     instances.Stop();
+    // The instance selected and frozen in an edit: only a shape file of the library's own folder
+    // replaces it (by the quad's one face at most); any other stays an instance.
+    {
+        host.layerListScripted = true;
+        host.layerListText = "1";
+        LwMeshBuilder b(mesh);
+        b.SelectPolygon(instance);
+        const std::size_t faces = mesh.Polygons(kLwTypeFACE).size();
+        LwToolRun run(host);
+        Check(run.Command(&Activate_FreezeInst) == 0);
+        const std::vector<LwPolygonHandle> left = mesh.Polygons(kLwTypeSHP3);
+        const bool kept = std::find(left.begin(), left.end(), instance) != left.end();
+        const std::size_t added = mesh.Polygons(kLwTypeFACE).size() - faces;
+        Check(kept ? added == 0 : inside && added <= 1);
+    }
     SetGlobalFunc(nullptr);
     return 0;
 }

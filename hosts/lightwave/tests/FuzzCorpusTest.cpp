@@ -18,6 +18,7 @@
 #include "hosts/lightwave/tests/CircleSprayFormTables.h"
 #include "hosts/lightwave/tests/FrameIITestTool.h"
 #include "hosts/lightwave/tests/LibraryFormsTestTool.h"
+#include "hosts/lightwave/tests/LibraryToolForms.h"
 #include "hosts/lightwave/tests/PipeDivideFormTables.h"
 #include "standins/lightwave/LwToolHost.h"
 #include "testing/host/FuzzSeeds.h"
@@ -235,10 +236,11 @@ TEST_F(FuzzCorpus, ClassicFormsFromTheirTables)
     };
     // Each table with its form's index in the registry.
     const std::pair<unsigned char, const XPanelTable*> tables[] = {
-        {0, &FrameIIFormTable()},   {6, &AnalyzeFormTable()}, {54, &CloneToLineFormTable()},
-        {55, &ArchLibFormTable()},  {59, &CircleFormTable()}, {60, &CloneToSurfaceFormTable()},
-        {72, &PipeFormTable()},     {73, &KnifeFormTable()},  {74, &DragFormTable()},
-        {75, &CurDivideFormTable()}};
+        {0, &FrameIIFormTable()},    {6, &AnalyzeFormTable()}, {54, &CloneToLineFormTable()},
+        {55, &ArchLibFormTable()},   {59, &CircleFormTable()}, {60, &CloneToSurfaceFormTable()},
+        {72, &PipeFormTable()},      {73, &KnifeFormTable()},  {74, &DragFormTable()},
+        {75, &CurDivideFormTable()}, {78, &Lib3dFormTable()},  {79, &Lib1dFormTable()},
+        {80, &FurnitureFormTable()}};
     for (const auto& [f, table] : tables) {
         const XPanelTable& t = *table;
         // From 63 on the index is 63 and the rest in byte 1.
