@@ -37,10 +37,17 @@ void Check(bool condition)
     if (!condition) std::abort();
 }
 
+// The temporary home, removed when the process ends.
+TempHome& SessionHome()
+{
+    static TempHome home;
+    return home;
+}
+
 // The side loaded and the plug-in started once in a temporary home; relative paths of the
 // scripts land in its work folder.
 struct Session {
-    TempHome home;
+    TempHome& home = SessionHome();
     C4dHost host;
     std::string work = home / "work";
     Session()

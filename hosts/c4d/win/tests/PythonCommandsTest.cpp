@@ -52,8 +52,8 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(C4dHost::StartPython());
-        static TempHome* sandboxHome = new TempHome();  // the sandbox outlives every test
-        s_sandbox = sandboxHome->Dir() + "/sandbox";
+        static TempHome sandboxHome;  // the sandbox outlives every test
+        s_sandbox = sandboxHome.Dir() + "/sandbox";
         ::mkdir(s_sandbox.c_str(), 0700);
         ::mkdir((s_sandbox + "/C").c_str(), 0700);
         ASSERT_TRUE(win32_standin::SetSandbox(s_sandbox.c_str()));
