@@ -11,6 +11,8 @@ KALDO_PACKAGES+=(libglfw3-dev libglew-dev liblodepng-dev xvfb libgl1-mesa-dri)
 KALDO_PACKAGES+=(libx11-dev libxrandr-dev)
 # The LightWave module's DXF import reads through dxflib, found by pkg-config.
 KALDO_PACKAGES+=(pkg-config libdxflib-dev)
+# The stand-in Cinema 4D's Python is embedded CPython 3.11, found by pkg-config.
+KALDO_PACKAGES+=(libpython3.11-dev)
 # The reference libraries of the benchmarks and comparison tests (OpenCASCADE 7.6, found through
 # its CMake package, which also needs TBB); never linked into shipped code.
 KALDO_REFERENCE_PACKAGES=(libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libtbb-dev)

@@ -363,7 +363,11 @@ void SysIO::DateUTC(DynamicString<char>& text)
     text.Printf(128, "%02d.%02d.%04d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
 }
 
-double SysIO::Ticks() { return g_ticks(); }
+double SysIO::Ticks()
+{
+    if (g_ticks == &MonotonicSeconds && s_SysIOPlatform && s_SysIOPlatform->Ticks) return s_SysIOPlatform->Ticks();
+    return g_ticks();
+}
 
 SysIO::TicksSource SysIO::SetTicksSource(TicksSource source)
 {
@@ -395,6 +399,14 @@ bool SysIO::Execute(const Path<char>& app, const DynamicString<char>& args, bool
     for (int i = 0; i < words.Count(); ++i) argv[size_t(i) + 1] = words[i] ? words[i]->Text() : "";
     argv[size_t(words.Count()) + 1] = nullptr;
     return g_starter(program.Text(), argv.get());
+}
+
+bool SysIO::OpenWithDefaultPrg(const DynamicString<char>& document)
+{
+    if (document.Length() == 0) return false;
+    if (s_SysIOPlatform && s_SysIOPlatform->OpenWithDefaultPrg)
+        return s_SysIOPlatform->OpenWithDefaultPrg(document.Text());
+    return g_launcher(document.Text());
 }
 
 bool SysIO::IsKeyPressed(e_Key key)

@@ -212,13 +212,17 @@ public:
     static constexpr std::uint64_t kMaxTextFile = 0x7FFFFFF0u;
 
     // ---- other services ------------------------------------------------------------------
-    // Seconds on the monotonic clock, to the millisecond.
+    // Seconds on the monotonic clock, to the millisecond (a platform table may give another clock;
+    // an injected source comes first).
     static double Ticks();
     static void DateUTC(DynamicString<char>& text);
     static void CurrentUserName(DynamicString<char>& text);
     // Starts the program with the arguments split into words (no shell is involved). A bundle
     // folder X.app starts X.app/Contents/MacOS/X. Not waited for; elevated is not used here.
     static bool Execute(const Path<char>& app, const DynamicString<char>& args, bool elevated);
+    // Opens the document with the program the system associates with it; without a platform
+    // table through the web launcher. Not waited for.
+    static bool OpenWithDefaultPrg(const DynamicString<char>& document);
     static bool IsKeyPressed(e_Key key);
 
     // Injectable services. Each setter returns the previous one; null restores the default.
@@ -274,6 +278,10 @@ struct SysIOPlatform {
     bool (*DelDirContentBySrc)(const char* src, const char* dst, bool removeDirs, SysIOInfoCallback* callback);
     int (*DetectExeBits)(const char* path);
     bool (*Execute)(const char* program, const char* args, bool elevated);
+    // The Cinema 4D Windows build's own services.
+    bool (*OpenWithDefaultPrg)(const char* document);
+    bool (*PathToCurrentExe)(Path<char>& path);
+    double (*Ticks)();
 };
 
 // The process-wide object: a holder of the host's subclass. Empty until first use; ObjDefer then

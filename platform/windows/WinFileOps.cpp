@@ -229,13 +229,25 @@ int WinDetectExeBits(const char* path)
     return -1;
 }
 
-bool WinExecute(const char* program, const char* args, bool elevated)
+bool WinShellStart(const WCHAR* verb, const char* program, const char* args, bool emptyArgsAsText)
 {
-    static constexpr WCHAR kRunAs[] = {'r', 'u', 'n', 'a', 's', 0};
     WinWideText file(program), parameters(args ? args : "");
     if (!file.Ok() || !parameters.Ok()) return false;
-    const WCHAR* params = args && *args ? parameters.Units() : nullptr;
-    const HINSTANCE started =
-        ShellExecuteW(nullptr, elevated ? kRunAs : nullptr, file.Units(), params, nullptr, SW_SHOWNORMAL);
+    const WCHAR* params = (args && *args) || emptyArgsAsText ? parameters.Units() : nullptr;
+    const HINSTANCE started = ShellExecuteW(nullptr, verb, file.Units(), params, nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<std::intptr_t>(started) > 32;
+}
+
+namespace {
+constexpr WCHAR kRunAs[] = {'r', 'u', 'n', 'a', 's', 0};
+}  // namespace
+
+bool WinExecute(const char* program, const char* args, bool elevated)
+{
+    return WinShellStart(elevated ? kRunAs : nullptr, program, args, false);
+}
+
+bool WinPlugInExecute(const char* program, const char* args, bool elevated)
+{
+    return WinShellStart(elevated ? kRunAs : nullptr, program, args, true);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/foundation/SysIO.h"
+#include "platform/windows/WinApi.h"
 
 bool WinIsDir(const char* path);
 bool WinIsFile(const char* path);
@@ -22,4 +23,9 @@ bool WinCpyDirContent(const char* src, const char* dst, e_FileOvrMode mode, SysI
 bool WinDelDirRecursive(const char* path, SysIOInfoCallback* callback);
 bool WinDelDirContentBySrc(const char* src, const char* dst, bool removeDirs, SysIOInfoCallback* callback);
 int WinDetectExeBits(const char* path);
+// The shell's start of a program or document: no owner, no working folder, the normal window;
+// empty arguments as no parameter text, or as an empty one. True when the shell answers above 32.
+bool WinShellStart(const WCHAR* verb, const char* program, const char* args, bool emptyArgsAsText);
+// The installer's start (empty arguments: none) and the Cinema 4D build's (an empty text).
 bool WinExecute(const char* program, const char* args, bool elevated);
+bool WinPlugInExecute(const char* program, const char* args, bool elevated);

@@ -12,6 +12,7 @@
 #include "core/foundation/Path.h"
 #include "core/foundation/TextEncoding.h"
 #include "platform/windows/WinApi.h"
+#include "platform/windows/WinC4dServices.h"
 #include "platform/windows/WinFileOps.h"
 #include "platform/windows/WinWide.h"
 
@@ -345,7 +346,19 @@ constexpr SysIOPlatform MakeTable(ColorVec<float> (*color)(const ColorVec<float>
         .DelDirContentBySrc = nullptr,
         .DetectExeBits = nullptr,
         .Execute = nullptr,
+        .OpenWithDefaultPrg = nullptr,
+        .PathToCurrentExe = nullptr,
+        .Ticks = nullptr,
     };
+    if constexpr (B == WinBuild_C4d) {
+        // No refusal handler in a plug-in: a refused removal fails.
+        table.DelDir = &WinDelDir;
+        table.DelFile = &WinDelFile;
+        table.Execute = &WinPlugInExecute;
+        table.OpenWithDefaultPrg = &WinOpenWithDefaultPrg;
+        table.PathToCurrentExe = &WinPathToCurrentExe;
+        table.Ticks = &WinTicks;
+    }
     if constexpr (B == WinBuild_Installer) {
         // The installer's file operations, with refused steps through the refusal handler.
         table.MakeDir = &WinInstallerMakeDir;
@@ -363,11 +376,13 @@ constexpr SysIOPlatform MakeTable(ColorVec<float> (*color)(const ColorVec<float>
 
 constexpr SysIOPlatform kInstallerTable = MakeTable<WinBuild_Installer>(&InstallerColor);
 constexpr SysIOPlatform kPlugInTable = MakeTable<WinBuild_PlugIn>(&PlugInColor);
+constexpr SysIOPlatform kC4dTable = MakeTable<WinBuild_C4d>(&PlugInColor);
 
 }  // namespace
 
 const SysIOPlatform* WinSysIOPlatform(WinBuild build)
 {
+    if (build == WinBuild_C4d) return &kC4dTable;
     return build == WinBuild_PlugIn ? &kPlugInTable : &kInstallerTable;
 }
 

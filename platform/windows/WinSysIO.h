@@ -10,8 +10,10 @@
 #include "core/foundation/SysIO.h"
 
 // The installer is built with wide text and asks for the profile by known folder and runs the
-// wide chooser; the plug-ins ask by folder id and run the 8-bit chooser.
-enum WinBuild : int { WinBuild_Installer = 0, WinBuild_PlugIn = 1 };
+// wide chooser; the plug-ins ask by folder id and run the 8-bit chooser. The Cinema 4D build's
+// table is the plug-ins' with its own services: folder and file removal, program starts (empty
+// arguments as an empty text), the document's program, the main module's path, the system clock.
+enum WinBuild : int { WinBuild_Installer = 0, WinBuild_PlugIn = 1, WinBuild_C4d = 2 };
 
 // The Windows table of the build; it lives for the whole process.
 const SysIOPlatform* WinSysIOPlatform(WinBuild build = WinBuild_Installer);

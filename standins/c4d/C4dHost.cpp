@@ -122,6 +122,8 @@ void C4dHost::Unload()
 {
     FreeOwned();
     m_registry.clear();
+    // The modules' functions go with the module.
+    for (const PythonModule& m : modules) ForgetPythonModule(m.name.c_str());
     modules.clear();
     if (m_handle) dlclose(m_handle);
     m_handle = nullptr;
@@ -290,7 +292,7 @@ PythonObject* C4dHost::CallPython(const char* module, const char* method)
     for (const PythonModule& m : modules)
         if (m.name == module)
             for (const PythonMethod& f : m.methods)
-                if (f.name == method && f.function) return f.function(nullptr, nullptr);
+                if (f.name == method && f.function) return f.function(nullptr, nullptr, nullptr);
     return nullptr;
 }
 
@@ -419,36 +421,4 @@ Bool RegisterCustomGuiPlugin(const String& name, Int32 info, CustomGuiData* dat)
 {
     C4dHost* h = C4dHost::Current();
     return Register(Make(C4dHost::kGui, dat ? dat->GetId() : 0, name, info, dat), h && h->failGui);
-}
-
-// ---- Python ----
-void PythonMethodData::Init(const String& name, PythonFunction function, Int32 flags, const String& doc)
-{
-    m_name = name;
-    m_function = function;
-    m_flags = flags;
-    m_doc = doc;
-}
-
-Bool PythonMethodArray::Resize(Int32 count)
-{
-    if (count < 0) return false;
-    m_items.assign(std::size_t(count), PythonMethodData());
-    return true;
-}
-
-Bool PythonLibrary::InitModule(const String& name, PythonMethodData* methods, const String& doc)
-{
-    C4dHost* h = C4dHost::Current();
-    if (!h || !methods || h->failPythonModule) return false;
-    C4dHost::PythonModule m{name.ToUtf8(), doc.ToUtf8(), {}};
-    for (PythonMethodData* d = methods; !(d->Name().IsEmpty() && !d->Function()); ++d)
-        m.methods.push_back(C4dHost::PythonMethod{d->Name().ToUtf8(), d->Doc().ToUtf8(), d->Function(), d->Flags()});
-    for (C4dHost::PythonModule& old : h->modules)
-        if (old.name == m.name) {
-            old = std::move(m);
-            return true;
-        }
-    h->modules.push_back(std::move(m));
-    return true;
 }

@@ -112,6 +112,27 @@ public:
     std::vector<PythonModule> modules;
     // The module's method of that name called (self and arguments null); null when missing.
     PythonObject* CallPython(const char* module, const char* method);
+
+    // ---- Python (C4dPython.cpp) ----
+    // Starts the interpreter once per process (malloc as its allocator, isolated from the
+    // environment and the user's site); true when it runs. EndPython ends it for good.
+    static bool StartPython();
+    static void EndPython();
+    static bool PythonRunning();
+    // One Run of a script runner while this host was current: its name and text, whether it ran,
+    // the error it raised ("TypeError: ..."), and str() of every global not named "__...".
+    struct ScriptRun {
+        std::string name, text;
+        bool ok;
+        std::string error;
+        std::map<std::string, std::string> globals;
+    };
+    std::vector<ScriptRun> scriptRuns;
+    // The text through a runner named "c4dhost" (recorded in scriptRuns); whether it ran.
+    bool RunPython(const std::string& text);
+    // Takes the module of that name out of the interpreter's modules (its functions' library is
+    // going); nothing when none.
+    static void ForgetPythonModule(const char* name);
     static long LiveAllocations();
 
     // ---- the user interface ----

@@ -180,9 +180,14 @@ C4D_API Bool InstallLibrary(Int32 id, const CustomGuiLib* lib, Int32 version, In
 // The GUI's id is its factory's GetId().
 C4D_API Bool RegisterCustomGuiPlugin(const String& name, Int32 info, CustomGuiData* dat);
 
-// ---- the host's Python library (a shim: methods are called by name, there is no Python) ----
+// ---- the host's Python library (the interpreter lives in the host; the plug-in sees handles) ----
+// An object of the host's Python, opaque to the plug-in.
 struct PythonObject;
-using PythonFunction = PythonObject* (*)(PythonObject* self, PythonObject* args);
+// A module function: the module, the tuple of positional arguments and the dictionary of keyword
+// arguments (null: none); a new object, or null with the interpreter's error set.
+using PythonFunction = PythonObject* (*)(PythonObject* self, PythonObject* args, PythonObject* keywords);
+// The one flag value the host takes: positional and keyword arguments.
+inline constexpr Int32 PYFN_FLAGS_KEYWORDS = 2;
 
 class C4D_API PythonMethodData {
 public:
@@ -217,6 +222,35 @@ private:
 class C4D_API PythonLibrary {
 public:
     // A module of the methods up to the terminator (a record with an empty name and no function);
-    // a module of the same name is replaced. False when the host refuses it.
+    // a module of the same name is replaced. The host copies the records. False when the host
+    // refuses it (a flag value other than PYFN_FLAGS_KEYWORDS among them too).
     Bool InitModule(const String& name, PythonMethodData* methods, const String& doc);
+    // The keyword-aware parser: the format's codes in order, "$" one host string (a String*
+    // follows for each, in order; at most 4); keywordList names the parameters (null-terminated).
+    // False with the interpreter's own error set (TypeError for a missing, extra or unknown
+    // argument or a value that is no str); the strings are set only on success.
+    Bool ParseTupleAndKeywords(PythonObject* args, PythonObject* keywords, const char* format,
+                               const char* const* keywordList, ...);
+    // New references to None, an integer and a string (null when no interpreter runs).
+    PythonObject* ReturnPyNone();
+    PythonObject* ReturnPyInt(Int64 value);
+    PythonObject* ReturnPyString(const String& text);
+};
+
+// The host's script runner: one script text run in fresh globals.
+class C4D_API PythonScriptRunner {
+public:
+    static PythonScriptRunner* Alloc();
+    static void Free(PythonScriptRunner*& runner);
+    // Fresh globals with __name__ = name; false when no interpreter runs.
+    Bool Init(const String& name);
+    // The whole text as one script (file input); false when it raised (the host records the
+    // error) or the runner is not initialised.
+    Bool Run(const String& text);
+    ~PythonScriptRunner();
+
+private:
+    PythonScriptRunner() = default;
+    PythonObject* m_globals = nullptr;
+    std::string m_name;
 };

@@ -175,7 +175,10 @@ HRESULT SHGetFolderPathW(HWND owner, int folder, HANDLE token, DWORD flags, LPWS
 
 inline constexpr int SW_SHOWNORMAL = 1;
 // Recorded (win32_standin::ShellCalls); answers the set result as an HINSTANCE (default 42).
+// Verb "runas" asks the scripted prompt first (win32_standin::ScriptElevation); declined:
+// SE_ERR_ACCESSDENIED, still recorded.
 HMODULE ShellExecuteW(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, int show);
+inline constexpr int SE_ERR_ACCESSDENIED = 5;
 
 inline constexpr UINT MB_OK = 0x0;
 inline constexpr UINT MB_OKCANCEL = 0x1;

@@ -7,6 +7,7 @@
 #include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -69,6 +70,8 @@ T* As(HANDLE h)
 
 std::mutex g_mutex;
 win32_standin::ElevationScript g_script;
+bool g_timeAnswerSet = false;
+std::uint64_t g_timeAnswer = 0;
 int g_prompts = 0;
 win32_standin::ShellExRecord g_shellEx;
 win32_standin::SecurityRecord g_security;
@@ -649,6 +652,43 @@ void win32_standin::ScriptElevation(const ElevationScript& script)
     g_script = script;
 }
 
+bool win32_standin::AskElevation()
+{
+    ElevationScript script;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        ++g_prompts;
+        script = g_script;
+    }
+    if (script.promptMs > 0) Sleep(DWORD(script.promptMs));
+    return script.accept;
+}
+
+void win32_standin::SetSystemTimeAnswer(std::uint64_t fileTime)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_timeAnswerSet = true;
+    g_timeAnswer = fileTime;
+}
+
+void GetSystemTimeAsFileTime(FILETIME* time)
+{
+    if (!time) return;
+    std::uint64_t units = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (g_timeAnswerSet) units = g_timeAnswer;
+    }
+    if (units == 0) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        // 1601 to 1970 in 100 ns units.
+        units = std::uint64_t(now.tv_sec) * 10000000u + std::uint64_t(now.tv_nsec) / 100u + 116444736000000000u;
+    }
+    time->dwLowDateTime = DWORD(units & 0xFFFFFFFFu);
+    time->dwHighDateTime = DWORD(units >> 32);
+}
+
 int win32_standin::ElevationPrompts()
 {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -684,4 +724,6 @@ void win32_standin::ResetProcessState()
     g_security = SecurityRecord();
     g_imageAnswerSet = false;
     g_imageAnswer.clear();
+    g_timeAnswerSet = false;
+    g_timeAnswer = 0;
 }

@@ -173,6 +173,9 @@ HRESULT CoCreateGuid(GUID* guid);
 RPC_STATUS UuidToStringW(const UUID* uuid, RPC_WSTR* text);
 RPC_STATUS RpcStringFreeW(RPC_WSTR* text);
 
+// The system time as a file time (100 ns units since 1601): the clock's, or the set answer.
+void GetSystemTimeAsFileTime(FILETIME* time);
+
 namespace win32_standin {
 
 // What "runas" does: the prompt's answer after `promptMs`, and what is started (empty: the file's
@@ -189,6 +192,11 @@ struct ElevationScript {
 void ScriptElevation(const ElevationScript& script);
 // Prompts shown since Reset.
 int ElevationPrompts();
+// The scripted prompt of a "runas" start (ShellExecuteW's too): counts it, waits promptMs and
+// gives the scripted answer.
+bool AskElevation();
+// What GetSystemTimeAsFileTime answers until Reset (the clock's time by default).
+void SetSystemTimeAnswer(std::uint64_t fileTime);
 // What ShellExecuteExW got last (texts UTF-8, null ones "<null>").
 struct ShellExRecord {
     int calls = 0;

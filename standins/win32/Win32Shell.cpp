@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/foundation/TextEncoding.h"
+#include "standins/win32/Win32Process.h"
 #include "standins/win32/Win32StandIn.h"
 #include "standins/win32/Win32Windows.h"
 
@@ -125,6 +126,9 @@ HMODULE ShellExecuteW(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters
 {
     g_shell.push_back(win32_standin::ShellCall{owner == nullptr, Utf8OrNull(verb), Utf8OrNull(file),
                                                Utf8OrNull(parameters), Utf8OrNull(directory), show});
+    // An elevated start asks first; declined, the shell answers "access denied".
+    if (g_shell.back().verb == "runas" && !win32_standin::AskElevation())
+        return reinterpret_cast<HMODULE>(std::intptr_t(SE_ERR_ACCESSDENIED));
     // What the started program does (Modeler rewriting its menu file), after the record.
     if (g_shellHook && g_shellResult > 32) g_shellHook(g_shell.back());
     return reinterpret_cast<HMODULE>(static_cast<std::intptr_t>(g_shellResult));

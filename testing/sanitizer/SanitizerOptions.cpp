@@ -13,10 +13,11 @@ extern "C" {
 const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0"; }
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 // Allocations that Mesa's drivers and the LLVM JIT keep for the process (the OpenGL tests run on
-// them); never our frames.
+// them), and the interned objects CPython's finalisation leaves (the stand-in Cinema 4D's Python);
+// never our frames.
 const char* __lsan_default_suppressions()
 {
-    return "leak:libLLVM\nleak:swrast_dri.so\nleak:libgallium\nleak:libGLX_mesa.so\n";
+    return "leak:libLLVM\nleak:swrast_dri.so\nleak:libgallium\nleak:libGLX_mesa.so\nleak:libpython3.11\n";
 }
 }
 

@@ -221,6 +221,7 @@ bool SysIO::PathToProgramsOstrafenDir(Path<char>& path, bool create)
 
 bool SysIO::PathToCurrentExe(Path<char>& path)
 {
+    if (s_SysIOPlatform && s_SysIOPlatform->PathToCurrentExe) return s_SysIOPlatform->PathToCurrentExe(path);
     // The link to the running executable; grow the buffer until the name fits.
     for (size_t size = 256; size <= (1u << 16); size *= 2) {
         std::unique_ptr<char[]> buf(new (std::nothrow) char[size]);

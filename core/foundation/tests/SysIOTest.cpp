@@ -526,6 +526,42 @@ TEST_F(SysIOTest, WebPageGoesToTheLauncher)
     EXPECT_EQ(g_urls, std::vector<std::string>{"https://example.org/a?b=c d"});
 }
 
+// A document opens through the launcher without a table's own service; a table's document,
+// program path and clock come first, an injected clock before the table's.
+TEST_F(SysIOTest, DocumentsProgramPathAndClockThroughTheTableWhenItHasThem)
+{
+    g_urls.clear();
+    auto old = Web::SetLauncher([](const char* url) {
+        g_urls.push_back(url);
+        return true;
+    });
+    EXPECT_TRUE(SysIO::OpenWithDefaultPrg(DynamicString<char>("/docs/plan.pdf")));
+    EXPECT_FALSE(SysIO::OpenWithDefaultPrg(DynamicString<char>("")));
+    EXPECT_EQ(g_urls, std::vector<std::string>{"/docs/plan.pdf"});
+
+    SysIOPlatform table{};
+    table.OpenWithDefaultPrg = [](const char* document) { return std::strcmp(document, "C:\\a.pdf") == 0; };
+    table.PathToCurrentExe = [](Path<char>& path) {
+        path.SetString("C:\\Maxon\\host.exe");
+        return true;
+    };
+    table.Ticks = [] { return 1.234; };
+    const SysIOPlatform* previous = SysIO::SetSysIOPlatform(&table);
+    EXPECT_TRUE(SysIO::OpenWithDefaultPrg(DynamicString<char>("C:\\a.pdf")));
+    EXPECT_FALSE(SysIO::OpenWithDefaultPrg(DynamicString<char>("C:\\b.pdf")));
+    Path<char> exe;
+    EXPECT_TRUE(SysIO::PathToCurrentExe(exe));
+    EXPECT_STREQ(exe.Text(), "C:\\Maxon\\host.exe");
+    EXPECT_EQ(SysIO::Ticks(), 1.234);
+    const SysIO::TicksSource source = SysIO::SetTicksSource([] { return 7.0; });
+    EXPECT_EQ(SysIO::Ticks(), 7.0);
+    SysIO::SetTicksSource(source);
+    SysIO::SetSysIOPlatform(previous);
+    Web::SetLauncher(old);
+    EXPECT_EQ(g_urls.size(), 1u);  // the table's document never reached the launcher
+    EXPECT_NE(SysIO::Ticks(), 1.234);
+}
+
 TEST_F(SysIOTest, BundleWalk)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -219,6 +219,7 @@ bool SysIO::PathToProgramsOstrafenDir(Path<char>& path, bool create)
 // No bundles on Windows: the program itself.
 bool SysIO::PathToCurrentExe(Path<char>& path)
 {
+    if (s_SysIOPlatform && s_SysIOPlatform->PathToCurrentExe) return s_SysIOPlatform->PathToCurrentExe(path);
     std::wstring units(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = GetModuleFileNameW(nullptr, units.data(), DWORD(units.size()));

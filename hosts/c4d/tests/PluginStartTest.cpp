@@ -59,13 +59,13 @@ protected:
 
 Tag* StartupToolbar() { return g_opt.Obj() ? g_opt->OptionTag("Global", "StartupToolbar") : nullptr; }
 
-PythonObject* TestMethod(PythonObject*, PythonObject*)
+PythonObject* TestMethod(PythonObject*, PythonObject*, PythonObject*)
 {
     static int s_value = 7;
     return reinterpret_cast<PythonObject*>(&s_value);
 }
 
-PythonObject* EarlyMethod(PythonObject*, PythonObject*) { return nullptr; }
+PythonObject* EarlyMethod(PythonObject*, PythonObject*, PythonObject*) { return nullptr; }
 
 // Registered by a static initialiser, before any PluginStart: it must survive.
 const bool kRegisteredEarly = (C4dPythonRegisterFunc(&EarlyMethod, "early_method"), true);
@@ -210,7 +210,7 @@ TEST_F(C4dStarted, ScriptingModuleOfTheRegisteredMethods)
     EXPECT_EQ(m_host.modules[0].doc, "Extend Python API");
     ASSERT_EQ(m_host.modules[0].methods.size(), 2u);
     EXPECT_EQ(m_host.modules[0].methods[0].name, "early_method");
-    EXPECT_EQ(m_host.CallPython("kaldo", kName), TestMethod(nullptr, nullptr));
+    EXPECT_EQ(m_host.CallPython("kaldo", kName), TestMethod(nullptr, nullptr, nullptr));
     EXPECT_EQ(m_host.printed, std::vector<std::string>{"'kaldo' module successfully initialized"});
     // A second message frees the first table: one alive.
     EXPECT_TRUE(PluginMessage(1027123, nullptr));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "core/foundation/SafeSave.h"
 #include "platform/windows/WinApi.h"
+#include "platform/windows/WinC4dServices.h"
 #include "platform/windows/WinSysIO.h"
 #include "platform/windows/WinWide.h"
 #include "testing/setup/SetupHost.h"
@@ -594,6 +596,135 @@ TEST_F(WinFileOpsTest, ExecuteAsksTheShellAndElevatesOnlyWhenAsked)
     EXPECT_EQ(calls[0].show, SW_SHOWNORMAL);
     EXPECT_EQ(calls[1].verb, "runas");
     EXPECT_EQ(calls[1].parameters, "<null>");
+}
+#endif
+
+// ---- the Cinema 4D build's table ---------------------------------------------------------------
+
+class WinC4dServicesTest : public WinFileOpsTest {
+protected:
+    void SetUp() override
+    {
+        WinFileOpsTest::SetUp();
+        SysIO::SetSysIOPlatform(WinSysIOPlatform(WinBuild_C4d));
+        SetRefusalHandler(nullptr);  // a plug-in has none
+    }
+};
+
+TEST_F(WinC4dServicesTest, FileServicesCaseTable)
+{
+    ASSERT_TRUE(Put("%\\empty.txt", ""));
+    ASSERT_TRUE(Put("%\\bom.txt", "\xEF\xBB\xBFhi"));
+    ASSERT_TRUE(Put("%\\zero.bin", std::string("ab\0cd", 5)));
+    ASSERT_TRUE(SysIO::MakeDir(R("%\\full").c_str()));
+    ASSERT_TRUE(Put("%\\full\\f.txt", "x"));
+    struct Case {
+        const char* path;
+        int sizeStatus;
+        std::uint64_t size;  // 77: untouched
+        bool isFile;
+        int readStatus;
+        const char* text;  // "untouched": the text kept
+    };
+    const Case cases[] = {
+        {"%\\empty.txt", 0, 0, true, 0, ""},
+        {"%\\bom.txt", 0, 5, true, 0, "\xEF\xBB\xBFhi"},
+        {"%\\zero.bin", 0, 5, true, 0, "ab"},
+        {"%\\full", 1, 77, false, 1, "untouched"},
+        {"%\\missing.txt", 1, 77, false, 1, "untouched"},
+    };
+    for (const Case& c : cases) {
+        std::uint64_t size = 77;
+        EXPECT_EQ(SysIO::FileSize(R(c.path).c_str(), size), c.sizeStatus) << c.path;
+        EXPECT_EQ(size, c.size) << c.path;
+        EXPECT_EQ(SysIO::IsFile(R(c.path).c_str()), c.isFile) << c.path;
+        DynamicString<char> text("untouched");
+        EXPECT_EQ(SysIO::ReadTextUTF8FileToDACSTR(R(c.path).c_str(), text), c.readStatus) << c.path;
+        EXPECT_STREQ(text.Text(), c.text) << c.path;
+    }
+    // A folder that still holds a file stays; emptied, it goes.
+    EXPECT_FALSE(SysIO::DelDir(R("%\\full").c_str()));
+    EXPECT_TRUE(Dir("%\\full"));
+    EXPECT_TRUE(SysIO::DelFile(R("%\\full\\f.txt").c_str()));
+    EXPECT_FALSE(SysIO::DelFile(R("%\\full\\f.txt").c_str()));
+    EXPECT_TRUE(SysIO::DelDir(R("%\\full").c_str()));
+    EXPECT_FALSE(Dir("%\\full"));
+}
+
+TEST_F(WinC4dServicesTest, TheProgramsOwnPathWithItsFileName)
+{
+    Path<char> exe("unchanged");
+#if defined(_WIN32)
+    ASSERT_TRUE(SysIO::PathToCurrentExe(exe));
+    const std::string text = exe.Text();
+    EXPECT_NE(text.find("windows_tests"), std::string::npos) << text;
+    EXPECT_NE(text.find(':'), std::string::npos) << text;  // a Windows path
+#else
+    // The test program lies outside the sandbox: the module's name is set.
+    const WCHAR host[] = u"C:\\Maxon\\CINEMA 4D \u00e9.exe";
+    win32_standin::SetModuleFileNameAnswer(host, int(std::size(host)) - 1);
+    ASSERT_TRUE(SysIO::PathToCurrentExe(exe));
+    EXPECT_STREQ(exe.Text(), "C:\\Maxon\\CINEMA 4D \xC3\xA9.exe");
+    // A name that does not fit the buffer leaves the path as it was.
+    std::vector<WCHAR> longName(300, u'a');
+    win32_standin::SetModuleFileNameAnswer(longName.data(), int(longName.size()));
+    Path<char> kept("kept");
+    EXPECT_FALSE(SysIO::PathToCurrentExe(kept));
+    EXPECT_STREQ(kept.Text(), "kept");
+#endif
+}
+
+TEST_F(WinC4dServicesTest, TicksFromTheSystemTimeInWholeMilliseconds)
+{
+    EXPECT_EQ(WinFileTimeToSeconds(116444736000000000ull + 12345678ull), 1.234);
+    EXPECT_EQ(WinFileTimeToSeconds(116444736000000000ull + 9999ull), 0.0);
+#if !defined(_WIN32)
+    win32_standin::SetSystemTimeAnswer(116444736000000000ull + 12345678ull);
+    EXPECT_EQ(SysIO::Ticks(), 1.234);
+    win32_standin::Reset();
+#endif
+    const double first = SysIO::Ticks();
+    Sleep(1000);
+    const double second = SysIO::Ticks();
+    EXPECT_GT(first, 1.7e9);  // seconds since 1970, not since the boot
+    EXPECT_GE(second - first, 0.999);
+    EXPECT_LT(second - first, 1.1);
+    EXPECT_EQ(std::round(second * 1000.0), second * 1000.0);
+}
+
+#if !defined(_WIN32)
+TEST_F(WinC4dServicesTest, ProgramStartsAndDocumentsThroughTheShell)
+{
+    const Path<char> program("C:\\Programs\\tool.exe");
+    EXPECT_TRUE(SysIO::Execute(program, DynamicString<char>(""), false));
+    EXPECT_TRUE(SysIO::Execute(program, DynamicString<char>("-a b"), true));
+    win32_standin::ElevationScript declined;
+    declined.accept = false;
+    win32_standin::ScriptElevation(declined);
+    EXPECT_FALSE(SysIO::Execute(program, DynamicString<char>(""), true));
+    EXPECT_TRUE(SysIO::OpenWithDefaultPrg(DynamicString<char>("C:\\Docs\\plan.pdf")));
+    win32_standin::SetShellResult(31);
+    EXPECT_FALSE(SysIO::OpenWithDefaultPrg(DynamicString<char>("C:\\Docs\\plan.pdf")));
+    int n = 0;
+    const win32_standin::ShellCall* calls = win32_standin::ShellCalls(n);
+    ASSERT_EQ(n, 5);
+    struct Want {
+        const char *verb, *file, *parameters;
+    };
+    const Want want[] = {
+        {"<null>", "C:\\Programs\\tool.exe", ""}, {"runas", "C:\\Programs\\tool.exe", "-a b"},
+        {"runas", "C:\\Programs\\tool.exe", ""},  {"open", "C:\\Docs\\plan.pdf", "<null>"},
+        {"open", "C:\\Docs\\plan.pdf", "<null>"},
+    };
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(calls[i].verb, want[i].verb) << i;
+        EXPECT_EQ(calls[i].file, want[i].file) << i;
+        EXPECT_EQ(calls[i].parameters, want[i].parameters) << i;
+        EXPECT_TRUE(calls[i].ownerNull) << i;
+        EXPECT_EQ(calls[i].directory, "<null>") << i;
+        EXPECT_EQ(calls[i].show, SW_SHOWNORMAL) << i;
+    }
+    EXPECT_EQ(win32_standin::ElevationPrompts(), 2);
 }
 #endif
 

@@ -5,6 +5,9 @@
 // cache as OBJ. --command runs a registered command on the active document; --tool-script plays a
 // script of tool input (C4dToolScript.h's bytes) through the document's tool in the script's top
 // view, then prints the answers, the document's objects and undo groups (--cache: their caches).
+// --python runs a Python file after the module message 1027123 (the interpreter is started once
+// for the run and ended before the end): the modules and their methods, what the script printed,
+// its error and its outcome, then the active document's objects and undo groups.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +46,31 @@ std::vector<unsigned char> ReadBytes(const char* path)
     return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The modules made, then each file run in fresh globals; 1 when a file is missing or raised.
+int RunPythonFiles(C4dHost& host, const std::vector<const char*>& files)
+{
+    for (const C4dHost::PythonModule& m : host.modules) {
+        std::printf("python module %s:", m.name.c_str());
+        for (const C4dHost::PythonMethod& f : m.methods) std::printf(" %s", f.name.c_str());
+        std::printf("\n");
+    }
+    int status = 0;
+    for (const char* file : files) {
+        const std::vector<unsigned char> bytes = ReadBytes(file);
+        std::fflush(stdout);
+        const bool ran = !bytes.empty() && host.RunPython(std::string(bytes.begin(), bytes.end()));
+        if (!host.scriptRuns.empty() && !host.scriptRuns.back().error.empty())
+            std::printf("python error: %s\n", host.scriptRuns.back().error.c_str());
+        std::printf("python %s: %s\n", file, ran ? "ran" : "failed");
+        if (!ran) status = 1;
+    }
+    BaseDocument* doc = GetActiveDocument();
+    for (BaseObject* op = doc ? doc->GetFirstObject() : nullptr; op; op = op->GetNext())
+        std::printf("object %d %s\n", op->GetType(), op->GetName().ToUtf8().c_str());
+    std::printf("undo groups: %d\n", doc ? doc->UndoGroupCount() : 0);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -56,6 +84,7 @@ int main(int argc, char** argv)
     const char* obj = nullptr;
     int command = 0;
     const char* toolScript = nullptr;
+    std::vector<const char*> pythonFiles;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) {
             home = argv[++i];
@@ -73,6 +102,8 @@ int main(int argc, char** argv)
             command = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--tool-script") == 0 && i + 1 < argc) {
             toolScript = argv[++i];
+        } else if (std::strcmp(argv[i], "--python") == 0 && i + 1 < argc) {
+            pythonFiles.push_back(argv[++i]);
         } else {
             module = argv[i];
         }
@@ -81,10 +112,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: c4dhost [--home DIR] [--listing] [--fail-gui] [--document FILE [--cache] [--obj FILE]] "
                      "[--command ID] "
-                     "[--tool-script FILE [--cache]] MODULE\n");
+                     "[--tool-script FILE [--cache]] [--python FILE]... MODULE\n");
         return 2;
     }
     if (home) C4dHost::SetHome(home);
+    if (!pythonFiles.empty() && !C4dHost::StartPython()) {
+        std::fprintf(stderr, "c4dhost: Python does not start\n");
+        return 1;
+    }
     C4dHost host;
     host.failGui = failGui;
     std::string error;
@@ -102,9 +137,11 @@ int main(int argc, char** argv)
             std::printf("%s %d %s\n", C4dHost::KindName(r.kind), r.id, r.name.c_str());
     }
     // The messages of a host's start, then the end.
-    for (int id : {1, 1027123, 450000215, 1026662})
-        std::printf("PluginMessage %d: %s\n", id, host.Message(id) ? "true" : "false");
     int status = 0;
+    for (int id : {1, 1027123, 450000215, 1026662}) {
+        if (id == 1026662 && !pythonFiles.empty()) status |= RunPythonFiles(host, pythonFiles);
+        std::printf("PluginMessage %d: %s\n", id, host.Message(id) ? "true" : "false");
+    }
     if (document) {
         BaseDocument* doc = LoadDocument(Filename(String(document)), SCENEFILTER_DEFAULT_LOAD, nullptr, nullptr);
         std::printf("LoadDocument %s: %s\n", document, doc ? "loaded" : "failed");
@@ -144,5 +181,6 @@ int main(int argc, char** argv)
     host.End();
     std::printf("PluginEnd: done\n");
     host.Unload();
+    C4dHost::EndPython();
     return status;
 }

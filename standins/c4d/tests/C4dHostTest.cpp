@@ -18,10 +18,41 @@ struct CountedCommand : CommandData {
 };
 int CountedCommand::s_alive = 0;
 
-PythonObject* Answer(PythonObject*, PythonObject*)
+PythonObject* Answer(PythonObject*, PythonObject*, PythonObject*)
 {
     static int s_answer = 42;
     return reinterpret_cast<PythonObject*>(&s_answer);
+}
+
+// Methods over the host's parser and results: the strings read, joined by "|".
+const char* const kStr[] = {"str", nullptr};
+const char* const kStrStr[] = {"str", "str", nullptr};
+const char* const kNone[] = {nullptr};
+PythonObject* One(PythonObject*, PythonObject* args, PythonObject* keywords)
+{
+    PythonLibrary lib;
+    String a;
+    if (!lib.ParseTupleAndKeywords(args, keywords, "$", kStr, &a)) return nullptr;
+    return lib.ReturnPyString(a);
+}
+PythonObject* Two(PythonObject*, PythonObject* args, PythonObject* keywords)
+{
+    PythonLibrary lib;
+    String a, b;
+    if (!lib.ParseTupleAndKeywords(args, keywords, "$$", kStrStr, &a, &b)) return nullptr;
+    return lib.ReturnPyString(String((a.ToUtf8() + "|" + b.ToUtf8()).c_str()));
+}
+PythonObject* Nothing(PythonObject*, PythonObject* args, PythonObject* keywords)
+{
+    PythonLibrary lib;
+    if (!lib.ParseTupleAndKeywords(args, keywords, "", kNone)) return nullptr;
+    return lib.ReturnPyNone();
+}
+PythonObject* Number(PythonObject*, PythonObject* args, PythonObject* keywords)
+{
+    PythonLibrary lib;
+    if (!lib.ParseTupleAndKeywords(args, keywords, "", kNone)) return nullptr;
+    return lib.ReturnPyInt(1);
 }
 
 }  // namespace
@@ -245,7 +276,7 @@ TEST(C4dPython, ModulesOfMethodsUpToTheTerminator)
     ASSERT_EQ(host.modules.size(), 1u);
     EXPECT_EQ(host.modules[0].doc, "doc 2");
     ASSERT_EQ(host.modules[0].methods.size(), 1u);
-    EXPECT_EQ(host.CallPython("kaldo", "answer"), Answer(nullptr, nullptr));
+    EXPECT_EQ(host.CallPython("kaldo", "answer"), Answer(nullptr, nullptr, nullptr));
     EXPECT_EQ(host.CallPython("kaldo", "none"), nullptr);
     EXPECT_EQ(host.CallPython("other", "answer"), nullptr);
     host.failPythonModule = true;
@@ -375,4 +406,73 @@ TEST(C4dString, CharactersWithoutAUtf8Form)
     EXPECT_STREQ(buf, "");
     EXPECT_EQ(s.ToUtf8(), "a\xEF\xBF\xBD");
     EXPECT_EQ(s.GetCStringLen(STRINGENCODING_7BIT), 2);
+}
+
+TEST(C4dPython, EmbeddedModuleParserResultsAndRunner)
+{
+    ASSERT_TRUE(C4dHost::StartPython());
+    C4dHost host;
+    PythonMethodArray* methods = NewHostObj<PythonMethodArray>();
+    ASSERT_TRUE(methods->Resize(5));
+    (*methods)[0].Init("one", &One, PYFN_FLAGS_KEYWORDS, "");
+    (*methods)[1].Init("two", &Two, PYFN_FLAGS_KEYWORDS, "");
+    (*methods)[2].Init("nothing", &Nothing, PYFN_FLAGS_KEYWORDS, "");
+    (*methods)[3].Init("number", &Number, PYFN_FLAGS_KEYWORDS, "");
+    (*methods)[4].Init(String(), nullptr, 0, String());
+    PythonLibrary library;
+    ASSERT_TRUE(library.InitModule("shim", methods->GetFirst(), "Extend"));
+    DeleteHostObj(methods);  // the host keeps its own copy
+
+    struct Case {
+        const char* script;
+        const char* error;  // "" when it runs
+        const char* r;      // str(r) afterwards
+    };
+    const Case cases[] = {
+        {"import shim, sys\nr = [m for m in dir(shim) if not m.startswith('_')], shim.__doc__, 'shim' in sys.modules",
+         "", "(['nothing', 'number', 'one', 'two'], 'Extend', True)"},
+        {"import shim\nr = shim.one('x\\u00e9')", "", "x\xC3\xA9"},
+        {"import shim\nr = shim.one(str='k')", "", "k"},
+        {"import shim\nr = shim.one('\\udc80')", "", "?"},  // a lone surrogate through UTF-8
+        {"import shim\nr = shim.two('a', 'b')", "", "a|b"},
+        {"import shim\nr = shim.nothing(), shim.number(), type(shim.number()).__name__", "", "(None, 1, 'int')"},
+        {"import shim\nr = shim.one()", "TypeError: ", ""},
+        {"import shim\nr = shim.one('a', 'b')", "TypeError: ", ""},
+        {"import shim\nr = shim.one(b'a')", "TypeError: ", ""},
+        {"import shim\nr = shim.one(1)", "TypeError: ", ""},
+        {"import shim\nr = shim.one(text='a')", "TypeError: ", ""},
+        {"import shim\nr = shim.one('a', str='b')", "TypeError: ", ""},
+        {"import shim\nr = shim.nothing(1)", "TypeError: ", ""},
+        {"import shim\nr = shim.nothing(str='a')", "TypeError: ", ""},
+        {"r = 1 +", "SyntaxError: ", ""},
+    };
+    for (const Case& c : cases) {
+        host.scriptRuns.clear();
+        EXPECT_EQ(host.RunPython(c.script), c.error[0] == 0) << c.script;
+        ASSERT_EQ(host.scriptRuns.size(), 1u);
+        const C4dHost::ScriptRun& run = host.scriptRuns[0];
+        EXPECT_EQ(run.name, "c4dhost");
+        EXPECT_EQ(run.error.substr(0, std::strlen(c.error)), c.error) << c.script << ": " << run.error;
+        if (c.error[0]) {
+            EXPECT_GT(run.error.size(), std::strlen(c.error)) << c.script;
+        }
+        const auto r = run.globals.find("r");
+        EXPECT_EQ(r == run.globals.end() ? "" : r->second, c.r) << c.script;
+    }
+    // Each run has fresh globals.
+    ASSERT_TRUE(host.RunPython("g = 5"));
+    EXPECT_FALSE(host.RunPython("h = g"));
+    EXPECT_EQ(host.scriptRuns.back().error, "NameError: name 'g' is not defined");
+    // A flag value the host does not take refuses the module; the module goes with its library.
+    PythonMethodData other[2];
+    other[0].Init("f", &One, 1, "");
+    EXPECT_FALSE(library.InitModule("other", other, ""));
+    host.Unload();
+    EXPECT_FALSE(host.RunPython("import shim"));
+    // Without a runner's Init nothing runs.
+    PythonScriptRunner* runner = PythonScriptRunner::Alloc();
+    ASSERT_NE(runner, nullptr);
+    EXPECT_FALSE(runner->Run(String("x = 1")));
+    PythonScriptRunner::Free(runner);
+    EXPECT_EQ(runner, nullptr);
 }

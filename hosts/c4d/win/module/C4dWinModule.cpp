@@ -1,0 +1,10 @@
+// The load and unload routines of kaldo_c4d_win alone: the load runs before any entry point is
+// called, the unload after the last.
+#include "hosts/c4d/win/C4dWinSide.h"
+
+namespace {
+
+__attribute__((constructor)) void C4dWinModuleLoad() { C4dWinLoad(); }
+__attribute__((destructor)) void C4dWinModuleUnload() { C4dWinUnload(); }
+
+}  // namespace
