@@ -25,5 +25,4 @@ KALDO_LW_PENDING(Activate_q_Boolean2DTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_ConectCurve, kLwCommandSequenceVersion)
 KALDO_LW_PENDING(Activate_q_ElementTool, kLwMeshEditToolVersion)
 KALDO_LW_PENDING(Activate_q_SurfaceToEdges, kLwCommandSequenceVersion)
-KALDO_LW_PENDING(Activate_q_CapHoleTool, kLwMeshEditToolVersion)
 // clang-format on
