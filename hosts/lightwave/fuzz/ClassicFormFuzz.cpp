@@ -69,6 +69,7 @@
 #include "hosts/lightwave/classic/q_AngleTool.h"
 #include "hosts/lightwave/classic/q_AreaTool.h"
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
+#include "hosts/lightwave/classic/q_CapHoleTool.h"
 #include "hosts/lightwave/classic/q_CrossWalk.h"
 #include "hosts/lightwave/classic/q_CursToSurfTool.h"
 #include "hosts/lightwave/classic/q_DistanceTool.h"
@@ -185,6 +186,7 @@ const FormEntry kForms[] = {
     {"cross walk", &Activate_q_CrossWalk, {}, true},
     {"distance", &Activate_q_DistanceTool, {}, true},
     {"mesh info", &Activate_q_Info, {}},
+    {"cap hole", &Activate_q_CapHoleTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 

@@ -401,8 +401,8 @@ void CapHoleBuffer(const std::uint8_t* data, std::size_t size, LwHost& host)
     }
     const int outlines = r.Next() % 4;
     std::vector<int> sizes;
-    std::vector<std::vector<int>> corners(std::size_t(outlines));
-    std::vector<std::vector<Vec3<double>>> normals(std::size_t(outlines));
+    std::vector<std::vector<int>> corners(static_cast<std::size_t>(outlines));
+    std::vector<std::vector<Vec3<double>>> normals(static_cast<std::size_t>(outlines));
     std::vector<int*> cornerPtrs;
     std::vector<Vec3<double>*> normalPtrs;
     for (int j = 0; j < outlines; ++j) {

@@ -19,12 +19,14 @@
 #include "hosts/lightwave/classic/legacy/edges.h"
 #include "hosts/lightwave/classic/legacy/elementsApi.h"
 #include "hosts/lightwave/classic/q_CapHoleTool.h"
+#include "hosts/lightwave/tests/CapHoleFormTable.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "hosts/lightwave/tests/MeshMeasures.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolHost.h"
 #include "standins/lightwave/LwToolRun.h"
+#include "testing/host/FuzzSeeds.h"
 #include "testing/lightwave/XPanelConformance.h"
 
 namespace {
@@ -372,22 +374,13 @@ TEST_F(CapHoleTool, DoneRightAfterABuildFreesEverything)
     EXPECT_EQ(elements.allocated, 0);
 }
 
-// ---- the form ----
+}  // namespace
 
-TEST_F(CapHoleTool, FormConformsToItsTable)
+// The form's table; its sets run with a reference length of 2.
+const XPanelTable& CapHoleFormTable()
 {
-    LwToolRun run(m_host);
-    ASSERT_EQ(run.Activate(&Activate_q_CapHoleTool), 0);
-    LwHostForm* form = run.Panel();
-    ASSERT_NE(form, nullptr);
-    auto* d = static_cast<st_CAPHOLETOOLDATA*>(run.Tool().instance);
-    d->hole->longestEdge = 2;
-    Path<char> record, tree;
-    ASSERT_TRUE(options_file::RecordPath(record, true));
-    ASSERT_TRUE(options_file::TreePath(tree));
     using S = XPanelSet;
-    const double maxAngle = 2.530727415391778;
-    const XPanelTable table{
+    static const XPanelTable table{
         "cap hole",
         {{kChtDefaults, "Default Settings", "vButton", "integer"},
          {kChtShowOpenEdges, "Show Open Edges", "iChoice", "integer"},
@@ -430,6 +423,25 @@ TEST_F(CapHoleTool, FormConformsToItsTable)
             {0x8004, S::Int, {1}, 0, {0}, false},
         },
     };
+    return table;
+}
+
+namespace {
+// ---- the form ----
+
+TEST_F(CapHoleTool, FormConformsToItsTable)
+{
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_CapHoleTool), 0);
+    LwHostForm* form = run.Panel();
+    ASSERT_NE(form, nullptr);
+    auto* d = static_cast<st_CAPHOLETOOLDATA*>(run.Tool().instance);
+    d->hole->longestEdge = 2;
+    Path<char> record, tree;
+    ASSERT_TRUE(options_file::RecordPath(record, true));
+    ASSERT_TRUE(options_file::TreePath(tree));
+    const double maxAngle = 2.530727415391778;
+    const XPanelTable& table = CapHoleFormTable();
     for (const std::string& diff : XPanelConformance(*form, table, {record.Text(), tree.Text()}, &d->test, &d->dirty))
         ADD_FAILURE() << diff;
     // Reference length 2: a relative 0.25 is 0.5 absolute, an absolute 1 is 0.5 relative.
@@ -470,5 +482,34 @@ TEST_F(CapHoleTool, FormConformsToItsTable)
     EXPECT_EQ(d->test, 1);
     EXPECT_EQ(d->dirty, 1);
     run.Done();
+}
+
+// LegacyGeometryFuzz's cap-hole buffers (the input read again from its start): the saddle in each
+// mode, with a point index past the buffer, a negative one and a size past the points.
+class CapHoleSeeds : public FuzzCorpusFixture<> {
+protected:
+    CapHoleSeeds() : FuzzCorpusFixture("hosts/lightwave/fuzz/corpus/") {}
+    static SeedBytes Saddle(std::uint8_t mode, const std::vector<int>& corners, int size)
+    {
+        // Sixteenths: 0.5 is 8, 1 is 16.
+        SeedBytes out{mode, 4, 0, 0, 8, 16, 0, 0xF8, 16, 16, 8, 0, 16, 0xF8, 1, std::uint8_t(size)};
+        const std::uint8_t normals[4][3] = {{0, 0, 16}, {0, 0, 16}, {0, 0, 16}, {16, 0, 16}};
+        for (std::size_t k = 0; k < corners.size(); ++k)
+            out.insert(out.end(), {std::uint8_t(corners[k]), normals[k % 4][0], normals[k % 4][1], normals[k % 4][2]});
+        return out;
+    }
+};
+
+TEST_F(CapHoleSeeds, Saddles)
+{
+    const std::vector<int> ring = {0, 1, 2, 3};
+    WriteWithDamage("LegacyGeometryFuzz", "caphole_saddle_min", Saddle(0, ring, 4), 2);
+    WriteWithDamage("LegacyGeometryFuzz", "caphole_saddle_max", Saddle(1, ring, 4), 2);
+    WriteWithDamage("LegacyGeometryFuzz", "caphole_saddle_triangles", Saddle(2, ring, 4), 2);
+    WriteWithDamage("LegacyGeometryFuzz", "caphole_saddle_no_time", Saddle(4 | 8, ring, 4), 2);
+    WriteWithDamage("LegacyGeometryFuzz", "caphole_saddle_steep", Saddle(16, ring, 4), 2);
+    WriteWithDamage("LegacyGeometryFuzz", "caphole_index_past", Saddle(0, {0, 1, 2, 9}, 4), 2);
+    WriteWithDamage("LegacyGeometryFuzz", "caphole_index_negative", Saddle(0, {0, 0xFF, 2, 3}, 4), 2);
+    WriteWithDamage("LegacyGeometryFuzz", "caphole_size_past", Saddle(0, {0, 1, 2, 3, 0, 1}, 6), 2);
 }
 }  // namespace

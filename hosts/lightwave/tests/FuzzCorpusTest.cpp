@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "hosts/lightwave/tests/AnalyzeFormTestTool.h"
+#include "hosts/lightwave/tests/CapHoleFormTable.h"
 #include "hosts/lightwave/tests/ChunkTextEncoder.h"
 #include "hosts/lightwave/tests/CircleSprayFormTables.h"
 #include "hosts/lightwave/tests/FrameIITestTool.h"
@@ -235,11 +236,17 @@ TEST_F(FuzzCorpus, ClassicFormsFromTheirTables)
     // Each table with its form's index in the registry.
     const std::pair<unsigned char, const XPanelTable*> tables[] = {
         {0, &FrameIIFormTable()},  {6, &AnalyzeFormTable()}, {54, &CloneToLineFormTable()},
-        {55, &ArchLibFormTable()}, {59, &CircleFormTable()}, {60, &CloneToSurfaceFormTable()}};
+        {55, &ArchLibFormTable()}, {59, &CircleFormTable()}, {60, &CloneToSurfaceFormTable()},
+        {70, &CapHoleFormTable()}};
     for (const auto& [f, table] : tables) {
         const XPanelTable& t = *table;
-        SeedBytes seed{f};
-        SeedBytes specials{static_cast<unsigned char>(f | 0x80)};
+        // Forms from 63 on: 63, then the index less 63.
+        SeedBytes seed{f < 63 ? f : static_cast<unsigned char>(63)};
+        SeedBytes specials{static_cast<unsigned char>((f < 63 ? f : 63) | 0x80)};
+        if (f >= 63) {
+            seed.push_back(static_cast<unsigned char>(f - 63));
+            specials.push_back(static_cast<unsigned char>(f - 63));
+        }
         for (const XPanelSet& s : t.sets) {
             std::uint8_t control = 0xFF;
             for (std::size_t k = 0; k < t.rows.size(); ++k)
@@ -264,7 +271,7 @@ TEST_F(FuzzCorpus, ClassicFormsFromTheirTables)
         const std::string name = std::string(t.form);
         std::string file;
         for (char c : name) file += c == ' ' ? '_' : c;
-        WriteWithDamage("ClassicFormFuzz", file, seed, 1);
+        WriteWithDamage("ClassicFormFuzz", file, seed, f < 63 ? 1 : 2);
         Write("ClassicFormFuzz", file + "_specials", specials);
     }
 }
