@@ -2,12 +2,14 @@
 # CTest lw_caphole_e2e: lwhost runs the cap-hole tool's scripts on the module (a leak report fails
 # the run): the open box gets its top back as one 4-corner face on "Box", closed, outward, volume 1
 # (clone_e2e_check.py and Blender where installed), the draw shows the hole and the outline and
-# nothing after End; two open boxes are capped one per click, then "No more holes!".
-#   run_caphole_e2e.sh LWHOST MODULE WORK_DIR  (absolute paths: the run happens in WORK_DIR)
+# nothing after End, and its Top view equals the reference caphole_top.png; two open boxes are
+# capped one per click, then "No more holes!".
+#   run_caphole_e2e.sh LWHOST MODULE WIREPNG WORK_DIR  (absolute paths: the run happens in WORK_DIR)
 set -u
 LWHOST="$1"
 MODULE="$2"
-WORK="$3"
+WIREPNG="$3"
+WORK="$4"
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source=e2e_common.sh
 . "$HERE/e2e_common.sh"
@@ -38,6 +40,8 @@ assert wire[0][0] == "M" and wire[0][4] == "1", wire[0]
 assert open(sys.argv[3]).read() == "", "drawn after End"
 print("capped box: %d faces on Box, %d circles" % (len(faces), len(circles)))
 PY
+"$WIREPNG" caphole_box.wire caphole_top.png 1 0.005 480 360 0.5 1 0.5 || fail "lw_wire_png"
+cmp caphole_top.png "$HERE/caphole_top.png" || fail "the Top view of the capped box differs from the reference picture"
 grep -q '^message 0: No more holes!' caphole_two.txt || fail "no \"No more holes!\" after both caps"
 "$PY" "$HERE/clone_e2e_check.py" caphole_two.obj 1 0.5,0.5,0.5 3.5,0.5,0.5 || fail "the two capped boxes"
 if command -v blender >/dev/null; then
