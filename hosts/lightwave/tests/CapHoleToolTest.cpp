@@ -315,6 +315,95 @@ TEST_F(CapHoleTool, MessagesOfTheBuildAndTheActivation)
     run.Done();
 }
 
+// A 3 x 3 grid of unit quads in z 0 without the middle one, its inner corners alternating 0.5 up
+// and down, the rim closed by one polygon: the saddle hole's 4 points.
+std::vector<LwPntID> SaddleGrid(LwHost& host)
+{
+    LwMeshBuilder b(host.polygons);
+    const auto at = [](int i, int j) { return j * 4 + i; };
+    for (int j = 0; j <= 3; ++j)
+        for (int i = 0; i <= 3; ++i) {
+            const bool inner = i >= 1 && i <= 2 && j >= 1 && j <= 2;
+            b.Point({double(i), double(j), inner ? ((i + j) % 2 ? -0.5 : 0.5) : 0.0});
+        }
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (i != 1 || j != 1) b.Polygon(kLwTypeFACE, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+    b.Polygon(kLwTypeFACE, {at(3, 0), at(2, 0), at(1, 0), at(0, 0), at(0, 1), at(0, 2), at(0, 3), at(1, 3), at(2, 3),
+                            at(3, 3), at(3, 2), at(3, 1)});
+    std::vector<LwPntID> inner;
+    for (LwPolygonHandle h : host.polygons.Polygons(kLwTypeFACE))
+        for (LwPntID id : h->ids) {
+            const double* p = mesh_measures::Xyz(id);
+            if (p[2] != 0 && std::find(inner.begin(), inner.end(), id) == inner.end()) inner.push_back(id);
+        }
+    return inner;
+}
+
+TEST_F(CapHoleTool, SaddleHoleGetsTwoTriangles)
+{
+    struct Case {
+        int planar;
+        double maxAngle;
+        std::size_t triangles;
+    };
+    const Case cases[] = {{1, 2.530727415391778, 2}, {0, 2.530727415391778, 2}, {1, 0.1, 0}};
+    for (const Case& c : cases) {
+        LwHost host;
+        host.MakeCurrent();
+        const std::vector<LwPntID> inner = SaddleGrid(host);
+        ASSERT_EQ(inner.size(), 4u);
+        const std::size_t before = host.polygons.Polygons(kLwTypeFACE).size();
+        LwToolRun run(host);
+        ASSERT_EQ(run.Activate(&Activate_q_CapHoleTool), 0);
+        options->capPolygonsType = c.planar;
+        options->capMaximumAngle = c.maxAngle;
+        run.Down("Top", {1.5, 1.5, 0});
+        run.End(true);
+        run.Done();
+        std::vector<const LwCorePolygon*> faces, caps;
+        for (LwPolygonHandle h : host.polygons.Polygons(kLwTypeFACE)) {
+            faces.push_back(h);
+            if (h->ids.size() == 3) caps.push_back(h);
+        }
+        EXPECT_EQ(caps.size(), c.triangles) << c.planar << " " << c.maxAngle;
+        EXPECT_EQ(faces.size(), before + c.triangles);
+        for (const LwCorePolygon* t : caps)
+            for (LwPntID id : t->ids) EXPECT_NE(std::find(inner.begin(), inner.end(), id), inner.end());
+        EXPECT_EQ(mesh_measures::Closed(faces), c.triangles > 0);
+        m_host.MakeCurrent();
+    }
+}
+
+TEST_F(CapHoleTool, OpenEdgesWithoutAClosedChain)
+{
+    // A closed box (corner k at the bits of k) with a flap on its edge 0-1: the flap's two other
+    // sides are open edges that close no chain.
+    LwMeshBuilder b(m_host.polygons);
+    for (int k = 0; k < 8; ++k) b.Point({double(k & 1), double((k >> 1) & 1), double((k >> 2) & 1)});
+    for (const std::vector<int>& f : std::vector<std::vector<int>>{
+             {0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}})
+        b.Polygon(kLwTypeFACE, f);
+    b.Polygon(kLwTypeFACE, {1, 0, b.Point({0.5, -1, 0})});
+    while (msg.GetMessage()) {}
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_CapHoleTool), 0);
+    run.Down("Top", {0.5, 1, 0.5});
+    run.Help();
+    const auto shown = Shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), (std::pair<int, std::string>{0, "No more regular holes. Open edges in object(s)!"}));
+    EXPECT_EQ(Faces().size(), 7u);
+    // With no hole the draw shows the open edges.
+    LwRecWireDraw draw;
+    draw.access.axis = kLwAxisTop;
+    run.Draw(draw);
+    EXPECT_GT(draw.Count(LwRecWireDraw::LineTo), 0);
+    EXPECT_EQ(draw.Count(LwRecWireDraw::Circle), 0);
+    run.End(true);
+    run.Done();
+}
+
 TEST_F(CapHoleTool, DrawsTheHoleOnlyBetweenBuildAndEnd)
 {
     OpenBoxes();
@@ -355,6 +444,12 @@ TEST_F(CapHoleTool, DrawsTheHoleOnlyBetweenBuildAndEnd)
         ++marks;
     }
     EXPECT_EQ(marks, 4);
+    // "ALWAYS": the 4 open edges of the hole's rim too, one line each.
+    options->capShowOpenEdges = 1;
+    LwRecWireDraw always;
+    always.access.axis = kLwAxisTop;
+    run.Draw(always);
+    EXPECT_EQ(always.Count(LwRecWireDraw::LineTo), draw.Count(LwRecWireDraw::LineTo) + 4);
     run.End(true);
     LwRecWireDraw after;
     after.access.axis = kLwAxisTop;
