@@ -382,6 +382,8 @@ int MoveInto(st_TRIANGLE* t, int i, st_INTERVAL_cap* intervals, int intervalCoun
         if (leftwards && o.last == t) o.last = t->prev;
         if (!leftwards && o.first == t) o.first = t->next;
         if (o.count <= 0) {
+            // An empty interval names no node (its nodes may be clipped later).
+            o.first = o.last = nullptr;
             if (ends && old == ends[0]) flags |= 2;
             if (ends && old == ends[1]) flags |= 1;
         }
@@ -455,10 +457,13 @@ int CapI(st_CAPHOLETOOLDATA* record, st_TRIANGLE* initial, st_TRIANGLE** head, s
         }
         if (*head == best) *head = *remaining > 0 ? m : nullptr;
         delete best;
+        // The node the last ear is read from; an empty interval then names no node.
+        st_TRIANGLE* first = iv.first;
+        if (iv.count <= 0) iv.first = iv.last = nullptr;
         if (*remaining < 4) {
             flags |= 1;
-            if (*remaining == 3 && iv.first && iv.first->belowMax && *faceCount < n) {
-                st_TRIANGLE* f = iv.first;
+            if (*remaining == 3 && first && first->belowMax && *faceCount < n) {
+                st_TRIANGLE* f = first;
                 faces[(*faceCount)++] = st_faceT{f->prevPoint, f->point, f->nextPoint, f->minAngle};
                 freeT(*head, 3);
                 *head = nullptr;

@@ -169,27 +169,27 @@ TEST_F(CapHole, PlanarOutlineIsOneFace)
 
 TEST_F(CapHole, TimeLimitEndsTheSearchButKeepsTheBest)
 {
-    // A non-planar ring of eight corners: the clock is read at the start and after each start
-    // interval that needed growing; with a limit of 0 the search ends after the first one.
-    std::vector<V3> ring, normals;
-    for (int k = 0; k < 8; ++k) {
-        const double a = 2 * M_PI * k / 8;
-        ring.push_back({std::cos(a), std::sin(a), (k % 2) ? 0.3 : -0.3});
-        normals.push_back({std::cos(a + M_PI / 8), std::sin(a + M_PI / 8), 0.2});
+    // A non-planar ring of ten corners whose ears fall into several intervals under a maximum of
+    // 1.9: four start intervals need growing. The clock is read at the start and after each of
+    // them; with a limit of 0 the search ends after the first, and its best list is still added.
+    const int z[10] = {-4, -3, 1, -2, 0, -3, 4, -4, -3, 1};
+    const V3 normals[10] = {{-2, -1, 2}, {1, -2, 1}, {-2, 1, 1}, {1, 1, 2},  {2, 1, 1},
+                            {2, -1, 1},  {0, 2, 1},  {0, 2, 2},  {-1, 1, 0}, {-2, 1, 0}};
+    std::vector<V3> ring;
+    for (int k = 0; k < 10; ++k) {
+        const double a = 2 * M_PI * k / 10;
+        ring.push_back({std::round(10 * std::cos(a)) / 10, std::round(10 * std::sin(a)) / 10, z[k] * 0.2});
     }
     SetCapClock(&Ticking);
     EXPECT_EQ(SetCapClock(&Ticking), &Ticking);
     options->capPolygonsType = 0;
-    g_readings = 0;
-    const Corners unlimited = Cap(ring, normals);
-    const int readingsUnlimited = g_readings;
-    options->capTimeLimit = 0;
-    g_readings = 0;
-    const Corners limited = Cap(ring, normals);
-    EXPECT_EQ(limited.size(), 6u);
-    EXPECT_EQ(unlimited.size(), 6u);
-    EXPECT_LE(g_readings, 2);
-    EXPECT_GE(readingsUnlimited, g_readings);
+    options->capMaximumAngle = 1.9;
+    for (const auto& [limit, readings] : {std::pair<double, int>{5.0, 5}, {0.0, 2}}) {
+        options->capTimeLimit = limit;
+        g_readings = 0;
+        EXPECT_EQ(Cap(ring, std::vector<V3>(normals, normals + 10)).size(), 8u) << limit;
+        EXPECT_EQ(g_readings, readings) << limit;
+    }
 }
 
 // ---- the tool ----
