@@ -26,7 +26,8 @@
 //
 // Last, the same bytes read again from the start as a cap-hole buffer for capHole, on a scripted
 // clock: an options byte (bit 0 MAX mode, bit 1 triangles, bit 2 a time limit of 0, bit 3 the
-// automatic surface, bit 4 a maximum angle of 0.1), the point count (mod 17), three bytes a point
+// automatic surface, bits 4-6 the maximum angle: the default, 0.1, 0.5, 1, 1.5, 1.9, 2.2 or pi),
+// the point count (mod 17), three bytes a point
 // (0x80 NaN, else signed sixteenths), the outline count (mod 4), per outline its size as a signed
 // byte (any value; its arrays as long as it says) and per corner a signed index byte (any value)
 // and three normal bytes (0x80 NaN). Every face capHole adds lies on the buffer's points.
@@ -388,7 +389,8 @@ void CapHoleBuffer(const std::uint8_t* data, std::size_t size, LwHost& host)
     o->capPolygonsType = (mode & 2) ? 0 : 1;
     if (mode & 4) o->capTimeLimit = 0;
     o->capAutoSurface = (mode >> 3) & 1;
-    if (mode & 16) o->capMaximumAngle = 0.1;
+    static const double kMaxAngles[8] = {2.530727415391778, 0.1, 0.5, 1.0, 1.5, 1.9, 2.2, M_PI};
+    o->capMaximumAngle = kMaxAngles[(mode >> 4) & 7];
     const int points = r.Next() % 17;
     editm = host.BeginEdit();
     std::vector<Vec3<double>> pos;

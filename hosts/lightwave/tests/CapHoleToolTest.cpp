@@ -606,5 +606,21 @@ TEST_F(CapHoleSeeds, Saddles)
     WriteWithDamage("LegacyGeometryFuzz", "caphole_index_past", Saddle(0, {0, 1, 2, 9}, 4), 2);
     WriteWithDamage("LegacyGeometryFuzz", "caphole_index_negative", Saddle(0, {0, 0xFF, 2, 3}, 4), 2);
     WriteWithDamage("LegacyGeometryFuzz", "caphole_size_past", Saddle(0, {0, 1, 2, 3, 0, 1}, 6), 2);
+    // The ring of ten whose start intervals grow, in sixteenths, triangles, maximum angle 1.9.
+    const int z[10] = {-4, -3, 1, -2, 0, -3, 4, -4, -3, 1};
+    const int normals[10][3] = {{-2, -1, 2}, {1, -2, 1}, {-2, 1, 1}, {1, 1, 2},  {2, 1, 1},
+                                {2, -1, 1},  {0, 2, 1},  {0, 2, 2},  {-1, 1, 0}, {-2, 1, 0}};
+    SeedBytes grows{std::uint8_t((5 << 4) | 2), 10};
+    for (int k = 0; k < 10; ++k) {
+        const double a = 2 * M_PI * k / 10;
+        grows.insert(grows.end(), {std::uint8_t(std::lround(16 * std::round(10 * std::cos(a)) / 10)),
+                                   std::uint8_t(std::lround(16 * std::round(10 * std::sin(a)) / 10)),
+                                   std::uint8_t(std::lround(16 * z[k] * 0.2))});
+    }
+    grows.insert(grows.end(), {1, 10});
+    for (int k = 0; k < 10; ++k)
+        grows.insert(grows.end(), {std::uint8_t(k), std::uint8_t(normals[k][0]), std::uint8_t(normals[k][1]),
+                                   std::uint8_t(normals[k][2])});
+    WriteWithDamage("LegacyGeometryFuzz", "caphole_ring_grows", grows, 2);
 }
 }  // namespace
