@@ -276,6 +276,8 @@ void intersectT(st_CAPHOLETOOLDATA* record, st_TRIANGLE* node, int n)
     const V3& c = Pos(mh, node->nextPoint);
     const double na = f.n.Dot(a);
     const double len = f.n.Length();
+    // An ear without a plane has no side near it.
+    if (!(len > 0)) return;
     auto dist = [&](const V3& q) { return std::fabs(f.n.Dot(q) - na) / len; };
     auto plane = [&](const V3& q) { return Vec2<double>(q.Dot(f.u), q.Dot(f.v)); };
     const Vec2<double> pc = plane(c), pa = plane(a);
