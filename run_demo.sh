@@ -63,6 +63,18 @@ grep -E '^((ring|door|assimp|picture):|faces )' "$BUILD/lw_wall.txt"
 cp "$LW_WALL/wall_room.obj" "$LW_WALL/wall_room_top.png" "$LW_WALL/wall_door_top.png" "$LW_WALL_OUT/"
 cp "$LW_WALL/wall_room.obj.json" "$LW_WALL_OUT/wall_room.json"
 echo "lwhost: Wall tool room saved ($LW_WALL_OUT/wall_room.obj, wall_room.json), Top views wall_room_top.png, wall_door_top.png"
+echo "== capping the open top of a box with the Cap Hole tool in the headless Modeler"
+# The end-to-end test's scripts: the box's top capped in one click, two boxes one hole per click;
+# the Top view of the first build goes to out/.
+LW_CAP="$BUILD/lw_caphole"
+if ! "$KALDO_ROOT/hosts/lightwave/tests/e2e/run_caphole_e2e.sh" "$BUILD/standins/lightwave/cli/lwhost" \
+       "$BUILD/hosts/lightwave/kaldo_lw.so" "$BUILD/testing/lightwave/cli/lw_wire_png" "$LW_CAP" >"$BUILD/lw_caphole.txt" 2>&1; then
+  cat "$BUILD/lw_caphole.txt" >&2
+  echo "lwhost: the Cap Hole tool did not close the open boxes one hole per click" >&2
+  exit 1
+fi
+cp "$LW_CAP/caphole_top.png" "$LW_WALL_OUT/caphole_top.png"
+echo "lwhost: Cap Hole tool capped box saved ($LW_CAP/caphole_box.obj), Top view $LW_WALL_OUT/caphole_top.png"
 echo "== loading the Cinema 4D module into the headless Cinema 4D"
 # A temporary HOME: the start-up writes the log there, the end saves the options.
 C4D_HOME="$(mktemp -d)"

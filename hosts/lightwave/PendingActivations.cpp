@@ -15,5 +15,4 @@
 KALDO_LW_PENDING(Activate_q_DXFimport, kLwCommandSequenceVersion)
 KALDO_LW_PENDING(Activate_q_DXFexport, kLwCommandSequenceVersion)
 #endif
-KALDO_LW_PENDING(Activate_q_CapHoleTool, kLwMeshEditToolVersion)
 // clang-format on

@@ -25,14 +25,15 @@ bool IsKnownHint(LwXPanelHint tag)
 {
     if (tag == kLwXpDrawFunc || tag == kLwXpZoomFunc || tag == kLwXpDrawnStyle) return true;
     return tag == kLwXpStringList || tag == kLwXpDivider || tag == kLwXpButton || tag == kLwXpPopFuncs ||
-           tag == kLwXpValue || tag == kLwXpNotify || tag == kLwXpTitle || tag == kLwXpFileReq || tag == kLwXpMin;
+           tag == kLwXpValue || tag == kLwXpNotify || tag == kLwXpTitle || tag == kLwXpFileReq || tag == kLwXpMin ||
+           tag == kLwXpMax;
 }
 
 // Tags whose first word is a control id (the divider's words are a list of ids).
 bool NamesControl(LwXPanelHint tag)
 {
     return tag == kLwXpStringList || tag == kLwXpButton || tag == kLwXpPopFuncs || tag == kLwXpValue ||
-           tag == kLwXpFileReq || tag == kLwXpMin;
+           tag == kLwXpFileReq || tag == kLwXpMin || tag == kLwXpMax;
 }
 
 bool ThreeDoubles(const std::string& type) { return type == "distance3" || type == "angle3" || type == "color"; }

@@ -68,6 +68,7 @@ inline constexpr LwXPanelHint kLwXpButton = 0x3D015F02;      // id, LwXPanelButt
 inline constexpr LwXPanelHint kLwXpPopFuncs = 0x3D016203;    // id, count function, name function
 inline constexpr LwXPanelHint kLwXpValue = 0x3D00CB02;       // id, a value
 inline constexpr LwXPanelHint kLwXpMin = 0x3D014002;         // id, the least value
+inline constexpr LwXPanelHint kLwXpMax = 0x3D014102;         // id, the greatest value
 // Command forms (type 2): the change notification (panel, control id, value id, event code; bit
 // 1 of the code marks a value change) and the title (0, text, 0).
 inline constexpr LwXPanelHint kLwXpNotify = 0x3D000F01;

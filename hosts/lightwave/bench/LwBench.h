@@ -100,6 +100,7 @@ bool PrintFloorToolSummary(const BestTimeReporter& reporter);
 bool PrintShinglesToolSummary(const BestTimeReporter& reporter);
 // The volume tool's click against the plain triangulation and closed check; false when an id count failed.
 bool PrintVolumeToolSummary(const BestTimeReporter& reporter);
+bool PrintCapHoleSummary(const BestTimeReporter& reporter);
 bool PrintCircleBoolSummary(const BestTimeReporter& reporter);
 // The line magnet's drag step against GObj::Magnet on its elements; false when a check failed.
 bool PrintMagnetSummary(const BestTimeReporter& reporter);

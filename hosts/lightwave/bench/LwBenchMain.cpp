@@ -41,6 +41,7 @@ int main(int argc, char** argv)
     ok = PrintFloorToolSummary(reporter) && ok;
     ok = PrintShinglesToolSummary(reporter) && ok;
     ok = PrintVolumeToolSummary(reporter) && ok;
+    ok = PrintCapHoleSummary(reporter) && ok;
     ok = PrintCircleBoolSummary(reporter) && ok;
     ok = PrintMagnetSummary(reporter) && ok;
     ok = PrintScaleRotateSummary(reporter) && ok;

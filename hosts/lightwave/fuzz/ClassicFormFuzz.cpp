@@ -74,6 +74,7 @@
 #include "hosts/lightwave/classic/q_AngleTool.h"
 #include "hosts/lightwave/classic/q_AreaTool.h"
 #include "hosts/lightwave/classic/q_Boolean2DTool.h"
+#include "hosts/lightwave/classic/q_CapHoleTool.h"
 #include "hosts/lightwave/classic/q_CrossWalk.h"
 #include "hosts/lightwave/classic/q_CursToSurfTool.h"
 #include "hosts/lightwave/classic/q_DistanceTool.h"
@@ -194,7 +195,7 @@ const FormEntry kForms[] = {
     {"cross walk", &Activate_q_CrossWalk, {}, true},
     {"distance", &Activate_q_DistanceTool, {}, true},
     {"mesh info", &Activate_q_Info, {}},
-    // 70 to 81
+    // 70 to 82
     {"element", &Activate_q_ElementTool, {}},
     {"2D library", &Activate_q_lib2d, {}},
     {"pipe", &Activate_q_PipeTool, {}},
@@ -207,6 +208,7 @@ const FormEntry kForms[] = {
     {"1D library", &Activate_q_lib1d, {}},
     {"furniture", &Activate_q_FurnitureTool, {}},
     {"DudiVaz library", &Activate_q_ArchLib, {}},
+    {"cap hole", &Activate_q_CapHoleTool, {}},
 };
 constexpr int kFormCount = int(sizeof kForms / sizeof kForms[0]);
 

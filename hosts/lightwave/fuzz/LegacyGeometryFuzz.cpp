@@ -23,10 +23,20 @@
 // polygon goes through both triangulations, the convex merge, the diagonal split and (its first 64
 // corners) the long-polygon adder; each reading with topology through the border edges and the
 // hole search (ValidateEdges, an outline of border-edge points), and the hole found merged.
+//
+// Last, the same bytes read again from the start as a cap-hole buffer for capHole, on a scripted
+// clock: an options byte (bit 0 MAX mode, bit 1 triangles, bit 2 a time limit of 0, bit 3 the
+// automatic surface, bits 4-6 the maximum angle: the default, 0.1, 0.5, 1, 1.5, 1.9, 2.2 or pi),
+// the point count (mod 17), three bytes a point
+// (0x80 NaN, else signed sixteenths), the outline count (mod 4), per outline its size as a signed
+// byte (any value; its arrays as long as it says) and per corner a signed index byte (any value)
+// and three normal bytes (0x80 NaN). Every face capHole adds lies on the buffer's points.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -34,11 +44,13 @@
 
 #include "core/foundation/ArrayFunction.h"
 #include "core/options/Options.h"
+#include "hosts/lightwave/classic/caphole.h"
 #include "hosts/lightwave/classic/legacy/arrays_old.h"
 #include "hosts/lightwave/classic/legacy/edges.h"
 #include "hosts/lightwave/classic/legacy/elementsApi.h"
 #include "hosts/lightwave/classic/legacy/mergehole.h"
 #include "hosts/lightwave/classic/legacy/polygons.h"
+#include "hosts/lightwave/classic/q_CapHoleTool.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 
@@ -360,6 +372,78 @@ void PolygonGeometry(Reader& r, LwHost& host)
 }
 }  // namespace
 
+namespace {
+int g_ticks = 0;
+double ScriptedClock() { return double(g_ticks++); }
+
+double Coordinate(int byte) { return byte == 0x80 ? NAN : double(std::int8_t(byte)) / 16.0; }
+
+void CapHoleBuffer(const std::uint8_t* data, std::size_t size, LwHost& host)
+{
+    Reader r{data, size};
+    const int mode = r.Next();
+    if (!options.Obj()) options.Alloc();
+    OPTIONS* o = options.Obj();
+    o->DefaultOptions();
+    o->capPreferredAngle = mode & 1;
+    o->capPolygonsType = (mode & 2) ? 0 : 1;
+    if (mode & 4) o->capTimeLimit = 0;
+    o->capAutoSurface = (mode >> 3) & 1;
+    static const double kMaxAngles[8] = {2.530727415391778, 0.1, 0.5, 1.0, 1.5, 1.9, 2.2, M_PI};
+    o->capMaximumAngle = kMaxAngles[(mode >> 4) & 7];
+    const int points = r.Next() % 17;
+    editm = host.BeginEdit();
+    std::vector<Vec3<double>> pos;
+    std::vector<LwPntID> ids;
+    for (int k = 0; k < points; ++k) {
+        const Vec3<double> p(Coordinate(r.Next()), Coordinate(r.Next()), Coordinate(r.Next()));
+        double xyz[3] = {std::isfinite(p.x) ? p.x : 0, std::isfinite(p.y) ? p.y : 0, std::isfinite(p.z) ? p.z : 0};
+        pos.push_back(p);
+        ids.push_back(editm->addPoint(editm->state, xyz));
+    }
+    const int outlines = r.Next() % 4;
+    std::vector<int> sizes;
+    std::vector<std::vector<int>> corners(static_cast<std::size_t>(outlines));
+    std::vector<std::vector<Vec3<double>>> normals(static_cast<std::size_t>(outlines));
+    std::vector<int*> cornerPtrs;
+    std::vector<Vec3<double>*> normalPtrs;
+    for (int j = 0; j < outlines; ++j) {
+        const int n = std::int8_t(r.Next());
+        sizes.push_back(n);
+        for (int k = 0; k < n; ++k) {
+            corners[std::size_t(j)].push_back(std::int8_t(r.Next()));
+            normals[std::size_t(j)].push_back({Coordinate(r.Next()), Coordinate(r.Next()), Coordinate(r.Next())});
+        }
+        cornerPtrs.push_back(corners[std::size_t(j)].data());
+        normalPtrs.push_back(normals[std::size_t(j)].data());
+    }
+    st_MH mh{};
+    std::snprintf(mh.capSurface, sizeof mh.capSurface, "Cap");
+    // A hole surface name that fills its whole array: the copy must end inside it.
+    std::memset(mh.holeSurface, 'h', sizeof mh.holeSurface);
+    mh.pointCount = points;
+    mh.pointIds = ids.data();
+    mh.points = pos.data();
+    mh.outlineCount = outlines;
+    mh.outlineSizes = sizes.data();
+    mh.outlines = cornerPtrs.data();
+    mh.normals = normalPtrs.data();
+    st_CAPHOLETOOLDATA record{};
+    record.hole = &mh;
+    std::uint64_t last = 0;
+    for (const LwCorePolygon* p : host.polygons.Live()) last = p->seq > last ? p->seq : last;
+    const CapClock held = SetCapClock(&ScriptedClock);
+    capHole(&record);
+    SetCapClock(held);
+    Check(std::memchr(mh.capSurface, 0, sizeof mh.capSurface) != nullptr);
+    for (const LwCorePolygon* p : host.polygons.Live())
+        for (LwPntID id : p->ids) Check(p->seq <= last || std::find(ids.begin(), ids.end(), id) != ids.end());
+    host.EndEdit();
+    editm = nullptr;
+    o->DefaultOptions();
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 3) return 0;
@@ -447,5 +531,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_substitute = nullptr;
     host.AbortEdit();
     PolygonGeometry(r, host);
+    CapHoleBuffer(data, size, host);
     return 0;
 }

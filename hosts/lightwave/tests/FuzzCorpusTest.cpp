@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "hosts/lightwave/tests/AnalyzeFormTestTool.h"
+#include "hosts/lightwave/tests/CapHoleFormTable.h"
 #include "hosts/lightwave/tests/ChunkTextEncoder.h"
 #include "hosts/lightwave/tests/CircleSprayFormTables.h"
 #include "hosts/lightwave/tests/FrameIITestTool.h"
@@ -240,7 +241,7 @@ TEST_F(FuzzCorpus, ClassicFormsFromTheirTables)
         {55, &ArchLibFormTable()},   {59, &CircleFormTable()}, {60, &CloneToSurfaceFormTable()},
         {72, &PipeFormTable()},      {73, &KnifeFormTable()},  {74, &DragFormTable()},
         {75, &CurDivideFormTable()}, {78, &Lib3dFormTable()},  {79, &Lib1dFormTable()},
-        {80, &FurnitureFormTable()}};
+        {80, &FurnitureFormTable()}, {82, &CapHoleFormTable()}};
     for (const auto& [f, table] : tables) {
         const XPanelTable& t = *table;
         // From 63 on the index is 63 and the rest in byte 1.

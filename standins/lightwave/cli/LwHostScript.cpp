@@ -66,11 +66,19 @@ bool BoxStep(LwHost& host, std::istringstream& row, std::string& why)
         why = "box needs two corners";
         return false;
     }
-    // "open-top" leaves the face at the top (y = hi) out.
-    std::string open;
-    row >> open;
-    const bool openTop = open == "open-top";
+    // "open-top" leaves the face at the top (y = hi) out; "surface NAME" puts the faces on NAME.
+    bool openTop = false;
+    std::string word, surface = "Default";
+    while (row >> word) {
+        if (word == "open-top") openTop = true;
+        else if (word == "surface" && row >> surface) continue;
+        else {
+            why = "box takes open-top and surface NAME";
+            return false;
+        }
+    }
     LwMeshBuilder b(host.polygons);
+    b.WithSurface(surface);
     for (LwPolygonHandle f : b.Box({lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]})) {
         bool top = true;
         for (LwPntID id : static_cast<const LwCorePolygon*>(f)->ids)
