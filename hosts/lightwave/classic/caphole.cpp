@@ -754,10 +754,9 @@ void capHole(st_CAPHOLETOOLDATA* record)
             int* copy = Zeroed<int>(n);
             if (!copy) continue;
             std::memcpy(copy, idx, sizeof(int) * std::size_t(n));
-            if (fixDegeneratePoly(copy, mh->points, n)) {
-                if (check_ORIENTAION_POLY_in3D(mh->points, copy, n) == 0) flipnormArrayInt(copy, n);
-                addFace(mh->pointIds, copy, mh->capSurface, n);
-            }
+            // The outline already runs the way its cap faces out. Its own corner frame would turn
+            // it over whenever the first corner is reflex, so it is written as it is.
+            if (fixDegeneratePoly(copy, mh->points, n)) addFace(mh->pointIds, copy, mh->capSurface, n);
             std::free(copy);
         } else if (n > 2) {
             SearchOutline(record, mh, j, start, rightSide);

@@ -270,6 +270,56 @@ TEST_F(CapHoleTool, OpenBoxGetsItsTopBack)
     }
 }
 
+// An L prism without its top, its points made from each corner in turn, so that the hole's
+// outline starts at the reflex corner in some of the runs: the cap faces out in every one.
+TEST_F(CapHoleTool, LShapedHoleCapsOutwardWhereverItsOutlineStarts)
+{
+    const double corners[6][2] = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    for (int start = 0; start < 6; ++start) {
+        for (LwPolygonHandle h : m_host.polygons.Polygons(kLwTypeFACE)) m_host.polygons.RemovePolygon(h);
+        const double x0 = 10.0 * start;
+        LwMeshBuilder b(m_host.polygons);
+        b.WithSurface("Box");
+        std::vector<int> lo, hi;
+        for (int k = 0; k < 6; ++k) {
+            const double* c = corners[(start + k) % 6];
+            lo.push_back(b.Point({x0 + c[0], 0, c[1]}));
+            hi.push_back(b.Point({x0 + c[0], 1, c[1]}));
+        }
+        // The closed prism in one winding, reversed if that winding faces in; then the top goes.
+        const auto build = [&](bool reversed) {
+            std::vector<std::vector<int>> faces = {lo, hi};
+            std::reverse(faces[1].begin(), faces[1].end());
+            for (int k = 0; k < 6; ++k) {
+                const int n = (k + 1) % 6;
+                faces.push_back({lo[k], hi[k], hi[n], lo[n]});
+            }
+            std::vector<LwPolygonHandle> made;
+            for (auto& f : faces) {
+                if (reversed) std::reverse(f.begin(), f.end());
+                made.push_back(b.Polygon(kLwTypeFACE, f));
+            }
+            return made;
+        };
+        std::vector<LwPolygonHandle> made = build(false);
+        if (mesh_measures::Volume(Faces()) < 0) {
+            for (LwPolygonHandle h : made) m_host.polygons.RemovePolygon(h);
+            made = build(true);
+        }
+        ASSERT_NEAR(mesh_measures::Volume(Faces()), 3.0, 1e-12) << start;
+        m_host.polygons.RemovePolygon(made[1]);
+        LwToolRun run(m_host);
+        ASSERT_EQ(run.Activate(&Activate_q_CapHoleTool), 0);
+        run.Down("Top", {x0 + 0.5, 1, 0.5});
+        run.End(true);
+        run.Done();
+        const auto faces = Faces();
+        ASSERT_EQ(faces.size(), 8u) << start;
+        EXPECT_TRUE(mesh_measures::Closed(faces)) << start;
+        EXPECT_NEAR(mesh_measures::Volume(faces), 3.0, 1e-12) << start;
+    }
+}
+
 TEST_F(CapHoleTool, OneHolePerAlternateClickThenNoMoreHoles)
 {
     OpenBoxes({0, 3});
