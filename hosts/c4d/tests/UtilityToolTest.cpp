@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -273,6 +275,43 @@ TEST_F(C4dUtilityTool, MessagesOfUndoAndTheSnappingRecord)
     EXPECT_TRUE(Msg(MSG_TOOL_SNAPRECORD, nullptr));
     EXPECT_TRUE(Msg(12345));
     EXPECT_EQ(m_host.toolBaseMessages, bases + 1);
+}
+
+// Writes the utility seeds of C4dToolInputFuzz into $KALDO_C4D_TOOL_SEEDS (skipped without it).
+TEST_F(C4dUtilityTool, SeedsOfTheToolInputFuzzTarget)
+{
+    const char* dir = std::getenv("KALDO_C4D_TOOL_SEEDS");
+    if (!dir) GTEST_SKIP() << "KALDO_C4D_TOOL_SEEDS not set";
+    const auto save = [&](const std::string& name, unsigned char start, const std::vector<ToolInputStep>& steps) {
+        std::vector<unsigned char> bytes{start};
+        const std::vector<unsigned char> script = ToolInputBytes::Write(steps);
+        bytes.insert(bytes.end(), script.begin(), script.end());
+        FILE* f = std::fopen((std::string(dir) + "/" + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    };
+    ToolInputScript move(bd);
+    move.Click({0, 0, 0}).Down({0, 0, 0}).Drag({0.5, 0, 0}).Drag({1, 0, 0}).Up();
+    save("util_move_drag", 3, move.steps);
+    ToolInputScript turns(bd);
+    turns.Click({0, 0, 0}).Click({1, 0, 0}).Down({1, 0, 0}).Drag({1, 0, 1}).Up(true).Down({0, 0, 0},
+                                                                                          BFM_INPUT_MOUSERIGHT);
+    turns.Down({0, 0, 0}, BFM_INPUT_MOUSERIGHT).Click({2, 0, 2});
+    save("util_rotate_escape_right", 4, turns.steps);
+    // Selection changes between the presses, one after the wrap's own change, undo messages.
+    ToolInputScript sel(bd);
+    sel.Click({0, 0, 0}).Message(MSG_TOOL_STATE, 1).Down({0, 0, 0}).Drag({1, 0, 1}).Up();
+    sel.Message(MSG_TOOL_STATE2, 8 + 2)
+        .Message(MSG_TOOL_STATE, 0)
+        .Message(MSG_DOCUMENTINFO, MSG_DOCUMENTINFO_TYPE_UNDO);
+    sel.Message(MSG_DOCUMENTINFO, 1016).Message(MSG_TOOL_SNAPRECORD).Cursor({1, 0, 1}).Key(KEY_ESC).Click({3, 0, 0});
+    save("util_knife_selection", 5, sel.steps);
+    ToolInputScript bad(bd);
+    bad.Click({0, 0, 0}).Down({1, 0, 0});
+    bad.steps[0].x = std::nan("");
+    bad.steps[1].moves = {{std::nan(""), 1}, {1e300, 0}, {-1e300, 1e300}, {3, 4}};
+    save("util_move_bad_positions", 3, bad.steps);
 }
 
 // ---- the commands ----
