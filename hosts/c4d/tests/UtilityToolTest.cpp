@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ protected:
         C4dPluginFixture::SetUp();
         // The utilities' live panels (the plug-in's start does not install them yet).
         m_panels = InstallToolPanels();
+        // Earlier deletions and copies of the plug-in may have left the class-wide flag set.
+        C4dUtilObj::m_ignore_sel_change = false;
         tool = dynamic_cast<C4dUtilObj*>(m_host.ToolOf(kMoveId));
         ASSERT_NE(tool, nullptr);
         SetScriptTopView(bd);
@@ -119,6 +122,13 @@ TEST_F(C4dUtilityTool, TheMoveUtilityMovesBothCubesOncePerDrag)
     EXPECT_LE(made, 2);  // the pivot's click moves nothing and may leave a group of unchanged records
     EXPECT_TRUE(Exists(OptionsFile()));
     EXPECT_EQ(doc->actions.back(), kMoveId);
+    // One change record per cube and step however many events the press had: the step's reverts
+    // walk no more than the selection.
+    std::set<std::pair<Int32, Int64>> changed;
+    int changes = 0;
+    for (const UndoLogEntry& e : doc->undoLog)
+        if (e.type == UNDOTYPE_CHANGE) changes += changed.insert({e.group, e.object}).second ? 1 : 100;
+    EXPECT_EQ(changes, 2 * made);
 
     // The drag's group undone: the cubes back where the press found them.
     ASSERT_TRUE(doc->DoUndo());
