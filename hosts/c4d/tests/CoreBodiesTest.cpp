@@ -193,4 +193,29 @@ TEST_F(C4dCoreBodies, TheUtilitiesDrawACrossPerSelectedObject)
     util.IniScene(SSlave<Scene>());
 }
 
+// Util::Modify once the document's scene is gone: the utility only refreshes, the cubes stay and
+// its clone table is as it was.
+TEST_F(C4dCoreBodies, AUtilityWhoseSceneIsGoneModifiesNothing)
+{
+    BaseObject* cube = Add(Ocube, "a");
+    doc->SetActiveObject(cube, SELECTION_NEW);
+    MoveUtil util;
+    SSlave<Scene> handle;
+    handle = static_cast<Scene*>(scene);
+    util.IniScene(handle);
+    scene->SyncAll();
+    scene->SyncSel();
+    util.Modify();
+    const int entries = util.ClonesC().Count();
+    EXPECT_EQ(entries, 1);
+    C4dScene::DeleteScenes();
+    scene = nullptr;
+    EXPECT_EQ(util.SceneP(), nullptr);
+    util.Dirty();
+    util.Modify();
+    EXPECT_FALSE(util.IsDirty());
+    EXPECT_EQ(util.ClonesC().Count(), entries);
+    EXPECT_EQ(cube->GetMg().off.x, 0);
+}
+
 }  // namespace
