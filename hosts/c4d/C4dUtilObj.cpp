@@ -163,6 +163,10 @@ SubDialog* C4dUtilObj::AllocSubDialog(BaseContainer*) { return NewHostObj<C4dUti
 void C4dUtilObj::CheckSelection(BaseDocument* doc)
 {
     AtomArray* selection = AtomArray::Alloc();
+    if (!selection || !m_lastSelection) {
+        AtomArray::Free(selection);
+        return;
+    }
     doc->GetSelection(*selection);
     if (m_ignore_sel_change) {
         m_ignore_sel_change = false;
