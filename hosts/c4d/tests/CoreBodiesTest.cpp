@@ -9,9 +9,11 @@
 #include "core/cell/values/EnumCells.h"
 #include "core/edit/MoveUtil.h"
 #include "core/gx/viewport/Viewport.h"
+#include "core/library/AddToLibUtil.h"
 #include "core/objects/host/BoolObj.h"
 #include "core/scene/Ucs.h"
 #include "hosts/c4d/C4dChoiceTool.h"
+#include "hosts/c4d/C4dUtilObj.h"
 #include "hosts/c4d/C4dViewport.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
@@ -216,6 +218,45 @@ TEST_F(C4dCoreBodies, AUtilityWhoseSceneIsGoneModifiesNothing)
     EXPECT_FALSE(util.IsDirty());
     EXPECT_EQ(util.ClonesC().Count(), entries);
     EXPECT_EQ(cube->GetMg().off.x, 0);
+}
+
+// The add-to-library utility gathers the selected meshes once: an object hidden in the editor
+// adds nothing (the scene leaves it out of the selection).
+TEST_F(C4dCoreBodies, TheLibraryGatheringSkipsAHiddenObject)
+{
+    BaseObject* meshes[2] = {};
+    for (int m = 0; m < 2; ++m) {
+        PolygonObject* poly = PolygonObject::Alloc(8, 6);
+        Vector* p = poly->GetPointW();
+        for (int i = 0; i < 8; ++i) p[i] = Vector{double(i & 1), double((i >> 1) & 1), double((i >> 2) & 1)};
+        const CPolygon faces[6] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        for (int f = 0; f < 6; ++f) poly->GetPolygonW()[f] = faces[f];
+        poly->SetName(String(m == 0 ? "shown" : "hidden"));
+        doc->InsertObject(poly, nullptr, meshes[0]);
+        meshes[m] = poly;
+    }
+    meshes[1]->SetEditorMode(MODE_OFF);
+    doc->SetActiveObject(meshes[0], SELECTION_NEW);
+    doc->SetActiveObject(meshes[1], SELECTION_ADD);
+    auto* tool = dynamic_cast<C4dUtilObj*>(m_host.ToolOf(1038200));
+    ASSERT_NE(tool, nullptr);
+    doc->SetAction(1038200);
+    auto* util = dynamic_cast<AddToLibUtil*>(tool->UtilM());
+    ASSERT_NE(util, nullptr);
+    scene->SyncAll();
+    scene->SyncSel();
+    EXPECT_EQ(scene->SelWrapsC().Count(), 1);
+    util->Dirty();
+    util->Refresh();
+    ASSERT_NE(util->GeometryP(), nullptr);
+    EXPECT_EQ(util->GeometryP()->m_polys.pnts.Count(), 8);
+    // Gathered once: a later refresh keeps the gathered object.
+    const GObj* gathered = util->GeometryP();
+    util->Dirty();
+    util->Refresh();
+    EXPECT_EQ(util->GeometryP(), gathered);
+    EXPECT_EQ(util->GeometryP()->m_polys.pnts.Count(), 8);
+    doc->SetAction(0);
 }
 
 }  // namespace
