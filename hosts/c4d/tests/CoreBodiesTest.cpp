@@ -4,13 +4,17 @@
 // parent, and the utilities' common drawing.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "core/cell/values/EnumCells.h"
 #include "core/edit/MoveUtil.h"
+#include "core/edit/VectorTool.h"
 #include "core/gx/viewport/Viewport.h"
 #include "core/library/AddToLibUtil.h"
 #include "core/objects/host/BoolObj.h"
+#include "core/options/Opt.h"
+#include "core/scene/EventPick.h"
 #include "core/scene/Ucs.h"
 #include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dUtilObj.h"
@@ -29,6 +33,36 @@ CSys<double> Frame(double x)
     cs.origin = V3(x, 1, 2);
     return cs;
 }
+
+// A unit cube as a host polygon object named name, at the end of the document's top level.
+PolygonObject* NewCubeMesh(BaseDocument* doc, const char* name)
+{
+    PolygonObject* poly = PolygonObject::Alloc(8, 6);
+    Vector* p = poly->GetPointW();
+    for (int i = 0; i < 8; ++i) p[i] = Vector{double(i & 1), double((i >> 1) & 1), double((i >> 2) & 1)};
+    const CPolygon faces[6] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (int f = 0; f < 6; ++f) poly->GetPolygonW()[f] = faces[f];
+    poly->SetName(String(name));
+    BaseObject* last = nullptr;
+    for (BaseObject* o = doc->GetFirstObject(); o; o = o->GetNext()) last = o;
+    doc->InsertObject(poly, nullptr, last);
+    return poly;
+}
+
+// A utility with a vector tool that records each per-object call (object, index).
+class RecordingUtil final : public Util {
+public:
+    RecordingUtil() : m_tool(new VectorTool()) {}
+    void IniPanel() override {}
+    using Util::Modify;
+    void Modify(Wrap& wrap, int index, Scene&) override { calls.emplace_back(&wrap, index); }
+    const SceneTool* Tool() const override { return m_tool.Obj(); }
+    SceneTool* ToolM() override { return m_tool.Obj(); }
+    std::vector<std::pair<const Wrap*, int>> calls;
+
+private:
+    SObject<VectorTool> m_tool;
+};
 
 class C4dCoreBodies : public C4dPluginFixture {
 protected:
@@ -224,17 +258,7 @@ TEST_F(C4dCoreBodies, AUtilityWhoseSceneIsGoneModifiesNothing)
 // adds nothing (the scene leaves it out of the selection).
 TEST_F(C4dCoreBodies, TheLibraryGatheringSkipsAHiddenObject)
 {
-    BaseObject* meshes[2] = {};
-    for (int m = 0; m < 2; ++m) {
-        PolygonObject* poly = PolygonObject::Alloc(8, 6);
-        Vector* p = poly->GetPointW();
-        for (int i = 0; i < 8; ++i) p[i] = Vector{double(i & 1), double((i >> 1) & 1), double((i >> 2) & 1)};
-        const CPolygon faces[6] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-        for (int f = 0; f < 6; ++f) poly->GetPolygonW()[f] = faces[f];
-        poly->SetName(String(m == 0 ? "shown" : "hidden"));
-        doc->InsertObject(poly, nullptr, meshes[0]);
-        meshes[m] = poly;
-    }
+    BaseObject* meshes[2] = {NewCubeMesh(doc, "shown"), NewCubeMesh(doc, "hidden")};
     meshes[1]->SetEditorMode(MODE_OFF);
     doc->SetActiveObject(meshes[0], SELECTION_NEW);
     doc->SetActiveObject(meshes[1], SELECTION_ADD);
@@ -257,6 +281,46 @@ TEST_F(C4dCoreBodies, TheLibraryGatheringSkipsAHiddenObject)
     EXPECT_EQ(util->GeometryP(), gathered);
     EXPECT_EQ(util->GeometryP()->m_polys.pnts.Count(), 8);
     doc->SetAction(0);
+}
+
+// Util::Modify with nothing selected and the work UCS on a polygon of a host mesh: that object
+// alone with index -1; with a selection, every selected object by its position.
+TEST_F(C4dCoreBodies, AUtilityWorksOnTheObjectUnderTheWorkUcsAlone)
+{
+    PolygonObject* under = NewCubeMesh(doc, "under");
+    PolygonObject* other = NewCubeMesh(doc, "other");
+    *g_opt.Obj()->OptionTag("SnapData", "Mode")->IntDirt() = 1;
+    scene->SyncAll();
+    scene->SyncSel();
+    Wrap* underWrap = nullptr;
+    Wrap* otherWrap = nullptr;
+    for (int i = 0; i < scene->AllWrapsC().Count(); ++i) {
+        Wrap* w = scene->AllWrapsC()[i]->Obj();
+        auto* c = dynamic_cast<C4dWrap*>(w);
+        if (c && c->HostObject() == under) underWrap = w;
+        if (c && c->HostObject() == other) otherWrap = w;
+    }
+    ASSERT_TRUE(underWrap && otherWrap);
+    RecordingUtil util;
+    SSlave<Scene> handle;
+    handle = static_cast<Scene*>(scene);
+    util.IniScene(handle);
+    Ucs& ucs = *util.ToolM()->WorkUcsM();
+    ucs.m_defined = true;
+    ucs.m_pick.SetObj(new WrapPick(PolPick<double>(0, -1, -1, PolPick<double>::kNoT), underWrap->Handle()));
+    ASSERT_TRUE(util.IsUcsPol());
+    util.Modify();
+    EXPECT_EQ(util.calls, (std::vector<std::pair<const Wrap*, int>>{{underWrap, -1}}));
+    EXPECT_EQ(util.ClonesC().Count(), 1);
+
+    util.calls.clear();
+    doc->SetActiveObject(other, SELECTION_NEW);
+    scene->SyncSel();
+    util.Modify();
+    ASSERT_EQ(util.calls.size(), 1u);
+    EXPECT_EQ(util.calls[0].second, 0);
+    EXPECT_EQ(static_cast<const C4dWrap*>(util.calls[0].first)->HostObject(), other);
+    util.IniScene(SSlave<Scene>());
 }
 
 }  // namespace
