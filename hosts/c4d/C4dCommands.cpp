@@ -19,15 +19,13 @@ void ResetOptCmd::Execute(Scene&)
     if (Opt* opt = g_opt.Obj()) opt->SetDefaultOpt();
 }
 
-namespace {
-void OpenPage(const char* address)
+void OpenBuildPage(const char* address)
 {
-    if (address[0] != '\0') Web::OpenWebPage(address);
+    if (address && address[0] != '\0') Web::OpenWebPage(address);
 }
-}  // namespace
 
 const char* WebForumCmd::Address() { return KALDO_C4D_FORUM_URL; }
-void WebForumCmd::Execute(Scene&) { OpenPage(Address()); }
+void WebForumCmd::Execute(Scene&) { OpenBuildPage(Address()); }
 
 const char* WebSupportCmd::Address() { return KALDO_C4D_SUPPORT_URL; }
-void WebSupportCmd::Execute(Scene&) { OpenPage(Address()); }
+void WebSupportCmd::Execute(Scene&) { OpenBuildPage(Address()); }

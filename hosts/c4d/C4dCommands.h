@@ -7,6 +7,9 @@
 
 #include "core/cell/requests/Cmd.h"
 
+// Opens address in the user's browser (Web::OpenWebPage); an empty address opens nothing.
+void OpenBuildPage(const char* address);
+
 class ResetOptCmd : public Cmd {
     KALDO_CELL_KEYS(ResetOptCmd, Cmd)
 public:

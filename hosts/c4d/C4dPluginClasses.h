@@ -13,6 +13,7 @@
 #include "core/scene/Focus.h"
 #include "core/scene/GObj.h"
 #include "core/tools/Util.h"
+#include "hosts/c4d/C4dUtilObj.h"
 #include "standins/c4d/C4dDocument.h"
 #include "standins/c4d/C4dHyperFile.h"
 #include "standins/c4d/C4dPlugin.h"
@@ -120,25 +121,15 @@ private:
     double m_readVersion = -1;
 };
 
-// A tool plug-in holding a core utility while it is active.
-class C4dUtilObj : public ToolData {
-public:
-    // Set when the plug-in itself deletes or copies a host object, so that the selection change
-    // this causes does not restart the utility.
-    static inline bool m_ignore_sel_change = false;
-
-    virtual bool IsUtil() const = 0;
-    virtual const ObjPanel* Panel() const = 0;
-    virtual ObjPanel* PanelM() = 0;
-    virtual const Util* UtilC() const = 0;
-    virtual Util* UtilM() = 0;
-    virtual Util* UtilP() const = 0;
-};
-
 // A command plug-in running a core command cell.
 class C4dCommand : public CommandData {
 public:
+    // The cell on the document's scene, an event and a UI update; true (false without a document).
+    Bool Execute(BaseDocument* doc) override;
+    // 0x40000000 while the cell is enabled, or-ed with 0x3FFFFFFF while it is active; 0 for neither.
+    Int32 GetState(BaseDocument* doc) override;
     virtual Cmd* CmdM() = 0;
+    static constexpr Int32 kStateActive = 0x3FFFFFFF;
 };
 
 // A command plug-in that prepares the creation of a core object class: the main tool active with
@@ -195,8 +186,6 @@ public:
     void FreeTool(BaseDocument* doc, BaseContainer& data) override
     {
         C4dUtilObj::FreeTool(doc, data);
-        // The option tags the utility's focus pointed at it are released before it goes.
-        if (X* util = m_util.Obj()) util->UnfocusOptTags();
         m_util.ResetObj();
     }
 
@@ -221,8 +210,14 @@ private:
     X m_cmd;
 };
 
-// The message plug-in (1039000).
-class MessageObj final : public MessageData {};
+// The message plug-in (1039000): the host's change event (604) becomes message 7 to the active
+// tool when it is the main tool or one of the table's tools.
+class MessageObj final : public MessageData {
+public:
+    static constexpr Int32 kChangeEvent = 604;
+    // Always true.
+    Bool CoreMessage(Int32 id, const BaseContainer& bc) override;
+};
 
 // Opens the product's palette (1037973).
 class OpenPalCommand final : public CommandData {
@@ -235,5 +230,8 @@ public:
 // Resets the options without asking (1037974).
 class ResetOptCommand final : public CommandData {
 public:
+    // The document's active object and selection cleared, the options tree made when missing and
+    // set to its defaults; true.
+    Bool Execute(BaseDocument* doc) override;
     Int32 GetState(BaseDocument*) override { return kC4dCommandEnabled; }
 };

@@ -8,6 +8,7 @@
 #include "core/cell/model/Tag.h"
 #include "core/foundation/SysIO.h"
 #include "core/gx/GxBackend.h"
+#include "core/library/Lib.h"
 #include "core/library/PluginDesc.h"
 #include "core/options/Opt.h"
 #include "core/scene/CleanupCmd.h"
@@ -113,6 +114,9 @@ namespace {
 const s_ObjPanelSceneHooks* s_previousPanelHooks = nullptr;
 // The toolkit's backend in force before the start (the software one while the plug-in runs).
 const s_GxBackend* s_previousGxBackend = nullptr;
+// The library utilities' elements before the start (the host mesh's while the plug-in runs).
+LibElementsFactory s_previousLibElements = nullptr;
+Elements* MakeLibC4dElements() { return new (std::nothrow) C4dElements(); }
 }  // namespace
 
 Bool PluginStart()
@@ -129,6 +133,7 @@ Bool PluginStart()
         return w ? w->DocC4() : nullptr;
     };
     BShapeLibrary::SetFactory(&C4dShapeLibrary::Make);
+    s_previousLibElements = SetLibElementsFactory(&MakeLibC4dElements);
     ObjPanel::SetFactory(&C4dNumPanel::Make);
     // Of the scene's hooks only the panels' (undo steps of panel events): the build keeps its own
     // scene commands and mesh undo.
@@ -189,5 +194,6 @@ void PluginEnd()
     ObjPanel::SetFactory(nullptr);
     ObjPanel::SetSceneHooks(s_previousPanelHooks);
     ParameterMap::ExportToHAndCpp();
+    SetLibElementsFactory(s_previousLibElements);
     SetGxBackend(s_previousGxBackend);
 }

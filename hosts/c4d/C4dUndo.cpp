@@ -21,18 +21,21 @@ void C4dUndo::Begin(const char* name, const char* description)
 {
     BUndo::Begin(name, description);
     m_records = 0;
+    m_changed.clear();
     if (BaseDocument* doc = Document()) doc->StartUndo();
 }
 
 void C4dUndo::End(const char* text)
 {
     BUndo::End(text);
+    m_changed.clear();
     if (BaseDocument* doc = Document()) doc->EndUndo();
 }
 
 void C4dUndo::Cancel()
 {
     BUndo::Cancel();
+    m_changed.clear();
     BaseDocument* doc = Document();
     if (!doc) return;
     doc->EndUndo();
@@ -45,7 +48,9 @@ void C4dUndo::Record(Int32 type, Wrap& wrap, Int32 arg)
     auto* w = dynamic_cast<C4dWrap*>(&wrap);
     BaseDocument* doc = Document();
     if (!w || !w->IsValid() || !doc) return;
-    if (doc->AddUndo(type, w->HostObject(), arg) && m_open) ++m_records;
+    BaseObject* op = w->HostObject();
+    if (type == UNDOTYPE_CHANGE && m_open && !m_changed.insert(op).second) return;
+    if (doc->AddUndo(type, op, arg) && m_open) ++m_records;
 }
 
 void C4dUndo::WrapWillBeDeleted(Wrap& wrap)

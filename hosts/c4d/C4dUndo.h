@@ -3,6 +3,8 @@
 // deletion, 40 before a change of the node or its mesh, 44 after a creation).
 #pragma once
 
+#include <unordered_set>
+
 #include "core/scene/BUndo.h"
 #include "standins/c4d/C4dDocument.h"
 
@@ -22,6 +24,7 @@ public:
     // leaves the user's previous step in place.
     void Cancel() override;
     void WrapWillBeDeleted(Wrap& wrap) override;
+    // One change record per object and open step.
     void WrapNodeWillBeModified(Wrap& wrap) override;
     void WrapMeshWillBeModified(Wrap& wrap) override;
     // The objects recorded in the latest group go back to their recorded state.
@@ -37,4 +40,7 @@ private:
 
     BaseLink* m_link = nullptr;
     int m_records = 0;
+    // The objects with a change record in the open step: the first record holds the state before
+    // the step, so a utility's repeats within one press add none (and its reverts stay short).
+    std::unordered_set<const BaseList2D*> m_changed;
 };

@@ -825,6 +825,14 @@ void BaseDocument::SetActiveObject(BaseObject* op, Int32 mode)
     else op->SetBit(BIT_ACTIVE);
 }
 
+void BaseDocument::SetSelection(BaseList2D* bl, Int32 mode)
+{
+    auto* op = dynamic_cast<BaseObject*>(bl);
+    selectionSets.emplace_back(op ? op->HostId() : 0, mode);
+    if (bl && !op) return;
+    SetActiveObject(op, mode);
+}
+
 BaseObject* BaseDocument::GetRealActiveObject(void*, Bool* multipleSelected) const
 {
     BaseObject* found = nullptr;

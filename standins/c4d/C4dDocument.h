@@ -443,6 +443,10 @@ public:
     void SetActiveObject(BaseObject* op, Int32 mode = SELECTION_NEW);
     // The active objects in tree order.
     void GetSelection(AtomArray& selection) const;
+    // The selection of objects as SetActiveObject changes it (null with 0 clears it); recorded.
+    void SetSelection(BaseList2D* bl, Int32 mode = SELECTION_NEW);
+    std::vector<std::pair<long long, Int32>> selectionSets;
+
     // The first active object; multipleSelected (when given) tells whether more are active.
     BaseObject* GetRealActiveObject(void* help, Bool* multipleSelected) const;
     // The active tool's plug-in id.

@@ -199,6 +199,16 @@ public:
     ToolData* ToolOf(int id) const;
     // Each tool's settings container, by id.
     std::map<int, BaseContainer> toolData;
+    // The plug-ins FindPlugin handed out, and the messages sent through them (id, type).
+    std::map<std::pair<int, int>, BasePlugin> plugins;
+    std::vector<std::pair<int, int>> pluginMessages;
+    // A core message (id, container) to every registered message plug-in, in registration order;
+    // recorded in coreMessages. True when every plug-in answered true.
+    bool SendCoreMessage(int id, const BaseContainer& bc);
+    std::vector<int> coreMessages;
+    // The web pages opened through RecordWebPage (tests install it as the core's launcher).
+    std::vector<std::string> webPages;
+    static bool RecordWebPage(const char* url);
     // DrawViews calls (their flags) and the base ToolData::Message calls.
     std::vector<int> drawViews;
     int toolBaseMessages = 0;

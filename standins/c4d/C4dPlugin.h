@@ -119,6 +119,24 @@ public:
     virtual Bool CoreMessage(Int32 id, const BaseContainer& bc);
 };
 
+// A registered plug-in as FindPlugin answers it (the host keeps it until Unload).
+class C4D_API BasePlugin {
+public:
+    BasePlugin(Int32 id, Int32 type) : m_id(id), m_type(type) {}
+    Int32 GetID() const { return m_id; }
+    Int32 GetPluginType() const { return m_type; }
+    // A tool plug-in gets the message through its ToolData::Message on the active document with
+    // its settings container; recorded in the current host's pluginMessages; its answer (false
+    // once the tool is gone).
+    Bool Message(Int32 type, void* data = nullptr);
+
+private:
+    Int32 m_id, m_type;
+};
+inline constexpr Int32 PLUGINTYPE_TOOL = 9;
+// The registered plug-in of id and type (tools only here); null for none.
+C4D_API BasePlugin* FindPlugin(Int32 id, Int32 type);
+
 // The data of a custom data type.
 class C4D_API CustomDataType {
 public:

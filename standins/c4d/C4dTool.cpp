@@ -35,6 +35,40 @@ ToolData* C4dHost::ToolOf(int id) const
     return r ? dynamic_cast<ToolData*>(r->object) : nullptr;
 }
 
+// ---- plug-ins found by id ----
+BasePlugin* FindPlugin(Int32 id, Int32 type)
+{
+    C4dHost* h = C4dHost::Current();
+    if (!h || type != PLUGINTYPE_TOOL || !h->ToolOf(id)) return nullptr;
+    return &h->plugins.try_emplace({id, type}, id, type).first->second;
+}
+
+Bool BasePlugin::Message(Int32 type, void* data)
+{
+    C4dHost* h = C4dHost::Current();
+    if (!h) return false;
+    h->pluginMessages.emplace_back(m_id, type);
+    ToolData* tool = m_type == PLUGINTYPE_TOOL ? h->ToolOf(m_id) : nullptr;
+    return tool && tool->Message(GetActiveDocument(), h->toolData[m_id], type, data);
+}
+
+bool C4dHost::SendCoreMessage(int id, const BaseContainer& bc)
+{
+    coreMessages.push_back(id);
+    bool all = true;
+    for (const Registration& r : m_registry)
+        if (auto* m = r.kind == kMessage ? dynamic_cast<MessageData*>(r.object) : nullptr)
+            all = m->CoreMessage(id, bc) && all;
+    return all;
+}
+
+bool C4dHost::RecordWebPage(const char* url)
+{
+    C4dHost* h = Current();
+    if (h) h->webPages.emplace_back(url ? url : "");
+    return h != nullptr;
+}
+
 // ---- the editor window ----
 void EditorWindow::MouseDragStart(Int32 button, Float mx, Float my, Int32 flags)
 {

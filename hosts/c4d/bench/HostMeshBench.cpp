@@ -204,6 +204,8 @@ bool ToolHoverBudgets();
 bool PanelDescBudgets();
 // The hidden-data budgets of HiddenDataBench.cpp.
 bool HiddenDataBudgets();
+// The move utility's drag budgets of UtilityDragBench.cpp.
+bool UtilityDragBudgets();
 
 int main(int argc, char** argv)
 {
@@ -249,6 +251,7 @@ int main(int argc, char** argv)
     const bool hover = ToolHoverBudgets();
     const bool desc = PanelDescBudgets();
     const bool hidden = HiddenDataBudgets();
+    const bool drag = UtilityDragBudgets();
     benchmark::Shutdown();
-    return r4 <= 20 && r5 <= 20 && grow <= 11 && draw && cache && hover && desc && hidden ? 0 : 1;
+    return r4 <= 20 && r5 <= 20 && grow <= 11 && draw && cache && hover && desc && hidden && drag ? 0 : 1;
 }

@@ -390,3 +390,62 @@ TEST(C4dHostProgram, DrawsAWallThroughTheMainToolOfTheModule)
     EXPECT_NE(out.find("object 1037411 \nundo groups: 1\n"), std::string::npos) << out;
     EXPECT_NE(out.find(": 8 points, 12 polygons, closed, volume -3.000000\n"), std::string::npos) << out;
 }
+
+// The move utility through the module as a user runs it: a document with two selected cubes, the
+// utility made the document's tool, a click for the vector's pivot and a press dragged by 100
+// pixels in the top view (1 m): both cubes moved by (1, 0, 0) once; the change event reaches the
+// utility; the undo puts them back.
+TEST(C4dHostProgram, MovesTwoSelectedCubesThroughTheModulesMoveUtility)
+{
+    TempHome home;
+    const std::string file = home.Dir() + "/cubes.c4d", script = home.Dir() + "/move.script";
+    {
+        C4dHost host;
+        BaseDocument* doc = GetActiveDocument();
+        const Vector at[] = {{0, 0, 0}, {2, 0, 3}};
+        for (int i = 0; i < 2; ++i) {
+            BaseObject* op = BaseObject::Alloc(Ocube);
+            op->SetName(String(i == 0 ? "a" : "b"));
+            op->SetMg(Matrix{at[i], {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+            BaseObject* last = doc->GetFirstObject();
+            doc->InsertObject(op, nullptr, last);
+            doc->SetActiveObject(op, SELECTION_ADD);
+        }
+        ASSERT_TRUE(
+            SaveDocument(doc, Filename(String(file.c_str())), SAVEDOCUMENTFLAGS_DONTADDTORECENTLIST, FORMAT_C4DEXPORT));
+    }
+    BaseDraw bd;
+    SetScriptTopView(bd);
+    ToolInputScript s(bd);
+    s.Click({0, 0, 0}).Down({0, 0, 0}).Drag({0.25, 0, 0}).Drag({0.5, 0, 0}).Drag({0.75, 0, 0}).Drag({1, 0, 0}).Up();
+    const std::vector<unsigned char> bytes = ToolInputBytes::Write(s.steps);
+    std::ofstream(script, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    int status = -1;
+    const std::string out =
+        RunC4dHost("--home " + home.Dir() + " --document " + file + " --action 1038825 --tool-script " + script +
+                       " --core-message 604 --undo " + KALDO_C4D_MODULE,
+                   status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("SetAction 1038825: tool 1038825\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("tool 1038825 script: 2 steps, answers 11\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("offset a: 1.000000 0.000000 0.000000\noffset b: 3.000000 0.000000 3.000000\n"
+                       "CoreMessage 604: true, 1 tool messages\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("DoUndo: true\noffset a: 0.000000 0.000000 0.000000\noffset b: 2.000000 0.000000 3.000000\n"),
+              std::string::npos)
+        << out;
+    // The same drag ended with Esc: undone by the tool itself.
+    s.steps.back().escape = true;
+    const std::vector<unsigned char> escaped = ToolInputBytes::Write(s.steps);
+    std::ofstream(script, std::ios::binary)
+        .write(reinterpret_cast<const char*>(escaped.data()), std::streamsize(escaped.size()));
+    const std::string esc = RunC4dHost("--home " + home.Dir() + " --document " + file +
+                                           " --action 1038825 --tool-script " + script + " " + KALDO_C4D_MODULE,
+                                       status);
+    EXPECT_EQ(status, 0) << esc;
+    EXPECT_NE(esc.find("offset a: 0.000000 0.000000 0.000000\noffset b: 2.000000 0.000000 3.000000\n"),
+              std::string::npos)
+        << esc;
+}

@@ -4,7 +4,10 @@
 // rebuild does and prints its counts, closure and signed host volume; --obj writes the first
 // cache as OBJ. --command runs a registered command on the active document; --tool-script plays a
 // script of tool input (C4dToolScript.h's bytes) through the document's tool in the script's top
-// view, then prints the answers, the document's objects and undo groups (--cache: their caches).
+// view, then prints the answers, the document's objects and undo groups (--cache: their caches)
+// and every top-level object's offset. --action sets the document's tool before the script;
+// --core-message sends a core message to the message plug-ins after it; --undo undoes the latest
+// group at the end and prints the offsets again.
 // --python runs a Python file after the module message 1027123 (the interpreter is started once
 // for the run and ended before the end): the modules and their methods, what the script printed,
 // its error and its outcome, then the active document's objects and undo groups.
@@ -71,6 +74,14 @@ int RunPythonFiles(C4dHost& host, const std::vector<const char*>& files)
     return status;
 }
 
+void PrintOffsets(BaseDocument* doc)
+{
+    for (BaseObject* op = doc->GetFirstObject(); op; op = op->GetNext()) {
+        const Vector v = op->GetMg().off;
+        std::printf("offset %s: %.6f %.6f %.6f\n", op->GetName().ToUtf8().c_str(), v.x, v.y, v.z);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -85,6 +96,8 @@ int main(int argc, char** argv)
     int command = 0;
     const char* toolScript = nullptr;
     std::vector<const char*> pythonFiles;
+    int action = 0, coreMessage = 0;
+    bool undo = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) {
             home = argv[++i];
@@ -104,15 +117,22 @@ int main(int argc, char** argv)
             toolScript = argv[++i];
         } else if (std::strcmp(argv[i], "--python") == 0 && i + 1 < argc) {
             pythonFiles.push_back(argv[++i]);
+        } else if (std::strcmp(argv[i], "--action") == 0 && i + 1 < argc) {
+            action = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--core-message") == 0 && i + 1 < argc) {
+            coreMessage = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--undo") == 0) {
+            undo = true;
         } else {
             module = argv[i];
         }
     }
     if (!module) {
-        std::fprintf(stderr,
-                     "usage: c4dhost [--home DIR] [--listing] [--fail-gui] [--document FILE [--cache] [--obj FILE]] "
-                     "[--command ID] "
-                     "[--tool-script FILE [--cache]] [--python FILE]... MODULE\n");
+        std::fprintf(
+            stderr,
+            "usage: c4dhost [--home DIR] [--listing] [--fail-gui] [--document FILE [--cache] [--obj FILE]] "
+            "[--command ID] "
+            "[--action ID] [--tool-script FILE [--cache]] [--core-message ID] [--undo] [--python FILE]... MODULE\n");
         return 2;
     }
     if (home) C4dHost::SetHome(home);
@@ -159,6 +179,10 @@ int main(int argc, char** argv)
                     data ? unsigned(data->GetState(doc)) : 0u);
         if (!ran) status = 1;
     }
+    if (action) {
+        GetActiveDocument()->SetAction(action);
+        std::printf("SetAction %d: tool %d\n", action, GetActiveDocument()->GetAction());
+    }
     if (toolScript) {
         const std::vector<unsigned char> bytes = ReadBytes(toolScript);
         const std::vector<ToolInputStep> steps = ToolInputBytes::Read(bytes.data(), bytes.size());
@@ -174,7 +198,18 @@ int main(int argc, char** argv)
             std::printf("object %d %s\n", op->GetType(), op->GetName().ToUtf8().c_str());
         std::printf("undo groups: %d\n", doc->UndoGroupCount());
         if (cache) PrintCaches(host, doc);
+        PrintOffsets(doc);
         if (!tool) status = 1;
+    }
+    if (coreMessage) {
+        const bool answered = host.SendCoreMessage(coreMessage, BaseContainer());
+        std::printf("CoreMessage %d: %s, %zu tool messages\n", coreMessage, answered ? "true" : "false",
+                    host.pluginMessages.size());
+    }
+    if (undo) {
+        BaseDocument* doc = GetActiveDocument();
+        std::printf("DoUndo: %s\n", doc->DoUndo() ? "true" : "false");
+        PrintOffsets(doc);
     }
     for (const std::string& file : host.loadedFiles) std::printf("LoadFile: %s\n", file.c_str());
     for (const std::string& line : host.printed) std::printf("GePrint: %s\n", line.c_str());

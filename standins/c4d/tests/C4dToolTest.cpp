@@ -164,3 +164,67 @@ TEST(C4dTool, SelectionsCopiedAndComparedAndAToolsUndo)
 }
 
 static_assert(offsetof(ToolSnapRecord, snapOwn) == 60 && offsetof(ToolSnapRecord, toolInput) == 72);
+
+namespace {
+// Answers the core messages it is given by id: true for even ids.
+struct CountingMessages : MessageData {
+    std::vector<Int32> ids;
+    Bool CoreMessage(Int32 id, const BaseContainer&) override
+    {
+        ids.push_back(id);
+        return id % 2 == 0;
+    }
+};
+}  // namespace
+
+// FindPlugin answers registered tools only; their messages reach the tool on the active document;
+// core messages go to every message plug-in; SetSelection is SetActiveObject's, recorded.
+TEST(C4dTool, PluginsFoundByIdCoreMessagesAndSelections)
+{
+    C4dHost host;
+    ASSERT_TRUE(RegisterToolPlugin(10, "A", 0, nullptr, "", NewHostObj<RecordingTool>(10)));
+    ASSERT_TRUE(RegisterCommandPlugin(11, "C", 0, nullptr, "", NewHostObj<CommandData>()));
+    auto* first = NewHostObj<CountingMessages>();
+    auto* second = NewHostObj<CountingMessages>();
+    ASSERT_TRUE(RegisterMessagePlugin(12, "M", 0, first));
+    ASSERT_TRUE(RegisterMessagePlugin(13, "N", 0, second));
+    BaseDocument* doc = host.ActiveDocument();
+
+    BasePlugin* tool = FindPlugin(10, PLUGINTYPE_TOOL);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->GetID(), 10);
+    EXPECT_EQ(FindPlugin(10, PLUGINTYPE_TOOL), tool);
+    EXPECT_EQ(FindPlugin(11, PLUGINTYPE_TOOL), nullptr);
+    EXPECT_EQ(FindPlugin(10, 4), nullptr);
+    EXPECT_EQ(FindPlugin(99, PLUGINTYPE_TOOL), nullptr);
+    EXPECT_TRUE(tool->Message(7));
+    EXPECT_EQ(host.pluginMessages, (std::vector<std::pair<int, int>>{{10, 7}}));
+    EXPECT_EQ(host.toolBaseMessages, 1);
+
+    EXPECT_TRUE(host.SendCoreMessage(604, BaseContainer()));
+    EXPECT_FALSE(host.SendCoreMessage(605, BaseContainer()));
+    EXPECT_EQ(first->ids, (std::vector<Int32>{604, 605}));
+    EXPECT_EQ(second->ids, (std::vector<Int32>{604, 605}));
+    EXPECT_EQ(host.coreMessages, (std::vector<int>{604, 605}));
+
+    BaseObject* a = BaseObject::Alloc(Onull);
+    BaseObject* b = BaseObject::Alloc(Onull);
+    doc->InsertObject(a, nullptr, nullptr);
+    doc->InsertObject(b, nullptr, a);
+    doc->SetSelection(a, SELECTION_NEW);
+    doc->SetSelection(b, SELECTION_ADD);
+    AtomArray selection;
+    doc->GetSelection(selection);
+    EXPECT_EQ(selection.GetCount(), 2);
+    doc->SetSelection(nullptr, SELECTION_NEW);
+    EXPECT_EQ(doc->GetActiveObject(), nullptr);
+    ASSERT_EQ(doc->selectionSets.size(), 3u);
+    EXPECT_EQ(doc->selectionSets[0].first, a->HostId());
+    EXPECT_EQ(doc->selectionSets[2], std::make_pair(0LL, SELECTION_NEW));
+
+    EXPECT_TRUE(C4dHost::RecordWebPage("https://a.test"));
+    EXPECT_EQ(host.webPages, std::vector<std::string>{"https://a.test"});
+    host.End();
+    EXPECT_EQ(FindPlugin(10, PLUGINTYPE_TOOL), nullptr);  // the tool is gone with the end
+    host.FreeDocuments();
+}
