@@ -114,6 +114,23 @@ struct ParamMapRollouts {
 };
 MAXSIM_API void SetParamMapRollouts(const ParamMapRollouts* rollouts);
 MAXSIM_API int BaseClones();
+// The views GetViewExp gives by window (null: forget it); kept until Reset.
+MAXSIM_API void SetViewExp(HWND hwnd, ViewExp* view);
+// The loaded module's descriptors, which CreateInstance and the scene files look through (null
+// functions: none); kept across Reset.
+MAXSIM_API void SetClassDirectory(int (*count)(), ClassDesc* (*at)(int));
+MAXSIM_API int ClassDirectoryCount();
+MAXSIM_API ClassDesc* ClassDirectoryAt(int i);
+// How the core interface loads and saves scene files (the headless host installs them; null:
+// neither works); kept across Reset. FileReset calls since Reset, and whether the last was
+// without prompt.
+struct SceneFiles {
+    bool (*load)(const MCHAR* path);
+    bool (*save)(const MCHAR* path);
+};
+MAXSIM_API void SetSceneFiles(const SceneFiles* files);
+MAXSIM_API int FileResets();
+MAXSIM_API bool LastResetWithoutPrompt();
 // The host's scene reset: every node and object goes (the objects as the host lets them go); the
 // handlers and the rest of the state stay.
 MAXSIM_API void ResetScene();
