@@ -107,7 +107,7 @@ public:
     void EndMouseMode();
     // One host message as a core event (e_MaxMouseResult); mat is the node's transform relative
     // to ref_tm (set from the core object's system).
-    int MouseProc(ViewExp* vpt, int msg, int point, int flags, IPoint2 m, Matrix3& mat);
+    virtual int MouseProc(ViewExp* vpt, int msg, int point, int flags, IPoint2 m, Matrix3& mat);
     // The mesh the core object's elements hold.
     Mesh& MeshM();
     MaxElements& ElementsM();

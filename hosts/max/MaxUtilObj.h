@@ -36,7 +36,7 @@ public:
     void EndCommandMode();
     // One host message as a core event, then Modify (not for a hover); false for a cancel and
     // for a message it does not take.
-    bool MouseProc(ViewExp* vpt, int msg, int point, int flags, IPoint2 m);
+    virtual bool MouseProc(ViewExp* vpt, int msg, int point, int flags, IPoint2 m);
 
     SMaster<MaxUtilObj> master;
     Interface* ip = nullptr;
