@@ -91,6 +91,8 @@ MAXSIM_API bool HostUndo();
 MAXSIM_API bool HostRedo();
 MAXSIM_API int HoldBegins();
 MAXSIM_API int HoldAccepts();
+// The name the latest Accept of an open hold gave (also when it kept no step).
+MAXSIM_API WStr LastAcceptName();
 MAXSIM_API int HoldCancels();
 MAXSIM_API int HeldRecords();
 MAXSIM_API int UndoSteps();

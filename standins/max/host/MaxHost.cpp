@@ -362,7 +362,9 @@ bool MaxHost::SaveToFile(const std::string& path, std::string& error)
         error = "cannot write " + path;
         return false;
     }
-    const bool ok = std::fwrite(save.Bytes().data(), 1, save.Bytes().size(), f) == save.Bytes().size();
+    // An empty scene writes an empty file.
+    const bool ok =
+        save.Bytes().empty() || std::fwrite(save.Bytes().data(), 1, save.Bytes().size(), f) == save.Bytes().size();
     if (std::fclose(f) != 0 || !ok) {
         error = "cannot write " + path;
         return false;
