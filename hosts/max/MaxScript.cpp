@@ -5,7 +5,6 @@
 
 #include "core/foundation/Log.h"
 #include "core/foundation/SObject.h"
-#include "core/objects/host/BoxObj.h"
 #include "core/scene/BetaTestCmd.h"
 #include "core/scene/CleanupCmd.h"
 #include "hosts/max/MaxScene.h"
@@ -165,7 +164,7 @@ Value* CreateBox_cf(Value**, int count)
 {
     WantArgs(count, 0);
     Log("BoxObj::CMD_CreateBox()");
-    if (MaxScene* scene = TheScene()) BoxObj::CMD_CreateBox(*scene);
+    if (MaxScene* scene = TheScene()) CreateBoxCommand(*scene);
     return ok;
 }
 

@@ -33,6 +33,11 @@ Value* ConvertCmd_cf(Value** args, int count);
 // Any arguments; ok (the docking toolbar comes with its own part).
 Value* CreateKALDO5Toolbar_cf(Value** args, int count);
 
+class Scene;
+// BoxObj::CMD_CreateBox on the scene (defined with the object classes, whose headers are the
+// variant's).
+void CreateBoxCommand(Scene& scene);
+
 // "kaldo_python.log" in the folder of g_log_path; empty while no log file is set up.
 Path<char> PythonLogPath();
 // The text as one log line: UTF-8, CR and LF as spaces.
