@@ -17,6 +17,10 @@ struct ScriptState {
     bool scanFails = false;
     bool pythonAnswer = true;
     std::vector<Value*> heap;
+    ~ScriptState()
+    {
+        for (Value* v : heap) delete v;
+    }
 };
 
 ScriptState& S()
