@@ -19,6 +19,7 @@
 #include "hosts/max/MaxPluginDesc.h"
 #include "hosts/max/MaxPluginObjects.h"
 #include "hosts/max/MaxScene.h"
+#include "hosts/max/fuzz/MaxFuzzInput.h"
 #include "standins/max/MaxCustCtrl.h"
 #include "standins/max/MaxHold.h"
 #include "standins/max/MaxSim.h"
@@ -26,19 +27,8 @@
 
 namespace {
 
-void Check(bool condition)
-{
-    if (!condition) std::abort();
-}
-
-struct Reader {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t at = 0;
-    unsigned U8() { return at < size ? data[at++] : 0u; }
-    unsigned U16() { return U8() | (U8() << 8); }
-    bool End() const { return at >= size; }
-};
+using max_fuzz::Check;
+using max_fuzz::Reader;
 
 // A wall that keeps whether a press it saw is still waiting for its release or a cancel.
 class TrackedWall : public MaxObj_WallObj {

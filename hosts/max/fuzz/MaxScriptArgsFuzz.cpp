@@ -21,25 +21,15 @@
 #include "hosts/max/MaxMain.h"
 #include "hosts/max/MaxScene.h"
 #include "hosts/max/MaxScript.h"
+#include "hosts/max/fuzz/MaxFuzzInput.h"
 #include "standins/max/MaxSim.h"
 #include "standins/max/host/MaxHost.h"
 #include "standins/win32/Win32StandIn.h"
 
 namespace {
 
-void Check(bool condition)
-{
-    if (!condition) std::abort();
-}
-
-struct Reader {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t at = 0;
-    unsigned U8() { return at < size ? data[at++] : 0u; }
-    unsigned U16() { return U8() | (U8() << 8); }
-    bool End() const { return at >= size; }
-};
+using max_fuzz::Check;
+using max_fuzz::Reader;
 
 const wchar_t* const kNames[11] = {L"EnableLog",  L"PrintLog",   L"LoadScene",          L"SaveScene",
                                    L"CloseScene", L"CreateBox",  L"PrintMeshOut",       L"CreateGObj",
