@@ -275,4 +275,27 @@ TEST_F(MaxUtilMouseTest, AnotherCommandModeClosesTheUtilityOnce)
     GetCOREInterface()->DeleteMode(&other);
 }
 
+TEST_F(MaxUtilMouseTest, AMoveUtilityMovesTheSelectedBoxByTheDrawnVector)
+{
+    maxsim::SetViewExp(hwnd, &view);
+    view.scale = 0.02f;
+    MaxObject* box = NewObject(BoxObj::kShortKey);
+    INode* nb = NodeOf(box, L"box");
+    SizeBox(box, 1, 1, 1);
+    box->BuildGObj();
+    GetCOREInterface()->SelectNode(nb);
+    const Matrix3 before = nb->GetNodeTM(0);
+    utilityPanel->Open(util);
+    Send(MOUSE_FREEMOVE, 0, Pixel(0, 0));
+    Send(MOUSE_POINT, MOUSE_LBUTTON, Pixel(0, 0));
+    Send(MOUSE_POINT, 0, Pixel(0, 0));
+    Send(MOUSE_FREEMOVE, 0, Pixel(1, 0.5));
+    Send(MOUSE_POINT, MOUSE_LBUTTON, Pixel(2, 1));
+    Send(MOUSE_POINT, 0, Pixel(2, 1));
+    const Point3 moved = nb->GetNodeTM(0).row[3] - before.row[3];
+    EXPECT_NEAR(moved.x, 2, 1e-5);
+    EXPECT_NEAR(moved.y, 1, 1e-5);
+    EXPECT_NEAR(moved.z, 0, 1e-5);
+}
+
 }  // namespace
