@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/foundation/Language.h"
+#include "hosts/max/MaxDisplayHelper.h"
 #include "hosts/max/MaxMain.h"
 #include "hosts/max/MaxText.h"
 
@@ -69,6 +70,7 @@ const MCHAR* MaxClassDescBase::Category()
 
 HINSTANCE MaxClassDescBase::HInstance() { return g_hinstance; }
 HINSTANCE ToolDisplayHelperClassDesc::HInstance() { return g_hinstance; }
+void* ToolDisplayHelperClassDesc::Create(BOOL) { return NewToolDisplayHelper(); }
 
 // Each descriptor on its own row; the accessor's static is made once, also under threads.
 #define KALDO_MAX_DEFINE_DESC(X, kind, a, b, pub, category, name)      \

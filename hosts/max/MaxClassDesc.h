@@ -61,7 +61,8 @@ public:
     static constexpr ULONG kClassA = 0x32A15E59;
     static constexpr ULONG kClassB = 0x2AFB5925;
     int IsPublic() override { return 0; }
-    void* Create(BOOL) override { return nullptr; }
+    // A new helper on the host's heap (the loading flag is not looked at).
+    void* Create(BOOL) override;
     BOOL OkToCreate(Interface*) override { return FALSE; }
     const MCHAR* ClassName() override { return L"KALDO tool"; }
     SClass_ID SuperClassID() override { return HELPER_CLASS_ID; }

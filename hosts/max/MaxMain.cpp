@@ -13,9 +13,11 @@
 #include "core/scene/panel/SceneHooks.h"
 #include "hosts/max/GxStaticControl.h"
 #include "hosts/max/MaxClassDesc.h"
+#include "hosts/max/MaxDisplayHelper.h"
 #include "hosts/max/MaxElements.h"
 #include "hosts/max/MaxLanguage.h"
 #include "hosts/max/MaxMaterial.h"
+#include "hosts/max/MaxMouse.h"
 #include "hosts/max/MaxObject.h"
 #include "hosts/max/MaxOptions.h"
 #include "hosts/max/MaxParameterTable.h"
@@ -69,8 +71,10 @@ void MaxLoad()
     s_previousWrapNode = MaxElements::SetWrapNode(&MaxWrap::NodeOfWrap);
     MaxSyncLoad();
     InstallMaxObjectSync();
+    MaxMouseLoad();
     MaxScriptLoad();
     MakeAllClassDescs();
+    MaxDisplayHelperLoad();
     s_previousPanel = ObjPanel::SetFactory(&MakeMaxNumPanel);
     GxStaticControl::RegisterClass();
 }
@@ -80,7 +84,9 @@ void MaxUnload()
     GxStaticControl::UnregisterClass();
     DestroyMaxTemplatePanels();
     ObjPanel::SetFactory(s_previousPanel);
+    MaxDisplayHelperUnload();
     MaxScriptUnload();
+    MaxMouseUnload();
     RemoveMaxObjectSync();
     MaxSyncUnload();
     MaxElements::SetWrapNode(s_previousWrapNode);

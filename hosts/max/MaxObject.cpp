@@ -11,7 +11,9 @@
 #include "core/options/OptionsRecord.h"
 #include "core/scene/Focus.h"
 #include "core/scene/GObj.h"
+#include "hosts/max/MaxDisplayHelper.h"
 #include "hosts/max/MaxElements.h"
+#include "hosts/max/MaxMouse.h"
 #include "hosts/max/MaxNumPanel.h"
 #include "hosts/max/MaxPluginDesc.h"
 #include "hosts/max/MaxScene.h"
@@ -39,15 +41,6 @@ SSlave<Choice> ChoiceHandle(GObj& obj)
     SSlave<Choice> h;
     h = static_cast<Choice*>(&obj);
     return h;
-}
-
-// Row vectors: p * (a * b) = (p * a) * b.
-Matrix3 Mul(const Matrix3& a, const Matrix3& b)
-{
-    Matrix3 m;
-    for (int i = 0; i < 3; ++i) m.row[i] = b.row[0] * a.row[i].x + b.row[1] * a.row[i].y + b.row[2] * a.row[i].z;
-    m.row[3] = b.PointTransform(a.row[3]);
-    return m;
 }
 
 Box3 ToBox(const BBox<double, false>& b)
@@ -200,12 +193,14 @@ void MaxObject::SetCreationMatrix(Matrix3& mat, const Matrix3& ref, TimeValue)
 {
     GObj& obj = GObjM();
     CSys<double> cs;
-    if (obj.CSysOwner() == 0 && obj.CalcObjCSys(cs)) mat = Mul(MaxWrap::ToMatrix(cs), ref.Inverse());
-    else if (obj.CSysOwner() == 1 && obj.m_wrap.Obj()) mat = Mul(MaxWrap::ToMatrix(obj.ParentCSys()), ref.Inverse());
+    if (obj.CSysOwner() == 0 && obj.CalcObjCSys(cs)) mat = MaxWrap::ToMatrix(cs) * ref.Inverse();
+    else if (obj.CSysOwner() == 1 && obj.m_wrap.Obj()) mat = MaxWrap::ToMatrix(obj.ParentCSys()) * ref.Inverse();
 }
 
 void MaxObject::EndMouseMode()
 {
+    if (MaxCommandMode* mode = MaxCommandMode::Get()) mode->ClearObject();
+    if (MaxMouseCallBack* cb = MaxMouseCallBack::Get()) cb->ClearObject();
     if (MaxScene* scene = MaxScene::Get()) scene->EndChoice();
     if (MaxNumPanel* panel = PanelM()) panel->Enable(false);
     if (ip) ip->RedrawViews(ip->GetTime(), REDRAW_NORMAL);
@@ -222,12 +217,14 @@ void MaxObject::BeginEditParams(IObjParam* editIp, ULONG flags, Animatable* prev
     obj.DirtyRecur();
     if (ClassDesc2* cd = ClassDescP()) cd->BeginEditParams(editIp, this, flags, prev);
     NotifyDependents(FOREVER, PART_ALL, REFMSG_MOD_DISPLAY_ON);
+    ToolDisplayHelper::Show();
     MaxNumPanel* panel = PanelM();
     if (flags == BEGIN_EDIT_CREATE) {
         if (panel) {
             panel->SetParamBlock(pblock);
             panel->BeginEditObj(true);
         }
+        if (MaxCreateMouseCallBack* cb = MaxCreateMouseCallBack::Get()) cb->SetObject(master);
         return;
     }
     if (scene) scene->BeginChoice(FOCUS_EDIT, ChoiceHandle(obj));
@@ -236,9 +233,18 @@ void MaxObject::BeginEditParams(IObjParam* editIp, ULONG flags, Animatable* prev
         panel->SetParamBlock(pblock);
         panel->BeginEditObj(false);
     }
-    if (INode* node = FindNode(); node && editIp) ref_tm = node->GetNodeTM(editIp->GetTime());
-    if (editIp && s_edit_mode) editIp->SetCommandMode(s_edit_mode);
+    if (MaxMouseCallBack* cb = MaxMouseCallBack::Get()) cb->SetObject(master);
+    MaxCommandMode* mode = MaxCommandMode::Get();
+    if (mode) mode->SetObject(master);
+    if (editIp && mode) editIp->SetCommandMode(mode);
     if (editIp) editIp->GetSysCursor(kEditCursor);
+}
+
+CreateMouseCallBack* MaxObject::GetCreateMouseCallBack()
+{
+    MaxCreateMouseCallBack* cb = MaxCreateMouseCallBack::Get();
+    if (cb) cb->SetObject(master);
+    return cb;
 }
 
 void MaxObject::EndEditParams(IObjParam* editIp, ULONG flags, Animatable* next)
@@ -246,8 +252,16 @@ void MaxObject::EndEditParams(IObjParam* editIp, ULONG flags, Animatable* next)
     MaxScene* scene = MaxScene::Get();
     GObj& obj = GObjM();
     Focus* focus = scene ? scene->FocusP() : nullptr;
-    if (focus && Focused(&obj) && focus->m_mode == FOCUS_EDIT && editIp) editIp->DeleteMode(s_edit_mode);
+    if (focus && Focused(&obj) && focus->m_mode == FOCUS_EDIT) {
+        MaxCommandMode* mode = MaxCommandMode::Get();
+        if (mode) mode->ClearObject();
+        if (editIp && mode) editIp->DeleteMode(mode);
+        if (MaxMouseCallBack* cb = MaxMouseCallBack::Get()) cb->ClearObject();
+    } else if (MaxCreateMouseCallBack* cb = MaxCreateMouseCallBack::Get()) {
+        cb->ClearObject();
+    }
     if (scene) scene->EndChoice();
+    ToolDisplayHelper::Remove();
     if (MaxNumPanel* panel = PanelM()) panel->EndEditObj();
     if (Wrap* w = obj.m_wrap.Obj(); w && w->IsValid()) obj.SyncPlatfCSys(w->NodeCSys(), 4);
     if (ClassDesc2* cd = ClassDescP()) cd->EndEditParams(editIp, this, flags, next);

@@ -72,6 +72,8 @@ public:
     Object* ConvertToType(TimeValue t, Class_ID type) override;
     Interval ObjectValidity(TimeValue) override { return FOREVER; }
     Mesh* GetRenderMesh(TimeValue t, INode* node, RenderView& view, BOOL& needDelete) override;
+    // The one creation call-back, pointed at this object.
+    CreateMouseCallBack* GetCreateMouseCallBack() override;
 
     // ---- own slots ----
     bool IsThisSM() const override { return true; }
@@ -100,7 +102,12 @@ public:
     void SyncFromParamBlock();
     // mat from the core object's system relative to ref (unchanged when nobody owns it).
     void SetCreationMatrix(Matrix3& mat, const Matrix3& ref, TimeValue t);
+    // The host left the command mode: the handles on this object emptied, EndChoice, the panel
+    // disabled, the views redrawn.
     void EndMouseMode();
+    // One host message as a core event (e_MaxMouseResult); mat is the node's transform relative
+    // to ref_tm (set from the core object's system).
+    virtual int MouseProc(ViewExp* vpt, int msg, int point, int flags, IPoint2 m, Matrix3& mat);
     // The mesh the core object's elements hold.
     Mesh& MeshM();
     MaxElements& ElementsM();
@@ -108,8 +115,6 @@ public:
     // Builds and dirty builds counted by BuildGObj in this process.
     static long Builds();
     static long DirtyBuilds();
-    // The command mode that editing makes current (set by the mouse path; none before).
-    static inline CommandMode* s_edit_mode = nullptr;
 
     // ---- the cell data (chunk 0x08FF's content) ----
     // The version text, then the exported tree.

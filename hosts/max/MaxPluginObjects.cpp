@@ -36,6 +36,7 @@
 #include "core/objects/host/WallObj.h"
 #include "core/tools/HCellVerTestUtil.h"
 #include "core/tools/KaldoOptUtil.h"
+#include "hosts/max/MaxScript.h"
 
 // Objects are handed over as their Animatable, utilities as their UtilityObj; the loading flag
 // is not looked at.
@@ -47,3 +48,5 @@ KALDO_MAX_CLASSES(KALDO_MAX_DEFINE_CREATE)
 #undef KALDO_MAX_DEFINE_CREATE
 #undef KALDO_MAX_CREATE_O
 #undef KALDO_MAX_CREATE_U
+
+void CreateBoxCommand(Scene& scene) { BoxObj::CMD_CreateBox(scene); }

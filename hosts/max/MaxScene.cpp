@@ -111,6 +111,24 @@ void MaxScene::ScanMaterials(MaterialsCell& materials)
     g_add_material_list.ReAlloc(0);
 }
 
+// ---- the scene files ----
+bool MaxScene::CMD_LoadScene(const DynamicString<wchar_t>& path)
+{
+    Interface* ip = GetCOREInterface();
+    return ip && ip->LoadFromFile(path.Text(), TRUE) != FALSE;
+}
+
+bool MaxScene::CMD_SaveScene(const DynamicString<wchar_t>& path)
+{
+    Interface* ip = GetCOREInterface();
+    return ip && ip->SaveToFile(path.Text(), TRUE, FALSE) != FALSE;
+}
+
+void MaxScene::CMD_CloseScene()
+{
+    if (Interface* ip = GetCOREInterface()) ip->FileReset(TRUE);
+}
+
 // ---- the focus ----
 void MaxScene::DropActiveChoice()
 {

@@ -5,6 +5,7 @@
 // for the core.
 #pragma once
 
+#include "core/foundation/DynamicString.h"
 #include "core/foundation/SObject.h"
 #include "core/scene/Scene.h"
 #include "hosts/max/MaxUndo.h"
@@ -46,6 +47,12 @@ public:
 
     // The first valid platform wrap of node; empty when none.
     SSlave<Wrap> FindPlatfWrap(INode* node) const;
+    // The host loads the scene file (refreshing), saves the scene into it; true when it did.
+    static bool CMD_LoadScene(const DynamicString<wchar_t>& path);
+    static bool CMD_SaveScene(const DynamicString<wchar_t>& path);
+    // The host resets to a new, empty scene without a prompt.
+    static void CMD_CloseScene();
+
     // With a focus: the host's command mode ends and the utility panel closes its utility.
     void DropActiveChoice();
     // This build's execution of a scene command: DropActiveChoice, then ExecuteSceneCmd.

@@ -52,6 +52,7 @@ MaxUndo::~MaxUndo() = default;
 void MaxUndo::Begin(const char* name, const char* description)
 {
     BUndo::Begin(name, description);
+    m_nodes.clear();
     if (!theHold.Holding()) theHold.Begin();
 }
 
@@ -86,4 +87,24 @@ void MaxUndo::WrapMeshWillBeModified(Wrap& wrap)
     auto* mesh = object && object->ClassID() == EDITTRIOBJ_CLASS_ID ? dynamic_cast<TriObject*>(object) : nullptr;
     if (!mesh) return;
     if (auto* record = new (std::nothrow) MaxMeshRestoreObj(mesh)) m_pending.Move(record, 1);
+}
+
+void MaxUndo::WrapNodeWillBeModified(Wrap& wrap)
+{
+    BUndo::WrapNodeWillBeModified(wrap);
+    INode* node = MaxWrap::NodeOfWrap(wrap);
+    Interface* ip = GetCOREInterface();
+    if (!node || !ip) return;
+    const ULONG handle = node->GetHandle();
+    for (const NodeState& n : m_nodes)
+        if (n.handle == handle) return;
+    m_nodes.push_back(NodeState{handle, node->GetNodeTM(ip->GetTime())});
+}
+
+void MaxUndo::Revert()
+{
+    Interface* ip = GetCOREInterface();
+    if (!ip) return;
+    for (NodeState& n : m_nodes)
+        if (INode* node = ip->GetINodeByHandle(n.handle)) node->SetNodeTM(ip->GetTime(), n.tm);
 }

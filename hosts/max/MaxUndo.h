@@ -4,6 +4,8 @@
 // then undoes and redoes; other notices are only counted.
 #pragma once
 
+#include <vector>
+
 #include "core/foundation/Container.h"
 #include "core/scene/BUndo.h"
 #include "standins/max/MaxHold.h"
@@ -60,10 +62,20 @@ public:
     void Cancel() override;
     // A record of the mesh of an editable-mesh wrap (kind 2) whose evaluated object is one.
     void WrapMeshWillBeModified(Wrap& wrap) override;
+    // The node's transform as the latest step found it (once per node and step).
+    void WrapNodeWillBeModified(Wrap& wrap) override;
+    // The nodes recorded since the latest Begin get their transforms back (a utility applied
+    // again within one mouse step starts from the press).
+    void Revert() override;
 
     const Container<MaxMeshRestoreObj>& PendingC() const { return m_pending; }
     Container<MaxMeshRestoreObj>& PendingM() { return m_pending; }
 
 private:
+    struct NodeState {
+        ULONG handle;
+        Matrix3 tm;
+    };
     Container<MaxMeshRestoreObj> m_pending;
+    std::vector<NodeState> m_nodes;
 };

@@ -2,6 +2,8 @@
 #include "hosts/max/MaxUtilObj.h"
 
 #include "core/tools/Util.h"
+#include "hosts/max/MaxDisplayHelper.h"
+#include "hosts/max/MaxMouse.h"
 #include "hosts/max/MaxNumPanel.h"
 #include "hosts/max/MaxScene.h"
 
@@ -28,12 +30,21 @@ void MaxUtilObj::BeginEditParams(Interface* hostIp, IUtil* hostIu)
         panel->BeginEditUtil();
         panel->Enable(false);
     }
-    if (auto* editIp = dynamic_cast<IObjParam*>(hostIp); editIp && s_util_mode) editIp->SetCommandMode(s_util_mode);
+    if (MaxMouseCallBack* cb = MaxMouseCallBack::Get()) cb->SetUtil(master);
+    MaxCommandMode* mode = MaxCommandMode::Get();
+    if (mode) mode->SetUtil(master);
+    if (hostIp && mode) hostIp->SetCommandMode(mode);
+    ToolDisplayHelper::Show();
 }
 
 void MaxUtilObj::EndEditParams(Interface* hostIp, IUtil*)
 {
-    if (auto* editIp = dynamic_cast<IObjParam*>(hostIp); editIp && s_util_mode) editIp->DeleteMode(s_util_mode);
+    ToolDisplayHelper::Remove();
+    // Let go first, so that the mode's end does not close the utility again.
+    MaxCommandMode* mode = MaxCommandMode::Get();
+    if (mode) mode->ClearUtil();
+    if (hostIp && mode) hostIp->DeleteMode(mode);
+    if (MaxMouseCallBack* cb = MaxMouseCallBack::Get()) cb->ClearUtil();
     if (MaxNumPanel* panel = PanelM()) panel->EndEditUtil();
     if (MaxScene* scene = MaxScene::Get()) scene->ResetFocus();
     Util& util = UtilM();
@@ -45,5 +56,6 @@ void MaxUtilObj::EndEditParams(Interface* hostIp, IUtil*)
 
 void MaxUtilObj::EndCommandMode()
 {
+    if (MaxCommandMode* mode = MaxCommandMode::Get()) mode->ClearUtil();
     if (iu) iu->CloseUtility();
 }

@@ -31,11 +31,12 @@ public:
     virtual Util& UtilM() = 0;
     virtual Util* UtilP() const = 0;
 
-    // The host left the command mode while the utility is open: the utility panel closes it.
+    // The host left the command mode while the utility is open: the mode lets go of the utility,
+    // then the utility panel closes it.
     void EndCommandMode();
-
-    // The command mode an open utility makes current (set by the mouse path; none before).
-    static inline CommandMode* s_util_mode = nullptr;
+    // One host message as a core event, then Modify (not for a hover); false for a cancel and
+    // for a message it does not take.
+    virtual bool MouseProc(ViewExp* vpt, int msg, int point, int flags, IPoint2 m);
 
     SMaster<MaxUtilObj> master;
     Interface* ip = nullptr;

@@ -269,6 +269,9 @@ void MaxEvent::RefreshMaxSystem(const Ray& hostRay, const IPoint2& screen, e_Mou
     m_screen = screen;
     if (eventType == MOUSE_DOWN) m_down = screen;
     RefreshSystem();
+    // The tools read the cursor's point from the output point: the host's snap of the screen
+    // point (the point on the plane when nothing snaps).
+    outPnt = SnapPlatfPnt();
 }
 
 void MaxEvent::SnapPlatfLenght(double& length) const

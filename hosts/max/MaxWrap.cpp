@@ -127,9 +127,11 @@ void MaxWrap::SetName(const DynamicString<char>& name)
     GetNode()->SetName(WideOfUtf8(name.Text()).Text());
 }
 
-void MaxWrap::SetNodeCSys(const CSys<double>& cs, bool)
+void MaxWrap::SetNodeCSys(const CSys<double>& cs, bool notify)
 {
     if (!IsValid()) return;
+    // The undo keeps the transform before the change (for a revert within one mouse step).
+    if (BUndo* undo = notify && m_scene ? m_scene->UndoM() : nullptr) undo->WrapNodeWillBeModified(*this);
     Matrix3 m = ToMatrix(cs);
     GetNode()->SetNodeTM(0, m);
 }

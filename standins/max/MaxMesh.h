@@ -55,6 +55,14 @@ public:
         m.row[3] = (m.row[0] * t.x + m.row[1] * t.y + m.row[2] * t.z) * -1.f;
         return m;
     }
+    // Row vectors: p * (a * b) = (p * a) * b.
+    friend Matrix3 operator*(const Matrix3& a, const Matrix3& b)
+    {
+        Matrix3 m;
+        for (int i = 0; i < 3; ++i) m.row[i] = b.row[0] * a.row[i].x + b.row[1] * a.row[i].y + b.row[2] * a.row[i].z;
+        m.row[3] = b.PointTransform(a.row[3]);
+        return m;
+    }
 };
 
 // An axis-aligned box: empty (min above max) until a point is added.

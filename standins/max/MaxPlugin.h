@@ -20,8 +20,6 @@ inline constexpr ULONG BEGIN_EDIT_CREATE = 1;
 // HitTest's flag: stop at the first hit.
 inline constexpr int HIT_ABORTONHIT = 8;
 
-class CommandMode;
-
 // A hit region: a point with a tolerance in pixels (the stand-in knows only point regions).
 inline constexpr int POINT_RGN = 1;
 struct HitRegion {
@@ -52,24 +50,10 @@ inline IPoint2 WindowPixel(const GraphicsWindow& gw, const Point3& world)
     return IPoint2{int(std::lround(world.x)), int(std::lround(float(gw.height) - world.y))};
 }
 
-// The host's interface while an object's parameters are edited: the command modes, the cursor.
-class IObjParam : public Interface7 {
+// The host's interface while an object's parameters are edited (the core interface is one).
+class MAXSIM_API IObjParam : public Interface7 {
 public:
-    // The current command mode (recorded), its removal, the system cursor of an id.
-    virtual void SetCommandMode(CommandMode* mode) { m_mode = mode, ++m_modeSets; }
-    virtual void DeleteMode(CommandMode* mode)
-    {
-        if (m_mode == mode) m_mode = nullptr;
-        ++m_modeDeletes;
-    }
-    virtual void* GetSysCursor(int id) { return reinterpret_cast<void*>(std::intptr_t(id)); }
-    CommandMode* Mode() const { return m_mode; }
-    int ModeSets() const { return m_modeSets; }
-    int ModeDeletes() const { return m_modeDeletes; }
-
-private:
-    CommandMode* m_mode = nullptr;
-    int m_modeSets = 0, m_modeDeletes = 0;
+    ~IObjParam() override;
 };
 
 class IUtil;

@@ -89,3 +89,8 @@ private:
 class FPValue;
 // Runs a script; TRUE when it ran. quietErrors: errors are not reported to the user.
 MAXSIM_API BOOL ExecuteMAXScriptScript(const MCHAR* script, BOOL quietErrors = FALSE, FPValue* result = nullptr);
+
+// The host's script heap: a value made for a script is kept (and deleted at maxsim::Reset).
+MAXSIM_API Value* HeapValue(Value* value);
+// The per-thread script data's result slot.
+MAXSIM_API Value*& ThreadResultSlot();

@@ -22,6 +22,7 @@
 #else
 #include "standins/win32/Win32.h"
 #include "standins/win32/Win32Dialogs.h"
+#include "standins/win32/Win32Gdi.h"
 #define MAXSIM_API __attribute__((visibility("default")))
 #endif
 
@@ -78,6 +79,8 @@ public:
 
 class Interface;
 class IRollupWindow;
+class CommandMode;
+class CreateMouseCallBack;
 class IParamBlock2;
 
 // The class descriptor: what the host asks of each plug-in class. The slots a descriptor
@@ -286,6 +289,8 @@ public:
     virtual const MCHAR* GetObjectName();
     // 0: only the legacy Display.
     virtual unsigned long GetObjectDisplayRequirement() const;
+    // The call-back that creates the object with the mouse; null by default.
+    virtual CreateMouseCallBack* GetCreateMouseCallBack();
 };
 
 // What a node refers to; the plug-in's objects derive from it.
@@ -369,6 +374,33 @@ public:
     SClass_ID SuperClassID() override;
     // The mesh to render; needDelete true when the caller deletes it. Null by default.
     virtual Mesh* GetRenderMesh(TimeValue t, INode* node, RenderView& view, BOOL& needDelete);
+};
+
+// A helper object (super-class 0x50): drawn, never rendered.
+class MAXSIM_API HelperObject : public Object {
+public:
+    ~HelperObject() override;
+    SClass_ID SuperClassID() override;
+};
+
+// The host's dummy helper (class dummyClassID): a box it draws while its display is on.
+inline constexpr Class_ID dummyClassID(0x876234, 0);
+class MAXSIM_API DummyObject : public HelperObject {
+public:
+    ~DummyObject() override;
+    Class_ID ClassID() override;
+    // The host draws the dummy's box (recorded: DisplayEnabled).
+    virtual void EnableDisplay();
+    virtual void DisableDisplay();
+    bool DisplayEnabled() const { return m_display; }
+    void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm = nullptr, BOOL useSel = FALSE) override;
+    virtual BOOL IsRenderable();
+    // A point on the object and its normal for the host's alignment; FALSE when it has none.
+    virtual BOOL NormalAlignVector(TimeValue t, Point3& pt, Point3& norm);
+    virtual Class_ID PreferredCollapseType();
+
+private:
+    bool m_display = false;
 };
 
 // The patch mesh of a patch object: the vertices and triangles it was set from.
@@ -516,8 +548,25 @@ public:
                             INodeTab* resultTarget = nullptr);
     // Whether the material may be used in the scene.
     virtual BOOL OkMtlForScene(MtlBase* m);
-    // Ends the current command mode.
+    // Ends the current command mode (its ExitMode runs); counted.
     virtual void PopCommandMode();
+    // The current command mode: a new one ends the one before (its ExitMode) and enters
+    // (EnterMode); DeleteMode of the current one ends it. Both counted per interface.
+    virtual void SetCommandMode(CommandMode* mode);
+    virtual void DeleteMode(CommandMode* mode);
+    CommandMode* Mode() const { return m_mode; }
+    int ModeSets() const { return m_modeSets; }
+    int ModeDeletes() const { return m_modeDeletes; }
+    // The host's reset: no mode, nothing counted (no ExitMode).
+    void ForgetModes() { m_mode = nullptr, m_modeSets = m_modeDeletes = 0; }
+    // The system cursor of an id (the id itself as a handle).
+    virtual HCURSOR GetSysCursor(int id);
+    // Loads a scene file (refresh: redraw after), saves the scene into one; TRUE when done
+    // (through the host's scene files, maxsim::SetSceneFiles; FALSE without them). FileReset
+    // empties the scene (noPrompt: no question asked; recorded).
+    virtual BOOL LoadFromFile(const MCHAR* name, BOOL refresh = TRUE);
+    virtual BOOL SaveToFile(const MCHAR* name, BOOL clearNeedSaveFlag = TRUE, BOOL useNewFile = TRUE);
+    virtual void FileReset(BOOL noPrompt = FALSE);
     // The command panel's rollup window (null while the host shows none).
     virtual IRollupWindow* GetCommandPanelRollup();
     // A rollup page of the command panel: a dialog of the template whose procedure gets
@@ -527,6 +576,10 @@ public:
     virtual void DeleteRollupPage(HWND page);
     // Redraws the viewports (recorded: maxsim::ViewRedraws).
     virtual void RedrawViews(TimeValue t, DWORD vpFlags = REDRAW_NORMAL, ReferenceTarget* change = nullptr);
+
+private:
+    CommandMode* m_mode = nullptr;
+    int m_modeSets = 0, m_modeDeletes = 0;
 };
 inline constexpr unsigned REDRAW_INTERACTIVE = 2;
 class MAXSIM_API Interface7 : public Interface {
@@ -537,7 +590,13 @@ public:
     virtual void RedrawViewsNow(TimeValue t, unsigned flags = REDRAW_INTERACTIVE);
     // The scene's material library.
     virtual MtlBaseLib* GetSceneMtls();
+    // The view of a viewport window (maxsim::SetViewExp); a default view for any other window.
+    virtual ViewExp& GetViewExp(HWND hwnd);
 };
+
+// A new object of the class from the host's descriptors (maxsim::SetClassDirectory), made as the
+// user would make it; null when no descriptor has that class.
+MAXSIM_API void* CreateInstance(SClass_ID superID, Class_ID classID);
 
 MAXSIM_API Interface* GetCOREInterface();
 MAXSIM_API Interface7* GetCOREInterface7();

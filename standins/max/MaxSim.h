@@ -91,6 +91,8 @@ MAXSIM_API bool HostUndo();
 MAXSIM_API bool HostRedo();
 MAXSIM_API int HoldBegins();
 MAXSIM_API int HoldAccepts();
+// The name the latest Accept of an open hold gave (also when it kept no step).
+MAXSIM_API WStr LastAcceptName();
 MAXSIM_API int HoldCancels();
 MAXSIM_API int HeldRecords();
 MAXSIM_API int UndoSteps();
@@ -114,6 +116,23 @@ struct ParamMapRollouts {
 };
 MAXSIM_API void SetParamMapRollouts(const ParamMapRollouts* rollouts);
 MAXSIM_API int BaseClones();
+// The views GetViewExp gives by window (null: forget it); kept until Reset.
+MAXSIM_API void SetViewExp(HWND hwnd, ViewExp* view);
+// The loaded module's descriptors, which CreateInstance and the scene files look through (null
+// functions: none); kept across Reset.
+MAXSIM_API void SetClassDirectory(int (*count)(), ClassDesc* (*at)(int));
+MAXSIM_API int ClassDirectoryCount();
+MAXSIM_API ClassDesc* ClassDirectoryAt(int i);
+// How the core interface loads and saves scene files (the headless host installs them; null:
+// neither works); kept across Reset. FileReset calls since Reset, and whether the last was
+// without prompt.
+struct SceneFiles {
+    bool (*load)(const MCHAR* path);
+    bool (*save)(const MCHAR* path);
+};
+MAXSIM_API void SetSceneFiles(const SceneFiles* files);
+MAXSIM_API int FileResets();
+MAXSIM_API bool LastResetWithoutPrompt();
 // The host's scene reset: every node and object goes (the objects as the host lets them go); the
 // handlers and the rest of the state stay.
 MAXSIM_API void ResetScene();

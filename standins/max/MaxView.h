@@ -9,6 +9,7 @@
 #include "standins/max/MaxSdk.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,7 @@ public:
     mutable int snapFlags = -1;
     mutable const Matrix3* snapPlane = nullptr;
     mutable float lengthAsked = 0;
-    Point3 snapAnswer{0, 0, 0};
+    std::optional<Point3> snapAnswer;
 
     virtual ~ViewExp() = default;
     virtual GraphicsWindow* getGW() { return &gw; }
@@ -135,14 +136,22 @@ public:
         }
     }
     virtual void GetConstructionTM(Matrix3& m) { m = construction; }
-    // The snapped point in the plane's coordinates.
+    // The snapped point in the plane's coordinates: the set answer, else where the cursor's ray
+    // meets the plane (nothing to snap to).
     virtual Point3 SnapPoint(const IPoint2& in, IPoint2& out, const Matrix3* plane, int flags)
     {
         snapAsked = in;
         out = in;
         snapPlane = plane;
         snapFlags = flags;
-        return snapAnswer;
+        if (snapAnswer) return *snapAnswer;
+        Ray ray;
+        MapScreenToWorldRay(float(in.x), float(in.y), ray);
+        const Matrix3 inv = plane ? plane->Inverse() : Matrix3();
+        const Point3 p = inv.PointTransform(ray.p);
+        const Point3 d = inv.row[0] * ray.dir.x + inv.row[1] * ray.dir.y + inv.row[2] * ray.dir.z;
+        const float t = d.z != 0 ? -p.z / d.z : 0;
+        return Point3(p.x + d.x * t, p.y + d.y * t, 0);
     }
     virtual float SnapLength(float len)
     {

@@ -241,6 +241,17 @@ HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name)
 }
 
 namespace {
+HCURSOR g_cursor = nullptr;
+}
+
+HCURSOR SetCursor(HCURSOR cursor)
+{
+    HCURSOR before = g_cursor;
+    g_cursor = cursor;
+    return before;
+}
+
+namespace {
 
 LRESULT CommonControlMessage(Window& w, HWND h, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -861,8 +872,11 @@ int LiveGdiObjects()
 int LiveGlContexts() { return int(g_contexts.size()); }
 int NativeWindowCount() { return int(g_windows.size()); }
 
+HCURSOR CurrentCursor() { return g_cursor; }
+
 void ResetGdi()
 {
+    g_cursor = nullptr;
     g_swapped = false;
     g_failure = kWglNone;
     g_pos_calls.clear();

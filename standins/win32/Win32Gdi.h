@@ -39,6 +39,9 @@ struct WNDCLASSW {
 inline LPCWSTR const IDC_ARROW = MAKEINTRESOURCEW(32512);
 // A cursor handle for the system cursors (any name); null for others' modules.
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
+inline HCURSOR LoadCursor(HINSTANCE instance, LPCWSTR name) { return LoadCursorW(instance, name); }
+// The cursor becomes current (win32_standin::CurrentCursor); the one before is answered.
+HCURSOR SetCursor(HCURSOR cursor);
 
 // ---- activation contexts: the module's context is active around its window creations ----------
 

@@ -77,6 +77,8 @@ bool ChildState(HWND window, ChildInfo& out);
 void FailActivation(bool fails);
 bool ActivationActive();
 
+// The cursor SetCursor made current last (null after Reset).
+HCURSOR CurrentCursor();
 // Clears the records, the swap and the scripted failure; windows and classes stay.
 void ResetGdi();
 

@@ -10,6 +10,7 @@
 #include "core/scene/Focus.h"
 #include "core/tools/panel/ToolPanels.h"
 #include "hosts/max/MaxElements.h"
+#include "hosts/max/MaxMouse.h"
 #include "hosts/max/MaxPluginDesc.h"
 #include "hosts/max/MaxPluginObjects.h"
 #include "hosts/max/tests/MaxObjCheck.h"
@@ -243,8 +244,7 @@ TEST_F(MaxObjectTest, EditingTheCommandModeOnlyForAnEdit)
     INode* node = NodeOf(wall, L"w");
     wall->BuildGObj();
     IObjParam ip;
-    CommandMode* mode = reinterpret_cast<CommandMode*>(&ip);
-    MaxObject::s_edit_mode = mode;
+    CommandMode* mode = MaxCommandMode::Get();
 
     // An interactive creation: no choice, the command mode left alone.
     wall->BeginEditParams(&ip, BEGIN_EDIT_CREATE, nullptr);
@@ -269,7 +269,6 @@ TEST_F(MaxObjectTest, EditingTheCommandModeOnlyForAnEdit)
     EXPECT_EQ(ip.ModeDeletes(), 1);
     EXPECT_EQ(ip.Mode(), nullptr);
     EXPECT_FALSE(wall->PanelM()->IsPlatfPanelActive());
-    MaxObject::s_edit_mode = nullptr;
     EXPECT_EQ(wall->FindNode(), node);
 }
 

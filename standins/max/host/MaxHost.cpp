@@ -108,12 +108,16 @@ bool MaxHost::Load(const char* modulePath, std::string& error)
         return false;
     }
     m_main(m_module, DLL_PROCESS_ATTACH, nullptr);
+    maxsim::SetClassDirectory(m_number, m_classDesc);
+    InstallSceneFiles();
     return true;
 }
 
 void MaxHost::Unload()
 {
     if (!m_handle) return;
+    maxsim::SetSceneFiles(nullptr);
+    maxsim::SetClassDirectory(nullptr, nullptr);
     m_main(m_module, DLL_PROCESS_DETACH, nullptr);
     ::dlclose(m_handle);
     m_handle = nullptr;
@@ -319,7 +323,7 @@ std::string MaxHost::NodeObj(INode* node)
     return text;
 }
 
-bool MaxHost::SaveToFile(const std::string& path, std::string& error) const
+bool MaxHost::SaveToFile(const std::string& path, std::string& error)
 {
     ChunkSave save;
     for (INode* node : Nodes()) {
@@ -358,7 +362,9 @@ bool MaxHost::SaveToFile(const std::string& path, std::string& error) const
         error = "cannot write " + path;
         return false;
     }
-    const bool ok = std::fwrite(save.Bytes().data(), 1, save.Bytes().size(), f) == save.Bytes().size();
+    // An empty scene writes an empty file.
+    const bool ok =
+        save.Bytes().empty() || std::fwrite(save.Bytes().data(), 1, save.Bytes().size(), f) == save.Bytes().size();
     if (std::fclose(f) != 0 || !ok) {
         error = "cannot write " + path;
         return false;
@@ -366,7 +372,7 @@ bool MaxHost::SaveToFile(const std::string& path, std::string& error) const
     return true;
 }
 
-bool MaxHost::LoadFromFile(const std::string& path, std::string& error) const
+bool MaxHost::LoadFromFile(const std::string& path, std::string& error)
 {
     std::vector<std::uint8_t> bytes;
     if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
@@ -410,8 +416,8 @@ bool MaxHost::LoadFromFile(const std::string& path, std::string& error) const
                     break;
                 case kObjectChunk: {
                     ClassDesc* desc = nullptr;
-                    for (int i = 0; i < NumberClasses() && !desc; ++i)
-                        if (ClassDesc* d = ClassDescAt(i);
+                    for (int i = 0; i < maxsim::ClassDirectoryCount() && !desc; ++i)
+                        if (ClassDesc* d = maxsim::ClassDirectoryAt(i);
                             d && d->ClassID() == Class_ID(a, b) && d->SuperClassID() == super)
                             desc = d;
                     obj = desc ? static_cast<Object*>(static_cast<Animatable*>(desc->Create(TRUE))) : nullptr;
@@ -439,3 +445,33 @@ bool MaxHost::LoadFromFile(const std::string& path, std::string& error) const
     load.RunPostLoad();
     return true;
 }
+
+namespace {
+
+// A Windows path of the sandbox as its POSIX path; false when it maps to none.
+bool SandboxPath(const MCHAR* windowsPath, std::string& out)
+{
+    const std::string utf8 = MaxHost::Utf8(windowsPath);
+    char mapped[4096];
+    if (!win32_standin::MapPath(utf8.c_str(), mapped, int(sizeof mapped))) return false;
+    out = mapped;
+    return true;
+}
+
+bool LoadSceneFile(const MCHAR* path)
+{
+    std::string posix, error;
+    return SandboxPath(path, posix) && MaxHost::LoadFromFile(posix, error);
+}
+
+bool SaveSceneFile(const MCHAR* path)
+{
+    std::string posix, error;
+    return SandboxPath(path, posix) && MaxHost::SaveToFile(posix, error);
+}
+
+const maxsim::SceneFiles kSceneFiles{&LoadSceneFile, &SaveSceneFile};
+
+}  // namespace
+
+void MaxHost::InstallSceneFiles() { maxsim::SetSceneFiles(&kSceneFiles); }

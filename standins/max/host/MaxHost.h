@@ -48,12 +48,16 @@ public:
     // u32 each), 0x0102 its name (u32 count, UTF-16 units), 0x0103 its transform at time 0 (12
     // floats) and 0x0104 the object's own chunks (its Save). Nodes without an object, or whose
     // object fails to save, are refused with the text in error.
-    bool SaveToFile(const std::string& path, std::string& error) const;
-    // The scene reset, then each node's object made by the descriptor of its class (loading),
+    static bool SaveToFile(const std::string& path, std::string& error);
+    // The scene reset, then each node's object made by the descriptor of its class (the class
+    // directory's; loading),
     // loaded, put into a new node with its name and transform; the post-load callbacks after the
     // last. False (what was read stays) for a file that does not parse, an unknown class or a
     // load that fails.
-    bool LoadFromFile(const std::string& path, std::string& error) const;
+    static bool LoadFromFile(const std::string& path, std::string& error);
+    // The core interface's LoadFromFile and SaveToFile through these two, the Windows path mapped
+    // into the sandbox (Load installs them and the module's class directory).
+    static void InstallSceneFiles();
     // Every node below the root, in walk order.
     static std::vector<INode*> Nodes();
     // The mesh of a node's object (its conversion to a triangle mesh) as OBJ; empty when none.

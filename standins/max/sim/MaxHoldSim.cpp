@@ -16,6 +16,7 @@ struct HoldState {
     int suspended = 0;
     int begins = 0;
     int accepts = 0;
+    WStr lastAccept;
     int cancels = 0;
     std::vector<RestoreObj*> held;
     std::vector<Step> undo, redo;
@@ -61,6 +62,7 @@ void Hold::Accept(const MCHAR* name)
 {
     if (H().level == 0) return;
     ++H().accepts;
+    H().lastAccept = name ? name : L"";
     if (--H().level > 0) return;
     for (RestoreObj* r : H().held) r->EndHold();
     if (H().held.empty()) return;
@@ -120,6 +122,7 @@ bool HostRedo()
 
 int HoldBegins() { return H().begins; }
 int HoldAccepts() { return H().accepts; }
+WStr LastAcceptName() { return H().lastAccept; }
 int HoldCancels() { return H().cancels; }
 int HeldRecords() { return int(H().held.size()); }
 int UndoSteps() { return int(H().undo.size()); }
@@ -140,6 +143,7 @@ void ResetHold()
     H().suspended = 0;
     H().begins = 0;
     H().accepts = 0;
+    H().lastAccept = L"";
     H().cancels = 0;
 }
 

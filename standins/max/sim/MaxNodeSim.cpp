@@ -1,5 +1,6 @@
 // maxsim: the node tree, the scene's objects (triangle meshes, editable meshes, convertible and
 // plain objects, modifier stacks), the selection, time, cloning and the utility panel.
+#include "standins/max/MaxMouse.h"
 #include "standins/max/MaxMtl.h"
 #include "standins/max/MaxSim.h"
 
@@ -370,7 +371,14 @@ bool Interface::CloneNodes(INodeTab& nodes, Point3& offset, bool, CloneType clon
     return any;
 }
 BOOL Interface::OkMtlForScene(MtlBase* m) { return m != nullptr; }
-void Interface::PopCommandMode() { ++Nodes().commandModePops; }
+void Interface::PopCommandMode()
+{
+    ++Nodes().commandModePops;
+    if (CommandMode* mode = m_mode) {
+        m_mode = nullptr;
+        mode->ExitMode();
+    }
+}
 
 IScene* Interface7::GetScene()
 {

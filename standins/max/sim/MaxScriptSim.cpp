@@ -16,6 +16,11 @@ struct ScriptState {
     std::vector<WStr> pythonFiles;
     bool scanFails = false;
     bool pythonAnswer = true;
+    std::vector<Value*> heap;
+    ~ScriptState()
+    {
+        for (Value* v : heap) delete v;
+    }
 };
 
 ScriptState& S()
@@ -119,6 +124,18 @@ BOOL ExecuteMAXScriptScript(const MCHAR* script, BOOL, FPValue*)
     return FALSE;
 }
 
+Value* HeapValue(Value* value)
+{
+    if (value) S().heap.push_back(value);
+    return value;
+}
+
+Value*& ThreadResultSlot()
+{
+    thread_local Value* slot = nullptr;
+    return slot;
+}
+
 namespace maxsim {
 
 Value* CallPrimitive(const MCHAR* name, Value** args, int count)
@@ -139,6 +156,9 @@ void ResetScript()
     S().pythonFiles.clear();
     S().scanFails = false;
     S().pythonAnswer = true;
+    for (Value* v : S().heap) delete v;
+    S().heap.clear();
+    ThreadResultSlot() = nullptr;
 }
 
 }  // namespace maxsim

@@ -2,6 +2,7 @@
 #include "standins/max/MaxSim.h"
 
 #include "standins/max/MaxMtl.h"
+#include "standins/max/MaxPlugin.h"
 
 #include <cstdlib>
 #include <cwchar>
@@ -12,6 +13,7 @@ namespace maxsim {
 void ResetNodes();
 void ResetHold();
 void ResetScript();
+void ResetModes();
 }  // namespace maxsim
 
 namespace {
@@ -50,7 +52,7 @@ long g_allocations = 0;
 long g_frees = 0;
 bool g_heapFails = false;
 
-Interface7 g_core;
+IObjParam g_core;
 
 }  // namespace
 
@@ -289,6 +291,7 @@ void Reset()
     ResetNodes();
     ResetMaterials();
     ResetScript();
+    ResetModes();
     TheState().redraws.clear();
     TheState().viewRedraws.clear();
     TheState().mainWindow = nullptr;

@@ -1,0 +1,301 @@
+// The creation call-back, the command mode and its mouse call-back: what the object sees of the
+// host's messages, the answers, the node following the object, and the utility's clicks.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/objects/host/WallObj.h"
+#include "core/scene/Focus.h"
+#include "core/tools/panel/ToolPanels.h"
+#include "hosts/max/MaxMouse.h"
+#include "hosts/max/tests/MaxObjectSupport.h"
+#include "standins/win32/Win32GdiStandIn.h"
+
+namespace {
+
+using Seen = std::vector<std::pair<int, int>>;  // message, flags
+
+// A wall that records what reaches its mouse path; with a forced answer it answers that and sets
+// mat to forcedMat instead of running the path.
+class RecordingWall : public MaxObj_WallObj {
+public:
+    int MouseProc(ViewExp* vpt, int msg, int point, int flags, IPoint2 m, Matrix3& mat) override
+    {
+        seen.emplace_back(msg, flags);
+        if (forced < 0) return MaxObj_WallObj::MouseProc(vpt, msg, point, flags, m, mat);
+        mat = forcedMat;
+        return forced;
+    }
+    Seen seen;
+    int forced = -1;
+    Matrix3 forcedMat;
+};
+
+Matrix3 Moved(float x, float y, float z)
+{
+    Matrix3 m;
+    m.SetRow(3, Point3(x, y, z));
+    return m;
+}
+
+class MaxMouseTest : public MaxObjectTest {
+protected:
+    RecordingWall* NewWall(const wchar_t* name)
+    {
+        RecordingWall* w = CreateHostObject<RecordingWall>();
+        node = NodeOf(w, name);
+        return w;
+    }
+    // A top view: world x and y at 50 pixels a meter around the window's centre (320, 240).
+    static IPoint2 Pixel(double x, double y) { return IPoint2{int(320 + 50 * x), int(240 - 50 * y)}; }
+
+    ViewExp view;
+    INode* node = nullptr;
+};
+
+TEST_F(MaxMouseTest, CreateCallBackAnswersAfterTheObject)
+{
+    MaxCreateMouseCallBack& cb = *MaxCreateMouseCallBack::Get();
+    Matrix3 mat;
+    EXPECT_EQ(cb.proc(&view, MOUSE_POINT, 0, MOUSE_LBUTTON, {}, mat), CREATE_STOP);  // nobody attached
+    RecordingWall* wall = NewWall(L"w");
+    cb.SetObject(*wall->ThisSL());
+    const struct {
+        int object, answer, startNew;
+    } rows[] = {{0, CREATE_CONTINUE, 1}, {1, CREATE_STOP, 0}, {2, CREATE_STOP, 1}, {3, CREATE_ABORT, 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.object);
+        cb.start_new = 1;
+        wall->forced = row.object;
+        EXPECT_EQ(cb.proc(&view, MOUSE_MOVE, 0, 0, {}, mat), row.answer);
+        EXPECT_EQ(cb.StartNewCreation(), row.startNew);
+    }
+    // The release the host left out comes before a cancel or a free move while the button is down.
+    const struct {
+        int msg;
+        bool down;
+        Seen seen;
+    } seq[] = {{MOUSE_PROPCLICK, true, {{MOUSE_POINT, 0}, {MOUSE_PROPCLICK, 2}}},
+               {MOUSE_ABORT, true, {{MOUSE_POINT, 0}, {MOUSE_ABORT, 2}}},
+               {MOUSE_FREEMOVE, true, {{MOUSE_POINT, 0}, {MOUSE_FREEMOVE, 2}}},
+               {MOUSE_PROPCLICK, false, {{MOUSE_PROPCLICK, 2}}},
+               {MOUSE_MOVE, true, {{MOUSE_MOVE, 2}}}};
+    wall->forced = 0;
+    for (const auto& row : seq) {
+        SCOPED_TRACE(row.msg);
+        cb.button_down = row.down;
+        wall->seen.clear();
+        cb.proc(&view, row.msg, 0, 2, {}, mat);
+        EXPECT_EQ(wall->seen, row.seen);
+        EXPECT_EQ(cb.button_down, row.down && row.msg == MOUSE_MOVE);
+    }
+    cb.ClearObject();
+    EXPECT_FALSE(cb.StartNewCreation());
+}
+
+TEST_F(MaxMouseTest, CommandModeRepairsTheButtonSequenceAndMovesTheNode)
+{
+    RecordingWall* wall = NewWall(L"w");
+    IObjParam ip;
+    wall->BeginEditParams(&ip, 0, nullptr);
+    MaxMouseCallBack& cb = *MaxMouseCallBack::Get();
+    EXPECT_EQ(MaxCommandMode::Get()->MouseProc(nullptr), &cb);
+    ASSERT_EQ(ip.Mode(), MaxCommandMode::Get());
+    wall->ref_tm = Moved(1, 2, 3);
+    wall->forcedMat = Moved(10, 0, 0);
+    const int P = MOUSE_POINT, M = MOUSE_MOVE, L = MOUSE_LBUTTON;
+    const struct {
+        int msg, flags;
+        bool down;
+        Seen seen;
+        bool downAfter;
+    } rows[] = {
+        {M, L, false, {{P, L}, {M, L}}, true},
+        {M, L | MOUSE_SHIFT, false, {{P, L | MOUSE_SHIFT}, {M, L | MOUSE_SHIFT}}, true},
+        {M, L, true, {{M, L}}, true},
+        {P, L, false, {{P, L}}, true},
+        {P, 0, false, {{P, L}, {P, 0}}, false},
+        {P, 0, true, {{P, 0}}, false},
+        {MOUSE_DBLCLICK, MOUSE_SHIFT | MOUSE_CTRL, false, {{P, L}, {P, 0}, {P, L}, {P, 0}}, false},
+        {MOUSE_FREEMOVE, 0, false, {{MOUSE_FREEMOVE, 0}}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.msg * 100 + row.flags);
+        cb.button_down = row.down;
+        wall->seen.clear();
+        wall->forced = 0;
+        EXPECT_EQ(cb.proc(nullptr, row.msg, 0, row.flags, {}), 1);
+        EXPECT_EQ(wall->seen, row.seen);
+        EXPECT_EQ(cb.button_down, row.downAfter);
+        const Matrix3 tm = node->GetNodeTM(0);
+        const Matrix3 want = wall->forcedMat * wall->ref_tm;
+        for (int r = 0; r < 4; ++r) EXPECT_EQ(tm.row[r], want.row[r]);
+    }
+    // An ended or refused interaction is not taken.
+    for (int r : {0, 1, 2, 3}) {
+        wall->forced = r;
+        EXPECT_EQ(cb.proc(nullptr, MOUSE_FREEMOVE, 0, 0, {}), r == 2 || r == 3 ? 0 : 1);
+    }
+    wall->EndEditParams(&ip, 0, nullptr);
+    EXPECT_EQ(ip.Mode(), nullptr);
+    EXPECT_EQ(cb.proc(nullptr, MOUSE_FREEMOVE, 0, 0, {}), 0);  // nobody attached
+}
+
+TEST_F(MaxMouseTest, AnObjectWithoutANodeIsLeftAlone)
+{
+    RecordingWall* wall = CreateHostObject<RecordingWall>();
+    MaxMouseCallBack& cb = *MaxMouseCallBack::Get();
+    cb.SetObject(*wall->ThisSL());
+    EXPECT_EQ(cb.proc(nullptr, MOUSE_POINT, 0, MOUSE_LBUTTON, {}), 0);
+    EXPECT_TRUE(wall->seen.empty());
+    cb.ClearObject();
+    Free(wall);
+}
+
+TEST_F(MaxMouseTest, CreationEndsByRightClickOrByAMoveOutsideAPhase)
+{
+    RecordingWall* wall = NewWall(L"w");
+    IObjParam ip;
+    wall->BeginEditParams(&ip, BEGIN_EDIT_CREATE, nullptr);
+    MaxCreateMouseCallBack& cb = *MaxCreateMouseCallBack::Get();
+    ASSERT_EQ(wall->GetCreateMouseCallBack(), &cb);
+    Matrix3 mat;
+    // A move without the button ends the step with nothing to continue.
+    EXPECT_EQ(cb.proc(&view, MOUSE_MOVE, 0, 0, Pixel(0, 0), mat), CREATE_STOP);
+    EXPECT_FALSE(cb.StartNewCreation());
+    EXPECT_EQ(cb.proc(&view, MOUSE_POINT, 0, MOUSE_LBUTTON, Pixel(0, 0), mat), CREATE_CONTINUE);
+    EXPECT_FALSE(wall->creating);
+    ASSERT_NE(scene->FocusChoice(), nullptr);
+    EXPECT_EQ(scene->FocusP()->m_mode, FOCUS_CREATE);
+    // The right click with the button down: the release, then the cancel, which ends the focus.
+    wall->seen.clear();
+    EXPECT_EQ(cb.proc(&view, MOUSE_PROPCLICK, 0, 0, Pixel(1, 0), mat), CREATE_STOP);
+    EXPECT_EQ(wall->seen, (Seen{{MOUSE_POINT, 0}, {MOUSE_PROPCLICK, 0}}));
+    EXPECT_TRUE(cb.StartNewCreation());
+    EXPECT_EQ(scene->FocusChoice(), nullptr);
+    EXPECT_FALSE(wall->PanelM()->IsEnabledFlag());
+    wall->EndEditParams(&ip, 0, nullptr);
+    EXPECT_FALSE(cb.StartNewCreation());  // the call-back let go of the wall
+}
+
+TEST_F(MaxMouseTest, ARefusedFocusCancelsTheOpenStep)
+{
+    RecordingWall* wall = NewWall(L"w");
+    IObjParam ip;
+    wall->ip = &ip;  // editing without the scene's focus for its class
+    MaxCreateMouseCallBack& cb = *MaxCreateMouseCallBack::Get();
+    cb.SetObject(*wall->ThisSL());
+    scene->UndoM()->Begin("Open", "");
+    const int cancels = maxsim::HoldCancels();
+    Matrix3 mat;
+    EXPECT_EQ(cb.proc(&view, MOUSE_POINT, 0, MOUSE_LBUTTON, Pixel(0, 0), mat), CREATE_ABORT);
+    EXPECT_EQ(maxsim::HoldCancels(), cancels + 1);
+    EXPECT_FALSE(scene->UndoC()->m_open);
+    EXPECT_TRUE(wall->creating);
+    cb.ClearObject();
+    wall->ip = nullptr;
+}
+
+class MaxUtilMouseTest : public MaxMouseTest {
+protected:
+    void SetUp() override
+    {
+        MaxMouseTest::SetUp();
+        toolPanels = InstallToolPanels();
+        util = AsMaxUtilObj(MoveUtil_GetClassDesc()->Create(FALSE));
+        ASSERT_NE(util, nullptr);
+        utilityPanel = std::make_unique<UtilityPanel>(GetCOREInterface());
+    }
+    void TearDown() override
+    {
+        if (utilityPanel->Open()) utilityPanel->CloseUtility();
+        util->DeleteThis();
+        RestoreToolPanels(toolPanels);
+        MaxMouseTest::TearDown();
+    }
+    int Send(int msg, int flags, IPoint2 m) { return MaxMouseCallBack::Get()->proc(hwnd, msg, 0, flags, m); }
+
+    InstalledToolPanels toolPanels;
+    MaxUtilObj* util = nullptr;
+    std::unique_ptr<UtilityPanel> utilityPanel;
+    HWND hwnd = reinterpret_cast<HWND>(0x51);
+};
+
+TEST_F(MaxUtilMouseTest, TheFirstClickFocusesTheUtilityAndARightClickEndsIt)
+{
+    maxsim::SetViewExp(hwnd, &view);
+    utilityPanel->Open(util);
+    EXPECT_EQ(GetCOREInterface()->Mode(), MaxCommandMode::Get());
+    EXPECT_FALSE(util->PanelM()->IsEnabledFlag());
+    EXPECT_EQ(scene->FocusChoice(), nullptr);
+    // A free move: the arrow, no focus.
+    const int begins = maxsim::HoldBegins();
+    EXPECT_EQ(Send(MOUSE_FREEMOVE, 0, Pixel(1, 1)), 1);
+    EXPECT_EQ(win32_standin::CurrentCursor(), LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_EQ(maxsim::HoldBegins(), begins);
+    EXPECT_EQ(scene->FocusChoice(), nullptr);
+    EXPECT_EQ(Send(MOUSE_POINT, MOUSE_LBUTTON, Pixel(1, 1)), 1);
+    EXPECT_TRUE(util->PanelM()->IsEnabledFlag());
+    ASSERT_NE(scene->FocusChoice(), nullptr);
+    EXPECT_EQ(scene->FocusChoice(), static_cast<Choice*>(&util->UtilM()));
+    EXPECT_EQ(scene->FocusP()->m_mode, FOCUS_UTIL);
+    EXPECT_EQ(Send(MOUSE_POINT, 0, Pixel(1, 1)), 1);
+    // With a focus a right click only ends it; without one it closes the utility.
+    EXPECT_EQ(Send(MOUSE_PROPCLICK, 0, Pixel(1, 1)), 1);
+    EXPECT_EQ(scene->FocusChoice(), nullptr);
+    EXPECT_FALSE(util->PanelM()->IsEnabledFlag());
+    EXPECT_EQ(utilityPanel->Closes(), 0);
+    EXPECT_EQ(Send(MOUSE_PROPCLICK, 0, Pixel(1, 1)), 1);
+    EXPECT_EQ(utilityPanel->Closes(), 1);
+    EXPECT_EQ(utilityPanel->Open(), nullptr);
+    EXPECT_EQ(GetCOREInterface()->Mode(), nullptr);
+    EXPECT_EQ(Send(MOUSE_POINT, MOUSE_LBUTTON, Pixel(1, 1)), 0);  // the call-back let go
+}
+
+TEST_F(MaxUtilMouseTest, AnotherCommandModeClosesTheUtilityOnce)
+{
+    utilityPanel->Open(util);
+    struct OtherMode : CommandMode {
+        int Class() override { return 1; }
+        int ID() override { return 2; }
+        MouseCallBack* MouseProc(int*) override { return nullptr; }
+        ChangeForegroundCallback* ChangeFGProc() override { return nullptr; }
+        BOOL ChangeFG(CommandMode*) override { return FALSE; }
+        void EnterMode() override {}
+        void ExitMode() override {}
+    } other;
+    GetCOREInterface()->SetCommandMode(&other);
+    EXPECT_EQ(utilityPanel->Closes(), 1);
+    EXPECT_EQ(utilityPanel->Open(), nullptr);
+    EXPECT_EQ(util->iu, nullptr);
+    EXPECT_EQ(GetCOREInterface()->Mode(), &other);
+    EXPECT_EQ(MaxCommandMode::Get()->util.Obj(), nullptr);
+    GetCOREInterface()->DeleteMode(&other);
+}
+
+TEST_F(MaxUtilMouseTest, AMoveUtilityMovesTheSelectedBoxByTheDrawnVector)
+{
+    maxsim::SetViewExp(hwnd, &view);
+    view.scale = 0.02f;
+    MaxObject* box = NewObject(BoxObj::kShortKey);
+    INode* nb = NodeOf(box, L"box");
+    SizeBox(box, 1, 1, 1);
+    box->BuildGObj();
+    GetCOREInterface()->SelectNode(nb);
+    const Matrix3 before = nb->GetNodeTM(0);
+    utilityPanel->Open(util);
+    Send(MOUSE_FREEMOVE, 0, Pixel(0, 0));
+    Send(MOUSE_POINT, MOUSE_LBUTTON, Pixel(0, 0));
+    Send(MOUSE_POINT, 0, Pixel(0, 0));
+    Send(MOUSE_FREEMOVE, 0, Pixel(1, 0.5));
+    Send(MOUSE_POINT, MOUSE_LBUTTON, Pixel(2, 1));
+    Send(MOUSE_POINT, 0, Pixel(2, 1));
+    const Point3 moved = nb->GetNodeTM(0).row[3] - before.row[3];
+    EXPECT_NEAR(moved.x, 2, 1e-5);
+    EXPECT_NEAR(moved.y, 1, 1e-5);
+    EXPECT_NEAR(moved.z, 0, 1e-5);
+}
+
+}  // namespace
