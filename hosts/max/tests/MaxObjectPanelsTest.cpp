@@ -1,0 +1,412 @@
+// The 21 object templates against their row tables, in English and under a language file that
+// translates every text; their parameter ids.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "hosts/max/MaxLanguage.h"
+#include "hosts/max/MaxTemplatePanels.h"
+#include "hosts/max/tests/MaxFixture.h"
+#include "hosts/max/tests/MaxPanelDump.h"
+
+namespace {
+
+const char* const kObjects[] = {
+    "ElementObj",  "FenceObj",    "FloorObj",    "WallObj",     "WinDoorObj",   "KaldoObj",      "ArcsecObj",
+    "BoxObj",      "CylObj",      "PipeObj",     "SphObj",      "AutoRoofObj",  "ExtendRoofObj", "LineRoofObj",
+    "NGonRoofObj", "RectRoofObj", "ShinglesObj", "ArcStairObj", "LineStairObj", "RectStairObj",  "SpiralStairObj"};
+
+// A table row: the dump line without step and ids, and whether its label stays English.
+struct TableRow {
+    const char* line;
+    bool english = false;
+};
+constexpr bool kEnglish = true;
+
+// A run of rows of one template, from the first dump line that starts with `from`.
+struct Table {
+    const char* owner;
+    const char* from;
+    std::vector<TableRow> rows;
+};
+
+const std::vector<Table>& Tables()
+{
+    static const std::vector<Table> tables = {
+        {"WallObj",
+         "MaxGroupControl \"Wall\"",
+         {
+             {R"(MaxGroupControl "Wall"  cond=0)"},
+             {R"(MaxBoolControl "Side Surfaces" WallObj->CustSurf cond=0)", kEnglish},
+             {R"(MaxEnumControl "Side" NetTool->Side items=[Left,Right,Center] cond=0)", kEnglish},
+             {R"(MaxDblControl "Width" NetTool->Width unit=1 min=0 max=max cond=0)", kEnglish},
+             {R"(MaxEnumControl "" CsTool->DepthType items=[2D,3D] cond=0)"},
+             {R"(MaxDblControl "Height" WallObj->Height unit=1 min=-max max=max cond=1)", kEnglish},
+             {R"(MaxGroupControl "Line"  cond=0)"},
+         }},
+        {"WinDoorObj",
+         "MaxGroupControl \"Wall\"",
+         {
+             {R"(MaxGroupControl "Wall"  cond=0)"},
+             {R"(MaxEnumControl "Drill Mode" WinDoorObj->Data->DrillMode items=[Off,Auto,User] cond=0)"},
+             {R"(MaxDblControl "Drill Depth" WinDoorObj->Data->DrillDepth unit=1 min=0 max=max cond=1)"},
+             {R"(MaxHGroupControl ""  cond=0)"},
+             {R"( MaxBtnControl "Change Parent" Choice cond=0)"},
+             {R"( MaxComboControl "Auto Parent" AutoParentOpt->Mode items=[manual,selected,picked] cond=0)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxHGroupControl ""  cond=0)"},
+             {R"( MaxBoolControl "Left Corner" RectTool->Corn->Left cond=1)"},
+             {R"( MaxBoolControl "Right Corner" RectTool->Corn->Right cond=1)"},
+             {R"(MaxGroupControl "Layer 0"  cond=0)"},
+             {R"(MaxGxControl "View0"  cond=0 view=WinDoorObj->Data->View0)", kEnglish},
+             {R"(MaxLibViewControl "View0" WinDoorObj->Data->View0 cond=0)", kEnglish},
+             {R"(MaxEnumControl "Library" WinDoorObj->Data->View0->OptI items=[Window,Door] cond=0)"},
+             {R"(MaxDblControl "Offset" WinDoorObj->Data->Offset0 unit=1 min=-max max=max cond=1)"},
+             {R"(MaxBtnControl "Rotate Shape 90" WinDoorObj cond=0)"},
+             {R"(MaxGroupControl "Layer 1" WinDoorObj->Data->Enabled1 cond=0)"},
+             {R"(MaxBoolControl "Enabled" WinDoorObj->Data->Enabled1 cond=0)"},
+             {R"(MaxGxControl "View1"  cond=0 view=WinDoorObj->Data->View1?)", kEnglish},
+             {R"(MaxLibViewControl "View1" WinDoorObj->Data->View1 cond=1)", kEnglish},
+             {R"(MaxEnumControl "Library" WinDoorObj->Data->View1->OptI items=[Window,Door] cond=1)"},
+             {R"(MaxDblControl "Offset" WinDoorObj->Data->Offset1 unit=1 min=-max max=max cond=1)"},
+             {R"(MaxBtnControl "Rotate Shape 90" WinDoorObj cond=1)"},
+             {R"(MaxGroupControl "Layer 2" WinDoorObj->Data->Enabled2 cond=0)"},
+             {R"(MaxBoolControl "Enabled" WinDoorObj->Data->Enabled2 cond=0)"},
+             {R"(MaxGxControl "View2"  cond=0 view=WinDoorObj->Data->View2?)", kEnglish},
+             {R"(MaxLibViewControl "View2" WinDoorObj->Data->View2 cond=1)", kEnglish},
+             {R"(MaxEnumControl "Library" WinDoorObj->Data->View2->OptI items=[Window,Door] cond=1)"},
+             {R"(MaxDblControl "Offset" WinDoorObj->Data->Offset2 unit=1 min=-max max=max cond=1)"},
+             {R"(MaxBtnControl "Rotate Shape 90" WinDoorObj cond=1)"},
+             {R"(MaxGroupControl "UV Maps" GObj cond=0)"},
+         }},
+        {"FenceObj",
+         "MaxGroupControl \"Fence\"",
+         {
+             {R"(MaxGroupControl "Fence"  cond=0)"},
+             {R"(MaxBoolControl "Enabled" FenceObj->Data->EnabledFen cond=0)"},
+             {R"(MaxDblControl "Height" FenceObj->Data->HeightFen unit=1 min=0 max=max cond=1)"},
+             {R"(MaxGxControl "FenView"  cond=0 view=FenceObj->Data->FenView?)", kEnglish},
+             {R"(MaxLibViewControl "FenView" FenceObj->Data->FenView cond=1)", kEnglish},
+             {R"(MaxGroupControl "Column"  cond=0)"},
+             {R"(MaxBoolControl "Enabled" FenceObj->Data->EnabledCol cond=0)"},
+             {R"(MaxDblControl "Height" FenceObj->Data->HeightCol unit=1 min=0 max=max cond=1)"},
+             {R"(MaxGxControl "ColView"  cond=0 view=FenceObj->Data->ColView?)", kEnglish},
+             {R"(MaxLibViewControl "ColView" FenceObj->Data->ColView cond=1)", kEnglish},
+             {R"(MaxGroupControl "Line"  cond=0)"},
+         }},
+        {"FenceObj",
+         "MaxHiddenDataControl \"\" NetTool->Points",
+         {
+             {R"(MaxHiddenDataControl "" NetTool->Points cond=0)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxBoolControl "Last Segment" FenceObj->LastSeg cond=0)"},
+             {R"(MaxBoolControl "Project to terrain" FenceObj->Terrain cond=0)"},
+         }},
+        {"FloorObj",
+         "MaxGroupControl",
+         {
+             {R"(MaxGroupControl "Auto Parent"  cond=0)"},
+             {R"(MaxHGroupControl ""  cond=0)"},
+             {R"( MaxBtnControl "Change Parent" Choice cond=0)"},
+             {R"( MaxComboControl "Auto Parent" AutoParentOpt->Mode items=[manual,selected,picked] cond=0)"},
+             {R"(MaxGroupControl "Floor"  cond=0)"},
+             {R"(MaxEnumControl "" FloorObj->Floor->Mode items=[Floor,Ceiling] cond=0)"},
+             {R"(MaxBoolControl "Reduce" FloorObj->Floor->Reduce cond=0)"},
+             {R"(MaxIntControl "Count" FloorObj->Floor->Count min=1 max=2147483647 cond=0)"},
+             {R"(MaxDblControl "Offset" FloorObj->Floor->Offset unit=1 min=0 max=max cond=0)"},
+             {R"(MaxEnumControl "" FloorObj->Floor->Mode2D3D items=[2D,3D] cond=0)"},
+             {R"(MaxDblControl "Thickness" FloorObj->Floor->Thickness unit=1 min=0 max=max cond=1)"},
+             {R"(rollout)"},
+         }},
+        {"ElementObj",
+         "MaxGroupControl \"Element\"",
+         {
+             {R"(MaxGroupControl "Element"  cond=0)"},
+             {R"(MaxGxControl "Lib"  cond=0 view=ElementObj->Lib)", kEnglish},
+             {R"(MaxLibViewControl "Lib" ElementObj->Lib cond=0)", kEnglish},
+             {R"(rollout)"},
+         }},
+        {"KaldoObj",
+         "MaxGroupControl",
+         {
+             {R"(MaxGroupControl "KALDO Object"  cond=0)"},
+             {R"(MaxStaticTextControl ""  cond=0)"},
+             {R"(MaxHiddenDataControl "" KaldoObj->Points cond=0)"},
+             {R"(MaxHiddenDataControl "" KaldoObj->Polys cond=0)"},
+             {R"(MaxHiddenDataControl "" KaldoObj->UVMaps cond=0)"},
+             {R"(MaxHiddenDataControl "" KaldoObj->Materials cond=0)"},
+             {R"(rollout)"},
+         }},
+        {"BoxObj",
+         "MaxGroupControl \"Box\"",
+         {
+             {R"(MaxGroupControl "Box"  cond=0)"},
+             {R"(MaxEnumControl "" BoxObj->Prim items=[Box,Pyramid] cond=0)"},
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+         }},
+        {"CylObj",
+         "MaxGroupControl \"Cylinder\"",
+         {
+             {R"(MaxGroupControl "Cylinder"  cond=0)"},
+             {R"(MaxEnumControl "" CylObj->Prim items=[Cylinder,Cone,Tube] cond=0)"},
+             {R"(MaxIntControl "Sides" CylObj->Sides min=1 max=2147483647 cond=0)"},
+             {R"(MaxDblControl "Offset" CylObj->Offset unit=1 min=0 max=max cond=1)"},
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+         }},
+        {"SphObj",
+         "MaxGroupControl \"Sphere\"",
+         {
+             {R"(MaxGroupControl "Sphere"  cond=0)"},
+             {R"(MaxIntControl "Sides" SphObj->Sides min=1 max=2147483647 cond=0)"},
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+             {R"(MaxEnumControl "" CircTool->Mode items=[Radius,Diameter,3 points,Elliptic] cond=0)"},
+             {R"(MaxDblVec3Control "Center" CircTool->ToolRayCs cond=0)"},
+             {R"(MaxDblControl "Radius A" CircTool->Size->RadiusA unit=1 min=0 max=max cond=0)"},
+             {R"(MaxDblControl "Radius B" CircTool->Size->RadiusB unit=1 min=0 max=max cond=1)"},
+             {R"(MaxDblControl "Depth" CircTool->SizeZ unit=1 min=0 max=max cond=1)"},
+             {R"(rollout)"},
+         }},
+        {"ArcsecObj",
+         "MaxGroupControl \"Arc Section\"",
+         {
+             {R"(MaxGroupControl "Arc Section"  cond=0)"},
+             {R"(MaxIntControl "Sides" ArcsecObj->Sides min=1 max=2147483647 cond=0)"},
+             {R"(MaxBoolControl "Inverted Mode" ArcsecObj->Invert cond=0)"},
+             {R"(MaxDblControl "Inverted Radius" ArcsecObj->InvRad unit=1 min=0 max=max cond=1)"},
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+         }},
+        {"PipeObj",
+         "MaxGroupControl \"Primitive\"",
+         {
+             {R"(MaxGroupControl "Primitive"  cond=0)"},
+             {R"(MaxEnumControl "" PipeObj->Pipe->ShapeType items=[Square,Circle] cond=0)"},
+             {R"(MaxDblControl "Width" PipeObj->Pipe->Width unit=1 min=0 max=max cond=0)"},
+             {R"(MaxIntControl "Sides" PipeObj->Pipe->Sides min=1 max=2147483647 cond=1)"},
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+             {R"(MaxEnumControl "" PipeObj->Pipe->Mode items=[Line,Curve,Round] cond=0)"},
+             {R"(MaxIntControl "Rail Divisions" PipeObj->Pipe->RailDiv min=1 max=2147483647 cond=1)"},
+             {R"(MaxEnumControl "Offset Mode" PipeObj->Pipe->OfsMode items=[off,Offset,Handle] cond=0)"},
+             {R"(MaxDblControl "Offset" PipeObj->Pipe->Offset unit=1 min=0 max=max cond=1)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxBoolControl "Locked" NetTool->Locked cond=1)"},
+             {R"(MaxBoolControl "Auto Lock" Opt->AutoLock cond=0)"},
+             {R"(MaxBtnControl "Close" PipeObj cond=0)"},
+             {R"(MaxBtnControl "Delete last" PipeObj cond=0)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxIntControl "Index" NetTool->PointI min=0 max=2147483647 cond=0)"},
+             {R"(MaxDblVec3Control "Position" NetTool->Point cond=0)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxEnumControl "Adjust Mode" NetTool->SingleAll items=[Point,All] cond=0)"},
+             {R"(MaxDblControl "Weight" NetTool->Point->Weight unit=0 min=0 max=max cond=1)"},
+             {R"(MaxDblControl "Radius" NetTool->Point->Radius unit=1 min=0 max=max cond=1)"},
+             {R"(MaxHiddenDataControl "" NetTool->Points cond=0)"},
+             {R"(rollout)"},
+         }},
+        {"AutoRoofObj",
+         "MaxGroupControl",
+         {
+             {R"(MaxGroupControl "Auto Parent"  cond=0)"},
+             {R"(MaxHGroupControl ""  cond=0)"},
+             {R"( MaxBtnControl "Change Parent" Choice cond=0)"},
+             {R"( MaxComboControl "Auto Parent" AutoParentOpt->Mode items=[manual,selected,picked] cond=0)"},
+             {R"(MaxGroupControl "Auto Roof"  cond=0)"},
+             {R"(MaxDblControl "Slope" AutoRoofObj->SideSlope unit=2 min=0 max=1.57079633 cond=0)"},
+             {R"(MaxIntControl "Max. Cycles" AutoRoofObj->MaxIter min=1 max=2147483647 cond=0)"},
+             {R"(rollout)"},
+         }},
+        {"ExtendRoofObj",
+         "MaxGroupControl",
+         {
+             {R"(MaxGroupControl "Extend Parent"  cond=0)"},
+             {R"(MaxHGroupControl ""  cond=0)"},
+             {R"( MaxBtnControl "Change Parent" Choice cond=0)"},
+             {R"( MaxComboControl "Auto Parent" AutoParentOpt->Mode items=[manual,selected,picked] cond=0)"},
+             {R"(MaxGroupControl "Extend Roof"  cond=0)"},
+             {R"(MaxDblControl "Extend" ExtendRoofObj->Extend unit=1 min=0 max=max cond=0)"},
+             {R"(MaxDblControl "Thickness" ExtendRoofObj->Thickness unit=1 min=0 max=max cond=0)"},
+             {R"(MaxBoolControl "Reduce" ExtendRoofObj->Reduce cond=0)"},
+             {R"(rollout)"},
+         }},
+        {"LineRoofObj",
+         "MaxGroupControl \"Roof\"",
+         {
+             {R"(MaxGroupControl "Roof"  cond=0)"},
+             {R"(MaxEnumControl "" LineRoofObj->Type items=[Gabled,Hipped,Side] cond=0)"},
+             {R"(MaxDblControl "Slope" LineRoofObj->SideSlope unit=2 min=0 max=1.57079633 cond=0)"},
+             {R"(MaxBoolControl "Custom Front-Back" LineRoofObj->CustFrontBack cond=1)"},
+             {R"(MaxDblControl "Front Slope" LineRoofObj->FrontSlope unit=2 min=0 max=1.57079633 cond=1)"},
+             {R"(MaxDblControl "Back Slope" LineRoofObj->BackSlope unit=2 min=0 max=1.57079633 cond=1)"},
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+             {R"(MaxEnumControl "" NetTool->Side items=[Left,Right,Center] cond=0)"},
+             {R"(MaxDblControl "Width" NetTool->Width unit=1 min=0 max=max cond=0)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxGroupControl "Line"  cond=0)"},
+         }},
+        {"NGonRoofObj",
+         "MaxGroupControl \"Roof\"",
+         {
+             {R"(MaxGroupControl "Roof"  cond=0)"},
+             {R"(MaxEnumControl "" NGonRoofObj->TipEdge items=[Tip,Edge] cond=0)"},
+             {R"(MaxIntControl "Sides" NGonRoofObj->Sides min=3 max=2147483647 cond=0)"},
+             {R"(MaxDblControl "Slope" NGonRoofObj->SideSlope unit=2 min=0 max=1.57079633 cond=0)"},
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+             {R"(MaxEnumControl "" CircTool->Mode items=[Radius,Diameter,3 points,Elliptic] cond=0)"},
+             {R"(MaxDblVec3Control "Center" CircTool->ToolRayCs cond=0)"},
+             {R"(MaxDblControl "Radius A" CircTool->Size->RadiusA unit=1 min=0 max=max cond=0)"},
+             {R"(MaxDblControl "Radius B" CircTool->Size->RadiusB unit=1 min=0 max=max cond=1)"},
+             {R"(MaxGroupControl "UV Maps" GObj cond=0)"},
+         }},
+        {"RectRoofObj",
+         "MaxGroupControl \"Roof\"",
+         {
+             {R"(MaxGroupControl "Roof"  cond=0)"},
+             {R"(MaxEnumControl "" RectRoofObj->Type items=[Gabled,Hipped,Side] cond=0)"},
+             {R"(MaxDblControl "Slope" RectRoofObj->SideSlope unit=2 min=0 max=1.57079633 cond=0)"},
+             {R"(MaxBoolControl "Custom Front-Back" RectRoofObj->CustFrontBack cond=1)"},
+             {R"(MaxDblControl "Front Slope" RectRoofObj->FrontSlope unit=2 min=0 max=1.57079633 cond=1)"},
+             {R"(MaxDblControl "Back Slope" RectRoofObj->BackSlope unit=2 min=0 max=1.57079633 cond=1)"},
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+             {R"(MaxEnumControl "" RectTool->Mode items=[Center,Corner,Rotate] cond=0)"},
+             {R"(MaxDblControl "Width" RectTool->Size->X unit=1 min=0 max=max cond=0)"},
+             {R"(MaxDblControl "Height" RectTool->Size->Y unit=1 min=0 max=max cond=0)"},
+             {R"(MaxDblControl "Depth" RectTool->SizeZ unit=1 min=0 max=max cond=0)"},
+             {R"(MaxDblVec3Control "Center" RectTool->ToolRayCs cond=0)"},
+             {R"(MaxGroupControl "UV Maps" GObj cond=0)"},
+         }},
+    };
+    return tables;
+}
+
+// A dump line without step and ids; a rollout or parameter record as its first word.
+std::string Reduced(const std::string& line)
+{
+    if (line.rfind("rollout", 0) == 0 || line.rfind("param", 0) == 0) return line.substr(0, line.find(' '));
+    std::string out;
+    std::size_t at = 0;
+    while (at <= line.size()) {
+        std::size_t end = line.find(' ', at);
+        if (end == std::string::npos) end = line.size();
+        const std::string token = line.substr(at, end - at);
+        const bool drop = token.rfind("step=", 0) == 0 || token.rfind("wid=", 0) == 0 || token.rfind("pid=", 0) == 0 ||
+                          token.rfind("ids=", 0) == 0;
+        if (!drop) out += (at ? " " : "") + token;
+        at = end + 1;
+    }
+    return out;
+}
+
+// The language file's translation of a text.
+std::string Translated(const std::string& english) { return "~" + english; }
+
+// The table line as the translated build shows it: the label (unless it stays English) and every
+// item translated; empty texts and "$small" unchanged.
+std::string TranslatedLine(const TableRow& row)
+{
+    std::string line = row.line;
+    const std::size_t q0 = line.find('"');
+    if (q0 != std::string::npos) {
+        const std::size_t q1 = line.find('"', q0 + 1);
+        const std::string label = line.substr(q0 + 1, q1 - q0 - 1);
+        if (!row.english && !label.empty() && label != "$small")
+            line = line.substr(0, q0 + 1) + Translated(label) + line.substr(q1);
+    }
+    const std::size_t i0 = line.find("items=[");
+    if (i0 != std::string::npos) {
+        const std::size_t i1 = line.find(']', i0);
+        std::string items, item;
+        const std::string list = line.substr(i0 + 7, i1 - i0 - 7);
+        for (std::size_t k = 0; k <= list.size(); ++k) {
+            if (k == list.size() || list[k] == ',') {
+                items += (items.empty() ? "" : ",") + (item.empty() ? item : Translated(item));
+                item.clear();
+            } else {
+                item += list[k];
+            }
+        }
+        line = line.substr(0, i0 + 7) + items + line.substr(i1);
+    }
+    return line;
+}
+
+// Every label and item text of a dump.
+void CollectTexts(const std::vector<std::string>& dump, std::set<std::string>& texts)
+{
+    for (const std::string& line : dump) {
+        const std::size_t q0 = line.find('"');
+        if (q0 == std::string::npos || line.rfind("param", 0) == 0) continue;
+        const std::size_t q1 = line.find('"', q0 + 1);
+        texts.insert(line.substr(q0 + 1, q1 - q0 - 1));
+        const std::size_t i0 = line.find("items=[");
+        if (i0 == std::string::npos) continue;
+        const std::string list = line.substr(i0 + 7, line.find(']', i0) - i0 - 7);
+        std::size_t at = 0;
+        for (std::size_t k = 0; k <= list.size(); ++k)
+            if (k == list.size() || list[k] == ',') {
+                texts.insert(list.substr(at, k - at));
+                at = k + 1;
+            }
+    }
+    texts.erase("");
+}
+
+std::vector<std::string> DumpOf(const char* owner) { return MaxPanelDump(*MaxTemplatePanelOf(Crc64OfName(owner))); }
+
+void ExpectTable(const Table& t, bool translated)
+{
+    SCOPED_TRACE(std::string(t.owner) + " from " + t.from + (translated ? " (translated)" : ""));
+    const std::vector<std::string> dump = DumpOf(t.owner);
+    std::size_t at = 0;
+    const std::string from = translated ? TranslatedLine({t.from}) : std::string(t.from);
+    while (at < dump.size() && dump[at].rfind(from, 0) != 0) ++at;
+    ASSERT_LE(at + t.rows.size(), dump.size());
+    for (std::size_t i = 0; i < t.rows.size(); ++i)
+        EXPECT_EQ(Reduced(dump[at + i]), translated ? TranslatedLine(t.rows[i]) : std::string(t.rows[i].line)) << i;
+}
+
+class MaxObjectPanels : public MaxModuleTest {
+protected:
+    void SetUp() override
+    {
+        MaxModuleTest::SetUp();
+        const std::u16string name = u"C:\\Max\\plugins\\kaldo_max.dlo";
+        win32_standin::SetModuleFileNameAnswer(reinterpret_cast<const WCHAR*>(name.data()), int(name.size()));
+        std::error_code ec;
+        std::filesystem::remove_all(At("C/Max"), ec);
+        max_language_table.ResetObj();
+        ASSERT_EQ(LibInitialize(), 1);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(At("C/Max"), ec);
+        max_language_table.ResetObj();
+        MaxModuleTest::TearDown();
+    }
+    // Rebuilds the templates under a language file that translates every text they show.
+    void Translate()
+    {
+        std::set<std::string> texts;
+        for (const char* owner : kObjects) CollectTexts(DumpOf(owner), texts);
+        std::string file = "# every text of the object panels\n";
+        for (const std::string& t : texts) file += t + "=" + Translated(t) + "\n";
+        const std::string dir = At("C/Max/plugins/KALDO5/Lang");
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir + "/Ostrafen_KALDO5.resource", std::ios::binary) << file;
+        ASSERT_EQ(LibShutdown(), 1);
+        max_language_table.ResetObj();
+        ASSERT_EQ(LibInitialize(), 1);
+    }
+};
+
+}  // namespace
+
+TEST_F(MaxObjectPanels, RowsAsTheirTablesInEnglishAndTranslated)
+{
+    for (const Table& t : Tables()) ExpectTable(t, false);
+    Translate();
+    for (const Table& t : Tables()) ExpectTable(t, true);
+}
