@@ -2,6 +2,7 @@
 // translates every text; their parameter ids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -277,6 +278,51 @@ const std::vector<Table>& Tables()
              {R"(MaxDblVec3Control "Center" RectTool->ToolRayCs cond=0)"},
              {R"(MaxGroupControl "UV Maps" GObj cond=0)"},
          }},
+        {"ArcStairObj",
+         "MaxGroupControl \"Tool\"",
+         {
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+             {R"(MaxEnumControl "" ArcTool->Mode items=[3 point,Tangent,Angle] cond=0)"},
+             {R"(MaxDblVec3Control "Center" ArcTool->ToolRayCs cond=0)"},
+             {R"(MaxDblControl "Radius" ArcTool->Size->Radius unit=1 min=0 max=max cond=0)"},
+             {R"(MaxDblControl "Angle" ArcTool->Size->Angle unit=2 min=-6.28318531 max=6.28318531 cond=0)"},
+             {R"(MaxEnumControl "" CsTool->DepthType items=[2D,3D] cond=0)"},
+             {R"(MaxDblControl "Height" ArcStairObj->Height unit=1 min=-max max=max cond=1)"},
+             {R"(rollout)"},
+         }},
+        {"LineStairObj",
+         "MaxGroupControl \"Stairs\"",
+         {
+             {R"(MaxGroupControl "Stairs"  cond=0)"},
+             {R"(MaxEnumControl "" NetTool->Side items=[Left,Right,Center] cond=0)"},
+             {R"(MaxDblControl "Width" NetTool->Width unit=1 min=0 max=max cond=0)"},
+             {R"(MaxEnumControl "" CsTool->DepthType items=[2D,3D] cond=0)"},
+             {R"(MaxDblControl "Height" LineStairObj->Height unit=1 min=-max max=max cond=1)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxGroupControl "Line"  cond=0)"},
+         }},
+        {"RectStairObj",
+         "MaxGroupControl \"Tool\"",
+         {
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+             {R"(MaxEnumControl "" RectTool->Mode items=[Center,Corner,Rotate] cond=0)"},
+             {R"(MaxDblVec3Control "Center" RectTool->ToolRayCs cond=0)"},
+             {R"(MaxDblControl "Size X" RectTool->Size->X unit=1 min=0 max=max cond=0)"},
+             {R"(MaxDblControl "Size Y" RectTool->Size->Y unit=1 min=0 max=max cond=0)"},
+             {R"(MaxEnumControl "" CsTool->DepthType items=[2D,3D] cond=0)"},
+             {R"(MaxDblControl "Height" CsTool->Depth unit=1 min=-max max=max cond=1)"},
+             {R"(rollout)"},
+         }},
+        {"SpiralStairObj",
+         "MaxGroupControl \"Tool\"",
+         {
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+             {R"(MaxDblControl "Angle" AngleTool->Angle unit=2 min=-max max=max cond=0)"},
+             {R"(MaxDblControl "Radius" AngleTool->Radius unit=1 min=0 max=max cond=0)"},
+             {R"(MaxEnumControl "" CsTool->DepthType items=[2D,3D] cond=0)"},
+             {R"(MaxDblControl "Height" SpiralStairObj->Height unit=1 min=-max max=max cond=1)"},
+             {R"(rollout)"},
+         }},
     };
     return tables;
 }
@@ -409,4 +455,52 @@ TEST_F(MaxObjectPanels, RowsAsTheirTablesInEnglishAndTranslated)
     for (const Table& t : Tables()) ExpectTable(t, false);
     Translate();
     for (const Table& t : Tables()) ExpectTable(t, true);
+}
+
+// Rows take the ids of the generated table; none falls to the generator's range.
+TEST_F(MaxObjectPanels, RowsTakeTheTableIds)
+{
+    const struct {
+        const char* owner;
+        const char* row;  // the start of its dump line
+        int id;
+    } cases[] = {
+        {"WallObj", "MaxBoolControl \"Side Surfaces\" WallObj->CustSurf", 1403},
+        {"WallObj", "MaxEnumControl \"\" CsTool->DepthType", 1404},
+        {"WallObj", "MaxDblControl \"Distance\" NetTool->Dist", 1405},
+        {"WallObj", "MaxDblControl \"Angle\" NetTool->Angle", 1406},
+        {"WallObj", "MaxHiddenDataControl \"\" NetTool->Points", 1407},
+        {"FloorObj", " MaxComboControl \"Auto Parent\" AutoParentOpt->Mode", 1396},
+        {"FloorObj", "MaxEnumControl \"\" FloorObj->Floor->Mode ", 1393},
+        {"FloorObj", "MaxBoolControl \"Reduce\" FloorObj->Floor->Reduce", 1392},
+        {"FloorObj", "MaxIntControl \"Count\" FloorObj->Floor->Count", 1389},
+        {"FloorObj", "MaxDblControl \"Offset\" FloorObj->Floor->Offset", 1386},
+        {"FloorObj", "MaxEnumControl \"\" FloorObj->Floor->Mode2D3D", 1383},
+        {"FloorObj", "MaxDblControl \"Thickness\" FloorObj->Floor->Thickness", 1380},
+        {"KaldoObj", "MaxHiddenDataControl \"\" KaldoObj->Points", 1408},
+        {"KaldoObj", "MaxHiddenDataControl \"\" KaldoObj->Polys", 1409},
+        {"KaldoObj", "MaxHiddenDataControl \"\" KaldoObj->UVMaps", 1410},
+        {"KaldoObj", "param 1394 \"names\"", 1394},
+        {"KaldoObj", "param 1398 \"rgb\"", 1398},
+        {"KaldoObj", "param 1399 \"ref\"", 1399},
+        {"FenceObj", "MaxBoolControl \"Locked\" NetTool->Locked", 1353},
+        {"FenceObj", "MaxIntControl \"Index\" NetTool->PointI", 1346},
+        {"FenceObj", "MaxHiddenDataControl \"\" NetTool->Points", 1402},
+        {"LineRoofObj", "MaxBoolControl \"Locked\" NetTool->Locked", 1336},
+        {"LineRoofObj", "MaxDblVec3Control \"Position\" NetTool->Point", 1319},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.owner) + " " + c.row);
+        const std::vector<std::string> dump = DumpOf(c.owner);
+        const auto line =
+            std::find_if(dump.begin(), dump.end(), [&](const std::string& l) { return l.rfind(c.row, 0) == 0; });
+        ASSERT_NE(line, dump.end());
+        if (line->rfind("param", 0) != 0) {
+            EXPECT_NE(line->find(" pid=" + std::to_string(c.id) + " "), std::string::npos) << *line;
+        }
+    }
+    for (const char* owner : kObjects) {
+        const MaxNumPanel& t = *MaxTemplatePanelOf(Crc64OfName(owner));
+        for (const auto& def : t.DescP()->Params()) EXPECT_LT(def.id, 1864) << owner;
+    }
 }
