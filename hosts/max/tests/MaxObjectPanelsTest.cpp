@@ -5,10 +5,25 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/cell/model/Tag.h"
+#include "core/cell/values/ValueCells.h"
+#include "core/library/host/FenceObj.h"
+#include "core/library/host/WinDoorObj.h"
+#include "core/objects/host/ArcsecObj.h"
+#include "core/objects/host/CylObj.h"
+#include "core/objects/host/FloorObj.h"
+#include "core/objects/host/LineRoofObj.h"
+#include "core/objects/host/LineStairObj.h"
+#include "core/objects/host/NGonRoofObj.h"
+#include "core/objects/host/PipeObj.h"
+#include "core/objects/host/RectRoofObj.h"
+#include "core/objects/host/SphObj.h"
+#include "core/objects/host/WallObj.h"
 #include "hosts/max/MaxLanguage.h"
 #include "hosts/max/MaxTemplatePanels.h"
 #include "hosts/max/tests/MaxFixture.h"
@@ -323,6 +338,90 @@ const std::vector<Table>& Tables()
              {R"(MaxDblControl "Height" SpiralStairObj->Height unit=1 min=-max max=max cond=1)"},
              {R"(rollout)"},
          }},
+        {"ShinglesObj",
+         "MaxGroupControl",
+         {
+             {R"(MaxGroupControl "Auto Parent"  cond=0)"},
+             {R"(MaxHGroupControl ""  cond=0)"},
+             {R"( MaxBtnControl "Change Parent" Choice cond=0)"},
+             {R"( MaxComboControl "Auto Parent" AutoParentOpt->Mode items=[manual,selected,picked] cond=0)"},
+             {R"(MaxGroupControl "Preset"  cond=0)"},
+             {R"(MaxLibViewControl "Preset" ShinglesObj->PresetLib cond=0)"},
+             {R"(MaxBtnControl "New Preset" ShinglesObj cond=0)"},
+             {R"(MaxBtnControl "Save Preset" ShinglesObj cond=0)"},
+             {R"(MaxBtnControl "Delete Preset" ShinglesObj cond=0)"},
+             {R"(MaxBtnControl "New Dir" ShinglesObj cond=0)"},
+             {R"(MaxBtnControl "Delete Dir" ShinglesObj cond=0)"},
+             {R"(MaxGroupControl "Shingle"  cond=0)"},
+             {R"(MaxGxControl "ShingleShapeLib"  cond=0 view=ShinglesObj->ShingleShapeLib?)", kEnglish},
+             {R"(MaxBoolControl "Enabled" ShinglesObj->ShingleEnabled cond=0)"},
+             {R"(MaxLibViewControl "ShingleShapeLib" ShinglesObj->ShingleShapeLib cond=1)", kEnglish},
+             {R"(MaxGroupControl "Left-Right"  cond=0)"},
+             {R"(MaxGxControl "LeftShapeLib" ShinglesObj->LeftRightSwitch cond=0 view=ShinglesObj->LeftShapeLib? view=ShinglesObj->RightShapeLib?)",
+              kEnglish},
+             {R"(MaxEnumControl "" ShinglesObj->LeftRightSwitch items=[Left,Right] cond=0)"},
+             {R"(switch ShinglesObj->LeftRightSwitch)"},
+             {R"( case 0)"},
+             {R"(  MaxBoolControl "Enabled" ShinglesObj->LeftEnabled cond=0)"},
+             {R"(  MaxLibViewControl "LeftShapeLib" ShinglesObj->LeftShapeLib cond=1)", kEnglish},
+             {R"( case 1)"},
+             {R"(  MaxBoolControl "Enabled" ShinglesObj->RightEnabled cond=0)"},
+             {R"(  MaxLibViewControl "RightShapeLib" ShinglesObj->RightShapeLib cond=1)", kEnglish},
+             {R"(MaxGroupControl "Slope shingles"  cond=0)"},
+             {R"(MaxGxControl "SlopeShapeLib" ShinglesObj->SlopeSwitch cond=0 view=ShinglesObj->SlopeShapeLib? view=ShinglesObj->SlopeEndShapeLib?)",
+              kEnglish},
+             {R"(MaxEnumControl "" ShinglesObj->SlopeSwitch items=[Slope,End] cond=0)"},
+             {R"(switch ShinglesObj->SlopeSwitch)"},
+             {R"( case 0)"},
+             {R"(  MaxBoolControl "Enabled" ShinglesObj->SlopeEnabled cond=0)"},
+             {R"(  MaxLibViewControl "SlopeShapeLib" ShinglesObj->SlopeShapeLib cond=1)", kEnglish},
+             {R"( case 1)"},
+             {R"(  MaxBoolControl "Enabled" ShinglesObj->SlopeEndEnabled cond=0)"},
+             {R"(  MaxLibViewControl "SlopeEndShapeLib" ShinglesObj->SlopeEndShapeLib cond=1)", kEnglish},
+             {R"(MaxGroupControl "Ridge shingles"  cond=0)"},
+             {R"(MaxGxControl "TopShapeLib" ShinglesObj->TopSwitch cond=0 view=ShinglesObj->TopShapeLib? view=ShinglesObj->TopStartShapeLib? view=ShinglesObj->TopEndShapeLib?)",
+              kEnglish},
+             {R"(MaxEnumControl "" ShinglesObj->TopSwitch items=[Top,Start,End] cond=0)"},
+             {R"(switch ShinglesObj->TopSwitch)"},
+             {R"( case 0)"},
+             {R"(  MaxBoolControl "Enabled" ShinglesObj->TopEnabled cond=0)"},
+             {R"(  MaxLibViewControl "TopShapeLib" ShinglesObj->TopShapeLib cond=1)", kEnglish},
+             {R"( case 1)"},
+             {R"(  MaxBoolControl "Enabled" ShinglesObj->TopStartEnabled cond=0)"},
+             {R"(  MaxLibViewControl "TopStartShapeLib" ShinglesObj->TopStartShapeLib cond=1)", kEnglish},
+             {R"( case 2)"},
+             {R"(  MaxBoolControl "Enabled" ShinglesObj->TopEndEnabled cond=0)"},
+             {R"(  MaxLibViewControl "TopEndShapeLib" ShinglesObj->TopEndShapeLib cond=1)", kEnglish},
+             {R"(MaxGroupControl "Connector"  cond=0)"},
+             {R"(MaxGxControl "$small"  cond=0 view=ShinglesObj->ConnectorShapeLib?)"},
+             {R"(MaxComboControl "" ShinglesObj->ConnectorListAct items=[] cond=0)"},
+             {R"(MaxBtnControl "Add" ShinglesObj cond=0)"},
+             {R"(MaxBtnControl "Delete" ShinglesObj cond=1)"},
+             {R"(MaxLibViewControl "ConnectorShapeLib" ShinglesObj->ConnectorShapeLib cond=1)", kEnglish},
+             {R"(MaxGroupControl "Settings"  cond=0)"},
+             {R"(MaxBoolControl "Allow Shingle Scaling" ShinglesObj->Param->Scaling cond=0)"},
+             {R"(MaxBoolControl "Fix Vert Overlay" ShinglesObj->Param->OverlayYFix cond=0)"},
+             {R"(MaxDblControl "Horiz Overlay" ShinglesObj->Param->OverlayX unit=1 min=-max max=max cond=0)"},
+             {R"(MaxDblControl "Horiz Drift" ShinglesObj->Param->DriftX unit=3 min=0 max=1 cond=0)"},
+             {R"(MaxDblControl "Horiz Overhang" ShinglesObj->Param->OverhangX unit=1 min=-max max=max cond=0)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxDblControl "Vert Overlay" ShinglesObj->Param->OverlayY unit=1 min=-max max=max cond=0)"},
+             {R"(MaxDblControl "Vert Overhang" ShinglesObj->Param->OverhangY unit=1 min=-max max=max cond=0)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxDblControl "Top Overlay" ShinglesObj->Param->OverlayTop unit=1 min=-max max=max cond=0)"},
+             {R"(MaxDblControl "Top Overhang" ShinglesObj->Param->OverhangTop unit=1 min=-max max=max cond=0)"},
+             {R"(MaxDblControl "Top Offset" ShinglesObj->Param->OffsetTop unit=1 min=-max max=max cond=0)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxDblControl "Slope Overlay" ShinglesObj->Param->OverlaySlope unit=1 min=-max max=max cond=0)"},
+             {R"(MaxDblControl "Slope Offset" ShinglesObj->Param->OffsetSlope unit=1 min=-max max=max cond=0)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxDblControl "Barge Overlay" ShinglesObj->Param->OverlayBarge unit=1 min=-max max=max cond=0)"},
+             {R"(MaxDblControl "Barge Overhang" ShinglesObj->Param->OverhangBarge unit=1 min=-max max=max cond=0)"},
+             {R"(MaxDblControl "Barge Offset" ShinglesObj->Param->OffsetBarge unit=1 min=-max max=max cond=0)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxDblControl "Inner Offset" ShinglesObj->Param->InnerOffset unit=1 min=-max max=max cond=0)"},
+             {R"(rollout)"},
+         }},
     };
     return tables;
 }
@@ -502,5 +601,121 @@ TEST_F(MaxObjectPanels, RowsTakeTheTableIds)
     for (const char* owner : kObjects) {
         const MaxNumPanel& t = *MaxTemplatePanelOf(Crc64OfName(owner));
         for (const auto& def : t.DescP()->Params()) EXPECT_LT(def.id, 1864) << owner;
+    }
+}
+
+namespace {
+
+// The row of a working panel (switch cases included) whose dump line holds row; null when none.
+ObjPanelControl* RowOf(const HCell& cell, const std::string& row)
+{
+    for (int i = 0; i < cell.ChildCount(); ++i) {
+        HCell* child = cell.ChildAt(i);
+        ObjPanelControl* c = dynamic_cast<ObjPanelControl*>(child);
+        if (c && max_panel_dump::Row(*c).find(row) != std::string::npos) return c;
+        if (ObjPanelControl* hit = child ? RowOf(*child, row) : nullptr) return hit;
+    }
+    return nullptr;
+}
+
+// Sets the integer or boolean a row's path reaches from the first of the panel's roots that
+// resolves it; false when none does.
+bool SetRowValue(ObjPanel& panel, const ObjPanelControl& row, int value)
+{
+    for (int i = 0; i < panel.RootCount(); ++i) {
+        HCell* root = panel.RootAt(i)->m_cell.Obj();
+        SSlave<HCell> cell;
+        Index index;
+        if (!root || !ObjPanel::EvalPath(cell, index, row.Path(), *root) || !cell.Obj() || index.m_value < 0) continue;
+        Tag* tag = cell->TagValueAt(index.m_value);
+        if (!tag) continue;
+        if (int* v = tag->IntM()) {
+            *v = value;
+            return true;
+        }
+        if (BoolCell* b = dynamic_cast<BoolCell*>(tag->Value())) {
+            b->ValueM() = value != 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class T>
+std::unique_ptr<GObj> Made()
+{
+    std::unique_ptr<GObj> obj(new T());
+    obj->IniObj();
+    return obj;
+}
+
+}  // namespace
+
+// Each case: the row that sets a value, the row asked, and for each value whether it is enabled.
+TEST_F(MaxObjectPanels, ConditionsThroughTheWorkingPanels)
+{
+    const struct {
+        std::unique_ptr<GObj> (*make)();
+        const char* setter;
+        const char* asked;
+        std::vector<std::pair<int, bool>> values;
+    } cases[] = {
+        {&Made<FenceObj>,
+         "\"Enabled\" FenceObj->Data->EnabledFen",
+         "\"Height\" FenceObj->Data->HeightFen",
+         {{0, false}, {1, true}}},
+        {&Made<FenceObj>,
+         "\"Enabled\" FenceObj->Data->EnabledFen",
+         "\"FenView\" FenceObj->Data->FenView",
+         {{0, false}, {1, true}}},
+        {&Made<FenceObj>,
+         "\"Enabled\" FenceObj->Data->EnabledFen",
+         "\"Enabled\" FenceObj->Data->EnabledFen",
+         {{0, true}, {1, true}}},
+        {&Made<FenceObj>,
+         "\"Enabled\" FenceObj->Data->EnabledCol",
+         "\"Height\" FenceObj->Data->HeightCol",
+         {{0, false}, {1, true}}},
+        {&Made<FloorObj>, "FloorObj->Floor->Mode2D3D", "\"Thickness\"", {{0, false}, {1, true}}},
+        {&Made<WallObj>, "CsTool->DepthType", "\"Height\" WallObj->Height", {{0, false}, {1, true}}},
+        {&Made<WinDoorObj>, "\"Drill Mode\"", "\"Drill Depth\"", {{0, false}, {1, false}, {2, true}}},
+        {&Made<WinDoorObj>,
+         "\"Enabled\" WinDoorObj->Data->Enabled1",
+         "\"Library\" WinDoorObj->Data->View1",
+         {{0, false}, {1, true}}},
+        {&Made<WinDoorObj>,
+         "\"Enabled\" WinDoorObj->Data->Enabled1",
+         "\"Enabled\" WinDoorObj->Data->Enabled1",
+         {{0, true}, {1, true}}},
+        {&Made<WinDoorObj>,
+         "\"Enabled\" WinDoorObj->Data->Enabled1",
+         "\"Rotate Shape 90\" WinDoorObj cond=1",
+         {{0, false}, {1, true}}},
+        {&Made<CylObj>, "CylObj->Prim", "\"Offset\" CylObj->Offset", {{0, false}, {1, false}, {2, true}}},
+        {&Made<SphObj>, "CircTool->Mode", "\"Radius B\"", {{0, false}, {3, true}}},
+        {&Made<ArcsecObj>, "ArcsecObj->Invert", "\"Inverted Radius\"", {{0, false}, {1, true}}},
+        {&Made<PipeObj>, "PipeObj->Pipe->ShapeType", "\"Sides\"", {{0, false}, {1, true}}},
+        {&Made<PipeObj>, "PipeObj->Pipe->Mode ", "\"Rail Divisions\"", {{0, false}, {1, true}, {2, true}}},
+        {&Made<PipeObj>, "PipeObj->Pipe->Mode ", "\"Weight\"", {{0, false}, {1, true}, {2, false}}},
+        {&Made<PipeObj>, "PipeObj->Pipe->Mode ", "\"Radius\"", {{0, false}, {1, false}, {2, true}}},
+        {&Made<PipeObj>, "PipeObj->Pipe->OfsMode", "\"Offset\"", {{0, false}, {1, true}, {2, true}}},
+        {&Made<LineRoofObj>, "LineRoofObj->Type", "\"Custom Front-Back\"", {{0, false}, {1, true}, {2, true}}},
+        {&Made<RectRoofObj>, "RectRoofObj->Type", "\"Custom Front-Back\"", {{0, false}, {1, true}}},
+        {&Made<NGonRoofObj>, "CircTool->Mode", "\"Radius B\"", {{0, false}, {3, true}}},
+        {&Made<LineStairObj>, "CsTool->DepthType", "\"Height\" LineStairObj->Height", {{0, false}, {1, true}}},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<GObj> obj = c.make();
+        SCOPED_TRACE(std::string(obj->FullKey()) + ": " + c.setter + " -> " + c.asked);
+        ObjPanel* panel = obj->PanelM();
+        ASSERT_NE(panel, nullptr);
+        ObjPanelControl* setter = RowOf(*panel, c.setter);
+        ObjPanelControl* asked = RowOf(*panel, c.asked);
+        ASSERT_NE(setter, nullptr);
+        ASSERT_NE(asked, nullptr);
+        for (const auto& [v, on] : c.values) {
+            ASSERT_TRUE(SetRowValue(*panel, *setter, v));
+            EXPECT_EQ(asked->IsEnabled(), on) << v;
+        }
     }
 }
