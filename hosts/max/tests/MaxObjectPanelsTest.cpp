@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,8 +14,11 @@
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/library/host/FenceObj.h"
+#include "core/library/host/ShinglesObj.h"
 #include "core/library/host/WinDoorObj.h"
+#include "core/objects/host/ArcStairObj.h"
 #include "core/objects/host/ArcsecObj.h"
+#include "core/objects/host/AutoRoofObj.h"
 #include "core/objects/host/CylObj.h"
 #include "core/objects/host/FloorObj.h"
 #include "core/objects/host/LineRoofObj.h"
@@ -25,6 +29,7 @@
 #include "core/objects/host/SphObj.h"
 #include "core/objects/host/WallObj.h"
 #include "hosts/max/MaxLanguage.h"
+#include "hosts/max/MaxNumPanel.h"
 #include "hosts/max/MaxTemplatePanels.h"
 #include "hosts/max/tests/MaxFixture.h"
 #include "hosts/max/tests/MaxPanelDump.h"
@@ -618,27 +623,41 @@ ObjPanelControl* RowOf(const HCell& cell, const std::string& row)
     return nullptr;
 }
 
-// Sets the integer or boolean a row's path reaches from the first of the panel's roots that
-// resolves it; false when none does.
-bool SetRowValue(ObjPanel& panel, const ObjPanelControl& row, int value)
+// The tag a row's path reaches from the first of the panel's roots that resolves it.
+Tag* TagOfRow(ObjPanel& panel, const ObjPanelControl& row)
 {
     for (int i = 0; i < panel.RootCount(); ++i) {
         HCell* root = panel.RootAt(i)->m_cell.Obj();
         SSlave<HCell> cell;
         Index index;
         if (!root || !ObjPanel::EvalPath(cell, index, row.Path(), *root) || !cell.Obj() || index.m_value < 0) continue;
-        Tag* tag = cell->TagValueAt(index.m_value);
-        if (!tag) continue;
-        if (int* v = tag->IntM()) {
-            *v = value;
-            return true;
-        }
-        if (BoolCell* b = dynamic_cast<BoolCell*>(tag->Value())) {
-            b->ValueM() = value != 0;
-            return true;
-        }
+        if (Tag* tag = cell->TagValueAt(index.m_value)) return tag;
+    }
+    return nullptr;
+}
+
+// Sets the integer or boolean of a row's tag; false when it has neither.
+bool SetRowValue(ObjPanel& panel, const ObjPanelControl& row, int value)
+{
+    Tag* tag = TagOfRow(panel, row);
+    if (int* v = tag ? tag->IntM() : nullptr) {
+        *v = value;
+        return true;
+    }
+    if (BoolCell* b = tag ? dynamic_cast<BoolCell*>(tag->Value()) : nullptr) {
+        b->ValueM() = value != 0;
+        return true;
     }
     return false;
+}
+
+// The number a row's tag holds (NaN without one).
+double RowValue(ObjPanel& panel, const ObjPanelControl& row)
+{
+    Tag* tag = TagOfRow(panel, row);
+    if (int* v = tag ? tag->IntM() : nullptr) return *v;
+    if (DblCell* d = tag ? dynamic_cast<DblCell*>(tag->Value()) : nullptr) return d->Value();
+    return std::nan("");
 }
 
 template <class T>
@@ -717,5 +736,52 @@ TEST_F(MaxObjectPanels, ConditionsThroughTheWorkingPanels)
             ASSERT_TRUE(SetRowValue(*panel, *setter, v));
             EXPECT_EQ(asked->IsEnabled(), on) << v;
         }
+    }
+}
+
+// Values typed into a row (its parameter as the panel shows it, then imported) end in its range.
+TEST_F(MaxObjectPanels, RangesThroughTheRows)
+{
+    const double pi = 3.14159265358979323846;
+    const struct {
+        std::unique_ptr<GObj> (*make)();
+        const char* row;
+        double shown;  // in the block, as the panel shows it
+        double cell;
+    } cases[] = {
+        {&Made<FloorObj>, "\"Count\" FloorObj->Floor->Count", 0, 1},
+        {&Made<FloorObj>, "\"Count\" FloorObj->Floor->Count", 2, 2},
+        {&Made<FloorObj>, "\"Offset\" FloorObj->Floor->Offset", -1, 0},
+        {&Made<FloorObj>, "\"Thickness\" FloorObj->Floor->Thickness", -1, 0},
+        {&Made<WallObj>, "\"Height\" WallObj->Height", -2.5, -2.5},
+        {&Made<WallObj>, "\"Width\" NetTool->Width", -1, 0},
+        {&Made<LineStairObj>, "\"Height\" LineStairObj->Height", -2.5, -2.5},
+        {&Made<PipeObj>, "\"Sides\" PipeObj->Pipe->Sides", 0, 1},
+        {&Made<PipeObj>, "\"Rail Divisions\" PipeObj->Pipe->RailDiv", -3, 1},
+        {&Made<CylObj>, "\"Sides\" CylObj->Sides", 0, 1},
+        {&Made<NGonRoofObj>, "\"Sides\" NGonRoofObj->Sides", 2, 3},
+        {&Made<AutoRoofObj>, "\"Max. Cycles\" AutoRoofObj->MaxIter", 0, 1},
+        {&Made<LineRoofObj>, "\"Slope\" LineRoofObj->SideSlope", 100, pi / 2},
+        {&Made<RectRoofObj>, "\"Front Slope\" RectRoofObj->FrontSlope", -5, 0},
+        {&Made<ShinglesObj>, "\"Horiz Drift\" ShinglesObj->Param->DriftX", 150, 1},
+        {&Made<ShinglesObj>, "\"Horiz Drift\" ShinglesObj->Param->DriftX", -10, 0},
+        {&Made<ShinglesObj>, "\"Horiz Overlay\" ShinglesObj->Param->OverlayX", -4, -4},
+        {&Made<ArcStairObj>, "\"Angle\" ArcTool->Size->Angle", -7 * 180 / pi, -2 * pi},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<GObj> obj = c.make();
+        SCOPED_TRACE(std::string(obj->FullKey()) + " " + c.row + " " + std::to_string(c.shown));
+        MaxNumPanel* panel = dynamic_cast<MaxNumPanel*>(obj->PanelM());
+        ASSERT_NE(panel, nullptr);
+        MaxControl* row = dynamic_cast<MaxControl*>(RowOf(*panel, c.row));
+        ASSERT_NE(row, nullptr);
+        IParamBlock2 block(*panel->DescUsedP());
+        panel->SetParamBlock(&block);
+        const ObjPanelControl& control = *dynamic_cast<ObjPanelControl*>(row);
+        if (dynamic_cast<const PanIntControl*>(&control)) block.SetValue(ParamID(row->ParamId()), 0, int(c.shown));
+        else block.SetValue(ParamID(row->ParamId()), 0, float(c.shown));
+        row->ImportFromParamBlock(0);
+        EXPECT_NEAR(RowValue(*panel, control), c.cell, 1e-6);
+        panel->SetParamBlock(nullptr);
     }
 }
