@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/cell/model/Tag.h"
-#include "core/cell/values/ValueCells.h"
 #include "core/library/host/FenceObj.h"
 #include "core/library/host/ShinglesObj.h"
 #include "core/library/host/WinDoorObj.h"
@@ -33,6 +31,7 @@
 #include "hosts/max/MaxTemplatePanels.h"
 #include "hosts/max/tests/MaxFixture.h"
 #include "hosts/max/tests/MaxPanelDump.h"
+#include "hosts/max/tests/MaxRowValues.h"
 
 namespace {
 
@@ -621,43 +620,6 @@ ObjPanelControl* RowOf(const HCell& cell, const std::string& row)
         if (ObjPanelControl* hit = child ? RowOf(*child, row) : nullptr) return hit;
     }
     return nullptr;
-}
-
-// The tag a row's path reaches from the first of the panel's roots that resolves it.
-Tag* TagOfRow(ObjPanel& panel, const ObjPanelControl& row)
-{
-    for (int i = 0; i < panel.RootCount(); ++i) {
-        HCell* root = panel.RootAt(i)->m_cell.Obj();
-        SSlave<HCell> cell;
-        Index index;
-        if (!root || !ObjPanel::EvalPath(cell, index, row.Path(), *root) || !cell.Obj() || index.m_value < 0) continue;
-        if (Tag* tag = cell->TagValueAt(index.m_value)) return tag;
-    }
-    return nullptr;
-}
-
-// Sets the integer or boolean of a row's tag; false when it has neither.
-bool SetRowValue(ObjPanel& panel, const ObjPanelControl& row, int value)
-{
-    Tag* tag = TagOfRow(panel, row);
-    if (int* v = tag ? tag->IntM() : nullptr) {
-        *v = value;
-        return true;
-    }
-    if (BoolCell* b = tag ? dynamic_cast<BoolCell*>(tag->Value()) : nullptr) {
-        b->ValueM() = value != 0;
-        return true;
-    }
-    return false;
-}
-
-// The number a row's tag holds (NaN without one).
-double RowValue(ObjPanel& panel, const ObjPanelControl& row)
-{
-    Tag* tag = TagOfRow(panel, row);
-    if (int* v = tag ? tag->IntM() : nullptr) return *v;
-    if (DblCell* d = tag ? dynamic_cast<DblCell*>(tag->Value()) : nullptr) return d->Value();
-    return std::nan("");
 }
 
 template <class T>
