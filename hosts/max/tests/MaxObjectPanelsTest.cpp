@@ -747,3 +747,43 @@ TEST_F(MaxObjectPanels, RangesThroughTheRows)
         panel->SetParamBlock(nullptr);
     }
 }
+
+// A line stair's block as a scene of its first version holds it: its rows' ids of then, and the
+// obsolete ids the description still declares. Loading reads the stored values into the cells and
+// accepts the obsolete ones.
+TEST_F(MaxObjectPanels, ALineStairOfTheFirstVersionLoadsItsStoredValues)
+{
+    std::unique_ptr<GObj> stair = Made<LineStairObj>();
+    MaxNumPanel* panel = dynamic_cast<MaxNumPanel*>(stair->PanelM());
+    ASSERT_NE(panel, nullptr);
+    IParamBlock2 block(*panel->DescUsedP());
+    const struct {
+        const char* row;
+        int id;
+        bool integer;
+        double stored;
+    } current[] = {
+        {"MaxEnumControl \"\" NetTool->Side", 1332, true, 2},
+        {"MaxDblControl \"Width\" NetTool->Width", 1329, false, 1.25},
+        {"MaxDblControl \"Height\" LineStairObj->Height", 1326, false, -2.5},
+        {"MaxBoolControl \"Locked\" NetTool->Locked", 1324, true, 1},
+    };
+    for (const auto& c : current) {
+        SCOPED_TRACE(c.row);
+        ObjPanelControl* row = RowOf(*panel, c.row);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(dynamic_cast<MaxControl*>(row)->ParamId(), c.id);
+        if (c.integer) block.SetValue(ParamID(c.id), 0, int(c.stored));
+        else block.SetValue(ParamID(c.id), 0, float(c.stored));
+    }
+    // The first version's steps, platforms and point rows, now obsolete.
+    for (int id : {1364, 1363, 1361, 1356, 1343, 1342, 1318}) EXPECT_TRUE(block.SetValue(ParamID(id), 0, 1)) << id;
+    for (int id : {1353, 1350, 1347, 1344, 1339, 1336}) EXPECT_TRUE(block.SetValue(ParamID(id), 0, 0.5f)) << id;
+    panel->SetParamBlock(&block);
+    panel->ResetControls();
+    for (const auto& c : current) {
+        SCOPED_TRACE(c.row);
+        EXPECT_NEAR(RowValue(*panel, *RowOf(*panel, c.row)), c.stored, 1e-6);
+    }
+    panel->SetParamBlock(nullptr);
+}
