@@ -145,17 +145,6 @@ GObj* (*const kObjects[])() = {&Made<ElementObj>,    &Made<FenceObj>,    &Made<F
                                &Made<ShinglesObj>,   &Made<ArcStairObj>, &Made<LineStairObj>, &Made<RectStairObj>,
                                &Made<SpiralStairObj>};
 
-// Every number row of a panel, depth first.
-void NumberRows(const HCell& cell, std::vector<ObjPanelControl*>& out)
-{
-    for (int i = 0; i < cell.ChildCount(); ++i) {
-        HCell* child = cell.ChildAt(i);
-        if (dynamic_cast<PanDblControl*>(child) || dynamic_cast<PanIntControl*>(child))
-            out.push_back(static_cast<ObjPanelControl*>(child));
-        if (child) NumberRows(*child, out);
-    }
-}
-
 // An object's working panel bound to a block of its description, values of any kind imported.
 void ObjectBlock(Reader& in)
 {

@@ -11,20 +11,26 @@
 #include <string>
 #include <vector>
 
+#include "core/library/host/ElementObj.h"
 #include "core/library/host/FenceObj.h"
 #include "core/library/host/ShinglesObj.h"
 #include "core/library/host/WinDoorObj.h"
 #include "core/objects/host/ArcStairObj.h"
 #include "core/objects/host/ArcsecObj.h"
 #include "core/objects/host/AutoRoofObj.h"
+#include "core/objects/host/BoxObj.h"
 #include "core/objects/host/CylObj.h"
+#include "core/objects/host/ExtendRoofObj.h"
 #include "core/objects/host/FloorObj.h"
+#include "core/objects/host/KaldoObj.h"
 #include "core/objects/host/LineRoofObj.h"
 #include "core/objects/host/LineStairObj.h"
 #include "core/objects/host/NGonRoofObj.h"
 #include "core/objects/host/PipeObj.h"
 #include "core/objects/host/RectRoofObj.h"
+#include "core/objects/host/RectStairObj.h"
 #include "core/objects/host/SphObj.h"
+#include "core/objects/host/SpiralStairObj.h"
 #include "core/objects/host/WallObj.h"
 #include "hosts/max/MaxLanguage.h"
 #include "hosts/max/MaxNumPanel.h"
@@ -786,4 +792,61 @@ TEST_F(MaxObjectPanels, ALineStairOfTheFirstVersionLoadsItsStoredValues)
         EXPECT_NEAR(RowValue(*panel, *RowOf(*panel, c.row)), c.stored, 1e-6);
     }
     panel->SetParamBlock(nullptr);
+}
+
+// Every number row of the 21 objects: a value set through one object's block, copied by id into a
+// second object's block as a scene keeps it, comes back into the second object's cell.
+TEST_F(MaxObjectPanels, BlockValuesComeBackUnderTheSameIds)
+{
+    std::unique_ptr<GObj> (*const makers[])() = {
+        &Made<ElementObj>,    &Made<FenceObj>,    &Made<FloorObj>,      &Made<WallObj>,      &Made<WinDoorObj>,
+        &Made<KaldoObj>,      &Made<ArcsecObj>,   &Made<BoxObj>,        &Made<CylObj>,       &Made<PipeObj>,
+        &Made<SphObj>,        &Made<AutoRoofObj>, &Made<ExtendRoofObj>, &Made<LineRoofObj>,  &Made<NGonRoofObj>,
+        &Made<RectRoofObj>,   &Made<ShinglesObj>, &Made<ArcStairObj>,   &Made<LineStairObj>, &Made<RectStairObj>,
+        &Made<SpiralStairObj>};
+    for (auto make : makers) {
+        std::unique_ptr<GObj> saved = make(), loaded = make();
+        SCOPED_TRACE(saved->FullKey());
+        MaxNumPanel* from = dynamic_cast<MaxNumPanel*>(saved->PanelM());
+        MaxNumPanel* to = dynamic_cast<MaxNumPanel*>(loaded->PanelM());
+        ASSERT_TRUE(from && to);
+        std::vector<ObjPanelControl*> fromRows, toRows;
+        NumberRows(*from, fromRows);
+        NumberRows(*to, toRows);
+        ASSERT_EQ(fromRows.size(), toRows.size());
+        IParamBlock2 a(*from->DescUsedP()), b(*to->DescUsedP());
+        from->SetParamBlock(&a);
+        to->SetParamBlock(&b);
+        std::set<int> ids;
+        for (std::size_t k = 0; k < fromRows.size(); ++k) {
+            MaxControl* row = dynamic_cast<MaxControl*>(fromRows[k]);
+            ASSERT_NE(row, nullptr);
+            EXPECT_TRUE(ids.insert(row->ParamId()).second) << fromRows[k]->Label().Text();
+            const ParamID id = ParamID(row->ParamId());
+            if (const PanIntControl* i = dynamic_cast<const PanIntControl*>(fromRows[k])) {
+                const int v = i->Minimum() < i->Maximum() ? i->Minimum() + 1 : i->Minimum();
+                a.SetValue(id, 0, v);
+                row->ImportFromParamBlock(0);
+                int stored = 0;
+                ASSERT_TRUE(a.GetValue(id, 0, stored, FOREVER));
+                b.SetValue(id, 0, stored);
+            } else {
+                const PanDblControl* d = dynamic_cast<const PanDblControl*>(fromRows[k]);
+                const float v = d->Minimum() <= 0.75 && 0.75 <= d->Maximum() ? 0.75f : float(d->Minimum());
+                a.SetValue(id, 0, v);
+                row->ImportFromParamBlock(0);
+                float stored = 0;
+                ASSERT_TRUE(a.GetValue(id, 0, stored, FOREVER));
+                b.SetValue(id, 0, stored);
+            }
+        }
+        to->ResetControls();
+        for (std::size_t k = 0; k < fromRows.size(); ++k) {
+            const double was = RowValue(*from, *fromRows[k]);
+            if (std::isnan(was)) continue;  // a row whose path reaches nothing without a tool
+            EXPECT_NEAR(RowValue(*to, *toRows[k]), was, 1e-6) << fromRows[k]->Label().Text();
+        }
+        from->SetParamBlock(nullptr);
+        to->SetParamBlock(nullptr);
+    }
 }
