@@ -646,6 +646,7 @@ TEST_F(MaxObjectPanels, ConditionsThroughTheWorkingPanels)
         const char* setter;
         const char* asked;
         std::vector<std::pair<int, bool>> values;
+        std::vector<std::pair<const char*, int>> before = {};  // rows set first
     } cases[] = {
         {&Made<FenceObj>,
          "\"Enabled\" FenceObj->Data->EnabledFen",
@@ -688,6 +689,25 @@ TEST_F(MaxObjectPanels, ConditionsThroughTheWorkingPanels)
         {&Made<PipeObj>, "PipeObj->Pipe->OfsMode", "\"Offset\"", {{0, false}, {1, true}, {2, true}}},
         {&Made<LineRoofObj>, "LineRoofObj->Type", "\"Custom Front-Back\"", {{0, false}, {1, true}, {2, true}}},
         {&Made<RectRoofObj>, "RectRoofObj->Type", "\"Custom Front-Back\"", {{0, false}, {1, true}}},
+        {&Made<RectRoofObj>,
+         "RectRoofObj->CustFrontBack",
+         "\"Front Slope\"",
+         {{0, false}, {1, true}},
+         {{"RectRoofObj->Type", 1}}},
+        {&Made<LineRoofObj>,
+         "LineRoofObj->CustFrontBack",
+         "\"Back Slope\"",
+         {{0, false}, {1, false}},
+         {{"LineRoofObj->Type", 0}}},
+        {&Made<ShinglesObj>,
+         "ShinglesObj->ShingleEnabled",
+         "MaxLibViewControl \"ShingleShapeLib\"",
+         {{0, false}, {1, true}}},
+        {&Made<ShinglesObj>, "ShinglesObj->LeftEnabled", "MaxLibViewControl \"LeftShapeLib\"", {{0, false}, {1, true}}},
+        {&Made<ShinglesObj>, "ShinglesObj->ShingleEnabled", "\"Enabled\" ShinglesObj->ShingleEnabled", {{0, true}}},
+        // An open chain of no points is not lockable: "Locked" only while it is on.
+        {&Made<WallObj>, "NetTool->Locked", "\"Locked\" NetTool->Locked", {{0, false}, {1, true}}},
+        {&Made<PipeObj>, "NetTool->Locked", "\"Locked\" NetTool->Locked", {{0, false}, {1, true}}},
         {&Made<NGonRoofObj>, "CircTool->Mode", "\"Radius B\"", {{0, false}, {3, true}}},
         {&Made<LineStairObj>, "CsTool->DepthType", "\"Height\" LineStairObj->Height", {{0, false}, {1, true}}},
     };
@@ -700,6 +720,10 @@ TEST_F(MaxObjectPanels, ConditionsThroughTheWorkingPanels)
         ObjPanelControl* asked = RowOf(*panel, c.asked);
         ASSERT_NE(setter, nullptr);
         ASSERT_NE(asked, nullptr);
+        for (const auto& [row, v] : c.before) {
+            ObjPanelControl* first = RowOf(*panel, row);
+            ASSERT_TRUE(first && SetRowValue(*panel, *first, v)) << row;
+        }
         for (const auto& [v, on] : c.values) {
             ASSERT_TRUE(SetRowValue(*panel, *setter, v));
             EXPECT_EQ(asked->IsEnabled(), on) << v;
