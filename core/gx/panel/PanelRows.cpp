@@ -3,6 +3,7 @@
 #include "core/gx/panel/PanelRows.h"
 
 #include "core/foundation/Language.h"
+#include "core/foundation/SysIO.h"
 
 #include <cstring>
 
@@ -57,6 +58,12 @@ const char* RowLabel(const char* english)
 }
 
 const char* TagNameLabel(const TagPath& path) { return path.m_name ? path.m_name : ""; }
+
+bool IsMaxPanelBuild()
+{
+    SysIO* io = sys.ObjDefer();
+    return io && io->HostBuild() == SysIO::HostBuild_Max;
+}
 
 bool PanelCellIsOf(const Cell& cell, unsigned long long key)
 {

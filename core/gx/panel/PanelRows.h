@@ -81,6 +81,8 @@ TagPath AddRowPath(ObjPanel& panel, void (*build)(TagPath& path), int count = 1)
 const char* RowLabel(const char* english);
 // The label of a row whose table gives "tag name": its path's name, untranslated.
 const char* TagNameLabel(const TagPath& path);
+// Whether the running system is the 3ds Max build (rows only its tables have).
+bool IsMaxPanelBuild();
 
 // Whether cell is of the class key or a class derived from it, by the class registry; a class
 // missing from the registry (a host's or a test's) is walked from its registered base.

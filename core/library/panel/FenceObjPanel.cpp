@@ -9,6 +9,7 @@
 #include "core/library/panel/LibraryPanels.h"
 #include "core/objects/PipeObjOpt.h"
 #include "core/scene/Ucs.h"
+#include "core/tools/NetTool.h"
 
 #include <limits>
 
@@ -59,6 +60,8 @@ void AddFenceObjRows(ObjPanel& panel)
     Ucs::AddSnapPanel(panel, true, true);
     AddSection<&EnabledFenPath>(panel, "Fence", &HeightFenPath, &FenViewPath, length);
     AddSection<&EnabledColPath>(panel, "Column", &HeightColPath, &ColViewPath, length);
+    // The 3ds Max build's fence shows its chain.
+    if (IsMaxPanelBuild()) NetTool::AddChainPanel(panel);
     panel.AddSeparator();
     panel.AddBoolControl(AddRowPath(panel, &LastSegPath), RowLabel("Last Segment"), always);
     panel.AddBoolControl(AddRowPath(panel, &TerrainPath), RowLabel("Project to terrain"), always);

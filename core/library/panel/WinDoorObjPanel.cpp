@@ -118,7 +118,8 @@ void AddOptionalLayer(ObjPanel& panel, const char* title, bool namedPreview)
 
 }  // namespace
 
-void AddWinDoorObjRows(ObjPanel& panel) { AddWinDoorObjRows(panel, false); }
+// The 3ds Max build names its previews by their tags, as LightWave does.
+void AddWinDoorObjRows(ObjPanel& panel) { AddWinDoorObjRows(panel, IsMaxPanelBuild()); }
 
 void AddWinDoorObjRows(ObjPanel& panel, bool namedPreviews)
 {

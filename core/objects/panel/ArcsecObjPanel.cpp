@@ -24,8 +24,10 @@ void InvRadPath(TagPath& p) { BuildPanelPath<ArcsecObj>(p, PanelStep<ArcsecObj, 
 void AddArcsecObjRows(ObjPanel& panel)
 {
     const ConditionWrapper always;
+    // The 3ds Max build names the inverted rows as LightWave does and takes no negative radius.
+    const bool max = IsMaxPanelBuild();
     DblParamCell length;
-    length.IniRatio(0.0, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+    length.IniRatio(0.0, max ? 0.0 : -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
     IntParamCell counts;
     counts.IniRatio(1, 1, INT_MAX);
 
@@ -33,8 +35,9 @@ void AddArcsecObjRows(ObjPanel& panel)
     BoolObj::AddPanel(panel);
     panel.AddGroup(TagPath(), false, RowLabel("Arc Section"), true);
     panel.AddIntControl(AddRowPath(panel, &SidesPath), counts, RowLabel("Sides"), always);
-    panel.AddBoolControl(AddRowPath(panel, &InvertPath), RowLabel("Invert"), always);
-    panel.AddDblControl(AddRowPath(panel, &InvRadPath), e_UnitType_Distance, length, RowLabel("Width"),
+    panel.AddBoolControl(AddRowPath(panel, &InvertPath), RowLabel(max ? "Inverted Mode" : "Invert"), always);
+    panel.AddDblControl(AddRowPath(panel, &InvRadPath), e_UnitType_Distance, length,
+                        RowLabel(max ? "Inverted Radius" : "Width"),
                         EnabledIf<IntCell, &InvertPath, &IntNotZero<IntCell>>());
     ArcTool::AddArcPanel(panel, true);
     // The UV rows are laid out by an object holding the "UV" tag: an arc section of its own serves.

@@ -144,6 +144,11 @@ void AddLineRoofObjRows(ObjPanel& panel)
     panel.AddEnumControl(AddRowPath(panel, &LineSidePath), e_EnumControlType_List,
                          PanStrItems{RowLabel("Left"), RowLabel("Right"), RowLabel("Center")}, RowLabel(""), always);
     panel.AddDblControl(AddRowPath(panel, &LineWidthPath), e_UnitType_Distance, Lengths(), RowLabel("Width"), always);
+    // The 3ds Max build's line roof shows its chain.
+    if (IsMaxPanelBuild()) {
+        panel.AddSeparator();
+        NetTool::AddChainPanel(panel);
+    }
     LineRoofObj prototype;
     prototype.AddUvPanel(panel);
 }

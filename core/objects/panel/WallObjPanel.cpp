@@ -1,5 +1,6 @@
 // The wall's panel description: the snap rows, the boolean section, the wall's side surfaces,
-// side, width, depth type and height, then the chain rows and the UV rows.
+// side, width, depth type and height (those four labels English in every language), then the chain
+// rows and the UV rows.
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ParamCell.h"
 #include "core/cell/values/ValueCells.h"
@@ -33,14 +34,13 @@ void AddWallObjRows(ObjPanel& panel)
     Ucs::AddSnapPanel(panel, true, true);
     BoolObj::AddPanel(panel);
     panel.AddGroup(TagPath(), false, RowLabel("Wall"), true);
-    panel.AddBoolControl(AddRowPath(panel, &CustSurfPath), RowLabel("Side Surfaces"), always);
+    panel.AddBoolControl(AddRowPath(panel, &CustSurfPath), "Side Surfaces", always);
     panel.AddEnumControl(AddRowPath(panel, &SidePath), e_EnumControlType_List,
-                         PanStrItems{RowLabel("Left"), RowLabel("Right"), RowLabel("Center")}, RowLabel("Side"),
-                         always);
-    panel.AddDblControl(AddRowPath(panel, &WidthPath), e_UnitType_Distance, width, RowLabel("Width"), always);
+                         PanStrItems{RowLabel("Left"), RowLabel("Right"), RowLabel("Center")}, "Side", always);
+    panel.AddDblControl(AddRowPath(panel, &WidthPath), e_UnitType_Distance, width, "Width", always);
     panel.AddEnumControl(AddRowPath(panel, &DepthTypePath), e_EnumControlType_List,
                          PanStrItems{RowLabel("2D"), RowLabel("3D")}, RowLabel(""), always);
-    panel.AddDblControl(AddRowPath(panel, &HeightPath), e_UnitType_Distance, height, RowLabel("Height"),
+    panel.AddDblControl(AddRowPath(panel, &HeightPath), e_UnitType_Distance, height, "Height",
                         EnabledIf<ec_2D3D, &DepthTypePath, &IntEquals<ec_2D3D, 1>>());
     NetTool::AddChainPanel(panel);
     // The UV rows are laid out by an object holding the "UV" tag: a wall of its own serves.

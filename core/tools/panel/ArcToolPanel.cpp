@@ -23,7 +23,7 @@ constexpr ToolPathStep kRadiusRow{"ArcToolSize", ArcToolSize::kShortKey, ArcTool
                                   DistCell::kShortKey};
 constexpr ToolPathStep kAngleRow{"ArcToolSize", ArcToolSize::kShortKey, ArcToolSize::kAngle, "Angle",
                                  DblCell::kShortKey};
-constexpr ToolPathStep kDepthRow{"ArcTool", ArcTool::kShortKey, CsTool::kDepth, "Depth", ExTag::kShortKey};
+constexpr ToolPathStep kDepthRow{"ArcTool", ArcTool::kShortKey, CsTool::kDepth, "Depth", DistCell::kShortKey};
 
 }  // namespace
 

@@ -21,7 +21,7 @@ constexpr ToolPathStep kCenterRow{"RectTool", RectTool::kShortKey, CsTool::kTool
 constexpr ToolPathStep kSizeRow{"RectTool", RectTool::kShortKey, RectTool::kSize, "Size", RectToolSize::kShortKey};
 constexpr ToolPathStep kSizeXRow{"RectToolSize", RectToolSize::kShortKey, RectToolSize::kX, "X", DistCell::kShortKey};
 constexpr ToolPathStep kSizeYRow{"RectToolSize", RectToolSize::kShortKey, RectToolSize::kY, "Y", DistCell::kShortKey};
-constexpr ToolPathStep kDepthRow{"CsTool", CsTool::kShortKey, CsTool::kDepth, "Depth", ExTag::kShortKey};
+constexpr ToolPathStep kDepthRow{"CsTool", CsTool::kShortKey, CsTool::kDepth, "Depth", DistCell::kShortKey};
 
 }  // namespace
 

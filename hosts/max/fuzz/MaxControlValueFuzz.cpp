@@ -9,7 +9,11 @@
 //   1 dialog event: a row byte, an id offset byte, four bytes for the window (spinner value, check
 //     state, combo row, edit text digits), then the event;
 //   2 block text: a row byte, a length byte, that many bytes as text (for text and encoded rows);
-//   3 table count: a table byte, a count byte (material tables resized), then the read-back.
+//   3 table count: a table byte, a count byte (material tables resized), then the read-back;
+//   an operation byte from 0xF0 up: an object's block: a class byte (one of the 21 objects, its
+//     working panel bound to a block of its description), a count byte, then per value a row byte
+//     and four value bytes set as int and float and imported; every number row's cell ends within
+//     its row's limits.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -25,11 +29,35 @@
 #include "core/curves/MaterialsCell.h"
 #include "core/library/Lib.h"
 #include "core/library/LibView.h"
+#include "core/library/host/ElementObj.h"
+#include "core/library/host/FenceObj.h"
+#include "core/library/host/ShinglesObj.h"
+#include "core/library/host/WinDoorObj.h"
 #include "core/objects/LibOpt.h"
+#include "core/objects/host/ArcStairObj.h"
+#include "core/objects/host/ArcsecObj.h"
+#include "core/objects/host/AutoRoofObj.h"
+#include "core/objects/host/BoxObj.h"
+#include "core/objects/host/CylObj.h"
+#include "core/objects/host/ExtendRoofObj.h"
+#include "core/objects/host/FloorObj.h"
+#include "core/objects/host/KaldoObj.h"
+#include "core/objects/host/LineRoofObj.h"
+#include "core/objects/host/LineStairObj.h"
+#include "core/objects/host/NGonRoofObj.h"
+#include "core/objects/host/PipeObj.h"
+#include "core/objects/host/RectRoofObj.h"
+#include "core/objects/host/RectStairObj.h"
+#include "core/objects/host/SphObj.h"
+#include "core/objects/host/SpiralStairObj.h"
+#include "core/objects/host/WallObj.h"
 #include "hosts/max/MaxControlWindows.h"
 #include "hosts/max/MaxHiddenDataControl.h"
 #include "hosts/max/MaxLibViewControl.h"
+#include "hosts/max/MaxMain.h"
+#include "hosts/max/MaxNumPanel.h"
 #include "hosts/max/MaxValueControls.h"
+#include "hosts/max/tests/MaxRowValues.h"
 #include "standins/win32/Win32StandIn.h"
 
 namespace {
@@ -104,6 +132,51 @@ float FloatOf(std::uint32_t bits)
     return f;
 }
 
+template <class T>
+GObj* Made()
+{
+    return new T();
+}
+
+GObj* (*const kObjects[])() = {&Made<ElementObj>,    &Made<FenceObj>,    &Made<FloorObj>,     &Made<WallObj>,
+                               &Made<WinDoorObj>,    &Made<KaldoObj>,    &Made<ArcsecObj>,    &Made<BoxObj>,
+                               &Made<CylObj>,        &Made<PipeObj>,     &Made<SphObj>,       &Made<AutoRoofObj>,
+                               &Made<ExtendRoofObj>, &Made<LineRoofObj>, &Made<NGonRoofObj>,  &Made<RectRoofObj>,
+                               &Made<ShinglesObj>,   &Made<ArcStairObj>, &Made<LineStairObj>, &Made<RectStairObj>,
+                               &Made<SpiralStairObj>};
+
+// An object's working panel bound to a block of its description, values of any kind imported.
+void ObjectBlock(Reader& in)
+{
+    std::unique_ptr<GObj> obj(kObjects[in.Byte() % (sizeof kObjects / sizeof kObjects[0])]());
+    obj->IniObj();
+    MaxNumPanel* panel = dynamic_cast<MaxNumPanel*>(obj->PanelM());
+    Check(panel != nullptr && panel->DescUsedP() != nullptr);
+    std::vector<ObjPanelControl*> rows;
+    NumberRows(*panel, rows);
+    if (rows.empty()) return;
+    IParamBlock2 block(*panel->DescUsedP());
+    panel->SetParamBlock(&block);
+    for (int n = in.Byte() % 16; n > 0 && in.More(); --n) {
+        ObjPanelControl* row = rows[in.Byte() % rows.size()];
+        MaxControl* host = dynamic_cast<MaxControl*>(row);
+        const std::uint32_t w = in.Word();
+        if (!host) continue;
+        if (dynamic_cast<PanIntControl*>(row)) block.SetValue(ParamID(host->ParamId()), 0, int(w));
+        else block.SetValue(ParamID(host->ParamId()), 0, FloatOf(w));
+        host->ImportFromParamBlock(0);
+    }
+    for (ObjPanelControl* row : rows) {
+        const double v = RowValue(*panel, *row);
+        if (std::isnan(v)) continue;  // a row whose path reaches no number here
+        if (const PanDblControl* d = dynamic_cast<const PanDblControl*>(row))
+            Check(v >= d->Minimum() && v <= d->Maximum());
+        if (const PanIntControl* i = dynamic_cast<const PanIntControl*>(row))
+            Check(v >= i->Minimum() && v <= i->Maximum());
+    }
+    panel->SetParamBlock(nullptr);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -119,6 +192,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         c.lpfnWndProc = &DefWindowProcW;
         c.lpszClassName = kDialogClass;
         RegisterClassW(&c);
+        // The object templates, for the objects' working panels.
+        MaxLoad();
+        Check(LibInitialize() == 1);
     }
     HWND dialog =
         CreateWindowExW(0, kDialogClass, KALDO_WTEXT(""), 0, 0, 0, 200, 900, nullptr, nullptr, nullptr, nullptr);
@@ -183,7 +259,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Reader in{data, size};
         int ops = 0;
         while (in.More() && ops++ < 64) {
-            const int op = in.Byte() % 4;
+            const std::uint8_t opByte = in.Byte();
+            if (opByte >= 0xF0) {
+                ObjectBlock(in);
+                continue;
+            }
+            const int op = opByte % 4;
             MaxControl& row = *rows[in.Byte() % rows.size()];
             const ParamID id = ParamID(row.ParamId());
             if (op == 0) {

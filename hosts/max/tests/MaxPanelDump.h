@@ -1,6 +1,6 @@
 // A template panel as text lines, for tests: per row (depth first, a horizontal group's and a
 // switch case's rows indented) its kind, label, path (the steps' names joined by "->"), unit,
-// limits, step, items, whether it has a condition, window id, parameter id and id count; then the
+// limits, step, items, whether it has a condition, a Gx row's views (path, "?" with a condition), window id, parameter id and id count; then the
 // description's rollout records and its parameters' argument lists.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include "core/gx/panel/ObjPanelSwitchCase.h"
 #include "core/gx/panel/PanEnumControl.h"
 #include "core/gx/panel/PanIntControl.h"
+#include "core/library/panel/PanGxControl.h"
 #include "hosts/max/MaxNumPanel.h"
 #include "hosts/max/MaxText.h"
 
@@ -58,6 +59,9 @@ inline std::string Row(const ObjPanelControl& c)
     if (const PanEnumControl* e = dynamic_cast<const PanEnumControl*>(&c)) line += " items=" + Items(e->Texts());
     if (const PanComboControl* e = dynamic_cast<const PanComboControl*>(&c)) line += " items=" + Items(e->Texts());
     line += std::string(" cond=") + (c.ConditionC() ? "1" : "0");
+    if (const PanGxControl* g = dynamic_cast<const PanGxControl*>(&c))
+        for (int j = 0; j < g->ViewCount(); ++j)
+            line += " view=" + PathNames(g->ViewC(j)->m_path) + (g->ViewC(j)->m_condition.Obj() ? "?" : "");
     line += " wid=" + std::to_string(c.ItemId());
     if (const MaxControl* m = dynamic_cast<const MaxControl*>(&c)) line += " pid=" + std::to_string(m->ParamId());
     line += " ids=" + std::to_string(c.WindowIdCount());

@@ -49,7 +49,7 @@ TEST_F(ArcToolPanel, TheRowsInOrderWithTheirPathsAndSettings)
          PathText({{"ArcTool", ArcTool::kShortKey}, {"Size", ArcToolSize::kShortKey}, {"Angle", DblCell::kShortKey}}),
          {16, 1}},
         {kEnum, "", PathText({{"CsTool", CsTool::kShortKey}, {"DepthType", ec_2D3D::kShortKey}}), {5}},
-        {kDbl, "Depth", PathText({{"ArcTool", ArcTool::kShortKey}, {"Depth", ExTag::kShortKey}}), {13}},
+        {kDbl, "Depth", PathText({{"ArcTool", ArcTool::kShortKey}, {"Depth", DistCell::kShortKey}}), {13}},
     };
     for (bool withDepth : {false, true}) {
         SCOPED_TRACE(withDepth);

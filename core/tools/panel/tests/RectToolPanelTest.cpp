@@ -38,7 +38,7 @@ TEST_F(RectToolPanel, TheRowsInOrderWithTheirPathsAndSettings)
          PathText({{"RectTool", RectTool::kShortKey}, {"Size", RectToolSize::kShortKey}, {"Y", DistCell::kShortKey}}),
          {16, 1}},
         {kEnum, "", PathText({{"CsTool", CsTool::kShortKey}, {"DepthType", ec_2D3D::kShortKey}}), {5}},
-        {kDbl, "Height", PathText({{"CsTool", CsTool::kShortKey}, {"Depth", ExTag::kShortKey}}), {13}},
+        {kDbl, "Height", PathText({{"CsTool", CsTool::kShortKey}, {"Depth", DistCell::kShortKey}}), {13}},
     };
     for (bool withDepth : {false, true}) {
         SCOPED_TRACE(withDepth);

@@ -1,0 +1,876 @@
+// The 21 object templates against their row tables, in English and under a language file that
+// translates every text; their parameter ids.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/library/host/ElementObj.h"
+#include "core/library/host/FenceObj.h"
+#include "core/library/host/ShinglesObj.h"
+#include "core/library/host/WinDoorObj.h"
+#include "core/objects/host/ArcStairObj.h"
+#include "core/objects/host/ArcsecObj.h"
+#include "core/objects/host/AutoRoofObj.h"
+#include "core/objects/host/BoxObj.h"
+#include "core/objects/host/CylObj.h"
+#include "core/objects/host/ExtendRoofObj.h"
+#include "core/objects/host/FloorObj.h"
+#include "core/objects/host/KaldoObj.h"
+#include "core/objects/host/LineRoofObj.h"
+#include "core/objects/host/LineStairObj.h"
+#include "core/objects/host/NGonRoofObj.h"
+#include "core/objects/host/PipeObj.h"
+#include "core/objects/host/RectRoofObj.h"
+#include "core/objects/host/RectStairObj.h"
+#include "core/objects/host/SphObj.h"
+#include "core/objects/host/SpiralStairObj.h"
+#include "core/objects/host/WallObj.h"
+#include "hosts/max/MaxLanguage.h"
+#include "hosts/max/MaxNumPanel.h"
+#include "hosts/max/MaxTemplatePanels.h"
+#include "hosts/max/tests/MaxFixture.h"
+#include "hosts/max/tests/MaxPanelDump.h"
+#include "hosts/max/tests/MaxRowValues.h"
+
+namespace {
+
+const char* const kObjects[] = {
+    "ElementObj",  "FenceObj",    "FloorObj",    "WallObj",     "WinDoorObj",   "KaldoObj",      "ArcsecObj",
+    "BoxObj",      "CylObj",      "PipeObj",     "SphObj",      "AutoRoofObj",  "ExtendRoofObj", "LineRoofObj",
+    "NGonRoofObj", "RectRoofObj", "ShinglesObj", "ArcStairObj", "LineStairObj", "RectStairObj",  "SpiralStairObj"};
+
+// A table row: the dump line without step and ids, and whether its label stays English.
+struct TableRow {
+    const char* line;
+    bool english = false;
+};
+constexpr bool kEnglish = true;
+
+// A run of rows of one template, from the first dump line that starts with `from`.
+struct Table {
+    const char* owner;
+    const char* from;
+    std::vector<TableRow> rows;
+};
+
+const std::vector<Table>& Tables()
+{
+    static const std::vector<Table> tables = {
+        {"WallObj",
+         "MaxGroupControl \"Wall\"",
+         {
+             {R"(MaxGroupControl "Wall"  cond=0)"},
+             {R"(MaxBoolControl "Side Surfaces" WallObj->CustSurf cond=0)", kEnglish},
+             {R"(MaxEnumControl "Side" NetTool->Side items=[Left,Right,Center] cond=0)", kEnglish},
+             {R"(MaxDblControl "Width" NetTool->Width unit=1 min=0 max=max cond=0)", kEnglish},
+             {R"(MaxEnumControl "" CsTool->DepthType items=[2D,3D] cond=0)"},
+             {R"(MaxDblControl "Height" WallObj->Height unit=1 min=-max max=max cond=1)", kEnglish},
+             {R"(MaxGroupControl "Line"  cond=0)"},
+         }},
+        {"WinDoorObj",
+         "MaxGroupControl \"Wall\"",
+         {
+             {R"(MaxGroupControl "Wall"  cond=0)"},
+             {R"(MaxEnumControl "Drill Mode" WinDoorObj->Data->DrillMode items=[Off,Auto,User] cond=0)"},
+             {R"(MaxDblControl "Drill Depth" WinDoorObj->Data->DrillDepth unit=1 min=0 max=max cond=1)"},
+             {R"(MaxHGroupControl ""  cond=0)"},
+             {R"( MaxBtnControl "Change Parent" Choice cond=0)"},
+             {R"( MaxComboControl "Auto Parent" AutoParentOpt->Mode items=[manual,selected,picked] cond=0)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxHGroupControl ""  cond=0)"},
+             {R"( MaxBoolControl "Left Corner" RectTool->Corn->Left cond=1)"},
+             {R"( MaxBoolControl "Right Corner" RectTool->Corn->Right cond=1)"},
+             {R"(MaxGroupControl "Layer 0"  cond=0)"},
+             {R"(MaxGxControl "View0"  cond=0 view=WinDoorObj->Data->View0)", kEnglish},
+             {R"(MaxLibViewControl "View0" WinDoorObj->Data->View0 cond=0)", kEnglish},
+             {R"(MaxEnumControl "Library" WinDoorObj->Data->View0->OptI items=[Window,Door] cond=0)"},
+             {R"(MaxDblControl "Offset" WinDoorObj->Data->Offset0 unit=1 min=-max max=max cond=1)"},
+             {R"(MaxBtnControl "Rotate Shape 90" WinDoorObj cond=0)"},
+             {R"(MaxGroupControl "Layer 1" WinDoorObj->Data->Enabled1 cond=0)"},
+             {R"(MaxBoolControl "Enabled" WinDoorObj->Data->Enabled1 cond=0)"},
+             {R"(MaxGxControl "View1"  cond=0 view=WinDoorObj->Data->View1?)", kEnglish},
+             {R"(MaxLibViewControl "View1" WinDoorObj->Data->View1 cond=1)", kEnglish},
+             {R"(MaxEnumControl "Library" WinDoorObj->Data->View1->OptI items=[Window,Door] cond=1)"},
+             {R"(MaxDblControl "Offset" WinDoorObj->Data->Offset1 unit=1 min=-max max=max cond=1)"},
+             {R"(MaxBtnControl "Rotate Shape 90" WinDoorObj cond=1)"},
+             {R"(MaxGroupControl "Layer 2" WinDoorObj->Data->Enabled2 cond=0)"},
+             {R"(MaxBoolControl "Enabled" WinDoorObj->Data->Enabled2 cond=0)"},
+             {R"(MaxGxControl "View2"  cond=0 view=WinDoorObj->Data->View2?)", kEnglish},
+             {R"(MaxLibViewControl "View2" WinDoorObj->Data->View2 cond=1)", kEnglish},
+             {R"(MaxEnumControl "Library" WinDoorObj->Data->View2->OptI items=[Window,Door] cond=1)"},
+             {R"(MaxDblControl "Offset" WinDoorObj->Data->Offset2 unit=1 min=-max max=max cond=1)"},
+             {R"(MaxBtnControl "Rotate Shape 90" WinDoorObj cond=1)"},
+             {R"(MaxGroupControl "UV Maps" GObj cond=0)"},
+         }},
+        {"FenceObj",
+         "MaxGroupControl \"Fence\"",
+         {
+             {R"(MaxGroupControl "Fence"  cond=0)"},
+             {R"(MaxBoolControl "Enabled" FenceObj->Data->EnabledFen cond=0)"},
+             {R"(MaxDblControl "Height" FenceObj->Data->HeightFen unit=1 min=0 max=max cond=1)"},
+             {R"(MaxGxControl "FenView"  cond=0 view=FenceObj->Data->FenView?)", kEnglish},
+             {R"(MaxLibViewControl "FenView" FenceObj->Data->FenView cond=1)", kEnglish},
+             {R"(MaxGroupControl "Column"  cond=0)"},
+             {R"(MaxBoolControl "Enabled" FenceObj->Data->EnabledCol cond=0)"},
+             {R"(MaxDblControl "Height" FenceObj->Data->HeightCol unit=1 min=0 max=max cond=1)"},
+             {R"(MaxGxControl "ColView"  cond=0 view=FenceObj->Data->ColView?)", kEnglish},
+             {R"(MaxLibViewControl "ColView" FenceObj->Data->ColView cond=1)", kEnglish},
+             {R"(MaxGroupControl "Line"  cond=0)"},
+         }},
+        {"FenceObj",
+         "MaxHiddenDataControl \"\" NetTool->Points",
+         {
+             {R"(MaxHiddenDataControl "" NetTool->Points cond=0)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxBoolControl "Last Segment" FenceObj->LastSeg cond=0)"},
+             {R"(MaxBoolControl "Project to terrain" FenceObj->Terrain cond=0)"},
+         }},
+        {"FloorObj",
+         "MaxGroupControl",
+         {
+             {R"(MaxGroupControl "Auto Parent"  cond=0)"},
+             {R"(MaxHGroupControl ""  cond=0)"},
+             {R"( MaxBtnControl "Change Parent" Choice cond=0)"},
+             {R"( MaxComboControl "Auto Parent" AutoParentOpt->Mode items=[manual,selected,picked] cond=0)"},
+             {R"(MaxGroupControl "Floor"  cond=0)"},
+             {R"(MaxEnumControl "" FloorObj->Floor->Mode items=[Floor,Ceiling] cond=0)"},
+             {R"(MaxBoolControl "Reduce" FloorObj->Floor->Reduce cond=0)"},
+             {R"(MaxIntControl "Count" FloorObj->Floor->Count min=1 max=2147483647 cond=0)"},
+             {R"(MaxDblControl "Offset" FloorObj->Floor->Offset unit=1 min=0 max=max cond=0)"},
+             {R"(MaxEnumControl "" FloorObj->Floor->Mode2D3D items=[2D,3D] cond=0)"},
+             {R"(MaxDblControl "Thickness" FloorObj->Floor->Thickness unit=1 min=0 max=max cond=1)"},
+             {R"(rollout)"},
+         }},
+        {"ElementObj",
+         "MaxGroupControl \"Element\"",
+         {
+             {R"(MaxGroupControl "Element"  cond=0)"},
+             {R"(MaxGxControl "Lib"  cond=0 view=ElementObj->Lib)", kEnglish},
+             {R"(MaxLibViewControl "Lib" ElementObj->Lib cond=0)", kEnglish},
+             {R"(rollout)"},
+         }},
+        {"KaldoObj",
+         "MaxGroupControl",
+         {
+             {R"(MaxGroupControl "KALDO Object"  cond=0)"},
+             {R"(MaxStaticTextControl ""  cond=0)"},
+             {R"(MaxHiddenDataControl "" KaldoObj->Points cond=0)"},
+             {R"(MaxHiddenDataControl "" KaldoObj->Polys cond=0)"},
+             {R"(MaxHiddenDataControl "" KaldoObj->UVMaps cond=0)"},
+             {R"(MaxHiddenDataControl "" KaldoObj->Materials cond=0)"},
+             {R"(rollout)"},
+         }},
+        {"BoxObj",
+         "MaxGroupControl \"Box\"",
+         {
+             {R"(MaxGroupControl "Box"  cond=0)"},
+             {R"(MaxEnumControl "" BoxObj->Prim items=[Box,Pyramid] cond=0)"},
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+         }},
+        {"CylObj",
+         "MaxGroupControl \"Cylinder\"",
+         {
+             {R"(MaxGroupControl "Cylinder"  cond=0)"},
+             {R"(MaxEnumControl "" CylObj->Prim items=[Cylinder,Cone,Tube] cond=0)"},
+             {R"(MaxIntControl "Sides" CylObj->Sides min=1 max=2147483647 cond=0)"},
+             {R"(MaxDblControl "Offset" CylObj->Offset unit=1 min=0 max=max cond=1)"},
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+         }},
+        {"SphObj",
+         "MaxGroupControl \"Sphere\"",
+         {
+             {R"(MaxGroupControl "Sphere"  cond=0)"},
+             {R"(MaxIntControl "Sides" SphObj->Sides min=1 max=2147483647 cond=0)"},
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+             {R"(MaxEnumControl "" CircTool->Mode items=[Radius,Diameter,3 points,Elliptic] cond=0)"},
+             {R"(MaxDblVec3Control "Center" CircTool->ToolRayCs cond=0)"},
+             {R"(MaxDblControl "Radius A" CircTool->Size->RadiusA unit=1 min=0 max=max cond=0)"},
+             {R"(MaxDblControl "Radius B" CircTool->Size->RadiusB unit=1 min=0 max=max cond=1)"},
+             {R"(MaxDblControl "Depth" CircTool->SizeZ unit=1 min=0 max=max cond=1)"},
+             {R"(rollout)"},
+         }},
+        {"ArcsecObj",
+         "MaxGroupControl \"Arc Section\"",
+         {
+             {R"(MaxGroupControl "Arc Section"  cond=0)"},
+             {R"(MaxIntControl "Sides" ArcsecObj->Sides min=1 max=2147483647 cond=0)"},
+             {R"(MaxBoolControl "Inverted Mode" ArcsecObj->Invert cond=0)"},
+             {R"(MaxDblControl "Inverted Radius" ArcsecObj->InvRad unit=1 min=0 max=max cond=1)"},
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+         }},
+        {"PipeObj",
+         "MaxGroupControl \"Primitive\"",
+         {
+             {R"(MaxGroupControl "Primitive"  cond=0)"},
+             {R"(MaxEnumControl "" PipeObj->Pipe->ShapeType items=[Square,Circle] cond=0)"},
+             {R"(MaxDblControl "Width" PipeObj->Pipe->Width unit=1 min=0 max=max cond=0)"},
+             {R"(MaxIntControl "Sides" PipeObj->Pipe->Sides min=1 max=2147483647 cond=1)"},
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+             {R"(MaxEnumControl "" PipeObj->Pipe->Mode items=[Line,Curve,Round] cond=0)"},
+             {R"(MaxIntControl "Rail Divisions" PipeObj->Pipe->RailDiv min=1 max=2147483647 cond=1)"},
+             {R"(MaxEnumControl "Offset Mode" PipeObj->Pipe->OfsMode items=[off,Offset,Handle] cond=0)"},
+             {R"(MaxDblControl "Offset" PipeObj->Pipe->Offset unit=1 min=0 max=max cond=1)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxBoolControl "Locked" NetTool->Locked cond=1)"},
+             {R"(MaxBoolControl "Auto Lock" Opt->AutoLock cond=0)"},
+             {R"(MaxBtnControl "Close" PipeObj cond=0)"},
+             {R"(MaxBtnControl "Delete last" PipeObj cond=0)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxIntControl "Index" NetTool->PointI min=0 max=2147483647 cond=0)"},
+             {R"(MaxDblVec3Control "Position" NetTool->Point cond=0)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxEnumControl "Adjust Mode" NetTool->SingleAll items=[Point,All] cond=0)"},
+             {R"(MaxDblControl "Weight" NetTool->Point->Weight unit=0 min=0 max=max cond=1)"},
+             {R"(MaxDblControl "Radius" NetTool->Point->Radius unit=1 min=0 max=max cond=1)"},
+             {R"(MaxHiddenDataControl "" NetTool->Points cond=0)"},
+             {R"(rollout)"},
+         }},
+        {"AutoRoofObj",
+         "MaxGroupControl",
+         {
+             {R"(MaxGroupControl "Auto Parent"  cond=0)"},
+             {R"(MaxHGroupControl ""  cond=0)"},
+             {R"( MaxBtnControl "Change Parent" Choice cond=0)"},
+             {R"( MaxComboControl "Auto Parent" AutoParentOpt->Mode items=[manual,selected,picked] cond=0)"},
+             {R"(MaxGroupControl "Auto Roof"  cond=0)"},
+             {R"(MaxDblControl "Slope" AutoRoofObj->SideSlope unit=2 min=0 max=1.57079633 cond=0)"},
+             {R"(MaxIntControl "Max. Cycles" AutoRoofObj->MaxIter min=1 max=2147483647 cond=0)"},
+             {R"(rollout)"},
+         }},
+        {"ExtendRoofObj",
+         "MaxGroupControl",
+         {
+             {R"(MaxGroupControl "Extend Parent"  cond=0)"},
+             {R"(MaxHGroupControl ""  cond=0)"},
+             {R"( MaxBtnControl "Change Parent" Choice cond=0)"},
+             {R"( MaxComboControl "Auto Parent" AutoParentOpt->Mode items=[manual,selected,picked] cond=0)"},
+             {R"(MaxGroupControl "Extend Roof"  cond=0)"},
+             {R"(MaxDblControl "Extend" ExtendRoofObj->Extend unit=1 min=0 max=max cond=0)"},
+             {R"(MaxDblControl "Thickness" ExtendRoofObj->Thickness unit=1 min=0 max=max cond=0)"},
+             {R"(MaxBoolControl "Reduce" ExtendRoofObj->Reduce cond=0)"},
+             {R"(rollout)"},
+         }},
+        {"LineRoofObj",
+         "MaxGroupControl \"Roof\"",
+         {
+             {R"(MaxGroupControl "Roof"  cond=0)"},
+             {R"(MaxEnumControl "" LineRoofObj->Type items=[Gabled,Hipped,Side] cond=0)"},
+             {R"(MaxDblControl "Slope" LineRoofObj->SideSlope unit=2 min=0 max=1.57079633 cond=0)"},
+             {R"(MaxBoolControl "Custom Front-Back" LineRoofObj->CustFrontBack cond=1)"},
+             {R"(MaxDblControl "Front Slope" LineRoofObj->FrontSlope unit=2 min=0 max=1.57079633 cond=1)"},
+             {R"(MaxDblControl "Back Slope" LineRoofObj->BackSlope unit=2 min=0 max=1.57079633 cond=1)"},
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+             {R"(MaxEnumControl "" NetTool->Side items=[Left,Right,Center] cond=0)"},
+             {R"(MaxDblControl "Width" NetTool->Width unit=1 min=0 max=max cond=0)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxGroupControl "Line"  cond=0)"},
+         }},
+        {"NGonRoofObj",
+         "MaxGroupControl \"Roof\"",
+         {
+             {R"(MaxGroupControl "Roof"  cond=0)"},
+             {R"(MaxEnumControl "" NGonRoofObj->TipEdge items=[Tip,Edge] cond=0)"},
+             {R"(MaxIntControl "Sides" NGonRoofObj->Sides min=3 max=2147483647 cond=0)"},
+             {R"(MaxDblControl "Slope" NGonRoofObj->SideSlope unit=2 min=0 max=1.57079633 cond=0)"},
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+             {R"(MaxEnumControl "" CircTool->Mode items=[Radius,Diameter,3 points,Elliptic] cond=0)"},
+             {R"(MaxDblVec3Control "Center" CircTool->ToolRayCs cond=0)"},
+             {R"(MaxDblControl "Radius A" CircTool->Size->RadiusA unit=1 min=0 max=max cond=0)"},
+             {R"(MaxDblControl "Radius B" CircTool->Size->RadiusB unit=1 min=0 max=max cond=1)"},
+             {R"(MaxGroupControl "UV Maps" GObj cond=0)"},
+         }},
+        {"RectRoofObj",
+         "MaxGroupControl \"Roof\"",
+         {
+             {R"(MaxGroupControl "Roof"  cond=0)"},
+             {R"(MaxEnumControl "" RectRoofObj->Type items=[Gabled,Hipped,Side] cond=0)"},
+             {R"(MaxDblControl "Slope" RectRoofObj->SideSlope unit=2 min=0 max=1.57079633 cond=0)"},
+             {R"(MaxBoolControl "Custom Front-Back" RectRoofObj->CustFrontBack cond=1)"},
+             {R"(MaxDblControl "Front Slope" RectRoofObj->FrontSlope unit=2 min=0 max=1.57079633 cond=1)"},
+             {R"(MaxDblControl "Back Slope" RectRoofObj->BackSlope unit=2 min=0 max=1.57079633 cond=1)"},
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+             {R"(MaxEnumControl "" RectTool->Mode items=[Center,Corner,Rotate] cond=0)"},
+             {R"(MaxDblControl "Width" RectTool->Size->X unit=1 min=0 max=max cond=0)"},
+             {R"(MaxDblControl "Height" RectTool->Size->Y unit=1 min=0 max=max cond=0)"},
+             {R"(MaxDblControl "Depth" RectTool->SizeZ unit=1 min=0 max=max cond=0)"},
+             {R"(MaxDblVec3Control "Center" RectTool->ToolRayCs cond=0)"},
+             {R"(MaxGroupControl "UV Maps" GObj cond=0)"},
+         }},
+        {"ArcStairObj",
+         "MaxGroupControl \"Tool\"",
+         {
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+             {R"(MaxEnumControl "" ArcTool->Mode items=[3 point,Tangent,Angle] cond=0)"},
+             {R"(MaxDblVec3Control "Center" ArcTool->ToolRayCs cond=0)"},
+             {R"(MaxDblControl "Radius" ArcTool->Size->Radius unit=1 min=0 max=max cond=0)"},
+             {R"(MaxDblControl "Angle" ArcTool->Size->Angle unit=2 min=-6.28318531 max=6.28318531 cond=0)"},
+             {R"(MaxEnumControl "" CsTool->DepthType items=[2D,3D] cond=0)"},
+             {R"(MaxDblControl "Height" ArcStairObj->Height unit=1 min=-max max=max cond=1)"},
+             {R"(rollout)"},
+         }},
+        {"LineStairObj",
+         "MaxGroupControl \"Stairs\"",
+         {
+             {R"(MaxGroupControl "Stairs"  cond=0)"},
+             {R"(MaxEnumControl "" NetTool->Side items=[Left,Right,Center] cond=0)"},
+             {R"(MaxDblControl "Width" NetTool->Width unit=1 min=0 max=max cond=0)"},
+             {R"(MaxEnumControl "" CsTool->DepthType items=[2D,3D] cond=0)"},
+             {R"(MaxDblControl "Height" LineStairObj->Height unit=1 min=-max max=max cond=1)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxGroupControl "Line"  cond=0)"},
+         }},
+        {"RectStairObj",
+         "MaxGroupControl \"Tool\"",
+         {
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+             {R"(MaxEnumControl "" RectTool->Mode items=[Center,Corner,Rotate] cond=0)"},
+             {R"(MaxDblVec3Control "Center" RectTool->ToolRayCs cond=0)"},
+             {R"(MaxDblControl "Size X" RectTool->Size->X unit=1 min=0 max=max cond=0)"},
+             {R"(MaxDblControl "Size Y" RectTool->Size->Y unit=1 min=0 max=max cond=0)"},
+             {R"(MaxEnumControl "" CsTool->DepthType items=[2D,3D] cond=0)"},
+             {R"(MaxDblControl "Height" CsTool->Depth unit=1 min=-max max=max cond=1)"},
+             {R"(rollout)"},
+         }},
+        {"SpiralStairObj",
+         "MaxGroupControl \"Tool\"",
+         {
+             {R"(MaxGroupControl "Tool"  cond=0)"},
+             {R"(MaxDblControl "Angle" AngleTool->Angle unit=2 min=-max max=max cond=0)"},
+             {R"(MaxDblControl "Radius" AngleTool->Radius unit=1 min=0 max=max cond=0)"},
+             {R"(MaxEnumControl "" CsTool->DepthType items=[2D,3D] cond=0)"},
+             {R"(MaxDblControl "Height" SpiralStairObj->Height unit=1 min=-max max=max cond=1)"},
+             {R"(rollout)"},
+         }},
+        {"ShinglesObj",
+         "MaxGroupControl",
+         {
+             {R"(MaxGroupControl "Auto Parent"  cond=0)"},
+             {R"(MaxHGroupControl ""  cond=0)"},
+             {R"( MaxBtnControl "Change Parent" Choice cond=0)"},
+             {R"( MaxComboControl "Auto Parent" AutoParentOpt->Mode items=[manual,selected,picked] cond=0)"},
+             {R"(MaxGroupControl "Preset"  cond=0)"},
+             {R"(MaxLibViewControl "Preset" ShinglesObj->PresetLib cond=0)"},
+             {R"(MaxBtnControl "New Preset" ShinglesObj cond=0)"},
+             {R"(MaxBtnControl "Save Preset" ShinglesObj cond=0)"},
+             {R"(MaxBtnControl "Delete Preset" ShinglesObj cond=0)"},
+             {R"(MaxBtnControl "New Dir" ShinglesObj cond=0)"},
+             {R"(MaxBtnControl "Delete Dir" ShinglesObj cond=0)"},
+             {R"(MaxGroupControl "Shingle"  cond=0)"},
+             {R"(MaxGxControl "ShingleShapeLib"  cond=0 view=ShinglesObj->ShingleShapeLib?)", kEnglish},
+             {R"(MaxBoolControl "Enabled" ShinglesObj->ShingleEnabled cond=0)"},
+             {R"(MaxLibViewControl "ShingleShapeLib" ShinglesObj->ShingleShapeLib cond=1)", kEnglish},
+             {R"(MaxGroupControl "Left-Right"  cond=0)"},
+             {R"(MaxGxControl "LeftShapeLib" ShinglesObj->LeftRightSwitch cond=0 view=ShinglesObj->LeftShapeLib? view=ShinglesObj->RightShapeLib?)",
+              kEnglish},
+             {R"(MaxEnumControl "" ShinglesObj->LeftRightSwitch items=[Left,Right] cond=0)"},
+             {R"(switch ShinglesObj->LeftRightSwitch)"},
+             {R"( case 0)"},
+             {R"(  MaxBoolControl "Enabled" ShinglesObj->LeftEnabled cond=0)"},
+             {R"(  MaxLibViewControl "LeftShapeLib" ShinglesObj->LeftShapeLib cond=1)", kEnglish},
+             {R"( case 1)"},
+             {R"(  MaxBoolControl "Enabled" ShinglesObj->RightEnabled cond=0)"},
+             {R"(  MaxLibViewControl "RightShapeLib" ShinglesObj->RightShapeLib cond=1)", kEnglish},
+             {R"(MaxGroupControl "Slope shingles"  cond=0)"},
+             {R"(MaxGxControl "SlopeShapeLib" ShinglesObj->SlopeSwitch cond=0 view=ShinglesObj->SlopeShapeLib? view=ShinglesObj->SlopeEndShapeLib?)",
+              kEnglish},
+             {R"(MaxEnumControl "" ShinglesObj->SlopeSwitch items=[Slope,End] cond=0)"},
+             {R"(switch ShinglesObj->SlopeSwitch)"},
+             {R"( case 0)"},
+             {R"(  MaxBoolControl "Enabled" ShinglesObj->SlopeEnabled cond=0)"},
+             {R"(  MaxLibViewControl "SlopeShapeLib" ShinglesObj->SlopeShapeLib cond=1)", kEnglish},
+             {R"( case 1)"},
+             {R"(  MaxBoolControl "Enabled" ShinglesObj->SlopeEndEnabled cond=0)"},
+             {R"(  MaxLibViewControl "SlopeEndShapeLib" ShinglesObj->SlopeEndShapeLib cond=1)", kEnglish},
+             {R"(MaxGroupControl "Ridge shingles"  cond=0)"},
+             {R"(MaxGxControl "TopShapeLib" ShinglesObj->TopSwitch cond=0 view=ShinglesObj->TopShapeLib? view=ShinglesObj->TopStartShapeLib? view=ShinglesObj->TopEndShapeLib?)",
+              kEnglish},
+             {R"(MaxEnumControl "" ShinglesObj->TopSwitch items=[Top,Start,End] cond=0)"},
+             {R"(switch ShinglesObj->TopSwitch)"},
+             {R"( case 0)"},
+             {R"(  MaxBoolControl "Enabled" ShinglesObj->TopEnabled cond=0)"},
+             {R"(  MaxLibViewControl "TopShapeLib" ShinglesObj->TopShapeLib cond=1)", kEnglish},
+             {R"( case 1)"},
+             {R"(  MaxBoolControl "Enabled" ShinglesObj->TopStartEnabled cond=0)"},
+             {R"(  MaxLibViewControl "TopStartShapeLib" ShinglesObj->TopStartShapeLib cond=1)", kEnglish},
+             {R"( case 2)"},
+             {R"(  MaxBoolControl "Enabled" ShinglesObj->TopEndEnabled cond=0)"},
+             {R"(  MaxLibViewControl "TopEndShapeLib" ShinglesObj->TopEndShapeLib cond=1)", kEnglish},
+             {R"(MaxGroupControl "Connector"  cond=0)"},
+             {R"(MaxGxControl "$small"  cond=0 view=ShinglesObj->ConnectorShapeLib?)"},
+             {R"(MaxComboControl "" ShinglesObj->ConnectorListAct items=[] cond=0)"},
+             {R"(MaxBtnControl "Add" ShinglesObj cond=0)"},
+             {R"(MaxBtnControl "Delete" ShinglesObj cond=1)"},
+             {R"(MaxLibViewControl "ConnectorShapeLib" ShinglesObj->ConnectorShapeLib cond=1)", kEnglish},
+             {R"(MaxGroupControl "Settings"  cond=0)"},
+             {R"(MaxBoolControl "Allow Shingle Scaling" ShinglesObj->Param->Scaling cond=0)"},
+             {R"(MaxBoolControl "Fix Vert Overlay" ShinglesObj->Param->OverlayYFix cond=0)"},
+             {R"(MaxDblControl "Horiz Overlay" ShinglesObj->Param->OverlayX unit=1 min=-max max=max cond=0)"},
+             {R"(MaxDblControl "Horiz Drift" ShinglesObj->Param->DriftX unit=3 min=0 max=1 cond=0)"},
+             {R"(MaxDblControl "Horiz Overhang" ShinglesObj->Param->OverhangX unit=1 min=-max max=max cond=0)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxDblControl "Vert Overlay" ShinglesObj->Param->OverlayY unit=1 min=-max max=max cond=0)"},
+             {R"(MaxDblControl "Vert Overhang" ShinglesObj->Param->OverhangY unit=1 min=-max max=max cond=0)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxDblControl "Top Overlay" ShinglesObj->Param->OverlayTop unit=1 min=-max max=max cond=0)"},
+             {R"(MaxDblControl "Top Overhang" ShinglesObj->Param->OverhangTop unit=1 min=-max max=max cond=0)"},
+             {R"(MaxDblControl "Top Offset" ShinglesObj->Param->OffsetTop unit=1 min=-max max=max cond=0)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxDblControl "Slope Overlay" ShinglesObj->Param->OverlaySlope unit=1 min=-max max=max cond=0)"},
+             {R"(MaxDblControl "Slope Offset" ShinglesObj->Param->OffsetSlope unit=1 min=-max max=max cond=0)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxDblControl "Barge Overlay" ShinglesObj->Param->OverlayBarge unit=1 min=-max max=max cond=0)"},
+             {R"(MaxDblControl "Barge Overhang" ShinglesObj->Param->OverhangBarge unit=1 min=-max max=max cond=0)"},
+             {R"(MaxDblControl "Barge Offset" ShinglesObj->Param->OffsetBarge unit=1 min=-max max=max cond=0)"},
+             {R"(MaxSeparatorControl ""  cond=0)"},
+             {R"(MaxDblControl "Inner Offset" ShinglesObj->Param->InnerOffset unit=1 min=-max max=max cond=0)"},
+             {R"(rollout)"},
+         }},
+    };
+    return tables;
+}
+
+// A dump line without step and ids; a rollout or parameter record as its first word.
+std::string Reduced(const std::string& line)
+{
+    if (line.rfind("rollout", 0) == 0 || line.rfind("param", 0) == 0) return line.substr(0, line.find(' '));
+    std::string out;
+    std::size_t at = 0;
+    while (at <= line.size()) {
+        std::size_t end = line.find(' ', at);
+        if (end == std::string::npos) end = line.size();
+        const std::string token = line.substr(at, end - at);
+        const bool drop = token.rfind("step=", 0) == 0 || token.rfind("wid=", 0) == 0 || token.rfind("pid=", 0) == 0 ||
+                          token.rfind("ids=", 0) == 0;
+        if (!drop) out += (at ? " " : "") + token;
+        at = end + 1;
+    }
+    return out;
+}
+
+// The language file's translation of a text.
+std::string Translated(const std::string& english) { return "~" + english; }
+
+// The table line as the translated build shows it: the label (unless it stays English) and every
+// item translated; empty texts and "$small" unchanged.
+std::string TranslatedLine(const TableRow& row)
+{
+    std::string line = row.line;
+    const std::size_t q0 = line.find('"');
+    if (q0 != std::string::npos) {
+        const std::size_t q1 = line.find('"', q0 + 1);
+        const std::string label = line.substr(q0 + 1, q1 - q0 - 1);
+        if (!row.english && !label.empty() && label != "$small")
+            line = line.substr(0, q0 + 1) + Translated(label) + line.substr(q1);
+    }
+    const std::size_t i0 = line.find("items=[");
+    if (i0 != std::string::npos) {
+        const std::size_t i1 = line.find(']', i0);
+        std::string items, item;
+        const std::string list = line.substr(i0 + 7, i1 - i0 - 7);
+        for (std::size_t k = 0; k <= list.size(); ++k) {
+            if (k == list.size() || list[k] == ',') {
+                items += (items.empty() ? "" : ",") + (item.empty() ? item : Translated(item));
+                item.clear();
+            } else {
+                item += list[k];
+            }
+        }
+        line = line.substr(0, i0 + 7) + items + line.substr(i1);
+    }
+    return line;
+}
+
+// Every label and item text of a dump.
+void CollectTexts(const std::vector<std::string>& dump, std::set<std::string>& texts)
+{
+    for (const std::string& line : dump) {
+        const std::size_t q0 = line.find('"');
+        if (q0 == std::string::npos || line.rfind("param", 0) == 0) continue;
+        const std::size_t q1 = line.find('"', q0 + 1);
+        texts.insert(line.substr(q0 + 1, q1 - q0 - 1));
+        const std::size_t i0 = line.find("items=[");
+        if (i0 == std::string::npos) continue;
+        const std::string list = line.substr(i0 + 7, line.find(']', i0) - i0 - 7);
+        std::size_t at = 0;
+        for (std::size_t k = 0; k <= list.size(); ++k)
+            if (k == list.size() || list[k] == ',') {
+                texts.insert(list.substr(at, k - at));
+                at = k + 1;
+            }
+    }
+    texts.erase("");
+}
+
+std::vector<std::string> DumpOf(const char* owner) { return MaxPanelDump(*MaxTemplatePanelOf(Crc64OfName(owner))); }
+
+void ExpectTable(const Table& t, bool translated)
+{
+    SCOPED_TRACE(std::string(t.owner) + " from " + t.from + (translated ? " (translated)" : ""));
+    const std::vector<std::string> dump = DumpOf(t.owner);
+    std::size_t at = 0;
+    const std::string from = translated ? TranslatedLine({t.from}) : std::string(t.from);
+    while (at < dump.size() && dump[at].rfind(from, 0) != 0) ++at;
+    ASSERT_LE(at + t.rows.size(), dump.size());
+    for (std::size_t i = 0; i < t.rows.size(); ++i)
+        EXPECT_EQ(Reduced(dump[at + i]), translated ? TranslatedLine(t.rows[i]) : std::string(t.rows[i].line)) << i;
+}
+
+class MaxObjectPanels : public MaxModuleTest {
+protected:
+    void SetUp() override
+    {
+        MaxModuleTest::SetUp();
+        const std::u16string name = u"C:\\Max\\plugins\\kaldo_max.dlo";
+        win32_standin::SetModuleFileNameAnswer(reinterpret_cast<const WCHAR*>(name.data()), int(name.size()));
+        std::error_code ec;
+        std::filesystem::remove_all(At("C/Max"), ec);
+        max_language_table.ResetObj();
+        ASSERT_EQ(LibInitialize(), 1);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(At("C/Max"), ec);
+        max_language_table.ResetObj();
+        MaxModuleTest::TearDown();
+    }
+    // Rebuilds the templates under a language file that translates every text they show.
+    void Translate()
+    {
+        std::set<std::string> texts;
+        for (const char* owner : kObjects) CollectTexts(DumpOf(owner), texts);
+        std::string file = "# every text of the object panels\n";
+        for (const std::string& t : texts) file += t + "=" + Translated(t) + "\n";
+        const std::string dir = At("C/Max/plugins/KALDO5/Lang");
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir + "/Ostrafen_KALDO5.resource", std::ios::binary) << file;
+        ASSERT_EQ(LibShutdown(), 1);
+        max_language_table.ResetObj();
+        ASSERT_EQ(LibInitialize(), 1);
+    }
+};
+
+}  // namespace
+
+TEST_F(MaxObjectPanels, RowsAsTheirTablesInEnglishAndTranslated)
+{
+    for (const Table& t : Tables()) ExpectTable(t, false);
+    Translate();
+    for (const Table& t : Tables()) ExpectTable(t, true);
+}
+
+// Rows take the ids of the generated table; none falls to the generator's range.
+TEST_F(MaxObjectPanels, RowsTakeTheTableIds)
+{
+    const struct {
+        const char* owner;
+        const char* row;  // the start of its dump line
+        int id;
+    } cases[] = {
+        {"WallObj", "MaxBoolControl \"Side Surfaces\" WallObj->CustSurf", 1403},
+        {"WallObj", "MaxEnumControl \"\" CsTool->DepthType", 1404},
+        {"WallObj", "MaxDblControl \"Distance\" NetTool->Dist", 1405},
+        {"WallObj", "MaxDblControl \"Angle\" NetTool->Angle", 1406},
+        {"WallObj", "MaxHiddenDataControl \"\" NetTool->Points", 1407},
+        {"FloorObj", " MaxComboControl \"Auto Parent\" AutoParentOpt->Mode", 1396},
+        {"FloorObj", "MaxEnumControl \"\" FloorObj->Floor->Mode ", 1393},
+        {"FloorObj", "MaxBoolControl \"Reduce\" FloorObj->Floor->Reduce", 1392},
+        {"FloorObj", "MaxIntControl \"Count\" FloorObj->Floor->Count", 1389},
+        {"FloorObj", "MaxDblControl \"Offset\" FloorObj->Floor->Offset", 1386},
+        {"FloorObj", "MaxEnumControl \"\" FloorObj->Floor->Mode2D3D", 1383},
+        {"FloorObj", "MaxDblControl \"Thickness\" FloorObj->Floor->Thickness", 1380},
+        {"KaldoObj", "MaxHiddenDataControl \"\" KaldoObj->Points", 1408},
+        {"KaldoObj", "MaxHiddenDataControl \"\" KaldoObj->Polys", 1409},
+        {"KaldoObj", "MaxHiddenDataControl \"\" KaldoObj->UVMaps", 1410},
+        {"KaldoObj", "param 1394 \"names\"", 1394},
+        {"KaldoObj", "param 1398 \"rgb\"", 1398},
+        {"KaldoObj", "param 1399 \"ref\"", 1399},
+        {"FenceObj", "MaxBoolControl \"Locked\" NetTool->Locked", 1353},
+        {"FenceObj", "MaxIntControl \"Index\" NetTool->PointI", 1346},
+        {"FenceObj", "MaxHiddenDataControl \"\" NetTool->Points", 1402},
+        {"LineRoofObj", "MaxBoolControl \"Locked\" NetTool->Locked", 1336},
+        {"LineRoofObj", "MaxDblVec3Control \"Position\" NetTool->Point", 1319},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.owner) + " " + c.row);
+        const std::vector<std::string> dump = DumpOf(c.owner);
+        const auto line =
+            std::find_if(dump.begin(), dump.end(), [&](const std::string& l) { return l.rfind(c.row, 0) == 0; });
+        ASSERT_NE(line, dump.end());
+        if (line->rfind("param", 0) != 0) {
+            EXPECT_NE(line->find(" pid=" + std::to_string(c.id) + " "), std::string::npos) << *line;
+        }
+    }
+    for (const char* owner : kObjects) {
+        const MaxNumPanel& t = *MaxTemplatePanelOf(Crc64OfName(owner));
+        for (const auto& def : t.DescP()->Params()) EXPECT_LT(def.id, 1864) << owner;
+    }
+}
+
+namespace {
+
+// The row of a working panel (switch cases included) whose dump line holds row; null when none.
+ObjPanelControl* RowOf(const HCell& cell, const std::string& row)
+{
+    for (int i = 0; i < cell.ChildCount(); ++i) {
+        HCell* child = cell.ChildAt(i);
+        ObjPanelControl* c = dynamic_cast<ObjPanelControl*>(child);
+        if (c && max_panel_dump::Row(*c).find(row) != std::string::npos) return c;
+        if (ObjPanelControl* hit = child ? RowOf(*child, row) : nullptr) return hit;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::unique_ptr<GObj> Made()
+{
+    std::unique_ptr<GObj> obj(new T());
+    obj->IniObj();
+    return obj;
+}
+
+}  // namespace
+
+// Each case: the row that sets a value, the row asked, and for each value whether it is enabled.
+TEST_F(MaxObjectPanels, ConditionsThroughTheWorkingPanels)
+{
+    const struct {
+        std::unique_ptr<GObj> (*make)();
+        const char* setter;
+        const char* asked;
+        std::vector<std::pair<int, bool>> values;
+        std::vector<std::pair<const char*, int>> before = {};  // rows set first
+    } cases[] = {
+        {&Made<FenceObj>,
+         "\"Enabled\" FenceObj->Data->EnabledFen",
+         "\"Height\" FenceObj->Data->HeightFen",
+         {{0, false}, {1, true}}},
+        {&Made<FenceObj>,
+         "\"Enabled\" FenceObj->Data->EnabledFen",
+         "\"FenView\" FenceObj->Data->FenView",
+         {{0, false}, {1, true}}},
+        {&Made<FenceObj>,
+         "\"Enabled\" FenceObj->Data->EnabledFen",
+         "\"Enabled\" FenceObj->Data->EnabledFen",
+         {{0, true}, {1, true}}},
+        {&Made<FenceObj>,
+         "\"Enabled\" FenceObj->Data->EnabledCol",
+         "\"Height\" FenceObj->Data->HeightCol",
+         {{0, false}, {1, true}}},
+        {&Made<FloorObj>, "FloorObj->Floor->Mode2D3D", "\"Thickness\"", {{0, false}, {1, true}}},
+        {&Made<WallObj>, "CsTool->DepthType", "\"Height\" WallObj->Height", {{0, false}, {1, true}}},
+        {&Made<WinDoorObj>, "\"Drill Mode\"", "\"Drill Depth\"", {{0, false}, {1, false}, {2, true}}},
+        {&Made<WinDoorObj>,
+         "\"Enabled\" WinDoorObj->Data->Enabled1",
+         "\"Library\" WinDoorObj->Data->View1",
+         {{0, false}, {1, true}}},
+        {&Made<WinDoorObj>,
+         "\"Enabled\" WinDoorObj->Data->Enabled1",
+         "\"Enabled\" WinDoorObj->Data->Enabled1",
+         {{0, true}, {1, true}}},
+        {&Made<WinDoorObj>,
+         "\"Enabled\" WinDoorObj->Data->Enabled1",
+         "\"Rotate Shape 90\" WinDoorObj cond=1",
+         {{0, false}, {1, true}}},
+        {&Made<CylObj>, "CylObj->Prim", "\"Offset\" CylObj->Offset", {{0, false}, {1, false}, {2, true}}},
+        {&Made<SphObj>, "CircTool->Mode", "\"Radius B\"", {{0, false}, {3, true}}},
+        {&Made<ArcsecObj>, "ArcsecObj->Invert", "\"Inverted Radius\"", {{0, false}, {1, true}}},
+        {&Made<PipeObj>, "PipeObj->Pipe->ShapeType", "\"Sides\"", {{0, false}, {1, true}}},
+        {&Made<PipeObj>, "PipeObj->Pipe->Mode ", "\"Rail Divisions\"", {{0, false}, {1, true}, {2, true}}},
+        {&Made<PipeObj>, "PipeObj->Pipe->Mode ", "\"Weight\"", {{0, false}, {1, true}, {2, false}}},
+        {&Made<PipeObj>, "PipeObj->Pipe->Mode ", "\"Radius\"", {{0, false}, {1, false}, {2, true}}},
+        {&Made<PipeObj>, "PipeObj->Pipe->OfsMode", "\"Offset\"", {{0, false}, {1, true}, {2, true}}},
+        {&Made<LineRoofObj>, "LineRoofObj->Type", "\"Custom Front-Back\"", {{0, false}, {1, true}, {2, true}}},
+        {&Made<RectRoofObj>, "RectRoofObj->Type", "\"Custom Front-Back\"", {{0, false}, {1, true}}},
+        {&Made<RectRoofObj>,
+         "RectRoofObj->CustFrontBack",
+         "\"Front Slope\"",
+         {{0, false}, {1, true}},
+         {{"RectRoofObj->Type", 1}}},
+        {&Made<LineRoofObj>,
+         "LineRoofObj->CustFrontBack",
+         "\"Back Slope\"",
+         {{0, false}, {1, false}},
+         {{"LineRoofObj->Type", 0}}},
+        {&Made<ShinglesObj>,
+         "ShinglesObj->ShingleEnabled",
+         "MaxLibViewControl \"ShingleShapeLib\"",
+         {{0, false}, {1, true}}},
+        {&Made<ShinglesObj>, "ShinglesObj->LeftEnabled", "MaxLibViewControl \"LeftShapeLib\"", {{0, false}, {1, true}}},
+        {&Made<ShinglesObj>, "ShinglesObj->ShingleEnabled", "\"Enabled\" ShinglesObj->ShingleEnabled", {{0, true}}},
+        // An open chain of no points is not lockable: "Locked" only while it is on.
+        {&Made<WallObj>, "NetTool->Locked", "\"Locked\" NetTool->Locked", {{0, false}, {1, true}}},
+        {&Made<PipeObj>, "NetTool->Locked", "\"Locked\" NetTool->Locked", {{0, false}, {1, true}}},
+        {&Made<NGonRoofObj>, "CircTool->Mode", "\"Radius B\"", {{0, false}, {3, true}}},
+        {&Made<LineStairObj>, "CsTool->DepthType", "\"Height\" LineStairObj->Height", {{0, false}, {1, true}}},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<GObj> obj = c.make();
+        SCOPED_TRACE(std::string(obj->FullKey()) + ": " + c.setter + " -> " + c.asked);
+        ObjPanel* panel = obj->PanelM();
+        ASSERT_NE(panel, nullptr);
+        ObjPanelControl* setter = RowOf(*panel, c.setter);
+        ObjPanelControl* asked = RowOf(*panel, c.asked);
+        ASSERT_NE(setter, nullptr);
+        ASSERT_NE(asked, nullptr);
+        for (const auto& [row, v] : c.before) {
+            ObjPanelControl* first = RowOf(*panel, row);
+            ASSERT_TRUE(first && SetRowValue(*panel, *first, v)) << row;
+        }
+        for (const auto& [v, on] : c.values) {
+            ASSERT_TRUE(SetRowValue(*panel, *setter, v));
+            EXPECT_EQ(asked->IsEnabled(), on) << v;
+        }
+    }
+}
+
+// Values typed into a row (its parameter as the panel shows it, then imported) end in its range.
+TEST_F(MaxObjectPanels, RangesThroughTheRows)
+{
+    const double pi = 3.14159265358979323846;
+    const struct {
+        std::unique_ptr<GObj> (*make)();
+        const char* row;
+        double shown;  // in the block, as the panel shows it
+        double cell;
+    } cases[] = {
+        {&Made<FloorObj>, "\"Count\" FloorObj->Floor->Count", 0, 1},
+        {&Made<FloorObj>, "\"Count\" FloorObj->Floor->Count", 2, 2},
+        {&Made<FloorObj>, "\"Offset\" FloorObj->Floor->Offset", -1, 0},
+        {&Made<FloorObj>, "\"Thickness\" FloorObj->Floor->Thickness", -1, 0},
+        {&Made<WallObj>, "\"Height\" WallObj->Height", -2.5, -2.5},
+        {&Made<WallObj>, "\"Width\" NetTool->Width", -1, 0},
+        {&Made<LineStairObj>, "\"Height\" LineStairObj->Height", -2.5, -2.5},
+        {&Made<PipeObj>, "\"Sides\" PipeObj->Pipe->Sides", 0, 1},
+        {&Made<PipeObj>, "\"Rail Divisions\" PipeObj->Pipe->RailDiv", -3, 1},
+        {&Made<CylObj>, "\"Sides\" CylObj->Sides", 0, 1},
+        {&Made<NGonRoofObj>, "\"Sides\" NGonRoofObj->Sides", 2, 3},
+        {&Made<AutoRoofObj>, "\"Max. Cycles\" AutoRoofObj->MaxIter", 0, 1},
+        {&Made<LineRoofObj>, "\"Slope\" LineRoofObj->SideSlope", 100, pi / 2},
+        {&Made<RectRoofObj>, "\"Front Slope\" RectRoofObj->FrontSlope", -5, 0},
+        {&Made<ShinglesObj>, "\"Horiz Drift\" ShinglesObj->Param->DriftX", 150, 1},
+        {&Made<ShinglesObj>, "\"Horiz Drift\" ShinglesObj->Param->DriftX", -10, 0},
+        {&Made<ShinglesObj>, "\"Horiz Overlay\" ShinglesObj->Param->OverlayX", -4, -4},
+        {&Made<ArcStairObj>, "\"Angle\" ArcTool->Size->Angle", -7 * 180 / pi, -2 * pi},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<GObj> obj = c.make();
+        SCOPED_TRACE(std::string(obj->FullKey()) + " " + c.row + " " + std::to_string(c.shown));
+        MaxNumPanel* panel = dynamic_cast<MaxNumPanel*>(obj->PanelM());
+        ASSERT_NE(panel, nullptr);
+        MaxControl* row = dynamic_cast<MaxControl*>(RowOf(*panel, c.row));
+        ASSERT_NE(row, nullptr);
+        IParamBlock2 block(*panel->DescUsedP());
+        panel->SetParamBlock(&block);
+        const ObjPanelControl& control = *dynamic_cast<ObjPanelControl*>(row);
+        if (dynamic_cast<const PanIntControl*>(&control)) block.SetValue(ParamID(row->ParamId()), 0, int(c.shown));
+        else block.SetValue(ParamID(row->ParamId()), 0, float(c.shown));
+        row->ImportFromParamBlock(0);
+        EXPECT_NEAR(RowValue(*panel, control), c.cell, 1e-6);
+        panel->SetParamBlock(nullptr);
+    }
+}
+
+// A line stair's block as a scene of its first version holds it: its rows' ids of then, and the
+// obsolete ids the description still declares. Loading reads the stored values into the cells and
+// accepts the obsolete ones.
+TEST_F(MaxObjectPanels, ALineStairOfTheFirstVersionLoadsItsStoredValues)
+{
+    std::unique_ptr<GObj> stair = Made<LineStairObj>();
+    MaxNumPanel* panel = dynamic_cast<MaxNumPanel*>(stair->PanelM());
+    ASSERT_NE(panel, nullptr);
+    IParamBlock2 block(*panel->DescUsedP());
+    const struct {
+        const char* row;
+        int id;
+        bool integer;
+        double stored;
+    } current[] = {
+        {"MaxEnumControl \"\" NetTool->Side", 1332, true, 2},
+        {"MaxDblControl \"Width\" NetTool->Width", 1329, false, 1.25},
+        {"MaxDblControl \"Height\" LineStairObj->Height", 1326, false, -2.5},
+        {"MaxBoolControl \"Locked\" NetTool->Locked", 1324, true, 1},
+    };
+    for (const auto& c : current) {
+        SCOPED_TRACE(c.row);
+        ObjPanelControl* row = RowOf(*panel, c.row);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(dynamic_cast<MaxControl*>(row)->ParamId(), c.id);
+        if (c.integer) block.SetValue(ParamID(c.id), 0, int(c.stored));
+        else block.SetValue(ParamID(c.id), 0, float(c.stored));
+    }
+    // The first version's steps, platforms and point rows, now obsolete.
+    for (int id : {1364, 1363, 1361, 1356, 1343, 1342, 1318}) EXPECT_TRUE(block.SetValue(ParamID(id), 0, 1)) << id;
+    for (int id : {1353, 1350, 1347, 1344, 1339, 1336}) EXPECT_TRUE(block.SetValue(ParamID(id), 0, 0.5f)) << id;
+    panel->SetParamBlock(&block);
+    panel->ResetControls();
+    for (const auto& c : current) {
+        SCOPED_TRACE(c.row);
+        EXPECT_NEAR(RowValue(*panel, *RowOf(*panel, c.row)), c.stored, 1e-6);
+    }
+    panel->SetParamBlock(nullptr);
+}
+
+// Every number row of the 21 objects: a value set through one object's block, copied by id into a
+// second object's block as a scene keeps it, comes back into the second object's cell.
+TEST_F(MaxObjectPanels, BlockValuesComeBackUnderTheSameIds)
+{
+    std::unique_ptr<GObj> (*const makers[])() = {
+        &Made<ElementObj>,    &Made<FenceObj>,    &Made<FloorObj>,      &Made<WallObj>,      &Made<WinDoorObj>,
+        &Made<KaldoObj>,      &Made<ArcsecObj>,   &Made<BoxObj>,        &Made<CylObj>,       &Made<PipeObj>,
+        &Made<SphObj>,        &Made<AutoRoofObj>, &Made<ExtendRoofObj>, &Made<LineRoofObj>,  &Made<NGonRoofObj>,
+        &Made<RectRoofObj>,   &Made<ShinglesObj>, &Made<ArcStairObj>,   &Made<LineStairObj>, &Made<RectStairObj>,
+        &Made<SpiralStairObj>};
+    for (auto make : makers) {
+        std::unique_ptr<GObj> saved = make(), loaded = make();
+        SCOPED_TRACE(saved->FullKey());
+        MaxNumPanel* from = dynamic_cast<MaxNumPanel*>(saved->PanelM());
+        MaxNumPanel* to = dynamic_cast<MaxNumPanel*>(loaded->PanelM());
+        ASSERT_TRUE(from && to);
+        std::vector<ObjPanelControl*> fromRows, toRows;
+        NumberRows(*from, fromRows);
+        NumberRows(*to, toRows);
+        ASSERT_EQ(fromRows.size(), toRows.size());
+        IParamBlock2 a(*from->DescUsedP()), b(*to->DescUsedP());
+        from->SetParamBlock(&a);
+        to->SetParamBlock(&b);
+        std::set<int> ids;
+        for (std::size_t k = 0; k < fromRows.size(); ++k) {
+            MaxControl* row = dynamic_cast<MaxControl*>(fromRows[k]);
+            ASSERT_NE(row, nullptr);
+            EXPECT_TRUE(ids.insert(row->ParamId()).second) << fromRows[k]->Label().Text();
+            const ParamID id = ParamID(row->ParamId());
+            if (const PanIntControl* i = dynamic_cast<const PanIntControl*>(fromRows[k])) {
+                const int v = i->Minimum() < i->Maximum() ? i->Minimum() + 1 : i->Minimum();
+                a.SetValue(id, 0, v);
+                row->ImportFromParamBlock(0);
+                int stored = 0;
+                ASSERT_TRUE(a.GetValue(id, 0, stored, FOREVER));
+                b.SetValue(id, 0, stored);
+            } else {
+                const PanDblControl* d = dynamic_cast<const PanDblControl*>(fromRows[k]);
+                const float v = d->Minimum() <= 0.75 && 0.75 <= d->Maximum() ? 0.75f : float(d->Minimum());
+                a.SetValue(id, 0, v);
+                row->ImportFromParamBlock(0);
+                float stored = 0;
+                ASSERT_TRUE(a.GetValue(id, 0, stored, FOREVER));
+                b.SetValue(id, 0, stored);
+            }
+        }
+        to->ResetControls();
+        for (std::size_t k = 0; k < fromRows.size(); ++k) {
+            const double was = RowValue(*from, *fromRows[k]);
+            if (std::isnan(was)) continue;  // a row whose path reaches nothing without a tool
+            EXPECT_NEAR(RowValue(*to, *toRows[k]), was, 1e-6) << fromRows[k]->Label().Text();
+        }
+        from->SetParamBlock(nullptr);
+        to->SetParamBlock(nullptr);
+    }
+}
