@@ -116,7 +116,11 @@ void MaxMouseCallBack::SetObject(SSlave<MaxObject> object)
 
 int MaxMouseCallBack::proc(HWND hwnd, int msg, int point, int flags, IPoint2 m)
 {
-    if (msg == MOUSE_MOVE && !button_down) {
+    // A cancel or a free move while the button is down: the release the host did not deliver
+    // first, so the press's undo step closes (as in the creation call-back).
+    if ((msg == MOUSE_ABORT || msg == MOUSE_FREEMOVE || msg == MOUSE_PROPCLICK) && button_down) {
+        proc(hwnd, MOUSE_POINT, point, 0, m);
+    } else if (msg == MOUSE_MOVE && !button_down) {
         proc(hwnd, MOUSE_POINT, point, flags | MOUSE_LBUTTON, m);
         button_down = true;
     } else if (msg == MOUSE_POINT && (flags & MOUSE_LBUTTON)) {

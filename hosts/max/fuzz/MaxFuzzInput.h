@@ -3,13 +3,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <source_location>
 
 namespace max_fuzz {
 
-inline void Check(bool condition)
+// Stops the run, naming the failed check's line.
+inline void Check(bool condition, std::source_location at = std::source_location::current())
 {
-    if (!condition) std::abort();
+    if (condition) return;
+    std::fprintf(stderr, "check failed at %s:%u\n", at.file_name(), unsigned(at.line()));
+    std::abort();
 }
 
 struct Reader {
