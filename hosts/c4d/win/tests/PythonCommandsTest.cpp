@@ -199,6 +199,8 @@ TEST_F(PythonCommands, ScriptsCaseTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         BaseDocument* before = GetActiveDocument();
+        // Host ids are never reused; a new document may take a freed one's address.
+        const Int64 beforeId = before->HostId();
         const Int32 undo = before->UndoGroupCount();
         m_host.scriptRuns.clear();
         EXPECT_EQ(m_host.RunPython("import kaldo\n" + c.script), c.error.empty());
@@ -210,7 +212,7 @@ TEST_F(PythonCommands, ScriptsCaseTable)
         const std::vector<std::string> lines = LogLines(logged);
         EXPECT_EQ(lines, c.log);
         logged += lines.size();
-        EXPECT_EQ(GetActiveDocument() == before, c.sameDocument);
+        EXPECT_EQ(GetActiveDocument()->HostId() == beforeId, c.sameDocument);
         EXPECT_EQ(ObjectNames(), c.objects);
         if (c.undoGroups >= 0 && c.sameDocument) {
             EXPECT_EQ(GetActiveDocument()->UndoGroupCount() - undo, c.undoGroups);
