@@ -22,6 +22,10 @@ MaxCommandMode* s_mode = nullptr;
 
 bool IsPhasedTool(const Choice& c) { return c.IsTool() && c.Tool() && c.Tool()->IsPhased(); }
 
+// A message that can only come with the button up: one arriving while it is down stands for the
+// release the host did not deliver.
+bool EndsPress(int msg) { return msg == MOUSE_ABORT || msg == MOUSE_FREEMOVE || msg == MOUSE_PROPCLICK; }
+
 SSlave<Choice> ChoiceHandle(Choice& c)
 {
     SSlave<Choice> h;
@@ -84,8 +88,7 @@ void MaxMouseUnload()
 int MaxCreateMouseCallBack::proc(ViewExp* vpt, int msg, int point, int flags, IPoint2 m, Matrix3& mat)
 {
     if (!obj) return CREATE_STOP;
-    if ((msg == MOUSE_ABORT || msg == MOUSE_FREEMOVE || msg == MOUSE_PROPCLICK) && button_down)
-        proc(vpt, MOUSE_POINT, point, 0, m, mat);
+    if (EndsPress(msg) && button_down) proc(vpt, MOUSE_POINT, point, 0, m, mat);
     else if (msg == MOUSE_POINT) button_down = (flags & MOUSE_LBUTTON) != 0;
     MaxObject* o = obj.Obj();
     if (!o) return CREATE_STOP;
@@ -116,9 +119,8 @@ void MaxMouseCallBack::SetObject(SSlave<MaxObject> object)
 
 int MaxMouseCallBack::proc(HWND hwnd, int msg, int point, int flags, IPoint2 m)
 {
-    // A cancel or a free move while the button is down: the release the host did not deliver
-    // first, so the press's undo step closes (as in the creation call-back).
-    if ((msg == MOUSE_ABORT || msg == MOUSE_FREEMOVE || msg == MOUSE_PROPCLICK) && button_down) {
+    // The missing release first, so the press's undo step closes (as in the creation call-back).
+    if (EndsPress(msg) && button_down) {
         proc(hwnd, MOUSE_POINT, point, 0, m);
     } else if (msg == MOUSE_MOVE && !button_down) {
         proc(hwnd, MOUSE_POINT, point, flags | MOUSE_LBUTTON, m);
