@@ -270,14 +270,17 @@ TEST_F(CapHoleTool, OpenBoxGetsItsTopBack)
     }
 }
 
-// An L prism without its top, its points made from each corner in turn, so that the hole's
-// outline starts at the reflex corner in some of the runs: the cap faces out in every one.
+// An L prism without its top, or without the side at x = 2 (its L faces then border the hole), its
+// points made from each corner in turn, so that the hole's outline or its neighbours start at the
+// reflex corner in some of the runs: the cap faces out in every one.
 TEST_F(CapHoleTool, LShapedHoleCapsOutwardWhereverItsOutlineStarts)
 {
     const double corners[6][2] = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
-    for (int start = 0; start < 6; ++start) {
+    for (int run6 = 0; run6 < 12; ++run6) {
+        const int start = run6 % 6;
+        const bool top = run6 < 6;
         for (LwPolygonHandle h : m_host.polygons.Polygons(kLwTypeFACE)) m_host.polygons.RemovePolygon(h);
-        const double x0 = 10.0 * start;
+        const double x0 = 10.0 * run6;
         LwMeshBuilder b(m_host.polygons);
         b.WithSurface("Box");
         std::vector<int> lo, hi;
@@ -306,17 +309,18 @@ TEST_F(CapHoleTool, LShapedHoleCapsOutwardWhereverItsOutlineStarts)
             for (LwPolygonHandle h : made) m_host.polygons.RemovePolygon(h);
             made = build(true);
         }
-        ASSERT_NEAR(mesh_measures::Volume(Faces()), 3.0, 1e-12) << start;
-        m_host.polygons.RemovePolygon(made[1]);
+        ASSERT_NEAR(mesh_measures::Volume(Faces()), 3.0, 1e-12) << run6;
+        // Side k joins corners start + k and start + k + 1: corner 1 is (2, 0), corner 2 (2, 1).
+        m_host.polygons.RemovePolygon(made[top ? 1 : 2 + (7 - start) % 6]);
         LwToolRun run(m_host);
         ASSERT_EQ(run.Activate(&Activate_q_CapHoleTool), 0);
-        run.Down("Top", {x0 + 0.5, 1, 0.5});
+        run.Down("Top", top ? LwVec3{x0 + 0.5, 1, 0.5} : LwVec3{x0 + 2, 1, 0.5});
         run.End(true);
         run.Done();
         const auto faces = Faces();
-        ASSERT_EQ(faces.size(), 8u) << start;
-        EXPECT_TRUE(mesh_measures::Closed(faces)) << start;
-        EXPECT_NEAR(mesh_measures::Volume(faces), 3.0, 1e-12) << start;
+        ASSERT_EQ(faces.size(), 8u) << run6;
+        EXPECT_TRUE(mesh_measures::Closed(faces)) << run6;
+        EXPECT_NEAR(mesh_measures::Volume(faces), 3.0, 1e-12) << run6;
     }
 }
 
