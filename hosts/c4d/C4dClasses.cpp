@@ -2,7 +2,6 @@
 #include "hosts/c4d/C4dClasses.h"
 
 #include "hosts/c4d/C4dChoiceTool.h"
-#include "hosts/c4d/C4dCommands.h"
 #include "hosts/c4d/C4dControl.h"
 #include "hosts/c4d/C4dDblControl.h"
 #include "hosts/c4d/C4dEnumControl.h"

@@ -18,9 +18,6 @@
     X(C4dIntControl)            \
     X(C4dIntVec2Control)        \
     X(C4dStringControl)         \
-    X(G_C4dChoiceTool)          \
-    X(ResetOptCmd)              \
-    X(WebForumCmd)              \
-    X(WebSupportCmd)
+    X(G_C4dChoiceTool)
 
 void AddC4dClasses(CellClassList& list);

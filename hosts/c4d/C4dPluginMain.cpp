@@ -11,6 +11,7 @@
 #include "core/library/Lib.h"
 #include "core/library/PluginDesc.h"
 #include "core/options/Opt.h"
+#include "core/options/commands/SupportCommands.h"
 #include "core/scene/CleanupCmd.h"
 #include "core/scene/panel/SceneHooks.h"
 #include "hosts/c4d/C4Options.h"
@@ -27,6 +28,13 @@
 #include "hosts/c4d/C4dSysIO.h"
 #include "hosts/c4d/C4dWrap.h"
 #include "hosts/c4d/gx/SfGxBackend.h"
+
+#ifndef KALDO_C4D_FORUM_URL
+#define KALDO_C4D_FORUM_URL ""
+#endif
+#ifndef KALDO_C4D_SUPPORT_URL
+#define KALDO_C4D_SUPPORT_URL ""
+#endif
 
 namespace {
 // The plug-in's resource set.
@@ -116,6 +124,9 @@ const s_ObjPanelSceneHooks* s_previousPanelHooks = nullptr;
 const s_GxBackend* s_previousGxBackend = nullptr;
 // The library utilities' elements before the start (the host mesh's while the plug-in runs).
 LibElementsFactory s_previousLibElements = nullptr;
+// The pages' addresses before the start (the build settings' while the plug-in runs).
+const char* s_previousForum = nullptr;
+const char* s_previousSupport = nullptr;
 Elements* MakeLibC4dElements() { return new (std::nothrow) C4dElements(); }
 }  // namespace
 
@@ -126,6 +137,8 @@ Bool PluginStart()
     C4dNumPanel::InstallParamRecords();
     InstallC4dLanguage();
     Opt::SetOpenToolbarHook(&OpenKaldoToolbar);
+    s_previousForum = WebForumCmd::SetAddress(KALDO_C4D_FORUM_URL);
+    s_previousSupport = WebSupportCmd::SetAddress(KALDO_C4D_SUPPORT_URL);
     InstallC4Options();
     C4dMaterial::InstallFactories();
     C4dElements::s_wrapDocument = [](Wrap& wrap) -> BaseDocument* {
@@ -195,5 +208,7 @@ void PluginEnd()
     ObjPanel::SetSceneHooks(s_previousPanelHooks);
     ParameterMap::ExportToHAndCpp();
     SetLibElementsFactory(s_previousLibElements);
+    WebSupportCmd::SetAddress(s_previousSupport);
+    WebForumCmd::SetAddress(s_previousForum);
     SetGxBackend(s_previousGxBackend);
 }

@@ -10,6 +10,7 @@
 #include "core/gx/panel/ObjPanel.h"
 #include "core/options/OptionCells.h"
 #include "core/options/OptionsRecord.h"
+#include "core/options/commands/SupportCommands.h"
 #include "core/scene/panel/SceneHooks.h"
 #include "hosts/max/GxStaticControl.h"
 #include "hosts/max/MaxClassDesc.h"
@@ -33,6 +34,13 @@
 #include "platform/windows/WinApi.h"
 #include "platform/windows/WinSysIO.h"
 
+#ifndef KALDO_MAX_FORUM_URL
+#define KALDO_MAX_FORUM_URL ""
+#endif
+#ifndef KALDO_MAX_SUPPORT_URL
+#define KALDO_MAX_SUPPORT_URL ""
+#endif
+
 HINSTANCE g_hinstance = nullptr;
 constinit SObject<MaxScene> max_scene;
 
@@ -52,6 +60,8 @@ InstalledSceneHooks s_previousSceneHooks;
 UVUtilOpt::MaterialFactory s_previousUvMaterial = nullptr;
 MaterialsCell::MaterialFactory s_previousListMaterial = nullptr;
 ObjPanel::Factory s_previousPanel = nullptr;
+const char* s_previousForum = nullptr;
+const char* s_previousSupport = nullptr;
 
 }  // namespace
 
@@ -68,6 +78,8 @@ void MaxLoad()
     s_previousListMaterial = MaterialsCell::SetMaterialFactory(&MaxMaterial::Make);
     // Before the descriptors' texts are first asked for.
     s_previousLookup = SetLabelLookupHook(&MaxLabelLookup);
+    s_previousForum = WebForumCmd::SetAddress(KALDO_MAX_FORUM_URL);
+    s_previousSupport = WebSupportCmd::SetAddress(KALDO_MAX_SUPPORT_URL);
     s_previousWrapNode = MaxElements::SetWrapNode(&MaxWrap::NodeOfWrap);
     MaxSyncLoad();
     InstallMaxObjectSync();
@@ -90,6 +102,8 @@ void MaxUnload()
     RemoveMaxObjectSync();
     MaxSyncUnload();
     MaxElements::SetWrapNode(s_previousWrapNode);
+    WebSupportCmd::SetAddress(s_previousSupport);
+    WebForumCmd::SetAddress(s_previousForum);
     SetLabelLookupHook(s_previousLookup);
     max_language_table.ResetObj();
     MaterialsCell::SetMaterialFactory(s_previousListMaterial);

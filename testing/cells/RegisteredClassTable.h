@@ -460,9 +460,9 @@ inline const RegisteredClassRow kC4dOnlyClasses[] = {
     {"C4dStringControl", "PanStringControl", "m", "c4d"},
     {"G_C4dChoiceTool", "HCell", "HCell", "c4d"},
     {"G_C4dChoiceTool_Edit", "Cell", "m", ""},
-    {"ResetOptCmd", "Cmd", "m", "c4d"},
-    {"WebForumCmd", "Cmd", "m", "c4d"},
-    {"WebSupportCmd", "Cmd", "m", "c4d"},
+    {"ResetOptCmd", "Cmd", "m", "options_commands"},
+    {"WebForumCmd", "Cmd", "m", "options_commands"},
+    {"WebSupportCmd", "Cmd", "m", "options_commands"},
 };
 
 enum class e_PluginTable { LightWave, Cinema4D };

@@ -14,8 +14,8 @@
 #include "core/gx/GxBackend.h"
 #include "core/objects/host/BoxObj.h"
 #include "core/options/Opt.h"
+#include "core/options/commands/SupportCommands.h"
 #include "hosts/c4d/C4dChoiceTool.h"
-#include "hosts/c4d/C4dCommands.h"
 #include "hosts/c4d/C4dControl.h"
 #include "hosts/c4d/C4dGxStaticControl.h"
 #include "hosts/c4d/C4dLanguage.h"
@@ -353,4 +353,20 @@ TEST(C4dGxBackend, TheStartInstallsTheSoftwareBackendAndTheEndRestoresThePreviou
     PluginEnd();
     host.End();
     EXPECT_EQ(GxBackend(), before);
+}
+
+TEST(C4dSupportPages, TheStartInstallsTheBuildsAddressesAndTheEndRestoresThePrevious)
+{
+    TempHome home;
+    C4dHost host;
+    host.pluginPath = ModuleFolder();
+    const char* forum = WebForumCmd::SetAddress("https://forum.before.test");
+    const char* support = WebSupportCmd::SetAddress("https://support.before.test");
+    ASSERT_TRUE(PluginStart());
+    EXPECT_STREQ(WebForumCmd::Address(), "");  // the build settings, empty in this build
+    EXPECT_STREQ(WebSupportCmd::Address(), "");
+    PluginEnd();
+    host.End();
+    EXPECT_STREQ(WebForumCmd::SetAddress(forum), "https://forum.before.test");
+    EXPECT_STREQ(WebSupportCmd::SetAddress(support), "https://support.before.test");
 }

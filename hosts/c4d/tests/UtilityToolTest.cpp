@@ -17,10 +17,10 @@
 #include "core/edit/MoveUtil.h"
 #include "core/edit/VectorTool.h"
 #include "core/options/Opt.h"
+#include "core/options/commands/SupportCommands.h"
 #include "core/scene/CleanupCmd.h"
 #include "core/tools/panel/ToolPanels.h"
 #include "hosts/c4d/C4dChoiceTool.h"
-#include "hosts/c4d/C4dCommands.h"
 #include "hosts/c4d/C4dPluginClasses.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
@@ -409,18 +409,28 @@ TEST_F(C4dCommands, TheResetCommandsDeselectOnlyWithoutAQuestion)
 TEST_F(C4dCommands, WebPagesOpenOnlyWithAnAddress)
 {
     const Web::Launcher previous = Web::SetLauncher(&C4dHost::RecordWebPage);
-    for (Int32 id : {1040104, 1040103}) {
-        CommandData* web = Command(m_host, id);
+    struct Page {
+        Int32 id;
+        const char* (*set)(const char*);
+        const char* address;
+    };
+    for (const Page p : {Page{1040104, &WebForumCmd::SetAddress, "https://forum.example.test/kaldo"},
+                         Page{1040103, &WebSupportCmd::SetAddress, "https://support.example.test/kaldo"}}) {
+        CommandData* web = Command(m_host, p.id);
         ASSERT_NE(web, nullptr);
-        EXPECT_TRUE(web->Execute(doc));
+        m_host.webPages.clear();
+        // The build's settings are empty here: nothing opens.
+        EXPECT_TRUE(web->Execute(doc)) << p.id;
+        EXPECT_TRUE(m_host.webPages.empty()) << p.id;
+        // A configured page opens once per run.
+        const char* build = p.set(p.address);
+        EXPECT_STREQ(build, "");
+        EXPECT_TRUE(web->Execute(doc)) << p.id;
+        EXPECT_EQ(m_host.webPages, std::vector<std::string>{p.address}) << p.id;
         EXPECT_EQ(web->GetState(doc), 0x40000000);
+        p.set(build);
     }
-    EXPECT_TRUE(m_host.webPages.empty());
-    OpenBuildPage("https://forum.example.test/kaldo");
-    OpenBuildPage("");
-    OpenBuildPage(nullptr);
     Web::SetLauncher(previous);
-    EXPECT_EQ(m_host.webPages, std::vector<std::string>({"https://forum.example.test/kaldo"}));
 }
 
 TEST_F(C4dCommands, ChangeEventsReachTheActiveToolOfThePlugIn)
