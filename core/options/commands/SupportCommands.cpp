@@ -1,4 +1,4 @@
-// ResetOptCmd, WebForumCmd, WebSupportCmd.
+// ResetOptCmd and the pages.
 #include "core/options/commands/SupportCommands.h"
 
 #include "core/foundation/Language.h"
@@ -16,24 +16,3 @@ void OpenBuildPage(const char* address)
 {
     if (address && address[0] != '\0') Web::OpenWebPage(address);
 }
-
-constinit const char* WebForumCmd::s_address = nullptr;
-constinit const char* WebSupportCmd::s_address = nullptr;
-
-const char* WebForumCmd::Address() { return s_address ? s_address : ""; }
-const char* WebForumCmd::SetAddress(const char* address)
-{
-    const char* previous = s_address;
-    s_address = address;
-    return previous;
-}
-void WebForumCmd::Execute(Scene&) { OpenBuildPage(Address()); }
-
-const char* WebSupportCmd::Address() { return s_address ? s_address : ""; }
-const char* WebSupportCmd::SetAddress(const char* address)
-{
-    const char* previous = s_address;
-    s_address = address;
-    return previous;
-}
-void WebSupportCmd::Execute(Scene&) { OpenBuildPage(Address()); }

@@ -20,32 +20,36 @@ public:
     static Cell* Create() { return NewNoted<ResetOptCmd>(); }
 };
 
-// The address hooks: the build's start installs its page and gives the previous back at its end.
-// The text is not copied; null means none.
-class WebForumCmd : public Cmd {
-    KALDO_CELL_KEYS(WebForumCmd, Cmd)
+// A command that opens one of the maker's pages, at the address its build installed.
+template <class Self>
+class WebPageCmd : public Cmd {
 public:
     bool IsEnabled() const override { return true; }
     bool IsActive() const override { return false; }
-    void Execute(Scene& scene) override;
-    static const char* Address();
-    static const char* SetAddress(const char* address);
-    static Cell* Create() { return NewNoted<WebForumCmd>(); }
+    void Execute(Scene&) override { OpenBuildPage(Address()); }
+    // The page; empty (nothing opens) while none is installed.
+    static const char* Address() { return s_address ? s_address : ""; }
+    // The address hook: the build's start installs its page and gives the previous back at its
+    // end. The text is not copied; null means none.
+    static const char* SetAddress(const char* address)
+    {
+        const char* previous = s_address;
+        s_address = address;
+        return previous;
+    }
 
 private:
-    static const char* s_address;
+    static inline constinit const char* s_address = nullptr;
 };
 
-class WebSupportCmd : public Cmd {
+class WebForumCmd : public WebPageCmd<WebForumCmd> {
+    KALDO_CELL_KEYS(WebForumCmd, Cmd)
+public:
+    static Cell* Create() { return NewNoted<WebForumCmd>(); }
+};
+
+class WebSupportCmd : public WebPageCmd<WebSupportCmd> {
     KALDO_CELL_KEYS(WebSupportCmd, Cmd)
 public:
-    bool IsEnabled() const override { return true; }
-    bool IsActive() const override { return false; }
-    void Execute(Scene& scene) override;
-    static const char* Address();
-    static const char* SetAddress(const char* address);
     static Cell* Create() { return NewNoted<WebSupportCmd>(); }
-
-private:
-    static const char* s_address;
 };

@@ -8,20 +8,13 @@
 #include "core/cell/model/Tag.h"
 #include "core/cell/requests/Cmd.h"
 #include "core/foundation/Crc.h"
-#include "core/foundation/SysIO.h"
 #include "core/options/Opt.h"
 #include "core/options/commands/SupportCommands.h"
 #include "hosts/max/MaxPluginDesc.h"
 #include "hosts/max/tests/MaxSceneTestSupport.h"
+#include "testing/host/WebPageRecorder.h"
 
 namespace {
-
-std::vector<std::string> s_pages;
-bool RecordPage(const char* url)
-{
-    s_pages.emplace_back(url ? url : "");
-    return true;
-}
 
 class MaxSupportCommands : public MaxSceneTest {
 protected:
@@ -29,13 +22,6 @@ protected:
     {
         MaxSceneTest::SetUp();
         ASSERT_EQ(LibNumberClasses(), 49);  // the host's first question fills the table
-        s_pages.clear();
-        m_launcher = Web::SetLauncher(&RecordPage);
-    }
-    void TearDown() override
-    {
-        Web::SetLauncher(m_launcher);
-        MaxSceneTest::TearDown();
     }
     // The toolbar's run of entry i: its command cell by key, executed on the scene, destroyed.
     bool RunEntry(int i)
@@ -47,7 +33,7 @@ protected:
         cmd->Execute(*scene);
         return true;
     }
-    Web::Launcher m_launcher = nullptr;
+    WebPageRecorder m_pages;
 };
 
 TEST_F(MaxSupportCommands, TheSupportGroupsCommandsAreThisBuildsCells)
@@ -110,14 +96,14 @@ TEST_F(MaxSupportCommands, PagesOpenOnlyWithAnAddress)
     };
     for (const Page p : {Page{1, &WebForumCmd::SetAddress, "https://forum.example.test/kaldo"},
                          Page{0, &WebSupportCmd::SetAddress, "https://support.example.test/kaldo"}}) {
-        s_pages.clear();
+        m_pages.Clear();
         // The build's settings are empty here: nothing opens.
         EXPECT_TRUE(RunEntry(p.entry));
-        EXPECT_TRUE(s_pages.empty()) << p.entry;
+        EXPECT_TRUE(m_pages.Pages().empty()) << p.entry;
         const char* build = p.set(p.address);
         EXPECT_STREQ(build, "");
         EXPECT_TRUE(RunEntry(p.entry));
-        EXPECT_EQ(s_pages, std::vector<std::string>{p.address}) << p.entry;
+        EXPECT_EQ(m_pages.Pages(), std::vector<std::string>{p.address}) << p.entry;
         p.set(build);
     }
     int shown = 0;

@@ -12,15 +12,9 @@
 #include "core/options/commands/SupportCommands.h"
 #include "testing/cells/RegisteredClassTable.h"
 #include "testing/host/TestSysIO.h"
+#include "testing/host/WebPageRecorder.h"
 
 namespace {
-
-std::vector<std::string> s_pages;
-bool RecordPage(const char* url)
-{
-    s_pages.push_back(url);
-    return true;
-}
 
 const char* Translate(const char* key)
 {
@@ -29,22 +23,16 @@ const char* Translate(const char* key)
 
 class SupportCommands : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        TheTestSysIO().Reset();
-        s_pages.clear();
-        m_launcher = Web::SetLauncher(&RecordPage);
-    }
+    void SetUp() override { TheTestSysIO().Reset(); }
     void TearDown() override
     {
-        Web::SetLauncher(m_launcher);
         FreeOptions();
         TheTestSysIO().Reset();
     }
     // The commands never look at their scene (an incomplete type here).
     Scene& NoScene() { return *reinterpret_cast<Scene*>(&m_scene_bytes); }
 
-    Web::Launcher m_launcher = nullptr;
+    WebPageRecorder m_pages;
     alignas(16) unsigned char m_scene_bytes[16] = {};
 };
 
@@ -126,25 +114,25 @@ TEST_F(SupportCommands, PagesOpenOnceAndOnlyWithAnAddress)
         // None installed: empty, nothing opens.
         EXPECT_STREQ(p.address(), "");
         p.cmd->Execute(NoScene());
-        EXPECT_TRUE(s_pages.empty());
+        EXPECT_TRUE(m_pages.Pages().empty());
         for (const char* none : {"", static_cast<const char*>(nullptr)}) {
             EXPECT_EQ(p.set(none), nullptr);
             EXPECT_STREQ(p.address(), "");
             p.cmd->Execute(NoScene());
-            EXPECT_TRUE(s_pages.empty());
+            EXPECT_TRUE(m_pages.Pages().empty());
             p.set(nullptr);
         }
         const char* page = "https://pages.example.test/kaldo";
         EXPECT_EQ(p.set(page), nullptr);
         EXPECT_EQ(p.address(), page);
         p.cmd->Execute(NoScene());
-        EXPECT_EQ(s_pages, std::vector<std::string>{page});
+        EXPECT_EQ(m_pages.Pages(), std::vector<std::string>{page});
         EXPECT_EQ(p.set(nullptr), page);
-        s_pages.clear();
+        m_pages.Clear();
     }
     OpenBuildPage(nullptr);
     OpenBuildPage("");
-    EXPECT_TRUE(s_pages.empty());
+    EXPECT_TRUE(m_pages.Pages().empty());
 }
 
 }  // namespace
