@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +16,7 @@
 
 #include "core/cell/model/Tag.h"
 #include "core/foundation/Language.h"
+#include "core/foundation/SysIO.h"
 #include "core/options/Opt.h"
 #include "core/options/OptionCells.h"
 #include "core/options/OptionsRecord.h"
@@ -279,10 +281,9 @@ TEST(C4dModuleRuns, EndsWithTheOptionsSavedTwice)
 }
 
 namespace {
-// c4dhost's output and exit code for the arguments.
-std::string RunC4dHost(const std::string& args, int& status)
+// A shell command's output and exit code.
+std::string RunShell(const std::string& cmd, int& status)
 {
-    const std::string cmd = std::string(KALDO_C4D_HOST) + " " + args;
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) {
@@ -294,6 +295,11 @@ std::string RunC4dHost(const std::string& args, int& status)
     while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
     status = pclose(p);
     return out;
+}
+// c4dhost's output and exit code for the arguments.
+std::string RunC4dHost(const std::string& args, int& status)
+{
+    return RunShell(std::string(KALDO_C4D_HOST) + " " + args, status);
 }
 }  // namespace
 
@@ -448,4 +454,33 @@ TEST(C4dHostProgram, MovesTwoSelectedCubesThroughTheModulesMoveUtility)
     EXPECT_NE(esc.find("offset a: 0.000000 0.000000 0.000000\noffset b: 2.000000 0.000000 3.000000\n"),
               std::string::npos)
         << esc;
+}
+
+// The page commands through the module with this build's settings (empty addresses): each runs,
+// and no browser is started (a recording xdg-open first on the PATH, which a start would reach).
+TEST(C4dHostProgram, ThePageCommandsOfTheModuleOpenNothingWithoutAnAddress)
+{
+    TempHome home;
+    const std::string bin = home.Dir() + "/bin", opened = home.Dir() + "/opened";
+    ASSERT_TRUE(SysIO::MakeDir(bin.c_str()));
+    {
+        std::ofstream script(bin + "/xdg-open");
+        script << "#!/bin/sh\necho \"$1\" >> '" << opened << "'\n";
+    }
+    ASSERT_EQ(chmod((bin + "/xdg-open").c_str(), 0755), 0);
+    const std::string path = "PATH='" + bin + "':\"$PATH\" ";
+    for (const char* id : {"1040103", "1040104"}) {
+        int status = -1;
+        const std::string out = RunShell(
+            path + KALDO_C4D_HOST + " --home " + home.Dir() + " --command " + id + " " + KALDO_C4D_MODULE, status);
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_NE(out.find("Execute " + std::string(id) + ": true, tool 0, state 0x40000000\n"), std::string::npos)
+            << out;
+        EXPECT_FALSE(SysIO::IsFile(opened.c_str())) << id;
+    }
+    // The recorder is what a start would run.
+    int status = -1;
+    RunShell(path + "xdg-open https://pages.example.test", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadFile(opened), "https://pages.example.test\n");
 }
