@@ -141,4 +141,7 @@ TEST_F(LwModuleTest, RegisteredClassesMatchThePluginTable)
     EXPECT_EQ(Cell::s_cell_table.Count(), LinkedClassCount());
     for (const char* name : {"LwScene", "LwControl", "BetaTestCmd"})
         EXPECT_NE(Cell::FindDescriptor(KeyOfName(name)), nullptr) << name;
+    // The other builds' support commands are not this build's.
+    for (const char* name : {"ResetOptCmd", "WebForumCmd", "WebSupportCmd"})
+        EXPECT_EQ(Cell::FindDescriptor(KeyOfName(name)), nullptr) << name;
 }
