@@ -17,6 +17,8 @@
 #include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dEditPanel.h"
 #include "hosts/c4d/C4dEnumControl.h"
+#include "hosts/c4d/C4dPluginDesc.h"
+#include "hosts/c4d/C4dValueControls.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
 #include "standins/c4d/C4dDescription.h"
@@ -290,5 +292,41 @@ TEST_F(C4dPanelSections, TheMainToolsPanel)
         if (const auto* r = dynamic_cast<const C4dControl*>(t->ChildAt(i))) {
             EXPECT_GE(r->ItemId(), 0);
         }
+    }
+}
+
+// A fresh object's rows start from its cells; only what the host's container holds wins.
+TEST_F(C4dPanelSections, AFreshObjectKeepsItsValuesAndTakesWhatTheContainerHolds)
+{
+    const struct {
+        const char* cls;
+        int sides;
+    } cases[] = {{"CylObj", 4}, {"SphObj", 4}, {"ArcsecObj", 4}, {"NGonRoofObj", 8}};
+    for (const auto& c : cases) {
+        const C4dPluginDesc* d = C4dPluginDescTable::FindByCellSKey(Crc64OfName(c.cls));
+        ASSERT_NE(d, nullptr) << c.cls;
+        const auto sides = [&](BaseObject* op) -> const C4dIntControl* {
+            Bridge(op)->InitGObj(op);
+            for (int i = 0; i < PanelOf(op)->ChildCount(); ++i)
+                if (const auto* r = dynamic_cast<const C4dIntControl*>(PanelOf(op)->ChildAt(i)))
+                    if (!std::strcmp(r->Label().Text(), "Sides")) return r;
+            return nullptr;
+        };
+        const auto value = [](const C4dIntControl* r) {
+            const auto* v = dynamic_cast<const IntCell*>(r->ConnectorC().ValueP());
+            return v ? v->Int() : -1;
+        };
+        BaseObject* fresh = Add(d->Id(), c.cls);
+        const C4dIntControl* row = sides(fresh);
+        ASSERT_NE(row, nullptr) << c.cls;
+        EXPECT_EQ(value(row), c.sides) << c.cls;
+        EXPECT_EQ(fresh->GetDataInstance()->GetInt32(row->ItemId()), c.sides) << c.cls;
+
+        BaseObject* given = Add(d->Id(), c.cls);
+        given->GetDataInstance()->SetInt32(row->ItemId(), 6);
+        const C4dIntControl* taken = sides(given);
+        ASSERT_NE(taken, nullptr);
+        EXPECT_EQ(taken->ItemId(), row->ItemId());
+        EXPECT_EQ(value(taken), 6) << c.cls;
     }
 }
