@@ -197,6 +197,7 @@ TEST_F(C4dPanelSections, PressingEditMakesTheWallTheEditedChoiceOfTheMainTool)
     EXPECT_TRUE(Bridge(op)->GetDEnabling(op, DescID(button), GeData(), 0, nullptr));
 
     ASSERT_TRUE(m_host.PressButtonByUser(op, button));
+    EXPECT_FALSE(scene->UndoM()->m_open) << "no step left open";
     EXPECT_EQ(doc->GetAction(), C4dObject::kMainToolId);
     const Focus* focus = scene->FocusP();
     ASSERT_NE(focus, nullptr);
