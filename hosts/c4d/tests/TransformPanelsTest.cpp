@@ -287,7 +287,8 @@ TEST_F(C4dTemplates, OneTemplatePerClassKeyedByItsClass)
         EXPECT_EQ(t->OwnerKey(), key) << r.name;
         const bool edit = r.object && key != KaldoObj::kShortKey;
         const auto* first = t->ChildCount() > 1 ? dynamic_cast<const C4dControl*>(t->ChildAt(1)) : nullptr;
-        const bool hasEdit = first && dynamic_cast<const C4dBtnControl*>(first) && !std::strcmp(first->Label().Text(), "Edit") &&
+        const bool hasEdit = first && dynamic_cast<const C4dBtnControl*>(first) &&
+                             !std::strcmp(first->Label().Text(), "Edit") &&
                              dynamic_cast<const C4dGroupControl*>(t->ChildAt(0));
         EXPECT_EQ(hasEdit, edit) << r.name;
         for (int i = 0; i < t->ChildCount(); ++i) {
@@ -300,10 +301,7 @@ TEST_F(C4dTemplates, OneTemplatePerClassKeyedByItsClass)
 
 namespace {
 std::set<std::string> g_marked;
-const char* Marked(const char* key)
-{
-    return g_marked.insert(std::string("~") + (key ? key : "")).first->c_str();
-}
+const char* Marked(const char* key) { return g_marked.insert(std::string("~") + (key ? key : "")).first->c_str(); }
 }  // namespace
 
 TEST_F(C4dTemplates, ATemplateKeepsTheLabelsOfTheLanguageItWasBuiltIn)
