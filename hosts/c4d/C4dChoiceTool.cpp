@@ -4,6 +4,8 @@
 #include "hosts/c4d/C4dChoiceTool.h"
 
 #include <cmath>
+#include <cstring>
+#include <new>
 #include <string>
 
 #include "core/cell/model/Tag.h"
@@ -15,6 +17,7 @@
 #include "core/options/OptionsRecord.h"
 #include "core/scene/Scene.h"
 #include "core/tools/Util.h"
+#include "hosts/c4d/C4dEditPanel.h"
 #include "hosts/c4d/C4dLanguage.h"
 #include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/C4dPluginDesc.h"
@@ -61,6 +64,14 @@ const s_TagDecl G_C4dChoiceTool::kTags[] = {
     ValueTag<BoolCell, false>("Editing"),
     ValueTag<ToolPanelCell>("Panel"),
 };
+
+int G_C4dChoiceTool::StatTagFind(const char* name)
+{
+    if (!name) return -1;
+    for (int i = kOwnTags - 1; i >= 0; --i)
+        if (std::strcmp(kTags[i].name, name) == 0) return kBaseTags + i;
+    return -1;
+}
 
 BoolCell* G_C4dChoiceTool::EditingM() const
 {
@@ -140,7 +151,7 @@ void G_C4dChoiceTool::IniPanel()
     if (Opt* opt = g_opt.Obj()) panel->AddTagsRootPath(*opt, false);
     SSlave<HCell> parent = CalcOptAutoParentTag();
     if (HCell* cell = parent.Obj()) panel->AddTagsRootPath(*cell, false);
-    if (ObjPanel* layout = G_C4dChoiceTool_GetNumPanel()) panel->Ini(*layout);
+    if (C4DNumPanel_G_C4dChoiceTool* layout = G_C4dChoiceTool_GetNumPanel()) panel->Ini(*layout);
 }
 
 void G_C4dChoiceTool::ReIniPanel(SubDialog& dialog)
@@ -151,20 +162,18 @@ void G_C4dChoiceTool::ReIniPanel(SubDialog& dialog)
     if (auto* panel = dynamic_cast<C4dNumPanel*>(PanelM())) panel->BeginEditUtil(dialog);
 }
 
-ObjPanel* G_C4dChoiceTool_GetNumPanel()
+namespace {
+constinit SObject<C4DNumPanel_G_C4dChoiceTool> s_toolTemplate;
+}  // namespace
+
+C4DNumPanel_G_C4dChoiceTool* G_C4dChoiceTool_GetNumPanel()
 {
-    static SObject<ObjPanel> s_panel;
-    if (!s_panel.Obj()) {
-        ObjPanel* made = Choice::GetNumPanel(G_C4dChoiceTool::kShortKey);
-        // Until the host's panel module describes the tool, its layout is an empty panel.
-        if (!made) {
-            s_panel.SetObj(ObjPanel::Create());
-            made = s_panel.Obj();
-        }
-        return made;
-    }
-    return s_panel.Obj();
+    if (!s_toolTemplate.Obj())
+        s_toolTemplate.SetObj(new (std::nothrow) C4DNumPanel_G_C4dChoiceTool(G_C4dChoiceTool::kShortKey));
+    return s_toolTemplate.Obj();
 }
+
+void FreeG_C4dChoiceToolNumPanel() { s_toolTemplate.ResetObj(); }
 
 // ---- the tool ----
 SObject<G_C4dChoiceTool> C4dChoiceTool::s_state;

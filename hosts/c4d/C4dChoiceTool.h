@@ -14,6 +14,7 @@
 #include "standins/c4d/C4dTool.h"
 
 class C4dChoiceTool;
+class C4DNumPanel_G_C4dChoiceTool;
 class ObjPanel;
 class Scene;
 
@@ -29,6 +30,8 @@ public:
 
     explicit G_C4dChoiceTool(C4dChoiceTool& tool) : m_tool(tool) {}
     static HCell* Create() { return HCell::Create(); }
+    // "Editing" 0, "Panel" 1, any other name -1.
+    static int StatTagFind(const char* name);
 
     C4dChoiceTool& Tool() const { return m_tool; }
     BoolCell* EditingM() const;
@@ -55,8 +58,10 @@ private:
     C4dChoiceTool& m_tool;
 };
 
-// The tool's layout panel: made on the first call and kept until unload.
-ObjPanel* G_C4dChoiceTool_GetNumPanel();
+// The tool's template panel: made on the first call and kept until FreeG_C4dChoiceToolNumPanel,
+// which PluginEnd calls before the options and the language table go.
+C4DNumPanel_G_C4dChoiceTool* G_C4dChoiceTool_GetNumPanel();
+void FreeG_C4dChoiceToolNumPanel();
 
 class C4dChoiceTool final : public ToolData {
 public:

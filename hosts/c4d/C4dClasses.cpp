@@ -1,9 +1,11 @@
 // The adapter's class list function (AddC4dClasses).
 #include "hosts/c4d/C4dClasses.h"
 
+#include "hosts/c4d/C4dBtnControls.h"
 #include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dControl.h"
 #include "hosts/c4d/C4dDblControl.h"
+#include "hosts/c4d/C4dEditPanel.h"
 #include "hosts/c4d/C4dEnumControl.h"
 #include "hosts/c4d/C4dGxControl.h"
 #include "hosts/c4d/C4dHiddenDataControl.h"

@@ -6,6 +6,7 @@
 #define KALDO_C4D_CLASSES(X, N) \
     N(C4dControl)               \
     X(C4dBoolControl)           \
+    X(C4dBtnControl)            \
     X(C4dComboControl)          \
     X(C4dDblControl)            \
     X(C4dDblVec3Control)        \
@@ -17,7 +18,10 @@
     X(C4dHiddenDataControl)     \
     X(C4dIntControl)            \
     X(C4dIntVec2Control)        \
+    X(C4dSeparatorControl)      \
+    X(C4dStaticTextControl)     \
     X(C4dStringControl)         \
+    X(G_C4dChoiceTool_Edit)     \
     X(G_C4dChoiceTool)
 
 void AddC4dClasses(CellClassList& list);

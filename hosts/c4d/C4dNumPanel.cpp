@@ -15,6 +15,7 @@
 #include "core/scene/BUndo.h"
 #include "core/scene/GObj.h"
 #include "core/scene/Scene.h"
+#include "hosts/c4d/C4dBtnControls.h"
 #include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dDblControl.h"
 #include "hosts/c4d/C4dEnumControl.h"
@@ -268,6 +269,19 @@ void C4dNumPanel::AddDblVec4Control(const TagPath& path, unsigned long long key,
                                     const ConditionWrapper& condition)
 {
     AddToCurrentParent(new C4dDblVec4Control(-1, path, key, label, condition));
+}
+
+void C4dNumPanel::AddBtnControl(const TagPath& path, const ScriptCell& script, const char* label,
+                                const ConditionWrapper& condition)
+{
+    AddToCurrentParent(new C4dBtnControl(-1, path, script, label, condition));
+}
+
+void C4dNumPanel::AddSeparator() { AddToCurrentParent(new C4dSeparatorControl()); }
+
+void C4dNumPanel::AddStaticTextControl(const char* text, const ConditionWrapper& condition)
+{
+    AddToCurrentParent(new C4dStaticTextControl(-1, text, condition));
 }
 
 void C4dNumPanel::IniHiddenTagsPlatf()

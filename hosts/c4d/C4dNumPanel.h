@@ -110,6 +110,10 @@ public:
     void AddDblVec4Control(const TagPath& path, unsigned long long key, const char* label,
                            const ConditionWrapper& condition) override;
     void AddHiddenDataControlDyn(const TagPath& path) override { AddHiddenDataControl(path); }
+    void AddBtnControl(const TagPath& path, const ScriptCell& script, const char* label,
+                       const ConditionWrapper& condition) override;
+    void AddSeparator() override;
+    void AddStaticTextControl(const char* text, const ConditionWrapper& condition) override;
     void BeginHGroup() override;
     void EndHGroup() override;
     bool IsPlatfPanelActive() const override { return true; }
@@ -157,6 +161,8 @@ public:
     // Tests: the group counter back to kFirstGroupId.
     static void ResetGroupIdCounterForTest() { s_id_generator_group = kFirstGroupId; }
     static ObjPanel* Make() { return new C4dNumPanel(); }
+    // A template made by a panel table takes the key of the class it describes.
+    void SetOwnerKey(unsigned long long classKey) { m_owner_key = classKey; }
 
     // The parameter records the build carries (the editable mesh object's, the floor's and the
     // fence's, then the closing record), installed with kFirstFreshParamId as the floor of fresh

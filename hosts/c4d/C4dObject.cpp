@@ -195,7 +195,19 @@ void C4dObject::InitGObj(BaseObject* op)
     if (obj.IsIni()) return;
     if (op->GetDocument()) RefreshWrap(op, 16);
     obj.IniObj();
-    if (panel) panel->ImportFromPanel(op->GetDataInstance());
+    if (panel) {
+        // The host's values win; a row the container holds nothing for keeps its cell (a missing
+        // entry would read as the kind's default, a fresh object's values lost).
+        BaseContainer* held = op->GetDataInstance();
+        BaseContainer own;
+        panel->ExportToPanel(&own);
+        for (Int32 i = 0; i < own.GetCount(); ++i) {
+            const Int32 id = own.GetIndexId(i);
+            if (!held->GetDataPointer(id))
+                if (const GeData* d = own.GetDataPointer(id)) held->SetData(id, *d);
+        }
+        panel->ImportFromPanel(held);
+    }
     obj.SyncPlatfCSys(C4dWrap::ToCSys(op->GetMg()), 1);
     for (BaseObject* child = op->GetDown(); child; child = child->GetNext()) {
         if (!C4dPluginDescTable::IsInstanceOfC4dObject(child->GetType())) continue;

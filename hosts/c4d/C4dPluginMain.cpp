@@ -21,6 +21,7 @@
 #include "hosts/c4d/C4dLanguage.h"
 #include "hosts/c4d/C4dMaterial.h"
 #include "hosts/c4d/C4dNumPanel.h"
+#include "hosts/c4d/C4dPanelTables.h"
 #include "hosts/c4d/C4dPluginClasses.h"
 #include "hosts/c4d/C4dPluginDesc.h"
 #include "hosts/c4d/C4dScene.h"
@@ -148,6 +149,7 @@ Bool PluginStart()
     BShapeLibrary::SetFactory(&C4dShapeLibrary::Make);
     s_previousLibElements = SetLibElementsFactory(&MakeLibC4dElements);
     ObjPanel::SetFactory(&C4dNumPanel::Make);
+    InstallC4dPanelTables();
     // Of the scene's hooks only the panels' (undo steps of panel events): the build keeps its own
     // scene commands and mesh undo.
     const InstalledSceneHooks sceneHooks = InstallSceneHooks();
@@ -203,6 +205,9 @@ void ConvertCmd_PYTH()
 void PluginEnd()
 {
     C4dScene::DeleteScenes();
+    // The templates go while the options and the language table they were built from live.
+    RestoreC4dPanelTables();
+    FreeG_C4dChoiceToolNumPanel();
     PluginDesc::ShutDown();
     ObjPanel::SetFactory(nullptr);
     ObjPanel::SetSceneHooks(s_previousPanelHooks);

@@ -230,9 +230,8 @@ void C4dIntControl::ImportFromPanel(const BaseContainer* container, int)
 
 void C4dIntControl::ExportToPanel(BaseContainer* container)
 {
-    const int v = ValueFromData();
-    if (m_dialog) SetField(v);
-    else if (container) container->SetInt32(m_item_id, v);
+    if (m_dialog) SetField(ValueFromData());
+    else if (container) container->SetInt32(m_item_id, ShownValue());
 }
 
 void C4dIntControl::RefreshEnable()

@@ -112,6 +112,8 @@ public:
     // The field starts at the cell's value as it is (the first export clamps it).
     void CreateDialogControl() override;
     void ImportFromPanel(const BaseContainer* container, int id) override;
+    // A dialog's field corrects the cell into the limits; a container only shows the corrected value:
+    // describing the object never changes it.
     void ExportToPanel(BaseContainer* container) override;
 
     static Cell* Create() { return new C4dIntControl(); }

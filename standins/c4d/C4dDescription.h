@@ -16,7 +16,7 @@ inline constexpr Int32 DESCFLAGS_DESC_LOADED = 2;
 inline constexpr Int32 ID_BASELIST_NAME = 900, ID_LAYER_LINK = 898, ID_BASEOBJECT_VISIBILITY_EDITOR = 901;
 // Data types of parameters (ours).
 inline constexpr Int32 DTYPE_GROUP = 1, DTYPE_BOOL = 400006001, DTYPE_LONG = 15, DTYPE_REAL = 19, DTYPE_STRING = 130,
-                       DTYPE_BUTTON = 8, DTYPE_SEPARATOR = 18, DTYPE_STATICTEXT = 12;
+                       DTYPE_BUTTON = 8, DTYPE_SEPARATOR = 11, DTYPE_STATICTEXT = 12;
 // A setting of every parameter: its name.
 inline constexpr Int32 DESC_NAME = 1;
 // Settings of number parameters: limits, step, animation, unit, default, horizontal scaling.
@@ -26,8 +26,12 @@ inline constexpr Int32 DESC_ANIMATE_OFF = 0;
 // Settings of choices and groups: the cycle's entries (a container, entry i the text of item i),
 // the custom interface, a group's columns; a group's open state is its DESC_DEFAULT.
 inline constexpr Int32 DESC_CYCLE = 14, DESC_CUSTOMGUI = 21, DESC_COLUMNS = 22, DESC_GUIOPEN = 16;
+// A separator's setting: the line drawn.
+inline constexpr Int32 DESC_SEPARATORLINE = 18;
 // Custom interfaces of parameters: a row of quick tabs, a drop-down cycle, a push button.
 inline constexpr Int32 CUSTOMGUI_QUICKTABRADIO = 200000281, CUSTOMGUI_CYCLE = 200000180, CUSTOMGUI_BUTTON = 8;
+// Custom interfaces of the rows without a value: a separator, a static text.
+inline constexpr Int32 CUSTOMGUI_SEPARATOR = 11, CUSTOMGUI_STATICTEXT = 12;
 // The message an object gets when its description was built anew (no data).
 inline constexpr Int32 MSG_DESCRIPTION_BUILT = 7;
 // Units of number parameters (four-character codes): meters, degrees, percent, plain, integer.

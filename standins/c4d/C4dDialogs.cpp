@@ -137,6 +137,11 @@ Bool GeModalDialog::AddButton(Int32 id, Int32 flags, Int32 initw, Int32 inith, c
     return Add({kButton, id, flags, 0, 0, initw, inith, name, -1, {}});
 }
 
+Bool GeModalDialog::AddSeparatorH(Int32 initw, Int32 flags)
+{
+    return Add({kSeparator, -1, flags, 0, 0, initw, 0, String(), -1, {}});
+}
+
 Bool GeModalDialog::AddComboBox(Int32 id, Int32 flags, Int32 initw, Int32 inith)
 {
     return Add({kComboBox, id, flags, 0, 0, initw, inith, String(), -1, {}});

@@ -103,6 +103,8 @@ public:
     Bool AddStaticText(Int32 id, Int32 flags, Int32 initw, Int32 inith, const String& name, Int32 borderstyle);
     Bool AddEditText(Int32 id, Int32 flags, Int32 initw = 0, Int32 inith = 0);
     Bool AddButton(Int32 id, Int32 flags, Int32 initw, Int32 inith, const String& name);
+    // A horizontal separator line (id -1).
+    Bool AddSeparatorH(Int32 initw, Int32 flags);
     // A gadget's text; false when no gadget has that id.
     Bool GetString(Int32 id, String& text) const;
     Bool SetString(Int32 id, const String& text);
@@ -188,7 +190,8 @@ public:
         kEditNumber,
         kUserArea,
         kCheckbox,
-        kCustomGui
+        kCustomGui,
+        kSeparator
     };
     struct Child {
         Int32 id;

@@ -51,20 +51,23 @@ bool PanIntControl::Import(MemBlockReader& reader, double, CellLinkList*)
     return true;
 }
 
-int PanIntControl::ValueFromData()
+int PanIntControl::ShownValue() const
 {
     const IntCell* cell =
         m_connector.IsInherited<IntCell>() ? dynamic_cast<const IntCell*>(m_connector.ValueP()) : nullptr;
     if (!cell) return m_min;
     int v = cell->Int();
-    if (v < m_min) {
-        v = m_min;
-        *m_connector.GetDirt<IntCell>()->IntM() = v;
-    }
-    if (v > m_max) {
-        v = m_max;
-        *m_connector.GetDirt<IntCell>()->IntM() = v;
-    }
+    if (v < m_min) v = m_min;
+    if (v > m_max) v = m_max;
+    return v;
+}
+
+int PanIntControl::ValueFromData()
+{
+    const int v = ShownValue();
+    const IntCell* cell =
+        m_connector.IsInherited<IntCell>() ? dynamic_cast<const IntCell*>(m_connector.ValueP()) : nullptr;
+    if (cell && (cell->Int() < m_min || cell->Int() > m_max)) *m_connector.GetDirt<IntCell>()->IntM() = v;
     return v;
 }
 

@@ -29,6 +29,8 @@ public:
     // The bound value, corrected into the limits (written back, dirtying the tag); the minimum when
     // the bound value is no whole number.
     int ValueFromData();
+    // The same value, the cell left as it is (what a host shows without storing).
+    int ShownValue() const;
     // Stores v (unclamped) and dirties the control; nothing when the bound value is no IntCell.
     void ValueToDataDirt(int v);
     // Lists listener in the bound tag's links, so that it hears of every change of the value.

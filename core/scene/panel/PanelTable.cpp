@@ -5,6 +5,17 @@
 
 #include <new>
 
+namespace {
+const s_PanelFrame* s_frame = nullptr;
+}  // namespace
+
+const s_PanelFrame* PanelTable::SetFrame(const s_PanelFrame* frame)
+{
+    const s_PanelFrame* previous = s_frame;
+    s_frame = frame;
+    return previous;
+}
+
 bool InstallPanelTable(PanelTable*& slot, const s_PanelDesc* descs, int count, Choice::NumPanelHook hook)
 {
     if (slot) return false;
@@ -42,7 +53,10 @@ ObjPanel* PanelTableNumPanel(PanelTable& table, unsigned long long key)
         if (ObjPanel* made = table.panels[i]) return made;
         ObjPanel* p = ObjPanel::Create();
         if (!p) return nullptr;
+        const s_PanelFrame* frame = s_frame;
+        if (frame && frame->before) frame->before(*p, key);
         if (table.descs[i].addRows) table.descs[i].addRows(*p);
+        if (frame && frame->after) frame->after(*p, key);
         table.panels.ArrayM()[i] = p;
         return p;
     }

@@ -15,6 +15,14 @@ struct s_PanelDesc {
     void (*addRows)(ObjPanel& panel);
 };
 
+// A host's frame around the rows of every template a table makes: before runs on the new panel
+// ahead of the row function, after once the rows are laid out; each with the class key. Either may
+// be null.
+struct s_PanelFrame {
+    void (*before)(ObjPanel& panel, unsigned long long key);
+    void (*after)(ObjPanel& panel, unsigned long long key);
+};
+
 // While installed: the descriptions (kept, not copied), the hook replaced, and the panels made so
 // far (a null slot per description not yet asked for).
 struct PanelTable {
@@ -22,6 +30,10 @@ struct PanelTable {
     int count = 0;
     Choice::NumPanelHook previous = nullptr;
     Container<ObjPanel> panels;
+
+    // Installs the frame of every table's templates (null: none, the default); gives the previous
+    // one. The frame must stay valid while installed; templates made before keep their rows.
+    static const s_PanelFrame* SetFrame(const s_PanelFrame* frame);
 };
 
 // Makes the table over the count descriptions of descs into slot and installs hook (which forwards
@@ -32,7 +44,8 @@ bool InstallPanelTable(PanelTable*& slot, const s_PanelDesc* descs, int count, C
 // Puts back previous as the hook, deletes the table in slot and its panels. Installs that chain on
 // hook are restored first.
 void RestorePanelTable(PanelTable*& slot, Choice::NumPanelHook previous, Choice::NumPanelHook hook);
-// The description of key, made on its first call; keys without a row go on to the previous hook.
+// The description of key, made on its first call (inside the frame, when one is installed); keys
+// without a row go on to the previous hook.
 // Null when the panel cannot be made.
 ObjPanel* PanelTableNumPanel(PanelTable& table, unsigned long long key);
 // Whether the description of key has been made.

@@ -3,20 +3,29 @@
 // switch) in a tag of a wall, read from the wall's container: any type, ids negative, huge,
 // inside and between the rows, null records and empty ids, in any order. Nothing traps; an event
 // reaches at most one row, and only the row that owns its id; no undo step stays open after an
-// edit's end.
+// edit's end. Besides, presses (18) of any id to the wall's own panel, whose rows are its
+// template's: a press reaches at most the button owning its id and runs only that button's
+// command (the chain loses a point only for its "Delete last"); and commands of any id to the move
+// utility's dialog, each closing its undo step.
 //
 // Input: records of 5 bytes: a selector (the message type 16, 18, 19, 31, another type, a null
-// record, an empty id, or a dialog command) and the id (int32, little-endian); a cut record ends.
+// record, an empty id, a dialog command, a press to the wall's panel or a command to the move
+// utility's dialog) and the id (int32, little-endian); a cut record ends.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/cell/requests/MessageCell.h"
+#include "core/gx/panel/PanGroupControl.h"
 #include "core/scene/GObj.h"
+#include "core/tools/NetTool.h"
 #include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/C4dPluginMain.h"
 #include "hosts/c4d/C4dScene.h"
+#include "hosts/c4d/C4dUtilObj.h"
+#include "hosts/c4d/C4dWrap.h"
 #include "hosts/c4d/tests/C4dRecordingControl.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
 #include "standins/c4d/C4dHost.h"
@@ -61,6 +70,17 @@ struct Session {
 };
 Session* g_session = nullptr;
 
+constexpr Int32 kMoveUtilId = 1038825;
+
+// Whether the row is a button whose command is cls.
+bool IsButtonOf(const ObjPanelControl* row, unsigned long long cls)
+{
+    const PanBtnControl* b = dynamic_cast<const PanBtnControl*>(row);
+    if (!b) return false;
+    SObject<Cell> command = b->Script().ExeSM();
+    return command.Obj() && command->ShortKey() == cls;
+}
+
 // The id of the entry's "Import <id>" or "Accept <id>", or -1.
 long long LoggedId(const std::string& entry)
 {
@@ -88,6 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(obj->AddValueTag("FuzzPan", owned) != nullptr);
     FuzzPanel& panel = *owned;
     Check(panel.IsWrap());
+    C4dNumPanel* own = dynamic_cast<C4dNumPanel*>(C4dWrap::BridgeOf(wall)->PanelM());
+    Check(own && own->ChildCount() > 0);
+    NetTool& chain = *dynamic_cast<WallObj*>(obj)->ToolP();
+    SubDialog* moveDialog = nullptr;
     const BaseContainer message;
     for (std::size_t at = 0; at + 5 <= size; at += 5) {
         Int32 id = 0;
@@ -100,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         DescriptionCommand pressNone{empty};
         log.clear();
         bool handled = false;
-        switch (data[at] % 9) {
+        switch (data[at] % 11) {
             case 0:
                 handled = panel.Message(wall, MSG_DESCRIPTION_EDIT_BEGIN, &begin);
                 break;
@@ -130,9 +154,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 7:
                 handled = panel.Message(nullptr, MSG_DESCRIPTION_VALUE_SET, &set);
                 break;
-            default:
+            case 8:
                 handled = panel.C4dDlgCommand(id, message);
                 break;
+            case 9: {
+                const ObjPanelControl* owner = own->FindControlByPanelItemId(id).Obj();
+                const int points = chain.PointCount();
+                own->Message(wall, MSG_DESCRIPTION_COMMAND, &press);
+                if (IsButtonOf(owner, NetTool_DeleteLast::kShortKey)) Check(chain.PointCount() >= points - 1);
+                else Check(chain.PointCount() == points);
+                break;
+            }
+            default: {
+                if (!moveDialog) {
+                    doc->SetAction(kMoveUtilId);
+                    ToolData* move = host.ToolOf(kMoveUtilId);
+                    moveDialog = move ? move->AllocSubDialog(nullptr) : nullptr;
+                    Check(moveDialog && moveDialog->CreateLayout());
+                }
+                // A command a row takes runs under a step of its own and closes it.
+                const bool open = scene->UndoC()->m_open;
+                moveDialog->Command(id, message);
+                Check(open || !scene->UndoC()->m_open);
+                break;
+            }
         }
         int reached = 0;
         for (const std::string& entry : log) {
@@ -147,6 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     panel.Message(wall, MSG_DESCRIPTION_EDIT_END, nullptr);
     Check(!scene->UndoC()->m_open);
+    if (moveDialog) DeleteHostObj(moveDialog);
+    doc->SetAction(0);
     KillDocument(doc);
     C4dScene::DeleteScenes();
     return 0;

@@ -23,6 +23,7 @@
 #include "hosts/c4d/C4dPluginMain.h"
 #include "hosts/c4d/tests/ExpectedRows.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
+#include "standins/c4d/C4dDescription.h"
 #include "standins/c4d/C4dHost.h"
 #include "standins/c4d/C4dToolScript.h"
 #include "testing/host/TestSysIO.h"
@@ -483,4 +484,44 @@ TEST(C4dHostProgram, ThePageCommandsOfTheModuleOpenNothingWithoutAnAddress)
     RunShell(path + "xdg-open https://pages.example.test", status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ReadFile(opened), "https://pages.example.test\n");
+}
+
+// The module's templates (a wall's, described with the main tool active, and the move utility's,
+// laid out in its dialog) go with its end: twice loaded, started, ended and unloaded, nothing of
+// the host's is left and the sanitizers see nothing.
+TEST(C4dModuleRuns, TemplatesMadeInTheModuleGoWithItsEndTwice)
+{
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        TempHome home;
+        C4dHost::SetHome(home.Dir().c_str());
+        C4dHost host;
+        std::string error;
+        ASSERT_TRUE(host.Load(KALDO_C4D_MODULE, error)) << error;
+        ASSERT_TRUE(host.Start());
+        BaseDocument* doc = GetActiveDocument();
+        BaseObject* op = BaseObject::Alloc(kWallObjId);
+        ASSERT_NE(op, nullptr);
+        doc->InsertObject(op, nullptr, nullptr);
+        doc->SetActiveObject(op, SELECTION_NEW);
+        doc->SetAction(1037972);
+        auto* wall = dynamic_cast<ObjectData*>(op->GetNodeData());
+        ASSERT_NE(wall, nullptr);
+        Description description;
+        Int32 flags = 0;
+        EXPECT_TRUE(wall->GetDDescription(op, &description, flags));
+        EXPECT_GT(description.Parameters().size(), 10u);
+        doc->SetAction(1038825);
+        ToolData* move = host.ToolOf(1038825);
+        ASSERT_NE(move, nullptr);
+        SubDialog* dialog = move->AllocSubDialog(nullptr);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->CreateLayout());
+        EXPECT_GT(dialog->Layout().size(), 10u);
+        DeleteHostObj(dialog);
+        doc->SetAction(0);
+        host.End();
+        EXPECT_EQ(C4dHost::LiveAllocations(), 0);
+        host.Unload();
+    }
 }

@@ -19,7 +19,6 @@
 #include "core/options/Opt.h"
 #include "core/options/commands/SupportCommands.h"
 #include "core/scene/CleanupCmd.h"
-#include "core/tools/panel/ToolPanels.h"
 #include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dPluginClasses.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
@@ -48,8 +47,6 @@ protected:
     void SetUp() override
     {
         C4dPluginFixture::SetUp();
-        // The utilities' live panels (the plug-in's start does not install them yet).
-        m_panels = InstallToolPanels();
         // Earlier deletions and copies of the plug-in may have left the class-wide flag set.
         C4dUtilObj::m_ignore_sel_change = false;
         tool = dynamic_cast<C4dUtilObj*>(m_host.ToolOf(kMoveId));
@@ -65,7 +62,6 @@ protected:
     void TearDown() override
     {
         doc->SetAction(0);
-        RestoreToolPanels(m_panels);
         C4dPluginFixture::TearDown();
     }
     MoveUtil* Move() const { return dynamic_cast<MoveUtil*>(tool->UtilM()); }
@@ -89,7 +85,6 @@ protected:
     }
     Bool Msg(Int32 type, void* t_data = nullptr) { return tool->Message(doc, data, type, t_data); }
 
-    InstalledToolPanels m_panels;
     C4dUtilObj* tool = nullptr;
     BaseDraw bd;
     BaseContainer data;
