@@ -1,7 +1,8 @@
 // The host's parameter blocks as the plug-in uses them: the description (ParamBlockDesc2), whose
 // constructor and AddParam record their whole tag lists for exact comparison, and the block
 // (IParamBlock2) with values by id, time and tab index, table counts and sub-animation numbers.
-// Header-only: the description and the block stay inside the module in this stand-in.
+// Header-only: the description and the block stay inside the module in this stand-in; the scene
+// file reaches a block through its virtual slots (SuperClassID, Save, Load).
 #pragma once
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "standins/max/MaxMesh.h"
+#include "standins/max/MaxPlugin.h"
 #include "standins/max/MaxSdk.h"
 
 using ParamID = short;
@@ -45,6 +47,8 @@ enum ParamType2 : int {
     TYPE_POINT4_TAB = 0x816,
 };
 inline constexpr int TYPE_TAB = 0x800;
+// The super-class of a parameter block.
+inline constexpr SClass_ID PARAMETER_BLOCK2_CLASS_ID = 0x82;
 inline constexpr int P_ANIMATABLE = 0x00000001;
 
 // The tags of a parameter's definition.
@@ -286,6 +290,7 @@ public:
     }
     IParamBlock2& operator=(const IParamBlock2&) = delete;
     BlockID ID() const { return m_id; }
+    SClass_ID SuperClassID() override { return PARAMETER_BLOCK2_CLASS_ID; }
     ReferenceTarget* Clone(RemapDir& remap) override
     {
         auto* copy = new (std::nothrow) IParamBlock2(*this);
@@ -373,6 +378,65 @@ public:
         return e ? (v = e->ref, TRUE) : FALSE;
     }
 
+    // The values as the scene file keeps them: u16 block id, u32 parameter count, then per
+    // parameter i16 id, i32 type, i32 entry count and per entry a set byte (0 or 1) and, when set,
+    // the value: i32 (int, bool), f32 (float), 3, 4 or 12 f32 (point3, point4, matrix3), a
+    // present byte, u32 count and UTF-16 units (string); a reference keeps no value.
+    IOResult Save(ISave* isave) override
+    {
+        if (!isave) return IO_ERROR;
+        BlockWriter w{isave};
+        w.Put(std::uint16_t(m_id));
+        w.Put(std::uint32_t(m_params.size()));
+        for (const Param& p : m_params) {
+            w.Put(std::int16_t(p.id));
+            w.Put(std::int32_t(p.type));
+            w.Put(std::int32_t(p.count));
+            for (int k = 0; k < p.count; ++k) {
+                const Entry& e = p.EntryAt(k);
+                w.Put(std::uint8_t(e.set ? 1 : 0));
+                if (e.set) w.Value(p.type & ~TYPE_TAB, e);
+            }
+        }
+        return w.result;
+    }
+    // Reads what Save wrote into the entries this block declares under the same id and type (a
+    // table takes the stored count); values of other ids or types, or of another block id, are
+    // read over and dropped. IO_ERROR for a record cut short or a count larger than what is
+    // left; what was read before stays.
+    IOResult Load(ILoad* iload) override
+    {
+        if (!iload) return IO_ERROR;
+        BlockReader r{iload};
+        std::uint16_t block = 0;
+        std::uint32_t params = 0;
+        if (!r.Get(block) || !r.Get(params)) return IO_ERROR;
+        for (std::uint32_t n = 0; n < params; ++n) {
+            std::int16_t id = 0;
+            std::int32_t type = 0, count = 0;
+            // An entry takes one byte at least.
+            if (!r.Get(id) || !r.Get(type) || !r.Get(count) || count < 0 ||
+                std::uint64_t(count) > iload->CurChunkLengthLeft())
+                return IO_ERROR;
+            Param* p = block == m_id ? Find(ParamID(id)) : nullptr;
+            if (p && p->type != type) p = nullptr;
+            if (p && (p->type & TYPE_TAB)) p->Resize(count);
+            for (int k = 0; k < count; ++k) {
+                std::uint8_t set = 0;
+                Entry e;
+                if (!r.Get(set) || set > 1 || (set && !r.Value(type & ~TYPE_TAB, e))) return IO_ERROR;
+                e.set = set != 0;
+                if (p && k < p->count) {
+                    ReferenceTarget* const ref = p->EntryAt(k).ref;
+                    p->EntryAt(k) = std::move(e);
+                    p->EntryAt(k).ref = ref;
+                }
+            }
+            if (p) ++m_writes;
+        }
+        return IO_OK;
+    }
+
     // A table's entry count (1 for a single value, 0 for an unknown id).
     int Count(ParamID id) const
     {
@@ -423,6 +487,130 @@ private:
             if (n == 0) first = Entry{};
             rest.resize(std::size_t(n > 1 ? n - 1 : 0));
             count = n;
+        }
+    };
+    struct BlockWriter {
+        ISave* save;
+        IOResult result = IO_OK;
+        template <class T>
+        void Put(const T& v)
+        {
+            if (result == IO_OK) result = save->Write(&v, ULONG(sizeof v), nullptr);
+        }
+        void Floats(const float* f, int n)
+        {
+            for (int i = 0; i < n; ++i) Put(f[i]);
+        }
+        void Value(int type, const Entry& e)
+        {
+            switch (type) {
+                case TYPE_INT:
+                case TYPE_BOOL:
+                    Put(std::int32_t(e.i));
+                    break;
+                case TYPE_FLOAT:
+                    Put(e.f);
+                    break;
+                case TYPE_POINT3:
+                case TYPE_POINT4: {
+                    const float f[4] = {e.p.x, e.p.y, e.p.z, e.p.w};
+                    Floats(f, type == TYPE_POINT3 ? 3 : 4);
+                    break;
+                }
+                case TYPE_MATRIX3:
+                    for (const Point3& row : e.m.row) {
+                        const float f[3] = {row.x, row.y, row.z};
+                        Floats(f, 3);
+                    }
+                    break;
+                case TYPE_STRING: {
+                    Put(std::uint8_t(e.text ? 1 : 0));
+                    if (!e.text) break;
+                    std::vector<std::uint16_t> units;
+                    for (wchar_t c : *e.text) {
+                        const auto u = std::uint32_t(c);
+                        if (u > 0xFFFF && u <= 0x10FFFF) {
+                            units.push_back(std::uint16_t(0xD800 + ((u - 0x10000) >> 10)));
+                            units.push_back(std::uint16_t(0xDC00 + ((u - 0x10000) & 0x3FF)));
+                        } else {
+                            units.push_back(std::uint16_t(u > 0xFFFF ? 0xFFFD : u));
+                        }
+                    }
+                    Put(std::uint32_t(units.size()));
+                    for (std::uint16_t u : units) Put(u);
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+    };
+    struct BlockReader {
+        ILoad* load;
+        template <class T>
+        bool Get(T& v)
+        {
+            return load->Read(&v, ULONG(sizeof v), nullptr) == IO_OK;
+        }
+        bool Floats(float* f, int n)
+        {
+            for (int i = 0; i < n; ++i)
+                if (!Get(f[i])) return false;
+            return true;
+        }
+        bool Value(int type, Entry& e)
+        {
+            switch (type) {
+                case TYPE_INT:
+                case TYPE_BOOL: {
+                    std::int32_t i = 0;
+                    if (!Get(i)) return false;
+                    e.i = i;
+                    return true;
+                }
+                case TYPE_FLOAT:
+                    return Get(e.f);
+                case TYPE_POINT3:
+                case TYPE_POINT4: {
+                    float f[4] = {0, 0, 0, 0};
+                    if (!Floats(f, type == TYPE_POINT3 ? 3 : 4)) return false;
+                    e.p = Point4(f[0], f[1], f[2], f[3]);
+                    return true;
+                }
+                case TYPE_MATRIX3:
+                    for (Point3& row : e.m.row) {
+                        float f[3];
+                        if (!Floats(f, 3)) return false;
+                        row = Point3(f[0], f[1], f[2]);
+                    }
+                    return true;
+                case TYPE_STRING: {
+                    std::uint8_t present = 0;
+                    std::uint32_t n = 0;
+                    if (!Get(present) || present > 1) return false;
+                    if (!present) return true;
+                    if (!Get(n) || n > load->CurChunkLengthLeft() / 2) return false;
+                    std::wstring text;
+                    for (std::uint32_t k = 0; k < n; ++k) {
+                        std::uint16_t u = 0;
+                        if (!Get(u)) return false;
+                        text.push_back(wchar_t(u));
+                        const std::size_t m = text.size();
+                        // A low half after a high half joins it.
+                        if (m >= 2 && u >= 0xDC00 && u < 0xE000 && std::uint32_t(text[m - 2]) >= 0xD800 &&
+                            std::uint32_t(text[m - 2]) < 0xDC00) {
+                            const std::uint32_t c =
+                                0x10000 + ((std::uint32_t(text[m - 2]) - 0xD800) << 10) + (u - 0xDC00);
+                            text.resize(m - 2);
+                            text.push_back(wchar_t(c));
+                        }
+                    }
+                    e.text.emplace(std::move(text));
+                    return true;
+                }
+                default:
+                    return true;
+            }
         }
     };
     // The place of the first parameter of id; -1 for an unknown id.
