@@ -40,6 +40,7 @@
 #include "hosts/max/MaxLanguage.h"
 #include "hosts/max/MaxNumPanel.h"
 #include "hosts/max/MaxTemplatePanels.h"
+#include "hosts/max/MaxValueControls.h"
 #include "hosts/max/tests/MaxFixture.h"
 #include "hosts/max/tests/MaxPanelDump.h"
 #include "hosts/max/tests/MaxRowValues.h"
@@ -887,6 +888,42 @@ TEST_F(MaxObjectPanels, RangesThroughTheRows)
         EXPECT_NEAR(RowValue(*panel, control), c.cell, 1e-6);
         panel->SetParamBlock(nullptr);
     }
+}
+
+// Lengths are in system units and the rows show them unchanged: at 0.01 m per unit the wall's
+// default "Width" of 0.2 m (the options record's) holds and shows 20, and a width of 0.3 m holds
+// and shows 30, in its spinner and in its block.
+TEST_F(MaxObjectPanels, AtACentimetrePerUnitTheWallsWidthShowsSystemUnits)
+{
+    ASSERT_EQ(LibShutdown(), 1);
+    maxsim::SetMasterScale(0.01);
+    MaxUnload();
+    MaxLoad();
+    ASSERT_EQ(LibInitialize(), 1);
+    std::unique_ptr<GObj> wall = Made<WallObj>();
+    MaxNumPanel* panel = dynamic_cast<MaxNumPanel*>(wall->PanelM());
+    ASSERT_NE(panel, nullptr);
+    auto* width = dynamic_cast<MaxDblControl*>(RowOf(*panel, "\"Width\" NetTool->Width"));
+    ASSERT_NE(width, nullptr);
+    EXPECT_NEAR(RowValue(*panel, *width), 20.0, 1e-9);
+    EXPECT_NEAR(width->PanelValue(), 20.0, 1e-9);
+    Tag* tag = TagOfRow(*panel, *width);
+    auto* cell = tag ? dynamic_cast<DblCell*>(tag->Value()) : nullptr;
+    ASSERT_NE(cell, nullptr);
+    cell->ValueM() = 0.3 / 0.01;
+    EXPECT_NEAR(width->PanelValue(), 30.0, 1e-9);
+    IParamBlock2 block(*panel->DescUsedP());
+    panel->SetParamBlock(&block);
+    width->Dirty();
+    width->Refresh();
+    float shown = 0;
+    ASSERT_TRUE(block.GetValue(ParamID(width->ParamId()), 0, shown, FOREVER));
+    EXPECT_FLOAT_EQ(shown, 30.f);
+    // 45 typed comes back as 45 units (0.45 m).
+    block.SetValue(ParamID(width->ParamId()), 0, 45.f);
+    width->ImportFromParamBlock(0);
+    EXPECT_NEAR(RowValue(*panel, *width), 45.0, 1e-6);
+    panel->SetParamBlock(nullptr);
 }
 
 // A line stair's block as a scene of its first version holds it: its rows' ids of then, and the
