@@ -14,6 +14,10 @@
 
 #include "core/objects/host/CylObj.h"
 #include "core/objects/host/LineStairObj.h"
+#include "core/objects/host/NGonRoofObj.h"
+#include "core/objects/host/RectRoofObj.h"
+#include "core/objects/host/RectStairObj.h"
+#include "core/objects/host/SphObj.h"
 #include "core/tools/NetTool.h"
 #include "hosts/max/MaxMouse.h"
 #include "hosts/max/MaxNumPanel.h"
@@ -186,6 +190,35 @@ TEST_F(MaxCreateClicks, ACylinderOfRadiusOneHeightTwoAndFourSidesAQuarter)
     const double v = ObjVolume(obj);
     EXPECT_EQ(ClosedVolumeCheck(dir, obj, v), "closed volume-ok\n");
     EXPECT_NEAR(v, a * 2, 1e-6);
+}
+
+// Others drawn by a drag: closed, with the volume their vertices enclose.
+TEST_F(MaxCreateClicks, OthersDrawnByADragAreClosed)
+{
+    const struct {
+        const char* name;
+        unsigned long long key;
+        std::vector<RowValue> rows;
+        std::vector<Click> clicks;
+    } cases[] = {
+        // CircTool "Mode" 1351 radius, "Sides" 1356.
+        {"sphere", SphObj::kShortKey, {{1351, 0}, {1356, 8}}, Drag(0, 0, 1, 0)},
+        // RectTool "Mode" 1341 corner.
+        {"rect_roof", RectRoofObj::kShortKey, {{1341, 1}}, Drag(0, 0, 4, 3)},
+        // CircTool "Mode" 1345 radius, "Sides" 1353.
+        {"ngon_roof", NGonRoofObj::kShortKey, {{1345, 0}, {1353, 6}}, Drag(0, 0, 2, 0)},
+        // RectTool "Mode" 1339 corner, "DepthType" 1509 3D, "Height" 1510.
+        {"rect_stair", RectStairObj::kShortKey, {{1339, 1}, {1509, 1}, {1510, 1.5}}, Drag(0, 0, 1, 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string obj = Create(c.key, c.rows, c.clicks, c.name);
+        ASSERT_FALSE(obj.empty());
+        EXPECT_GT(AssimpFaces(obj), 0);
+        const double v = ObjVolume(obj);
+        EXPECT_GT(v, 0);
+        EXPECT_EQ(ClosedVolumeCheck(dir, obj, v), "closed volume-ok\n");
+    }
 }
 
 // A line stair along (0, 0) -> (3, 0) of height 1.5: the first click creates it, the second
