@@ -32,7 +32,7 @@ struct Click {
     int flags;
     double x, y;
 };
-struct RowValue {
+struct RowSet {
     int id;
     double value;
 };
@@ -63,10 +63,10 @@ protected:
 
     // Each row of the block id given its value as the host's parameter map writes it, and the row
     // reading it back into its cell.
-    static void SetRows(MaxObject* obj, const std::vector<RowValue>& values)
+    static void SetRows(MaxObject* obj, const std::vector<RowSet>& values)
     {
         MaxNumPanel* panel = obj->PanelM();
-        for (const RowValue& v : values) {
+        for (const RowSet& v : values) {
             const ParamBlockDesc2::ParamDef* def = panel->DescUsedP()->Find(ParamID(v.id));
             ASSERT_NE(def, nullptr) << v.id;
             if (def->Type() == TYPE_FLOAT) obj->pblock->SetValue(ParamID(v.id), 0, float(v.value));
@@ -88,7 +88,7 @@ protected:
     }
 
     // The object of the class created by the clicks; its node's mesh as OBJ in dir/name.obj.
-    std::string Create(unsigned long long key, const std::vector<RowValue>& values, const std::vector<Click>& clicks,
+    std::string Create(unsigned long long key, const std::vector<RowSet>& values, const std::vector<Click>& clicks,
                        const char* name, std::vector<int>* answers = nullptr)
     {
         MaxObject* obj = NewObject(key);
@@ -167,6 +167,7 @@ TEST_F(MaxCreateClicks, ABoxOfTwoByThreeByFour)
     ASSERT_FALSE(obj.empty());
     EXPECT_EQ(AssimpFaces(obj), 12);
     EXPECT_EQ(ClosedVolumeCheck(dir, obj, 24), "closed volume-ok\n");
+    // The height row changed as the host's parameter map writes it: rebuilt to 30 m³.
     SetRows(last, {{1416, 5}});
     last->BuildGObj();
     const std::string again = (dir / "box5.obj").string();
@@ -198,7 +199,7 @@ TEST_F(MaxCreateClicks, OthersDrawnByADragAreClosed)
     const struct {
         const char* name;
         unsigned long long key;
-        std::vector<RowValue> rows;
+        std::vector<RowSet> rows;
         std::vector<Click> clicks;
     } cases[] = {
         // CircTool "Mode" 1351 radius, "Sides" 1356.
