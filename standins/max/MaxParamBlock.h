@@ -1,16 +1,20 @@
 // The host's parameter blocks as the plug-in uses them: the description (ParamBlockDesc2), whose
 // constructor and AddParam record their whole tag lists for exact comparison, and the block
-// (IParamBlock2) with values by id, time and tab index, table counts and sub-animation numbers.
+// (IParamBlock2) with values by id, time and tab index, table counts and sub-animation numbers; a
+// write while the host holds (theHold) puts an undo record of the parameter's old values.
 // Header-only: the description and the block stay inside the module in this stand-in; the scene
 // file reaches a block through its virtual slots (SuperClassID, Save, Load).
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "standins/max/MaxHold.h"
 #include "standins/max/MaxMesh.h"
 #include "standins/max/MaxPlugin.h"
 #include "standins/max/MaxSdk.h"
@@ -289,6 +293,7 @@ public:
         }
     }
     IParamBlock2& operator=(const IParamBlock2&) = delete;
+    ~IParamBlock2() override { *m_alive = false; }
     BlockID ID() const { return m_id; }
     SClass_ID SuperClassID() override { return PARAMETER_BLOCK2_CLASS_ID; }
     ReferenceTarget* Clone(RemapDir& remap) override
@@ -448,6 +453,7 @@ public:
     {
         Param* p = Find(id);
         if (!p || !(p->type & TYPE_TAB) || n < 0) return -1;
+        Remember(id);
         p->Resize(n);
         ++m_writes;
         return n;
@@ -638,9 +644,44 @@ private:
             if ((p->type & ~TYPE_TAB) == t) return &p->EntryAt(tab);
         return nullptr;
     }
+    // For a write: the entry, its parameter's values kept for the host's undo while it holds.
     Entry* At(ParamID id, int tab, std::initializer_list<int> types)
     {
-        return const_cast<Entry*>(static_cast<const IParamBlock2*>(this)->At(id, tab, types));
+        auto* e = const_cast<Entry*>(static_cast<const IParamBlock2*>(this)->At(id, tab, types));
+        if (e) Remember(id);
+        return e;
+    }
+    // The undo record of one write: the parameter as it was; Restore keeps what it replaces for
+    // Redo. A block gone before its records does nothing on their undo.
+    class ValueRestore : public RestoreObj {
+    public:
+        ValueRestore(IParamBlock2& block, const Param& before)
+            : m_alive(block.m_alive), m_block(&block), m_before(before), m_after(before)
+        {
+        }
+        void Restore(int) override { Swap(m_before, m_after); }
+        void Redo() override { Swap(m_after, m_before); }
+
+    private:
+        // The parameter becomes to; what it held goes into keep.
+        void Swap(const Param& to, Param& keep)
+        {
+            if (!*m_alive) return;
+            Param* p = m_block->Find(to.id);
+            if (!p) return;
+            keep = *p;
+            *p = to;
+            ++m_block->m_writes;
+        }
+        std::shared_ptr<bool> m_alive;
+        IParamBlock2* m_block;
+        Param m_before, m_after;
+    };
+    void Remember(ParamID id)
+    {
+        if (!theHold.Holding()) return;
+        const Param* p = Find(id);
+        if (auto* r = p ? new (std::nothrow) ValueRestore(*this, *p) : nullptr) theHold.Put(r);
     }
     BOOL Wrote()
     {
@@ -651,6 +692,7 @@ private:
         : ReferenceTarget(), m_params(o.m_params), m_index(o.m_index), m_low(o.m_low), m_id(o.m_id)
     {
     }
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::vector<Param> m_params;
     // The place of the first parameter of each id, by id - m_low (-1: none).
     std::vector<int> m_index;

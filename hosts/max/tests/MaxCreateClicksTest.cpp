@@ -23,6 +23,7 @@
 #include "hosts/max/MaxNumPanel.h"
 #include "hosts/max/tests/MaxObjCheck.h"
 #include "hosts/max/tests/MaxObjectSupport.h"
+#include "standins/max/MaxHold.h"
 #include "standins/max/host/MaxHost.h"
 
 namespace {
@@ -167,12 +168,32 @@ TEST_F(MaxCreateClicks, ABoxOfTwoByThreeByFour)
     ASSERT_FALSE(obj.empty());
     EXPECT_EQ(AssimpFaces(obj), 12);
     EXPECT_EQ(ClosedVolumeCheck(dir, obj, 24), "closed volume-ok\n");
-    // The height row changed as the host's parameter map writes it: rebuilt to 30 m³.
+    // The height row changed and the box rebuilt in one host hold, as the host's parameter map
+    // writes it: 30 m³; one host undo puts 4 back (the block's records, then the rows from the
+    // block), one redo 5 again.
+    const auto meshNow = [&](const char* name) {
+        last->BuildGObj();
+        const std::string path = (dir / name).string();
+        std::ofstream(path) << MaxHost::NodeObj(last->FindNode());
+        return path;
+    };
+    theHold.Begin();
     SetRows(last, {{1416, 5}});
-    last->BuildGObj();
-    const std::string again = (dir / "box5.obj").string();
-    std::ofstream(again) << MaxHost::NodeObj(last->FindNode());
-    EXPECT_EQ(ClosedVolumeCheck(dir, again, 30), "closed volume-ok\n");
+    const std::string changed = meshNow("box5.obj");
+    theHold.Accept(L"Parameter changed");
+    EXPECT_EQ(ClosedVolumeCheck(dir, changed, 30), "closed volume-ok\n");
+    const struct {
+        bool (*step)();
+        float height;
+        double volume;
+    } steps[] = {{&maxsim::HostUndo, 4, 24}, {&maxsim::HostRedo, 5, 30}};
+    for (const auto& s : steps) {
+        ASSERT_TRUE(s.step());
+        float stored = 0;
+        ASSERT_TRUE(last->pblock->GetValue(ParamID(1416), 0, stored, FOREVER));
+        EXPECT_EQ(stored, s.height);
+        EXPECT_EQ(ClosedVolumeCheck(dir, meshNow("box_step.obj"), s.volume), "closed volume-ok\n") << s.height;
+    }
 }
 
 // A cylinder about the origin of radius 1 (centre, then a point on the circle), 2 high, "Sides"
