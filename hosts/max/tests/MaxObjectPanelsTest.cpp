@@ -36,6 +36,9 @@
 #include "core/objects/host/SphObj.h"
 #include "core/objects/host/SpiralStairObj.h"
 #include "core/objects/host/WallObj.h"
+#include "core/options/Opt.h"
+#include "core/scene/Ucs.h"
+#include "core/tools/NetTool.h"
 #include "core/tools/RectTool.h"
 #include "hosts/max/MaxLanguage.h"
 #include "hosts/max/MaxNumPanel.h"
@@ -812,6 +815,31 @@ TEST_F(MaxObjectPanels, ConditionsOnTheToolsStateAndTheRotateButtons)
         ASSERT_NE(rot, nullptr) << l;
         EXPECT_EQ(rot->Layer(), l);
     }
+
+    // A wall's chain: "Locked" off while open, on once the phased chain of three points comes
+    // back onto its first point, and on while locked.
+    std::unique_ptr<GObj> wall = Made<WallObj>();
+    NetTool* chain = static_cast<WallObj&>(*wall).ToolP();
+    ObjPanelControl* locked = RowOf(*wall->PanelM(), "\"Locked\" NetTool->Locked");
+    ASSERT_TRUE(chain && locked && g_opt.Obj());
+    *g_opt->TagValueAt(Opt::kAutoLock)->IntM() = 0;
+    Ucs& ucs = *chain->WorkUcsM();
+    ucs.m_csys = CSys<double>::World();
+    ucs.m_defined = true;
+    *chain->TagValueAt(CsTool::kPhase)->IntM() = 1;
+    chain->Refresh();
+    using P = Vec3<double>;
+    for (const P& p : {P(0, 0, 0), P(4, 0, 0), P(4, 3, 0)}) chain->Add(p, true);
+    chain->Refresh();
+    EXPECT_FALSE(locked->IsEnabled());
+    chain->Add(P(0, 0, 0), true);
+    chain->Refresh();
+    ASSERT_TRUE(chain->IsLockable());
+    EXPECT_TRUE(locked->IsEnabled());
+    chain->LockUnLock();
+    chain->Refresh();
+    ASSERT_EQ(chain->LockedValue(), 1);
+    EXPECT_TRUE(locked->IsEnabled());
 
     std::unique_ptr<GObj> sphere = Made<SphObj>();
     CircTool* tool = static_cast<SphObj&>(*sphere).ToolP();
