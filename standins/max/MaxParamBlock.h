@@ -196,16 +196,29 @@ public:
         return place;
     }
     // Recorded; the procedure of the rollout with that map id is replaced, and the one replaced
-    // goes (DeleteThis) unless an open rollout holds it.
+    // goes (DeleteThis) unless an open rollout holds it: that rollout takes the new one.
     void SetUserDlgProc(MapID map, ParamMap2UserDlgProc* proc)
     {
         m_dlg_procs.push_back({map, proc});
         for (MapSpec& spec : map_specs) {
             if (spec.map_id != map) continue;
-            if (spec.user_dlg_proc && spec.user_dlg_proc != proc && !IsHeld(spec.user_dlg_proc))
-                spec.user_dlg_proc->DeleteThis();
+            ParamMap2UserDlgProc* old = spec.user_dlg_proc;
             spec.user_dlg_proc = proc;
+            if (old == proc) continue;
+            // An open rollout of the map changes to the new procedure (the host's side).
+            const bool held = old && IsHeld(old);
+            if (OpenRolloutProcHook()) OpenRolloutProcHook()(*this, map, old, proc);
+            if (old && !held) old->DeleteThis();
         }
+    }
+    // The host's side of SetUserDlgProc for an open rollout: its page takes the new procedure,
+    // lets the old one go (HostReleases, DeleteThis) and sends the new one WM_INITDIALOG.
+    using RolloutProcChange = void (*)(ParamBlockDesc2& desc, MapID map, ParamMap2UserDlgProc* old,
+                                       ParamMap2UserDlgProc* now);
+    static RolloutProcChange& OpenRolloutProcHook()
+    {
+        static RolloutProcChange hook = nullptr;
+        return hook;
     }
     // The host's rollouts: a rollout opened holds its procedure; closed, it lets it go (and the
     // description forgets it).

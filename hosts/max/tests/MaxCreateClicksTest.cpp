@@ -19,6 +19,7 @@
 #include "core/objects/host/RectStairObj.h"
 #include "core/objects/host/SphObj.h"
 #include "core/tools/NetTool.h"
+#include "hosts/max/MaxControlWindows.h"
 #include "hosts/max/MaxMouse.h"
 #include "hosts/max/MaxNumPanel.h"
 #include "hosts/max/tests/MaxObjCheck.h"
@@ -194,6 +195,29 @@ TEST_F(MaxCreateClicks, ABoxOfTwoByThreeByFour)
         EXPECT_EQ(stored, s.height);
         EXPECT_EQ(ClosedVolumeCheck(dir, meshNow("box_step.obj"), s.volume), "closed volume-ok\n") << s.height;
     }
+
+    // Edited: the height typed into its rollout (its spinner at 6, then the edit's enter message)
+    // opens and ends one undo step and rebuilds the box to 36 m³.
+    last->BeginEditParams(&ip, 0, nullptr);
+    MaxControl* height = nullptr;
+    MaxNumPanel* panel = last->PanelM();
+    for (int i = 0; i < panel->ChildCount(); ++i)
+        if (auto* c = dynamic_cast<MaxControl*>(panel->ChildAt(i)); c && c->ParamId() == 1416) height = c;
+    ASSERT_NE(height, nullptr);
+    HWND page = height->DialogWindow();
+    ASSERT_NE(page, nullptr);  // the rollout was laid out
+    {
+        SpinnerOf spin(page, height->ItemId() + 1);
+        ASSERT_TRUE(spin);
+        spin->SetValue(6.f, FALSE);
+    }
+    constexpr UINT kEditEnter = 0x0400 + 685;
+    const int before = maxsim::UndoSteps();
+    SendMessageW(page, kEditEnter, WPARAM(height->ItemId()), 0);
+    EXPECT_EQ(maxsim::UndoSteps(), before + 1);
+    EXPECT_EQ(std::wstring(maxsim::UndoStepName(before).data()), L"Parameter changed");
+    EXPECT_EQ(ClosedVolumeCheck(dir, meshNow("box6.obj"), 36), "closed volume-ok\n");
+    last->EndEditParams(&ip, 0, nullptr);
 }
 
 // A cylinder about the origin of radius 1 (centre, then a point on the circle), 2 high, "Sides"
