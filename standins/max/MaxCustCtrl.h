@@ -238,6 +238,7 @@ struct PageProcs {
     DLGPROC proc = nullptr;
     ParamMap2UserDlgProc* user = nullptr;
     ParamBlockDesc2* desc = nullptr;
+    MapID map = -1;
 };
 inline std::map<HWND, PageProcs>& Pages()
 {
@@ -313,6 +314,7 @@ inline std::vector<HWND> OpenParamMapRollouts(ParamBlockDesc2& desc)
             rollup->AddPage(page, (spec.rollup_flags & 1) == 0);
         Pages()[page].user = spec.user_dlg_proc;
         Pages()[page].desc = &desc;
+        Pages()[page].map = spec.map_id;
         if (spec.user_dlg_proc) desc.HostTakes(spec.user_dlg_proc);
         pages.push_back(page);
         if (spec.user_dlg_proc)
@@ -331,6 +333,25 @@ inline void CloseParamMapRollouts(const std::vector<HWND>& pages)
         if (procs.desc) procs.desc->HostReleases(procs.user);
         procs.user->DeleteThis();
     }
+}
+
+// A procedure set on an open rollout of a description: its page lets the old one go and takes
+// the new one, which gets WM_INITDIALOG.
+inline void ChangeRolloutProc(ParamBlockDesc2& desc, MapID map, ParamMap2UserDlgProc* old, ParamMap2UserDlgProc* now)
+{
+    for (auto& [page, procs] : Pages()) {
+        if (procs.desc != &desc || procs.map != map) continue;
+        if (procs.user) {
+            desc.HostReleases(procs.user);
+            procs.user->DeleteThis();
+        }
+        procs.user = now;
+        if (!now) continue;
+        desc.HostTakes(now);
+        now->DlgProc(GetCOREInterface()->GetTime(), nullptr, page, WM_INITDIALOG, 0, 0);
+        return;
+    }
+    (void)old;
 }
 
 inline const maxsim::ParamMapRollouts kParamMapRollouts{&OpenParamMapRollouts, &CloseParamMapRollouts};
@@ -355,6 +376,7 @@ inline void InstallCustomControls()
     win32_standin::AddSystemClass(page);
     maxsim::SetRollupPages(&maxcust::kRollupPages);
     maxsim::SetParamMapRollouts(&maxcust::kParamMapRollouts);
+    ParamBlockDesc2::OpenRolloutProcHook() = &maxcust::ChangeRolloutProc;
     maxsim::SetCustEditFactory(
         [](HWND window) -> ICustEdit* { return maxcust::StateOf(window) ? new CustEditWindow(window) : nullptr; });
 }

@@ -1,16 +1,22 @@
 // The host's parameter blocks as the plug-in uses them: the description (ParamBlockDesc2), whose
 // constructor and AddParam record their whole tag lists for exact comparison, and the block
-// (IParamBlock2) with values by id, time and tab index, table counts and sub-animation numbers.
-// Header-only: the description and the block stay inside the module in this stand-in.
+// (IParamBlock2) with values by id, time and tab index, table counts and sub-animation numbers; a
+// write while the host holds (theHold) puts an undo record of the parameter's old values.
+// Header-only: the description and the block stay inside the module in this stand-in; the scene
+// file reaches a block through its virtual slots (SuperClassID, Save, Load).
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "standins/max/MaxHold.h"
 #include "standins/max/MaxMesh.h"
+#include "standins/max/MaxPlugin.h"
 #include "standins/max/MaxSdk.h"
 
 using ParamID = short;
@@ -45,6 +51,8 @@ enum ParamType2 : int {
     TYPE_POINT4_TAB = 0x816,
 };
 inline constexpr int TYPE_TAB = 0x800;
+// The super-class of a parameter block.
+inline constexpr SClass_ID PARAMETER_BLOCK2_CLASS_ID = 0x82;
 inline constexpr int P_ANIMATABLE = 0x00000001;
 
 // The tags of a parameter's definition.
@@ -188,16 +196,29 @@ public:
         return place;
     }
     // Recorded; the procedure of the rollout with that map id is replaced, and the one replaced
-    // goes (DeleteThis) unless an open rollout holds it.
+    // goes (DeleteThis) unless an open rollout holds it: that rollout takes the new one.
     void SetUserDlgProc(MapID map, ParamMap2UserDlgProc* proc)
     {
         m_dlg_procs.push_back({map, proc});
         for (MapSpec& spec : map_specs) {
             if (spec.map_id != map) continue;
-            if (spec.user_dlg_proc && spec.user_dlg_proc != proc && !IsHeld(spec.user_dlg_proc))
-                spec.user_dlg_proc->DeleteThis();
+            ParamMap2UserDlgProc* old = spec.user_dlg_proc;
             spec.user_dlg_proc = proc;
+            if (old == proc) continue;
+            // An open rollout of the map changes to the new procedure (the host's side).
+            const bool held = old && IsHeld(old);
+            if (OpenRolloutProcHook()) OpenRolloutProcHook()(*this, map, old, proc);
+            if (old && !held) old->DeleteThis();
         }
+    }
+    // The host's side of SetUserDlgProc for an open rollout: its page takes the new procedure,
+    // lets the old one go (HostReleases, DeleteThis) and sends the new one WM_INITDIALOG.
+    using RolloutProcChange = void (*)(ParamBlockDesc2& desc, MapID map, ParamMap2UserDlgProc* old,
+                                       ParamMap2UserDlgProc* now);
+    static RolloutProcChange& OpenRolloutProcHook()
+    {
+        static RolloutProcChange hook = nullptr;
+        return hook;
     }
     // The host's rollouts: a rollout opened holds its procedure; closed, it lets it go (and the
     // description forgets it).
@@ -285,7 +306,9 @@ public:
         }
     }
     IParamBlock2& operator=(const IParamBlock2&) = delete;
+    ~IParamBlock2() override { *m_alive = false; }
     BlockID ID() const { return m_id; }
+    SClass_ID SuperClassID() override { return PARAMETER_BLOCK2_CLASS_ID; }
     ReferenceTarget* Clone(RemapDir& remap) override
     {
         auto* copy = new (std::nothrow) IParamBlock2(*this);
@@ -373,6 +396,65 @@ public:
         return e ? (v = e->ref, TRUE) : FALSE;
     }
 
+    // The values as the scene file keeps them: u16 block id, u32 parameter count, then per
+    // parameter i16 id, i32 type, i32 entry count and per entry a set byte (0 or 1) and, when set,
+    // the value: i32 (int, bool), f32 (float), 3, 4 or 12 f32 (point3, point4, matrix3), a
+    // present byte, u32 count and UTF-16 units (string); a reference keeps no value.
+    IOResult Save(ISave* isave) override
+    {
+        if (!isave) return IO_ERROR;
+        BlockWriter w{isave};
+        w.Put(std::uint16_t(m_id));
+        w.Put(std::uint32_t(m_params.size()));
+        for (const Param& p : m_params) {
+            w.Put(std::int16_t(p.id));
+            w.Put(std::int32_t(p.type));
+            w.Put(std::int32_t(p.count));
+            for (int k = 0; k < p.count; ++k) {
+                const Entry& e = p.EntryAt(k);
+                w.Put(std::uint8_t(e.set ? 1 : 0));
+                if (e.set) w.Value(p.type & ~TYPE_TAB, e);
+            }
+        }
+        return w.result;
+    }
+    // Reads what Save wrote into the entries this block declares under the same id and type (a
+    // table takes the stored count); values of other ids or types, or of another block id, are
+    // read over and dropped. IO_ERROR for a record cut short or a count larger than what is
+    // left; what was read before stays.
+    IOResult Load(ILoad* iload) override
+    {
+        if (!iload) return IO_ERROR;
+        BlockReader r{iload};
+        std::uint16_t block = 0;
+        std::uint32_t params = 0;
+        if (!r.Get(block) || !r.Get(params)) return IO_ERROR;
+        for (std::uint32_t n = 0; n < params; ++n) {
+            std::int16_t id = 0;
+            std::int32_t type = 0, count = 0;
+            // An entry takes one byte at least.
+            if (!r.Get(id) || !r.Get(type) || !r.Get(count) || count < 0 ||
+                std::uint64_t(count) > iload->CurChunkLengthLeft())
+                return IO_ERROR;
+            Param* p = block == m_id ? Find(ParamID(id)) : nullptr;
+            if (p && p->type != type) p = nullptr;
+            if (p && (p->type & TYPE_TAB)) p->Resize(count);
+            for (int k = 0; k < count; ++k) {
+                std::uint8_t set = 0;
+                Entry e;
+                if (!r.Get(set) || set > 1 || (set && !r.Value(type & ~TYPE_TAB, e))) return IO_ERROR;
+                e.set = set != 0;
+                if (p && k < p->count) {
+                    ReferenceTarget* const ref = p->EntryAt(k).ref;
+                    p->EntryAt(k) = std::move(e);
+                    p->EntryAt(k).ref = ref;
+                }
+            }
+            if (p) ++m_writes;
+        }
+        return IO_OK;
+    }
+
     // A table's entry count (1 for a single value, 0 for an unknown id).
     int Count(ParamID id) const
     {
@@ -384,6 +466,7 @@ public:
     {
         Param* p = Find(id);
         if (!p || !(p->type & TYPE_TAB) || n < 0) return -1;
+        Remember(id);
         p->Resize(n);
         ++m_writes;
         return n;
@@ -425,6 +508,130 @@ private:
             count = n;
         }
     };
+    struct BlockWriter {
+        ISave* save;
+        IOResult result = IO_OK;
+        template <class T>
+        void Put(const T& v)
+        {
+            if (result == IO_OK) result = save->Write(&v, ULONG(sizeof v), nullptr);
+        }
+        void Floats(const float* f, int n)
+        {
+            for (int i = 0; i < n; ++i) Put(f[i]);
+        }
+        void Value(int type, const Entry& e)
+        {
+            switch (type) {
+                case TYPE_INT:
+                case TYPE_BOOL:
+                    Put(std::int32_t(e.i));
+                    break;
+                case TYPE_FLOAT:
+                    Put(e.f);
+                    break;
+                case TYPE_POINT3:
+                case TYPE_POINT4: {
+                    const float f[4] = {e.p.x, e.p.y, e.p.z, e.p.w};
+                    Floats(f, type == TYPE_POINT3 ? 3 : 4);
+                    break;
+                }
+                case TYPE_MATRIX3:
+                    for (const Point3& row : e.m.row) {
+                        const float f[3] = {row.x, row.y, row.z};
+                        Floats(f, 3);
+                    }
+                    break;
+                case TYPE_STRING: {
+                    Put(std::uint8_t(e.text ? 1 : 0));
+                    if (!e.text) break;
+                    std::vector<std::uint16_t> units;
+                    for (wchar_t c : *e.text) {
+                        const auto u = std::uint32_t(c);
+                        if (u > 0xFFFF && u <= 0x10FFFF) {
+                            units.push_back(std::uint16_t(0xD800 + ((u - 0x10000) >> 10)));
+                            units.push_back(std::uint16_t(0xDC00 + ((u - 0x10000) & 0x3FF)));
+                        } else {
+                            units.push_back(std::uint16_t(u > 0xFFFF ? 0xFFFD : u));
+                        }
+                    }
+                    Put(std::uint32_t(units.size()));
+                    for (std::uint16_t u : units) Put(u);
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+    };
+    struct BlockReader {
+        ILoad* load;
+        template <class T>
+        bool Get(T& v)
+        {
+            return load->Read(&v, ULONG(sizeof v), nullptr) == IO_OK;
+        }
+        bool Floats(float* f, int n)
+        {
+            for (int i = 0; i < n; ++i)
+                if (!Get(f[i])) return false;
+            return true;
+        }
+        bool Value(int type, Entry& e)
+        {
+            switch (type) {
+                case TYPE_INT:
+                case TYPE_BOOL: {
+                    std::int32_t i = 0;
+                    if (!Get(i)) return false;
+                    e.i = i;
+                    return true;
+                }
+                case TYPE_FLOAT:
+                    return Get(e.f);
+                case TYPE_POINT3:
+                case TYPE_POINT4: {
+                    float f[4] = {0, 0, 0, 0};
+                    if (!Floats(f, type == TYPE_POINT3 ? 3 : 4)) return false;
+                    e.p = Point4(f[0], f[1], f[2], f[3]);
+                    return true;
+                }
+                case TYPE_MATRIX3:
+                    for (Point3& row : e.m.row) {
+                        float f[3];
+                        if (!Floats(f, 3)) return false;
+                        row = Point3(f[0], f[1], f[2]);
+                    }
+                    return true;
+                case TYPE_STRING: {
+                    std::uint8_t present = 0;
+                    std::uint32_t n = 0;
+                    if (!Get(present) || present > 1) return false;
+                    if (!present) return true;
+                    if (!Get(n) || n > load->CurChunkLengthLeft() / 2) return false;
+                    std::wstring text;
+                    for (std::uint32_t k = 0; k < n; ++k) {
+                        std::uint16_t u = 0;
+                        if (!Get(u)) return false;
+                        text.push_back(wchar_t(u));
+                        const std::size_t m = text.size();
+                        // A low half after a high half joins it.
+                        if (m >= 2 && u >= 0xDC00 && u < 0xE000 && std::uint32_t(text[m - 2]) >= 0xD800 &&
+                            std::uint32_t(text[m - 2]) < 0xDC00) {
+                            const std::uint32_t c =
+                                0x10000 + ((std::uint32_t(text[m - 2]) - 0xD800) << 10) + (u - 0xDC00);
+                            text.resize(m - 2);
+                            text.push_back(wchar_t(c));
+                        }
+                    }
+                    e.text.emplace(std::move(text));
+                    return true;
+                }
+                default:
+                    return true;
+            }
+        }
+    };
     // The place of the first parameter of id; -1 for an unknown id.
     int Place(ParamID id) const
     {
@@ -450,9 +657,44 @@ private:
             if ((p->type & ~TYPE_TAB) == t) return &p->EntryAt(tab);
         return nullptr;
     }
+    // For a write: the entry, its parameter's values kept for the host's undo while it holds.
     Entry* At(ParamID id, int tab, std::initializer_list<int> types)
     {
-        return const_cast<Entry*>(static_cast<const IParamBlock2*>(this)->At(id, tab, types));
+        auto* e = const_cast<Entry*>(static_cast<const IParamBlock2*>(this)->At(id, tab, types));
+        if (e) Remember(id);
+        return e;
+    }
+    // The undo record of one write: the parameter as it was; Restore keeps what it replaces for
+    // Redo. A block gone before its records does nothing on their undo.
+    class ValueRestore : public RestoreObj {
+    public:
+        ValueRestore(IParamBlock2& block, const Param& before)
+            : m_alive(block.m_alive), m_block(&block), m_before(before), m_after(before)
+        {
+        }
+        void Restore(int) override { Swap(m_before, m_after); }
+        void Redo() override { Swap(m_after, m_before); }
+
+    private:
+        // The parameter becomes to; what it held goes into keep.
+        void Swap(const Param& to, Param& keep)
+        {
+            if (!*m_alive) return;
+            Param* p = m_block->Find(to.id);
+            if (!p) return;
+            keep = *p;
+            *p = to;
+            ++m_block->m_writes;
+        }
+        std::shared_ptr<bool> m_alive;
+        IParamBlock2* m_block;
+        Param m_before, m_after;
+    };
+    void Remember(ParamID id)
+    {
+        if (!theHold.Holding()) return;
+        const Param* p = Find(id);
+        if (auto* r = p ? new (std::nothrow) ValueRestore(*this, *p) : nullptr) theHold.Put(r);
     }
     BOOL Wrote()
     {
@@ -463,6 +705,7 @@ private:
         : ReferenceTarget(), m_params(o.m_params), m_index(o.m_index), m_low(o.m_low), m_id(o.m_id)
     {
     }
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::vector<Param> m_params;
     // The place of the first parameter of each id, by id - m_low (-1: none).
     std::vector<int> m_index;

@@ -98,6 +98,8 @@ MAXSIM_API int HeldRecords();
 MAXSIM_API int UndoSteps();
 MAXSIM_API WStr UndoStepName(int i);
 MAXSIM_API RestoreObj* UndoStepRecord(int step, int i);
+// theHold emptied: its held records and steps deleted, its counts cleared (as Reset does).
+MAXSIM_API void ResetHold();
 // MAXScript: calls the global function of the name (null when there is none; its errors pass);
 // the functions alive; the scripts neither the material scan nor the Python form (in order); the
 // Python files run; the scan's answer FALSE after running (false by default); the Python form's

@@ -97,5 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     panel->EndEditObj();
     panel->SetParamBlock(nullptr);
     rollup = IRollupWindow();
+    // The blocks' undo records go with the run.
+    maxsim::ResetHold();
     return 0;
 }

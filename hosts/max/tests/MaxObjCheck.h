@@ -47,5 +47,7 @@ inline std::string ClosedVolumeCheck(const std::filesystem::path& dir, const std
            "    vol+=(A[0]*(B[1]*C[2]-B[2]*C[1])-A[1]*(B[0]*C[2]-B[2]*C[0])+A[2]*(B[0]*C[1]-B[1]*C[0]))/6\n"
            "want=float(sys.argv[2])\n"
            "print('closed' if closed else 'open', 'volume-ok' if abs(abs(vol)-want)<1e-9 else 'volume %r'%vol)\n";
-    return RunCommand("python3 '" + script + "' '" + obj + "' " + std::to_string(volume));
+    char want[32];
+    std::snprintf(want, sizeof want, "%.17g", volume);
+    return RunCommand("python3 '" + script + "' '" + obj + "' " + want);
 }

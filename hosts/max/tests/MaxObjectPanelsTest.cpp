@@ -6,11 +6,15 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/cell/requests/MessageCell.h"
+#include "core/edit/CircTool.h"
+#include "core/gx/panel/PanGroupControl.h"
 #include "core/library/host/ElementObj.h"
 #include "core/library/host/FenceObj.h"
 #include "core/library/host/ShinglesObj.h"
@@ -32,9 +36,14 @@
 #include "core/objects/host/SphObj.h"
 #include "core/objects/host/SpiralStairObj.h"
 #include "core/objects/host/WallObj.h"
+#include "core/options/Opt.h"
+#include "core/scene/Ucs.h"
+#include "core/tools/NetTool.h"
+#include "core/tools/RectTool.h"
 #include "hosts/max/MaxLanguage.h"
 #include "hosts/max/MaxNumPanel.h"
 #include "hosts/max/MaxTemplatePanels.h"
+#include "hosts/max/MaxValueControls.h"
 #include "hosts/max/tests/MaxFixture.h"
 #include "hosts/max/tests/MaxPanelDump.h"
 #include "hosts/max/tests/MaxRowValues.h"
@@ -710,6 +719,35 @@ TEST_F(MaxObjectPanels, ConditionsThroughTheWorkingPanels)
         {&Made<PipeObj>, "NetTool->Locked", "\"Locked\" NetTool->Locked", {{0, false}, {1, true}}},
         {&Made<NGonRoofObj>, "CircTool->Mode", "\"Radius B\"", {{0, false}, {3, true}}},
         {&Made<LineStairObj>, "CsTool->DepthType", "\"Height\" LineStairObj->Height", {{0, false}, {1, true}}},
+        {&Made<ArcStairObj>, "CsTool->DepthType", "\"Height\" ArcStairObj->Height", {{0, false}, {1, true}}},
+        {&Made<RectStairObj>, "CsTool->DepthType", "\"Height\" CsTool->Depth", {{0, false}, {1, true}}},
+        {&Made<SpiralStairObj>, "CsTool->DepthType", "\"Height\" SpiralStairObj->Height", {{0, false}, {1, true}}},
+        {&Made<FenceObj>,
+         "\"Enabled\" FenceObj->Data->EnabledCol",
+         "\"ColView\" FenceObj->Data->ColView",
+         {{0, false}, {1, true}}},
+        {&Made<FenceObj>,
+         "\"Enabled\" FenceObj->Data->EnabledCol",
+         "\"Enabled\" FenceObj->Data->EnabledCol",
+         {{0, true}, {1, true}}},
+        // An empty connector list: its preview, "Delete" and view off, "Add" on.
+        {&Made<ShinglesObj>, "ShinglesObj->ConnectorListAct", "\"Delete\" ShinglesObj", {{0, false}}},
+        {&Made<ShinglesObj>,
+         "ShinglesObj->ConnectorListAct",
+         "\"ConnectorShapeLib\" ShinglesObj->ConnectorShapeLib",
+         {{0, false}}},
+        {&Made<ShinglesObj>, "ShinglesObj->ConnectorListAct", "\"Add\" ShinglesObj", {{0, true}}},
+        // A corner not found: off whatever its value; a layer without a front shape: "Offset" off.
+        {&Made<WinDoorObj>, "RectTool->Corn->Left", "\"Left Corner\"", {{0, false}, {1, false}}},
+        {&Made<WinDoorObj>, "RectTool->Corn->Right", "\"Right Corner\"", {{0, false}, {1, false}}},
+        {&Made<WinDoorObj>,
+         "\"Enabled\" WinDoorObj->Data->Enabled1",
+         "\"Offset\" WinDoorObj->Data->Offset1",
+         {{0, false}, {1, false}}},
+        {&Made<WinDoorObj>,
+         "WinDoorObj->Data->View0->OptI",
+         "\"Offset\" WinDoorObj->Data->Offset0",
+         {{0, false}, {1, false}}},
     };
     for (const auto& c : cases) {
         std::unique_ptr<GObj> obj = c.make();
@@ -728,6 +766,108 @@ TEST_F(MaxObjectPanels, ConditionsThroughTheWorkingPanels)
             ASSERT_TRUE(SetRowValue(*panel, *setter, v));
             EXPECT_EQ(asked->IsEnabled(), on) << v;
         }
+    }
+}
+
+// Conditions on the tools' state: a window's corner rows once its build found the corner (and
+// the corner cell is enabled), the sphere's "Depth" for "DepthType" 1 with a linked depth not 0;
+// the three "Rotate Shape 90" buttons send their layers 0, 1, 2.
+TEST_F(MaxObjectPanels, ConditionsOnTheToolsStateAndTheRotateButtons)
+{
+    std::unique_ptr<GObj> window = Made<WinDoorObj>();
+    ObjPanel* panel = window->PanelM();
+    RectCorn* corn = static_cast<WinDoorObj&>(*window).ToolP()->CornP();
+    ASSERT_TRUE(panel && corn);
+    ObjPanelControl* left = RowOf(*panel, "\"Left Corner\"");
+    ObjPanelControl* right = RowOf(*panel, "\"Right Corner\"");
+    ASSERT_TRUE(left && right);
+    const struct {
+        int enabled;
+        bool foundLeft, foundRight, left, right;
+    } corners[] = {{1, false, false, false, false},
+                   {1, true, false, true, false},
+                   {1, false, true, false, true},
+                   {0, true, true, false, false},
+                   {1, true, true, true, true}};
+    for (const auto& c : corners) {
+        SCOPED_TRACE(std::to_string(c.enabled) + " " + std::to_string(c.foundLeft) + std::to_string(c.foundRight));
+        if (int* e = corn->TagValueAt(RectCorn::kEnabled)->IntM()) *e = c.enabled;
+        else if (auto* b = dynamic_cast<BoolCell*>(corn->TagValueAt(RectCorn::kEnabled)->Value()))
+            b->ValueM() = c.enabled;
+        corn->m_foundLeft = c.foundLeft;
+        corn->m_foundRight = c.foundRight;
+        EXPECT_EQ(left->IsEnabled(), c.left);
+        EXPECT_EQ(right->IsEnabled(), c.right);
+    }
+    std::vector<const PanBtnControl*> rotate;
+    const std::function<void(const HCell&)> walk = [&](const HCell& cell) {
+        for (int i = 0; i < cell.ChildCount(); ++i) {
+            const auto* b = dynamic_cast<const PanBtnControl*>(cell.ChildAt(i));
+            if (b && std::string(b->Label().Text()) == "Rotate Shape 90") rotate.push_back(b);
+            if (cell.ChildAt(i)) walk(*cell.ChildAt(i));
+        }
+    };
+    walk(*panel);
+    ASSERT_EQ(rotate.size(), 3u);
+    for (int l = 0; l < 3; ++l) {
+        SObject<Cell> sent = rotate[std::size_t(l)]->Script().ExeSM();
+        const auto* rot = dynamic_cast<const WinDoorObj_Rot90*>(sent.Obj());
+        ASSERT_NE(rot, nullptr) << l;
+        EXPECT_EQ(rot->Layer(), l);
+    }
+
+    // A wall's chain: "Locked" off while open, on once the phased chain of three points comes
+    // back onto its first point, and on while locked.
+    std::unique_ptr<GObj> wall = Made<WallObj>();
+    NetTool* chain = static_cast<WallObj&>(*wall).ToolP();
+    ObjPanelControl* locked = RowOf(*wall->PanelM(), "\"Locked\" NetTool->Locked");
+    ASSERT_TRUE(chain && locked && g_opt.Obj());
+    *g_opt->TagValueAt(Opt::kAutoLock)->IntM() = 0;
+    Ucs& ucs = *chain->WorkUcsM();
+    ucs.m_csys = CSys<double>::World();
+    ucs.m_defined = true;
+    *chain->TagValueAt(CsTool::kPhase)->IntM() = 1;
+    chain->Refresh();
+    using P = Vec3<double>;
+    for (const P& p : {P(0, 0, 0), P(4, 0, 0), P(4, 3, 0)}) chain->Add(p, true);
+    chain->Refresh();
+    EXPECT_FALSE(locked->IsEnabled());
+    chain->Add(P(0, 0, 0), true);
+    chain->Refresh();
+    ASSERT_TRUE(chain->IsLockable());
+    EXPECT_TRUE(locked->IsEnabled());
+    chain->LockUnLock();
+    chain->Refresh();
+    ASSERT_EQ(chain->LockedValue(), 1);
+    EXPECT_TRUE(locked->IsEnabled());
+
+    std::unique_ptr<GObj> sphere = Made<SphObj>();
+    CircTool* tool = static_cast<SphObj&>(*sphere).ToolP();
+    ObjPanelControl* depth = RowOf(*sphere->PanelM(), "\"Depth\" CircTool->SizeZ");
+    ASSERT_TRUE(tool && depth);
+    Tag* type = tool->TagValueAt(CsTool::kDepthType);
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(type->IntM(), nullptr);
+    // Unlinked, the depth counts as 0.
+    ASSERT_EQ(tool->DepthTagP(), nullptr);
+    for (int t : {0, 1}) {
+        *type->IntM() = t;
+        EXPECT_FALSE(depth->IsEnabled()) << t;
+    }
+    Tag* z = tool->TagValueAt(CircTool::kSizeZ);
+    ASSERT_NE(z, nullptr);
+    tool->SetDepth(*z);
+    auto* d = dynamic_cast<DblCell*>(z->Value());
+    ASSERT_NE(d, nullptr);
+    const struct {
+        int type;
+        double depth;
+        bool on;
+    } depths[] = {{0, 1.5, false}, {1, 1.5, true}, {1, 0, false}, {0, 0, false}};
+    for (const auto& c : depths) {
+        *type->IntM() = c.type;
+        d->ValueM() = c.depth;
+        EXPECT_EQ(depth->IsEnabled(), c.on) << c.type << " " << c.depth;
     }
 }
 
@@ -776,6 +916,42 @@ TEST_F(MaxObjectPanels, RangesThroughTheRows)
         EXPECT_NEAR(RowValue(*panel, control), c.cell, 1e-6);
         panel->SetParamBlock(nullptr);
     }
+}
+
+// Lengths are in system units and the rows show them unchanged: at 0.01 m per unit the wall's
+// default "Width" of 0.2 m (the options record's) holds and shows 20, and a width of 0.3 m holds
+// and shows 30, in its spinner and in its block.
+TEST_F(MaxObjectPanels, AtACentimetrePerUnitTheWallsWidthShowsSystemUnits)
+{
+    ASSERT_EQ(LibShutdown(), 1);
+    maxsim::SetMasterScale(0.01);
+    MaxUnload();
+    MaxLoad();
+    ASSERT_EQ(LibInitialize(), 1);
+    std::unique_ptr<GObj> wall = Made<WallObj>();
+    MaxNumPanel* panel = dynamic_cast<MaxNumPanel*>(wall->PanelM());
+    ASSERT_NE(panel, nullptr);
+    auto* width = dynamic_cast<MaxDblControl*>(RowOf(*panel, "\"Width\" NetTool->Width"));
+    ASSERT_NE(width, nullptr);
+    EXPECT_NEAR(RowValue(*panel, *width), 20.0, 1e-9);
+    EXPECT_NEAR(width->PanelValue(), 20.0, 1e-9);
+    Tag* tag = TagOfRow(*panel, *width);
+    auto* cell = tag ? dynamic_cast<DblCell*>(tag->Value()) : nullptr;
+    ASSERT_NE(cell, nullptr);
+    cell->ValueM() = 0.3 / 0.01;
+    EXPECT_NEAR(width->PanelValue(), 30.0, 1e-9);
+    IParamBlock2 block(*panel->DescUsedP());
+    panel->SetParamBlock(&block);
+    width->Dirty();
+    width->Refresh();
+    float shown = 0;
+    ASSERT_TRUE(block.GetValue(ParamID(width->ParamId()), 0, shown, FOREVER));
+    EXPECT_FLOAT_EQ(shown, 30.f);
+    // 45 typed comes back as 45 units (0.45 m).
+    block.SetValue(ParamID(width->ParamId()), 0, 45.f);
+    width->ImportFromParamBlock(0);
+    EXPECT_NEAR(RowValue(*panel, *width), 45.0, 1e-6);
+    panel->SetParamBlock(nullptr);
 }
 
 // A line stair's block as a scene of its first version holds it: its rows' ids of then, and the

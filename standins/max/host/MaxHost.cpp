@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/foundation/SafeSave.h"
+#include "standins/max/MaxParamBlock.h"
 #include "standins/max/MaxPlugin.h"
 #include "standins/max/MaxSim.h"
 #include "standins/win32/Win32StandIn.h"
@@ -286,6 +288,7 @@ constexpr std::uint16_t kClassChunk = 0x0101;
 constexpr std::uint16_t kNameChunk = 0x0102;
 constexpr std::uint16_t kTmChunk = 0x0103;
 constexpr std::uint16_t kObjectChunk = 0x0104;
+constexpr std::uint16_t kBlockChunk = 0x0105;
 
 template <class T>
 void Put(ISave& s, const T& v)
@@ -323,7 +326,7 @@ std::string MaxHost::NodeObj(INode* node)
     return text;
 }
 
-bool MaxHost::SaveToFile(const std::string& path, std::string& error)
+bool MaxHost::SaveToBytes(std::vector<std::uint8_t>& bytes, std::string& error)
 {
     ChunkSave save;
     for (INode* node : Nodes()) {
@@ -349,23 +352,46 @@ bool MaxHost::SaveToFile(const std::string& path, std::string& error)
         for (const Point3& r : tm.row) Put(save, r);
         save.EndChunk();
         save.BeginChunk(kObjectChunk);
-        const IOResult r = obj->Save(&save);
+        IOResult r = obj->Save(&save);
         save.EndChunk();
+        // The object's parameter blocks, each by its reference index.
+        for (int i = 0; r == IO_OK && i < obj->NumRefs(); ++i) {
+            ReferenceTarget* target = obj->GetReference(i);
+            if (!target || target->SuperClassID() != PARAMETER_BLOCK2_CLASS_ID) continue;
+            save.BeginChunk(kBlockChunk);
+            Put(save, std::uint32_t(i));
+            r = target->Save(&save);
+            save.EndChunk();
+        }
         save.EndChunk();
         if (r != IO_OK) {
             error = "an object did not save";
             return false;
         }
     }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bytes = save.Bytes();
+    return true;
+}
+
+bool MaxHost::SaveToFile(const std::string& path, std::string& error)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!SaveToBytes(bytes, error)) return false;
+    // Beside the old file first, renamed over it when every write, the sync and the close
+    // succeeded: a failed save leaves the old file as it was. (The host writes its files with
+    // POSIX calls, not through the plug-in's SysIO.)
+    const std::string temp = SafeSave::TempPath(path.c_str()).Text();
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) {
         error = "cannot write " + path;
         return false;
     }
     // An empty scene writes an empty file.
-    const bool ok =
-        save.Bytes().empty() || std::fwrite(save.Bytes().data(), 1, save.Bytes().size(), f) == save.Bytes().size();
-    if (std::fclose(f) != 0 || !ok) {
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = safe_save::SyncStream(f, &safe_save::DefaultSync) && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
         error = "cannot write " + path;
         return false;
     }
@@ -384,8 +410,13 @@ bool MaxHost::LoadFromFile(const std::string& path, std::string& error)
         error = "cannot read " + path;
         return false;
     }
+    return LoadFromBytes(bytes.data(), bytes.size(), error);
+}
+
+bool MaxHost::LoadFromBytes(const std::uint8_t* data, std::size_t size, std::string& error)
+{
     maxsim::ResetScene();
-    ChunkLoad load(bytes.data(), bytes.size());
+    ChunkLoad load(data, size);
     while (load.OpenChunk() == IO_OK) {
         if (load.CurChunkID() != kNodeChunk) {
             load.CloseChunk();
@@ -415,6 +446,11 @@ bool MaxHost::LoadFromFile(const std::string& path, std::string& error)
                     for (Point3& r : tm.row) ok = ok && Get(load, r);
                     break;
                 case kObjectChunk: {
+                    // One object a node.
+                    if (obj) {
+                        ok = false;
+                        break;
+                    }
                     ClassDesc* desc = nullptr;
                     for (int i = 0; i < maxsim::ClassDirectoryCount() && !desc; ++i)
                         if (ClassDesc* d = maxsim::ClassDirectoryAt(i);
@@ -422,6 +458,17 @@ bool MaxHost::LoadFromFile(const std::string& path, std::string& error)
                             desc = d;
                     obj = desc ? static_cast<Object*>(static_cast<Animatable*>(desc->Create(TRUE))) : nullptr;
                     ok = obj && obj->Load(&load) == IO_OK;
+                    break;
+                }
+                case kBlockChunk: {
+                    // Into the block the new object holds at that index; a block it does not hold
+                    // (or one before the object) is dropped.
+                    std::uint32_t index = 0;
+                    ok = Get(load, index);
+                    ReferenceTarget* target =
+                        ok && obj && index < std::uint32_t(obj->NumRefs()) ? obj->GetReference(int(index)) : nullptr;
+                    if (target && target->SuperClassID() == PARAMETER_BLOCK2_CLASS_ID)
+                        ok = target->Load(&load) == IO_OK;
                     break;
                 }
                 default:

@@ -4,6 +4,7 @@
 // classes. Wide texts of the plug-in are shown as UTF-8.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "standins/max/MaxMesh.h"
@@ -46,15 +47,19 @@ public:
     // The scene as a file of our chunk container: per node below the root (parent before its
     // children) a chunk 0x0100 holding 0x0101 its object's class (Class_ID a, b and super-class,
     // u32 each), 0x0102 its name (u32 count, UTF-16 units), 0x0103 its transform at time 0 (12
-    // floats) and 0x0104 the object's own chunks (its Save). Nodes without an object, or whose
-    // object fails to save, are refused with the text in error.
+    // floats), 0x0104 the object's own chunks (its Save) and per reference that is a parameter
+    // block a chunk 0x0105 (u32 reference index, then the block's Save). Nodes without an object,
+    // or whose object or block fails to save, are refused with the text in error. The file is
+    // written beside the old one and renamed over it only when every write succeeded.
     static bool SaveToFile(const std::string& path, std::string& error);
+    static bool SaveToBytes(std::vector<std::uint8_t>& bytes, std::string& error);
     // The scene reset, then each node's object made by the descriptor of its class (the class
-    // directory's; loading),
-    // loaded, put into a new node with its name and transform; the post-load callbacks after the
-    // last. False (what was read stays) for a file that does not parse, an unknown class or a
-    // load that fails.
+    // directory's; loading), loaded, its blocks loaded into the blocks it holds at the stored
+    // reference indices (others dropped), put into a new node with its name and transform; the
+    // post-load callbacks after the last. False (what was read stays) for a file that does not
+    // parse, an unknown class or a load that fails.
     static bool LoadFromFile(const std::string& path, std::string& error);
+    static bool LoadFromBytes(const std::uint8_t* data, std::size_t size, std::string& error);
     // The core interface's LoadFromFile and SaveToFile through these two, the Windows path mapped
     // into the sandbox (Load installs them and the module's class directory).
     static void InstallSceneFiles();

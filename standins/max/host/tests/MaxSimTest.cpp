@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "standins/max/MaxParamBlock.h"
 #include "standins/max/MaxSim.h"
 #include "standins/max/host/MaxHost.h"
 
@@ -83,6 +86,81 @@ TEST(MaxHostLoading, RefusesWithoutSandboxOrModule)
     std::string error;
     EXPECT_FALSE(host.Load("/nonexistent/kaldo_max.so", error));
     EXPECT_EQ(error, "no sandbox");
+}
+
+}  // namespace
+
+namespace {
+
+// A block's values through its scene-file form: texts beyond the basic plane, tables, unset
+// entries; a block of another description takes the ids and types it shares and drops the rest.
+TEST(MaxSim, ABlockComesBackFromItsSavedValues)
+{
+    ParamBlockDesc2 desc(3, L"saved");
+    desc.AddParam(ParamID(10), L"f", TYPE_FLOAT, 0, 0, p_end);
+    desc.AddParam(ParamID(11), L"t", TYPE_STRING, 0, 0, p_end);
+    desc.AddParam(ParamID(12), L"tab", TYPE_INT_TAB, 3, 0, 0, p_end);
+    desc.AddParam(ParamID(13), L"m", TYPE_MATRIX3, 0, 0, p_end);
+    desc.AddParam(ParamID(14), L"p", TYPE_POINT4, 0, 0, p_end);
+    IParamBlock2 saved(desc);
+    saved.SetValue(ParamID(10), 0, 2.5f);
+    saved.SetValue(ParamID(11), 0, L"a\U0001F600b");
+    saved.SetValue(ParamID(12), 0, 7, 0);
+    saved.SetValue(ParamID(12), 0, 9, 2);  // entry 1 stays unset
+    Matrix3 m;
+    m.SetRow(3, Point3(1, 2, 3));
+    saved.SetValue(ParamID(13), 0, m);
+    saved.SetValue(ParamID(14), 0, Point4(1, 2, 3, 4));
+    ChunkSave save;
+    save.BeginChunk(1);
+    ASSERT_EQ(saved.Save(&save), IO_OK);
+    save.EndChunk();
+
+    const auto load = [&](IParamBlock2& into) {
+        ChunkLoad l(save.Bytes().data(), save.Bytes().size());
+        EXPECT_EQ(l.OpenChunk(), IO_OK);
+        return into.Load(&l);
+    };
+    IParamBlock2 same(desc);
+    ASSERT_EQ(load(same), IO_OK);
+    float f = 0;
+    const MCHAR* t = nullptr;
+    int i = 0;
+    Matrix3 back;
+    Point4 p;
+    EXPECT_TRUE(same.GetValue(ParamID(10), 0, f, FOREVER) && f == 2.5f);
+    ASSERT_TRUE(same.GetValue(ParamID(11), 0, t, FOREVER) && t);
+    EXPECT_EQ(std::wstring(t), std::wstring(L"a\U0001F600b"));
+    EXPECT_EQ(same.Count(ParamID(12)), 3);
+    EXPECT_TRUE(same.GetValue(ParamID(12), 0, i, FOREVER, 2) && i == 9);
+    EXPECT_FALSE(same.IsSet(ParamID(12), 1));
+    EXPECT_TRUE(same.GetValue(ParamID(13), 0, back, FOREVER) && back.GetRow(3) == Point3(1, 2, 3));
+    EXPECT_TRUE(same.GetValue(ParamID(14), 0, p, FOREVER) && p == Point4(1, 2, 3, 4));
+
+    // Id 10 an int now, 11 gone, 12 a table still; another block id loads nothing.
+    ParamBlockDesc2 other(3, L"other");
+    other.AddParam(ParamID(10), L"f", TYPE_INT, 0, 0, p_end);
+    other.AddParam(ParamID(12), L"tab", TYPE_INT_TAB, 1, 0, 0, p_end);
+    IParamBlock2 changed(other);
+    ASSERT_EQ(load(changed), IO_OK);
+    EXPECT_FALSE(changed.IsSet(ParamID(10)));
+    EXPECT_EQ(changed.Count(ParamID(12)), 3);
+    ParamBlockDesc2 third(4, L"third");
+    third.AddParam(ParamID(10), L"f", TYPE_FLOAT, 0, 0, p_end);
+    IParamBlock2 elsewhere(third);
+    ASSERT_EQ(load(elsewhere), IO_OK);
+    EXPECT_FALSE(elsewhere.IsSet(ParamID(10)));
+
+    // Cut anywhere: an error, never a read past the chunk.
+    for (std::size_t cut = 6; cut + 1 < save.Bytes().size(); ++cut) {
+        std::vector<std::uint8_t> part(save.Bytes().begin(), save.Bytes().begin() + std::ptrdiff_t(cut));
+        const auto n = std::uint32_t(cut - 6);
+        std::memcpy(part.data() + 2, &n, 4);
+        ChunkLoad l(part.data(), part.size());
+        ASSERT_EQ(l.OpenChunk(), IO_OK);
+        IParamBlock2 b(desc);
+        EXPECT_EQ(b.Load(&l), IO_ERROR) << cut;
+    }
 }
 
 }  // namespace
