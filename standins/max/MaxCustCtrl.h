@@ -238,6 +238,7 @@ struct PageProcs {
     DLGPROC proc = nullptr;
     ParamMap2UserDlgProc* user = nullptr;
     ParamBlockDesc2* desc = nullptr;
+    MapID map = -1;
 };
 inline std::map<HWND, PageProcs>& Pages()
 {
@@ -313,6 +314,7 @@ inline std::vector<HWND> OpenParamMapRollouts(ParamBlockDesc2& desc)
             rollup->AddPage(page, (spec.rollup_flags & 1) == 0);
         Pages()[page].user = spec.user_dlg_proc;
         Pages()[page].desc = &desc;
+        Pages()[page].map = spec.map_id;
         if (spec.user_dlg_proc) desc.HostTakes(spec.user_dlg_proc);
         pages.push_back(page);
         if (spec.user_dlg_proc)
@@ -333,7 +335,25 @@ inline void CloseParamMapRollouts(const std::vector<HWND>& pages)
     }
 }
 
-inline const maxsim::ParamMapRollouts kParamMapRollouts{&OpenParamMapRollouts, &CloseParamMapRollouts};
+// A procedure set on a description while its rollout is open: the page holds it instead of the one
+// before (let go) and sends it WM_INITDIALOG, as at the opening.
+inline void UserProcOnOpenPage(ParamBlockDesc2& desc, MapID map, ParamMap2UserDlgProc* proc)
+{
+    for (auto& [page, procs] : Pages()) {
+        if (procs.desc != &desc || procs.map != map || procs.user == proc) continue;
+        if (ParamMap2UserDlgProc* old = procs.user) {
+            desc.HostReleases(old);
+            old->DeleteThis();
+        }
+        procs.user = proc;
+        desc.HostTakes(proc);
+        proc->DlgProc(GetCOREInterface()->GetTime(), nullptr, page, WM_INITDIALOG, 0, 0);
+        return;
+    }
+}
+
+inline const maxsim::ParamMapRollouts kParamMapRollouts{&OpenParamMapRollouts, &CloseParamMapRollouts,
+                                                        &UserProcOnOpenPage};
 
 }  // namespace maxcust
 

@@ -16,6 +16,13 @@
 using ParamID = short;
 using MapID = short;
 
+class ParamBlockDesc2;
+class ParamMap2UserDlgProc;
+namespace maxsim {
+// ParamBlockDesc2::SetUserDlgProc's host side: the installed rollouts' procSet, nothing without one.
+MAXSIM_API void UserDlgProcSet(ParamBlockDesc2& desc, MapID map, ParamMap2UserDlgProc* proc);
+}  // namespace maxsim
+
 struct Point4 {
     float x = 0, y = 0, z = 0, w = 0;
     Point4() = default;
@@ -198,6 +205,8 @@ public:
                 spec.user_dlg_proc->DeleteThis();
             spec.user_dlg_proc = proc;
         }
+        // The host's open rollout of the map takes the new procedure.
+        if (proc) maxsim::UserDlgProcSet(*this, map, proc);
     }
     // The host's rollouts: a rollout opened holds its procedure; closed, it lets it go (and the
     // description forgets it).

@@ -6,15 +6,19 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "core/objects/host/WallObj.h"
 #include "core/scene/Focus.h"
 #include "core/tools/panel/ToolPanels.h"
+#include "hosts/max/MaxControlWindows.h"
 #include "hosts/max/MaxMouse.h"
 #include "hosts/max/tests/MaxObjCheck.h"
 #include "hosts/max/tests/MaxObjectSupport.h"
+#include "hosts/max/tests/MaxPanelDump.h"
 #include "hosts/max/tests/MaxRowValues.h"
 #include "standins/max/host/MaxHost.h"
 #include "standins/win32/Win32GdiStandIn.h"
@@ -369,6 +373,88 @@ TEST_F(MaxMouseTest, AWallDrawnInTheTopViewIsAClosedSolid)
     // The host's vertices are floats: 0.15 is 0.15000000596, the volume 3 within a few 1e-7.
     EXPECT_EQ(ClosedVolumeCheck(dir, obj, 3.0, 1e-6), "closed volume-ok\n");
     std::filesystem::remove_all(dir);
+}
+
+// The working panel's row of the path ("NetTool->Width"); null without one.
+MaxControl* RowOf(HCell& cell, const std::string& path)
+{
+    for (int i = 0; i < cell.ChildCount(); ++i) {
+        HCell* child = cell.ChildAt(i);
+        if (auto* row = dynamic_cast<MaxControl*>(child); row && max_panel_dump::PathNames(row->Path()) == path)
+            return row;
+        if (MaxControl* found = child ? RowOf(*child, path) : nullptr) return found;
+    }
+    return nullptr;
+}
+
+// What a user does on the open rollouts: a number row's spinner set and its change message (0x658),
+// a choice row's button i clicked.
+void Spin(MaxObject& obj, const std::string& path, float value)
+{
+    MaxControl* row = RowOf(*obj.PanelM(), path);
+    ASSERT_NE(row, nullptr) << path;
+    HWND page = row->DialogWindow();
+    ASSERT_NE(page, nullptr) << path;
+    SpinnerOf spin(page, row->ItemId() + 1);
+    ASSERT_TRUE(spin) << path;
+    spin->SetValue(value, FALSE);
+    EXPECT_EQ(SendMessageW(page, 0x658, WPARAM(row->ItemId() + 1), 0), 1);
+}
+void Choose(MaxObject& obj, const std::string& path, int i)
+{
+    MaxControl* row = RowOf(*obj.PanelM(), path);
+    ASSERT_NE(row, nullptr) << path;
+    ASSERT_NE(row->DialogWindow(), nullptr) << path;
+    SendMessageW(row->DialogWindow(), WM_COMMAND, WPARAM(row->ItemId() + i), 0);
+}
+
+double VolumeOf(const Mesh& mesh)
+{
+    double v = 0;
+    for (int i = 0; i < mesh.getNumFaces(); ++i) {
+        const Face& f = mesh.face(i);
+        const Point3 &a = mesh.getVert(int(f.v[0])), &b = mesh.getVert(int(f.v[1])), &c = mesh.getVert(int(f.v[2]));
+        v += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+              double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+              double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) /
+             6;
+    }
+    return std::fabs(v);
+}
+
+// The wall set up on its creation rollouts (0.3 wide, "Center", 3D, 2.5 high), drawn from (0, 0)
+// to (6, 0), then edited on its rollouts to 0.5 wide.
+TEST_F(MaxMouseTest, AWallSetOnItsRolloutsAndEditedThere)
+{
+    MaxObject* wall = NewObject(WallObj::kShortKey);
+    node = NodeOf(wall, L"W");
+    view.scale = 0.02f;
+    IObjParam ip;
+    wall->BeginEditParams(&ip, BEGIN_EDIT_CREATE, nullptr);
+    Spin(*wall, "NetTool->Width", 0.3f);
+    Choose(*wall, "NetTool->Side", 2);
+    Choose(*wall, "CsTool->DepthType", 1);
+    Spin(*wall, "WallObj->Height", 2.5f);
+    MaxCreateMouseCallBack& cb = *MaxCreateMouseCallBack::Get();
+    Matrix3 mat;
+    for (const auto& [msg, flags, x] : {std::tuple{MOUSE_POINT, MOUSE_LBUTTON, 0},
+                                        {MOUSE_POINT, 0, 0},
+                                        {MOUSE_FREEMOVE, 0, 3},
+                                        {MOUSE_POINT, MOUSE_LBUTTON, 6},
+                                        {MOUSE_POINT, 0, 6},
+                                        {MOUSE_PROPCLICK, 0, 6}})
+        cb.proc(&view, msg, 0, flags, Pixel(x, 0), mat);
+    wall->EndEditParams(&ip, 0, nullptr);
+    wall->BuildGObj();
+    ASSERT_EQ(wall->MeshM().getNumFaces(), 12);
+    EXPECT_NEAR(VolumeOf(wall->MeshM()), 4.5, 1e-6);  // float vertices: 0.15 is 0.15000000596
+
+    wall->BeginEditParams(&ip, 0, nullptr);
+    Spin(*wall, "NetTool->Width", 0.5f);
+    wall->EndEditParams(&ip, 0, nullptr);
+    wall->BuildGObj();
+    ASSERT_EQ(wall->MeshM().getNumFaces(), 12);
+    EXPECT_NEAR(VolumeOf(wall->MeshM()), 7.5, 1e-9);
 }
 
 }  // namespace
