@@ -45,9 +45,10 @@ bool ParseLine(const std::string& line, MaxHostStep& step, bool& empty, std::str
         const char* name;
         MaxHostStep::Kind kind;
         std::size_t words;
-    } plain[] = {{"create", MaxHostStep::kCreate, 2}, {"edit", MaxHostStep::kEdit, 1},  {"end", MaxHostStep::kEnd, 0},
-                 {"nodes", MaxHostStep::kNodes, 0},   {"obj", MaxHostStep::kObj, 2},    {"save", MaxHostStep::kSave, 1},
-                 {"load", MaxHostStep::kLoad, 1},     {"reset", MaxHostStep::kReset, 0}};
+    } plain[] = {
+        {"create", MaxHostStep::kCreate, 2}, {"edit", MaxHostStep::kEdit, 1},   {"end", MaxHostStep::kEnd, 0},
+        {"nodes", MaxHostStep::kNodes, 0},   {"obj", MaxHostStep::kObj, 2},     {"save", MaxHostStep::kSave, 1},
+        {"load", MaxHostStep::kLoad, 1},     {"reset", MaxHostStep::kReset, 0}, {"draw", MaxHostStep::kDraw, 1}};
     for (const auto& p : plain) {
         if (verb != p.name) continue;
         step.kind = p.kind;
@@ -221,6 +222,18 @@ bool Step(MaxHost& host, Session& s, const MaxHostStep& step, std::string& why)
                 return false;
             std::printf("%s %s\n", step.kind == MaxHostStep::kSave ? "save" : "load", step.words[0].c_str());
             return true;
+        case MaxHostStep::kDraw: {
+            GraphicsWindow& gw = *s.view.getGW();
+            gw.items.clear();
+            for (INode* n : MaxHost::Nodes())
+                if (Object* obj = n->GetObjectRef()) obj->Display(GetCOREInterface()->GetTime(), n, &s.view, 0);
+            if (!MaxHost::WritePng(gw, step.words[0])) {
+                why = step.words[0] + " not written";
+                return false;
+            }
+            std::printf("draw %s: %zu items\n", step.words[0].c_str(), gw.items.size());
+            return true;
+        }
         case MaxHostStep::kReset:
             if (s.object) {
                 why = "an object is open; end it first";

@@ -10,6 +10,8 @@
 //   press X Y | release X Y | drag X Y | move X Y | rightclick X Y | dblclick X Y
 //                          the left button down, up, a move with it down, a move without it, the
 //                          right button, a double click
+//   draw FILE              the view redrawn (every node's object displays itself in it), its
+//                          recording rasterised into a PNG
 //   nodes                  one line per node: name, faces of its mesh
 //   obj NAME FILE          the node's mesh as OBJ
 //   save FILE | load FILE | reset   the scene written, read (reset first), reset
@@ -22,7 +24,7 @@
 class MaxHost;
 
 struct MaxHostStep {
-    enum Kind { kCreate, kEdit, kEnd, kMouse, kNodes, kObj, kSave, kLoad, kReset } kind = kEnd;
+    enum Kind { kCreate, kEdit, kEnd, kMouse, kNodes, kObj, kSave, kLoad, kReset, kDraw } kind = kEnd;
     int line = 0;
     // kMouse: the host message (MOUSE_POINT, MOUSE_MOVE, MOUSE_FREEMOVE, MOUSE_PROPCLICK,
     // MOUSE_DBLCLICK) and its flags.

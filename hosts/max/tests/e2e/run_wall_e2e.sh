@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CTest max_wall_e2e: maxhost runs wall_top.mhs on the module (a leak report fails the run): one
 # node "W" whose mesh assimp reads with 2 faces, the band 6 long and 0.2 wide (its area 1.2 within
-# 1e-6: the host's vertices are floats), the same mesh after the scene was saved, reset and loaded.
+# 1e-6: the host's vertices are floats), the same mesh after the scene was saved, reset and loaded,
+# and the display helper's drawing of its edit equal to wall_edit.png.
 #   run_wall_e2e.sh MAXHOST MODULE WORK_DIR
 set -u
 MAXHOST="$1"
@@ -21,6 +22,7 @@ rm -rf "$WORK" && mkdir -p "$WORK" && cd "$WORK" || fail "no work folder $WORK"
 faces="$(assimp info wall.obj 2>&1 | sed -n 's/^Faces: *//p')"
 [ "$faces" = 2 ] || fail "assimp reads $faces faces"
 cmp -s wall.obj wall_loaded.obj || fail "the loaded scene's mesh differs"
+cmp -s wall_edit.png "$HERE/wall_edit.png" || fail "the edit's drawing differs from wall_edit.png (written to $WORK)"
 python3 - wall.obj <<'PY' || fail "the band's area"
 import sys
 v = []

@@ -26,6 +26,7 @@ std::size_t WordsOf(MaxHostStep::Kind kind)
         case MaxHostStep::kEdit:
         case MaxHostStep::kSave:
         case MaxHostStep::kLoad:
+        case MaxHostStep::kDraw:
             return 1;
         default:
             return 0;

@@ -23,7 +23,7 @@ TEST(MaxHostScript, StepsByVerb)
         "rightclick 6 0\n"
         "dblclick 1e2 0\n"
         "end\r\n"
-        "edit W\nnodes\nobj W w.obj\nsave s.scene\nreset\nload s.scene\n";
+        "edit W\nnodes\nobj W w.obj\nsave s.scene\nreset\nload s.scene\ndraw d.png\n";
     std::vector<MaxHostStep> steps;
     std::string error;
     ASSERT_TRUE(ParseMaxHostScript(text, steps, error)) << error;
@@ -47,6 +47,7 @@ TEST(MaxHostScript, StepsByVerb)
         {MaxHostStep::kSave, 14, 0, 0, 0, 0, {"s.scene"}},
         {MaxHostStep::kReset, 15, 0, 0, 0, 0, {}},
         {MaxHostStep::kLoad, 16, 0, 0, 0, 0, {"s.scene"}},
+        {MaxHostStep::kDraw, 17, 0, 0, 0, 0, {"d.png"}},
     };
     ASSERT_EQ(steps.size(), std::size(want));
     for (std::size_t i = 0; i < steps.size(); ++i) {
