@@ -168,6 +168,23 @@ TEST_F(MaxWrapOpsTest, OneHostUndoRestoresEachOperation)
         scene->SyncAll();
         EXPECT_EQ(SceneOf(), after);
     }
+    // The clone nodes a utility let go come back.
+    maxsim::ResetScene();
+    scene->SyncAll();
+    PlacedBox(L"a", 0);
+    scene->SyncAll();
+    SSlave<Wrap> source = WrapOfNode(*scene, MaxHost::Nodes()[0]);
+    ASSERT_NE(source.Obj(), nullptr);
+    OneEntryUtil util;
+    EXPECT_EQ(util.RefreshWrapClones(*source.Obj(), 0, 2, *scene), 2);
+    const std::vector<std::string> cloned = SceneOf();
+    ASSERT_EQ(cloned.size(), 3u);
+    scene->UndoM()->Begin("Cmd", "x");
+    EXPECT_EQ(util.RefreshWrapClones(*source.Obj(), 0, 0, *scene), 0);
+    scene->UndoM()->End("Changed");
+    EXPECT_EQ(Count(), 1);
+    ASSERT_TRUE(maxsim::HostUndo());
+    EXPECT_EQ(SceneOf(), cloned);
 }
 
 }  // namespace
