@@ -86,6 +86,10 @@ void Scene::SyncSel()
 }
 
 SSlave<Wrap> Scene::CreateGObjNode(const char*, unsigned long long) { return SSlave<Wrap>(); }
+SSlave<Wrap> Scene::CreateGObjNodeGrowing(const char* name, unsigned long long key, int)
+{
+    return CreateGObjNode(name, key);
+}
 SSlave<Wrap> Scene::CreateKaldoObjNode(const char*, int) { return SSlave<Wrap>(); }
 SSlave<Wrap> Scene::CreatePlatfMeshNode(const char*, Elements&, int) { return SSlave<Wrap>(); }
 bool Scene::DeleteNode(SSlave<Wrap> w) { return Wrap::DeleteNode(w); }
@@ -384,7 +388,7 @@ bool Scene::CMD_CreateGObj(Scene& scene, const char* name, const char* className
     const s_CellDescriptor* d = key ? Cell::FindDescriptor(key) : nullptr;
     const bool made = d && d->Create && d->Create != &CellFactoryMakingNothing &&
                       (key == GObj::kShortKey || Cell::IsInherited(key, GObj::kShortKey));
-    SSlave<Wrap> node = made ? scene.CreateGObjNode(name ? name : "", key) : SSlave<Wrap>();
+    SSlave<Wrap> node = made ? scene.CreateGObjNodeGrowing(name ? name : "", key, 1) : SSlave<Wrap>();
     Wrap* w = node.Obj();
     GObj* obj = w ? w->GObjM() : nullptr;
     if (!obj) {

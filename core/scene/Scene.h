@@ -74,6 +74,9 @@ public:
     // handed to the scene (MoveWrap); an empty handle when the host makes none (LightWave has no
     // factory, so the base makes nothing).
     virtual SSlave<Wrap> CreateGObjNode(const char* name, unsigned long long key);
+    // The same with the step by which the scene's wrap lists grow for the new node (the scene
+    // commands give theirs); the base forwards to CreateGObjNode.
+    virtual SSlave<Wrap> CreateGObjNodeGrowing(const char* name, unsigned long long key, int growth);
     // The host's node factories of collapsing and converting: a new product-mesh-object node,
     // respectively a plain mesh node from the output of elem, named name and handed to the scene
     // (the flags are the host's). The base makes none (the LightWave build has no factory).

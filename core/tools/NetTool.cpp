@@ -708,9 +708,9 @@ void NetTool::Refresh()
         RefreshLockStartEnd();
         // 4.
         if (IsLastDist())
-            if (DblCell* c = dynamic_cast<DblCell*>(DistDirtSynap())) c->ValueM() = DistanceLast();
+            if (DblCell* c = dynamic_cast<DblCell*>(DistDirtSynap())) c->ValueM() = m_shownDist = DistanceLast();
         if (IsLastAngle())
-            if (DblCell* c = dynamic_cast<DblCell*>(AngleDirtSynap())) c->ValueM() = AngleLast();
+            if (DblCell* c = dynamic_cast<DblCell*>(AngleDirtSynap())) c->ValueM() = m_shownAngle = AngleLast();
         // 5.
         RefreshOrigin(ModeValue() == 1 || IsUcsModeAutoFix());
         // 6.
@@ -806,11 +806,13 @@ void NetTool::RefreshDistAngle()
 {
     if (Tag* t = TagValueAt(kDist); t && t->IsDirty()) {
         t->Refresh();
-        ChangeDistance(DblOf(t));
+        if (const double d = DblOf(t); d != m_shownDist) ChangeDistance(d);
     }
     if (Tag* t = TagValueAt(kAngle); t && t->IsDirty()) {
         t->Refresh();
-        ChangeAngle(DblOf(t));
+        const double a = DblOf(t);
+        if (a == m_shownAngle) return;
+        ChangeAngle(a);
         // The angle moves the editing copy only; its point and handle follow now, before the
         // read-back and before the base's refresh settles the copy (the edit would be lost).
         RefreshPoints();

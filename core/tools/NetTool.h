@@ -258,4 +258,9 @@ private:
     void SetIntDirect(int position, int v);
     // "PointI" := i through its dependants, the tag dirtied.
     void SetPointI(int i);
+
+    // "Dist" and "Angle" as the refresh last wrote them (their initial 0 before any): a dirty
+    // value equal to it was not typed (stale, or dirtied with the whole object) and moves nothing.
+    double m_shownDist = 0.0;
+    double m_shownAngle = 0.0;
 };

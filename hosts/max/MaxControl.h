@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <system_error>
 
 #include "core/foundation/Log.h"
 #include "core/foundation/SysIO.h"
@@ -142,6 +144,16 @@ public:
     }
     // A float from the host as a double, values within 1e-10 of 0 made 0.
     static double SnapToZero(double x) { return x > -1e-10 && x < 1e-10 ? 0.0 : x; }
+    // A float from the host as the shortest decimal that reads back as it (0.3f as 0.3, not
+    // 0.30000001192092896), then snapped as above.
+    static double SnapToZero(float x)
+    {
+        char text[32];
+        double d = x;
+        if (const auto r = std::to_chars(text, text + sizeof text, x); r.ec == std::errc())
+            std::from_chars(text, r.ptr, d);
+        return SnapToZero(d);
+    }
     // Saturating: above the float range +inf, below it -inf (NaN stays NaN).
     static float ToFloat(double x)
     {

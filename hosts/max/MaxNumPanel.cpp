@@ -19,6 +19,7 @@
 #include "hosts/max/MaxText.h"
 #include "hosts/max/MaxValueControls.h"
 #include "hosts/max/MaxWrap.h"
+#include "standins/max/MaxHold.h"
 
 Container<st_HandlePanel> s_handle_panels;
 
@@ -510,6 +511,27 @@ void MaxNumPanel::EndEditUtil()
 void MaxNumPanel::ResetControls()
 {
     EachRow([](MaxControl& c, int) { c.ImportFromParamBlock(0); });
+}
+
+namespace {
+// The row and the rows below it dirtied, so that their refresh writes their values.
+void DirtyRows(MaxControl& row)
+{
+    row.Dirty();
+    for (int i = 0; i < row.ChildCount(); ++i)
+        if (auto* child = dynamic_cast<MaxControl*>(row.ChildAt(i))) DirtyRows(*child);
+}
+}  // namespace
+
+void MaxNumPanel::WriteParamBlock()
+{
+    if (!m_param_block) return;
+    theHold.Suspend();
+    EachRow([](MaxControl& c, int) {
+        DirtyRows(c);
+        c.Refresh();
+    });
+    theHold.Resume();
 }
 
 void MaxNumPanel::TouchRefreshParam()

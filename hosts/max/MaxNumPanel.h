@@ -95,6 +95,9 @@ public:
     void BeginEditUtil();
     void EndEditUtil();
     void ResetControls();
+    // Every row's value into the block, outside the undo: a block made from the description holds
+    // the description's defaults, which ResetControls would otherwise read into the cells.
+    void WriteParamBlock();
     void TouchRefreshParam();
     // Nothing without a block (the matrix left as it was).
     void SetNodeMatrix(const Matrix3& transform, TimeValue t);

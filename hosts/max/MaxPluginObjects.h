@@ -25,8 +25,12 @@ public:
     {
         Desc()->MakeAutoParamBlocks(this);
         m_obj.IniObj();
-        // IniObj prepares the panel afresh: it works on the object's block.
-        if (MaxNumPanel* panel = PanelM()) panel->SetParamBlock(pblock);
+        // IniObj prepares the panel afresh: it works on the object's block, which starts from the
+        // new object's values.
+        if (MaxNumPanel* panel = PanelM()) {
+            panel->SetParamBlock(pblock);
+            panel->WriteParamBlock();
+        }
     }
     // Handles read null before X goes.
     ~MaxObjT() override { ThisSM()->DetachObj(); }

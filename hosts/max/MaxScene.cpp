@@ -146,7 +146,12 @@ void MaxScene::ExecuteSceneCommand(ScnCmd& command, Scene& scene)
 // ---- the node factories ----
 SSlave<Wrap> MaxScene::CreateGObjNode(const char* name, unsigned long long key)
 {
-    return MaxWrap::CreateNode(*this, name, key, 16);
+    return CreateGObjNodeGrowing(name, key, 16);
+}
+
+SSlave<Wrap> MaxScene::CreateGObjNodeGrowing(const char* name, unsigned long long key, int growth)
+{
+    return MaxWrap::CreateNode(*this, name, key, growth);
 }
 
 SSlave<Wrap> MaxScene::CreateKaldoObjNode(const char* name, int flags)

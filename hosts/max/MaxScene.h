@@ -39,6 +39,7 @@ public:
     BUndo* UndoM() override { return &m_maxUndo; }
     // MaxWrap::CreateNode with growth 16, respectively the product mesh object's key and flags.
     SSlave<Wrap> CreateGObjNode(const char* name, unsigned long long key) override;
+    SSlave<Wrap> CreateGObjNodeGrowing(const char* name, unsigned long long key, int growth) override;
     SSlave<Wrap> CreateKaldoObjNode(const char* name, int flags) override;
     // MaxWrap::CreateMeshObj; MaxWrap::DeleteNode; new MaxElements.
     SSlave<Wrap> CreatePlatfMeshNode(const char* name, Elements& elem, int flags) override;

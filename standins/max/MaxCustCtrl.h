@@ -335,26 +335,25 @@ inline void CloseParamMapRollouts(const std::vector<HWND>& pages)
     }
 }
 
-// A procedure set on an open rollout of a description: its page lets the old one go and takes
-// the new one, which gets WM_INITDIALOG.
-inline void ChangeRolloutProc(ParamBlockDesc2& desc, MapID map, ParamMap2UserDlgProc* old, ParamMap2UserDlgProc* now)
+// A procedure set on a description while its rollout is open: the page holds it instead of the one
+// before (let go) and sends it WM_INITDIALOG, as at the opening.
+inline void UserProcOnOpenPage(ParamBlockDesc2& desc, MapID map, ParamMap2UserDlgProc* proc)
 {
     for (auto& [page, procs] : Pages()) {
-        if (procs.desc != &desc || procs.map != map) continue;
-        if (procs.user) {
-            desc.HostReleases(procs.user);
-            procs.user->DeleteThis();
+        if (procs.desc != &desc || procs.map != map || procs.user == proc) continue;
+        if (ParamMap2UserDlgProc* old = procs.user) {
+            desc.HostReleases(old);
+            old->DeleteThis();
         }
-        procs.user = now;
-        if (!now) continue;
-        desc.HostTakes(now);
-        now->DlgProc(GetCOREInterface()->GetTime(), nullptr, page, WM_INITDIALOG, 0, 0);
+        procs.user = proc;
+        desc.HostTakes(proc);
+        proc->DlgProc(GetCOREInterface()->GetTime(), nullptr, page, WM_INITDIALOG, 0, 0);
         return;
     }
-    (void)old;
 }
 
-inline const maxsim::ParamMapRollouts kParamMapRollouts{&OpenParamMapRollouts, &CloseParamMapRollouts};
+inline const maxsim::ParamMapRollouts kParamMapRollouts{&OpenParamMapRollouts, &CloseParamMapRollouts,
+                                                        &UserProcOnOpenPage};
 
 }  // namespace maxcust
 
@@ -376,7 +375,6 @@ inline void InstallCustomControls()
     win32_standin::AddSystemClass(page);
     maxsim::SetRollupPages(&maxcust::kRollupPages);
     maxsim::SetParamMapRollouts(&maxcust::kParamMapRollouts);
-    ParamBlockDesc2::OpenRolloutProcHook() = &maxcust::ChangeRolloutProc;
     maxsim::SetCustEditFactory(
         [](HWND window) -> ICustEdit* { return maxcust::StateOf(window) ? new CustEditWindow(window) : nullptr; });
 }

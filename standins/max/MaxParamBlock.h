@@ -22,6 +22,13 @@
 using ParamID = short;
 using MapID = short;
 
+class ParamBlockDesc2;
+class ParamMap2UserDlgProc;
+namespace maxsim {
+// ParamBlockDesc2::SetUserDlgProc's host side: the installed rollouts' procSet, nothing without one.
+MAXSIM_API void UserDlgProcSet(ParamBlockDesc2& desc, MapID map, ParamMap2UserDlgProc* proc);
+}  // namespace maxsim
+
 struct Point4 {
     float x = 0, y = 0, z = 0, w = 0;
     Point4() = default;
@@ -202,23 +209,12 @@ public:
         m_dlg_procs.push_back({map, proc});
         for (MapSpec& spec : map_specs) {
             if (spec.map_id != map) continue;
-            ParamMap2UserDlgProc* old = spec.user_dlg_proc;
+            if (spec.user_dlg_proc && spec.user_dlg_proc != proc && !IsHeld(spec.user_dlg_proc))
+                spec.user_dlg_proc->DeleteThis();
             spec.user_dlg_proc = proc;
-            if (old == proc) continue;
-            // An open rollout of the map changes to the new procedure (the host's side).
-            const bool held = old && IsHeld(old);
-            if (OpenRolloutProcHook()) OpenRolloutProcHook()(*this, map, old, proc);
-            if (old && !held) old->DeleteThis();
         }
-    }
-    // The host's side of SetUserDlgProc for an open rollout: its page takes the new procedure,
-    // lets the old one go (HostReleases, DeleteThis) and sends the new one WM_INITDIALOG.
-    using RolloutProcChange = void (*)(ParamBlockDesc2& desc, MapID map, ParamMap2UserDlgProc* old,
-                                       ParamMap2UserDlgProc* now);
-    static RolloutProcChange& OpenRolloutProcHook()
-    {
-        static RolloutProcChange hook = nullptr;
-        return hook;
+        // The host's open rollout of the map takes the new procedure.
+        if (proc) maxsim::UserDlgProcSet(*this, map, proc);
     }
     // The host's rollouts: a rollout opened holds its procedure; closed, it lets it go (and the
     // description forgets it).

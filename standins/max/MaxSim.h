@@ -4,6 +4,7 @@
 
 #include "standins/max/MaxSdk.h"
 
+class ParamMap2UserDlgProc;
 class RestoreObj;
 class Value;
 
@@ -115,6 +116,8 @@ MAXSIM_API void SetPythonAnswer(bool ran);
 struct ParamMapRollouts {
     std::vector<HWND> (*open)(ParamBlockDesc2& desc);
     void (*close)(const std::vector<HWND>& pages);
+    // A user procedure set on a description while its rollout is open: the open page takes it.
+    void (*procSet)(ParamBlockDesc2& desc, short map, ParamMap2UserDlgProc* proc) = nullptr;
 };
 MAXSIM_API void SetParamMapRollouts(const ParamMapRollouts* rollouts);
 MAXSIM_API int BaseClones();

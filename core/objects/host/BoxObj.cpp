@@ -111,7 +111,7 @@ void BoxObj::CMD_CreateBox(Scene& scene)
 {
     BUndo* undo = scene.UndoM();
     if (undo) undo->Begin("CMD", "BoxObj");
-    SSlave<Wrap> node = scene.CreateGObjNode("BoxObj", kShortKey);
+    SSlave<Wrap> node = scene.CreateGObjNodeGrowing("BoxObj", kShortKey, 16);
     if (undo) undo->End(LWMakeString("Object created"));
 }
 

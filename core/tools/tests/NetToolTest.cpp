@@ -436,6 +436,27 @@ TEST_F(NetToolTest, DistanceAndAngleReadBackOnlyForTheLastHandle)
     EXPECT_NEAR(ch.tool.DistanceLast(), 4.0, 1e-12);
 }
 
+TEST_F(NetToolTest, ADistanceOrAngleDirtiedButNotTypedMovesNothing)
+{
+    // The whole tool dirtied before each click, as an owner's editing start does: "Dist" and
+    // "Angle" hold their first 0, then the read-back of the chain before the new point.
+    Chain ch;
+    ch.tool.DirtyRecur();
+    ch.Click({V3(0, 0, 0), V3(3, 4, 0)});
+    EXPECT_NEAR((ch.HndPos(1) - V3(3, 4, 0)).Length(), 0.0, 1e-12);
+    ch.tool.DirtyRecur();
+    ch.Click({V3(6, 4, 0)});
+    EXPECT_NEAR((ch.HndPos(2) - V3(6, 4, 0)).Length(), 0.0, 1e-12);
+    ch.tool.DirtyRecur();
+    ch.tool.Refresh();
+    EXPECT_NEAR((ch.HndPos(2) - V3(6, 4, 0)).Length(), 0.0, 1e-12);
+    // Typed, even the value of another segment, they still move the last point.
+    static_cast<DblCell*>(ch.tool.DistDirtSynap())->ValueM() = 5.0;
+    ch.tool.TagValueAt(NetTool::kDist)->Dirty();
+    ch.tool.Refresh();
+    EXPECT_NEAR((ch.HndPos(2) - V3(8, 4, 0)).Length(), 0.0, 1e-12);
+}
+
 TEST_F(NetToolTest, ChangeIndexAndAnIndexWithoutActivePoint)
 {
     Chain ch;

@@ -3,7 +3,8 @@
 //   BM_CallBackDrag/n the same drag as a host MOUSE_MOVE through MaxMouseCallBack::proc (the view
 //                     looked up, the node transform read and written); counters vs_direct and, for
 //                     100 points, vs_10 (the time over the 10-point time)
-// Before timing, the two roads drag two equal walls alike and their built meshes are compared.
+// Before timing, the two roads drag two equal walls alike and their built meshes, which must have
+// faces, are compared.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -93,7 +94,12 @@ void Run(benchmark::State& st, bool callBack)
 {
     EnsureLoaded();
     const int n = int(st.range(0));
-    if (DraggedMesh(n, true) != DraggedMesh(n, false)) {
+    const std::string mesh = DraggedMesh(n, true);
+    if (mesh.find("\nf ") == std::string::npos) {
+        st.SkipWithError("the dragged wall built no faces");
+        return;
+    }
+    if (mesh != DraggedMesh(n, false)) {
         st.SkipWithError("the two roads built different meshes");
         return;
     }

@@ -54,6 +54,14 @@ TEST(MaxControlUnits, ConversionsAndClamps)
     EXPECT_EQ(MaxControl::SnapToZero(-5e-11), 0.0);
     EXPECT_EQ(MaxControl::SnapToZero(1e-10), 1e-10);
     EXPECT_EQ(MaxControl::SnapToZero(3e-11), 0.0);
+    // A host float is the decimal it shows.
+    const struct {
+        float host;
+        double cell;
+    } floats[] = {{0.3f, 0.3}, {2.5f, 2.5}, {-0.1f, -0.1}, {1e-11f, 0.0}, {16777216.0f, 16777216.0}};
+    for (const auto& f : floats) EXPECT_EQ(MaxControl::SnapToZero(f.host), f.cell) << f.host;
+    EXPECT_TRUE(std::isinf(MaxControl::SnapToZero(std::numeric_limits<float>::infinity())));
+    EXPECT_TRUE(std::isnan(MaxControl::SnapToZero(std::numeric_limits<float>::quiet_NaN())));
 
     const struct {
         int unit;

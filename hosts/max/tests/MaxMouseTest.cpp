@@ -2,15 +2,25 @@
 // host's messages, the answers, the node following the object, and the utility's clicks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "core/objects/host/WallObj.h"
 #include "core/scene/Focus.h"
 #include "core/tools/panel/ToolPanels.h"
+#include "hosts/max/MaxControlWindows.h"
 #include "hosts/max/MaxMouse.h"
+#include "hosts/max/tests/MaxObjCheck.h"
 #include "hosts/max/tests/MaxObjectSupport.h"
+#include "hosts/max/tests/MaxPanelDump.h"
+#include "hosts/max/tests/MaxRowValues.h"
+#include "standins/max/host/MaxHost.h"
 #include "standins/win32/Win32GdiStandIn.h"
 
 namespace {
@@ -296,6 +306,155 @@ TEST_F(MaxUtilMouseTest, AMoveUtilityMovesTheSelectedBoxByTheDrawnVector)
     EXPECT_NEAR(moved.x, 2, 1e-5);
     EXPECT_NEAR(moved.y, 1, 1e-5);
     EXPECT_NEAR(moved.z, 0, 1e-5);
+}
+
+// A new object's block holds the object's values: reading it back (as after a host undo)
+// changes no number row.
+TEST_F(MaxMouseTest, ANewObjectsBlockHoldsItsValues)
+{
+    for (unsigned long long key : {WallObj::kShortKey, BoxObj::kShortKey}) {
+        SCOPED_TRACE(key);
+        MaxObject* obj = NewObject(key);
+        ASSERT_NE(obj, nullptr);
+        std::vector<ObjPanelControl*> rows;
+        NumberRows(*obj->PanelM(), rows);
+        ASSERT_FALSE(rows.empty());
+        std::vector<double> before;
+        for (ObjPanelControl* r : rows) before.push_back(RowValue(*obj->PanelM(), *r));
+        const int held = maxsim::HeldRecords();
+        obj->SyncFromParamBlock();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE(rows[i]->Label().Text());
+            const double after = RowValue(*obj->PanelM(), *rows[i]);
+            if (!std::isnan(before[i])) {
+                EXPECT_NEAR(after, before[i], 1e-6 * (1 + std::fabs(before[i])));
+            }
+        }
+        EXPECT_EQ(maxsim::HeldRecords(), held);
+        Free(obj);
+    }
+}
+
+// A wall created with the create call-back in a top view, its rows set in its block as the host
+// sets them, no build between the messages: (0, 0) to (4, 0), 0.3 wide, centred, 2.5 high.
+TEST_F(MaxMouseTest, AWallDrawnInTheTopViewIsAClosedSolid)
+{
+    MaxObject* wall = NewObject(WallObj::kShortKey);
+    node = NodeOf(wall, L"W");
+    view.scale = 0.02f;
+    IObjParam ip;
+    wall->BeginEditParams(&ip, BEGIN_EDIT_CREATE, nullptr);
+    // The rows' ids: "Width" 1352, "Height" 1349, the depth type 1404 (3D: 1), "Side" 1355 ("Center": 2).
+    wall->pblock->SetValue(ParamID(1352), 0, 0.3f);
+    wall->pblock->SetValue(ParamID(1349), 0, 2.5f);
+    wall->pblock->SetValue(ParamID(1404), 0, 1);
+    wall->pblock->SetValue(ParamID(1355), 0, 2);
+    wall->SyncFromParamBlock();
+    MaxCreateMouseCallBack& cb = *MaxCreateMouseCallBack::Get();
+    Matrix3 mat;
+    const struct {
+        int msg, point, flags;
+        double x;
+    } steps[] = {{MOUSE_POINT, 0, MOUSE_LBUTTON, 0}, {MOUSE_POINT, 1, 0, 0}, {MOUSE_FREEMOVE, 1, 0, 2},
+                 {MOUSE_POINT, 1, MOUSE_LBUTTON, 4}, {MOUSE_POINT, 2, 0, 4}, {MOUSE_PROPCLICK, 2, 0, 4}};
+    for (const auto& s : steps) cb.proc(&view, s.msg, s.point, s.flags, Pixel(s.x, 0), mat);
+    EXPECT_TRUE(cb.StartNewCreation());
+    wall->EndEditParams(&ip, 0, nullptr);
+    wall->BuildGObj();
+    const Mesh& mesh = wall->MeshM();
+    EXPECT_EQ(mesh.getNumVerts(), 8);
+    ASSERT_EQ(mesh.getNumFaces(), 12);
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kaldo_max_drawn_wall";
+    std::filesystem::create_directories(dir);
+    const std::string obj = (dir / "wall.obj").string();
+    std::ofstream(obj) << MaxHost::MeshObj(mesh);
+    EXPECT_EQ(AssimpFaces(obj), 12);
+    // The host's vertices are floats: 0.15 is 0.15000000596, the volume 3 within a few 1e-7.
+    EXPECT_EQ(ClosedVolumeCheck(dir, obj, 3.0, 1e-6), "closed volume-ok\n");
+    std::filesystem::remove_all(dir);
+}
+
+// The working panel's row of the path ("NetTool->Width"); null without one.
+MaxControl* RowOf(HCell& cell, const std::string& path)
+{
+    for (int i = 0; i < cell.ChildCount(); ++i) {
+        HCell* child = cell.ChildAt(i);
+        if (auto* row = dynamic_cast<MaxControl*>(child); row && max_panel_dump::PathNames(row->Path()) == path)
+            return row;
+        if (MaxControl* found = child ? RowOf(*child, path) : nullptr) return found;
+    }
+    return nullptr;
+}
+
+// What a user does on the open rollouts: a number row's spinner set and its change message (0x658),
+// a choice row's button i clicked.
+void Spin(MaxObject& obj, const std::string& path, float value)
+{
+    MaxControl* row = RowOf(*obj.PanelM(), path);
+    ASSERT_NE(row, nullptr) << path;
+    HWND page = row->DialogWindow();
+    ASSERT_NE(page, nullptr) << path;
+    SpinnerOf spin(page, row->ItemId() + 1);
+    ASSERT_TRUE(spin) << path;
+    spin->SetValue(value, FALSE);
+    EXPECT_EQ(SendMessageW(page, 0x658, WPARAM(row->ItemId() + 1), 0), 1);
+}
+void Choose(MaxObject& obj, const std::string& path, int i)
+{
+    MaxControl* row = RowOf(*obj.PanelM(), path);
+    ASSERT_NE(row, nullptr) << path;
+    ASSERT_NE(row->DialogWindow(), nullptr) << path;
+    SendMessageW(row->DialogWindow(), WM_COMMAND, WPARAM(row->ItemId() + i), 0);
+}
+
+double VolumeOf(const Mesh& mesh)
+{
+    double v = 0;
+    for (int i = 0; i < mesh.getNumFaces(); ++i) {
+        const Face& f = mesh.face(i);
+        const Point3 &a = mesh.getVert(int(f.v[0])), &b = mesh.getVert(int(f.v[1])), &c = mesh.getVert(int(f.v[2]));
+        v += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+              double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+              double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) /
+             6;
+    }
+    return std::fabs(v);
+}
+
+// The wall set up on its creation rollouts (0.3 wide, "Center", 3D, 2.5 high), drawn from (0, 0)
+// to (6, 0), then edited on its rollouts to 0.5 wide.
+TEST_F(MaxMouseTest, AWallSetOnItsRolloutsAndEditedThere)
+{
+    MaxObject* wall = NewObject(WallObj::kShortKey);
+    node = NodeOf(wall, L"W");
+    view.scale = 0.02f;
+    IObjParam ip;
+    wall->BeginEditParams(&ip, BEGIN_EDIT_CREATE, nullptr);
+    Spin(*wall, "NetTool->Width", 0.3f);
+    Choose(*wall, "NetTool->Side", 2);
+    Choose(*wall, "CsTool->DepthType", 1);
+    Spin(*wall, "WallObj->Height", 2.5f);
+    MaxCreateMouseCallBack& cb = *MaxCreateMouseCallBack::Get();
+    Matrix3 mat;
+    for (const auto& [msg, flags, x] : {std::tuple{MOUSE_POINT, MOUSE_LBUTTON, 0},
+                                        {MOUSE_POINT, 0, 0},
+                                        {MOUSE_FREEMOVE, 0, 3},
+                                        {MOUSE_POINT, MOUSE_LBUTTON, 6},
+                                        {MOUSE_POINT, 0, 6},
+                                        {MOUSE_PROPCLICK, 0, 6}})
+        cb.proc(&view, msg, 0, flags, Pixel(x, 0), mat);
+    wall->EndEditParams(&ip, 0, nullptr);
+    wall->BuildGObj();
+    ASSERT_EQ(wall->MeshM().getNumFaces(), 12);
+    EXPECT_NEAR(VolumeOf(wall->MeshM()), 4.5, 1e-6);  // float vertices: 0.15 is 0.15000000596
+
+    wall->BeginEditParams(&ip, 0, nullptr);
+    Spin(*wall, "NetTool->Width", 0.5f);
+    wall->EndEditParams(&ip, 0, nullptr);
+    wall->BuildGObj();
+    ASSERT_EQ(wall->MeshM().getNumFaces(), 12);
+    EXPECT_NEAR(VolumeOf(wall->MeshM()), 7.5, 1e-9);
 }
 
 }  // namespace

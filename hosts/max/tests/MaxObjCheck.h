@@ -26,8 +26,9 @@ inline int AssimpFaces(const std::string& obj)
     return faces == std::string::npos ? -1 : std::stoi(info.substr(faces + 7));
 }
 
-// "closed volume-ok\n" when the OBJ's triangles close and enclose volume (within 1e-9).
-inline std::string ClosedVolumeCheck(const std::filesystem::path& dir, const std::string& obj, double volume)
+// "closed volume-ok\n" when the OBJ's triangles close and enclose volume (within tolerance).
+inline std::string ClosedVolumeCheck(const std::filesystem::path& dir, const std::string& obj, double volume,
+                                     double tolerance = 1e-9)
 {
     const std::string script = (dir / "check.py").string();
     std::ofstream(script)
@@ -46,8 +47,9 @@ inline std::string ClosedVolumeCheck(const std::filesystem::path& dir, const std
            "    A,B,C=v[a],v[b],v[c]\n"
            "    vol+=(A[0]*(B[1]*C[2]-B[2]*C[1])-A[1]*(B[0]*C[2]-B[2]*C[0])+A[2]*(B[0]*C[1]-B[1]*C[0]))/6\n"
            "want=float(sys.argv[2])\n"
-           "print('closed' if closed else 'open', 'volume-ok' if abs(abs(vol)-want)<1e-9 else 'volume %r'%vol)\n";
-    char want[32];
-    std::snprintf(want, sizeof want, "%.17g", volume);
-    return RunCommand("python3 '" + script + "' '" + obj + "' " + want);
+           "tol=float(sys.argv[3])\n"
+           "print('closed' if closed else 'open', 'volume-ok' if abs(abs(vol)-want)<tol else 'volume %r'%vol)\n";
+    char numbers[64];
+    std::snprintf(numbers, sizeof numbers, " %.17g %.17g", volume, tolerance);
+    return RunCommand("python3 '" + script + "' '" + obj + "'" + numbers);
 }

@@ -266,4 +266,15 @@ TEST_F(MaxScriptTest, TheHelperIsShownOnceAndBoxedBeforeTheEye)
     ToolDisplayHelper::Remove();
 }
 
+// The scene commands' growth steps: a created object's wrap list grows by 1, a box's by 16.
+TEST_F(MaxScriptTest, TheSceneCommandsGrowTheWrapListsByTheirSteps)
+{
+    ASSERT_EQ(scene->ObjWrapsC().Capacity(), 0);
+    EXPECT_TRUE(Scene::CMD_CreateGObj(*scene, "W1", "WallObj"));
+    EXPECT_EQ(scene->ObjWrapsC().Capacity(), 1);
+    BoxObj::CMD_CreateBox(*scene);
+    EXPECT_EQ(scene->ObjWrapsC().Count(), 2);
+    EXPECT_EQ(scene->ObjWrapsC().Capacity(), 17);
+}
+
 }  // namespace

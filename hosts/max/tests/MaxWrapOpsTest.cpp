@@ -2,7 +2,9 @@
 // converting to host meshes and keeping a utility's clone nodes at their count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/edit/MoveUtil.h"
 #include "core/objects/host/BoxObj.h"
@@ -114,6 +116,75 @@ TEST_F(MaxWrapOpsTest, ClonesFollowTheWantedCount)
     EXPECT_EQ(MaxHost::Nodes()[1], first);  // nothing changed
     EXPECT_EQ(util.RefreshWrapClones(*source.Obj(), 0, 0, *scene), 0);
     EXPECT_EQ(Count(), 1);
+}
+
+// The scene as names and positions, sorted (the host keeps no sibling order through undo).
+std::vector<std::string> SceneOf()
+{
+    std::vector<std::string> out;
+    for (INode* n : MaxHost::Nodes()) {
+        const Point3 at = n->GetNodeTM(0).row[3];
+        out.push_back(MaxHost::Utf8(n->GetName()) + " " + std::to_string(at.x) + " " + std::to_string(at.y) + " " +
+                      std::to_string(at.z));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Each operation in one undo step of the scene; one host undo gives the scene back, a redo the
+// operation's result again.
+TEST_F(MaxWrapOpsTest, OneHostUndoRestoresEachOperation)
+{
+    const struct {
+        const char* name;
+        void (*op)(Container<SSlave<Wrap>>&);
+    } ops[] = {{"collapse", &Wrap::CollapseToKaldo}, {"convert", &Wrap::ConvertToMesh}};
+    for (const auto& o : ops) {
+        SCOPED_TRACE(o.name);
+        maxsim::ResetScene();
+        scene->SyncAll();
+        PlacedBox(L"a", 0);
+        PlacedBox(L"b", 5);
+        INode* mesh = MeshNode(L"m", Cube());
+        Matrix3 at;
+        at.SetRow(3, Point3(2, 3, 4));
+        mesh->SetNodeTM(0, at);
+        scene->SyncAll();
+        const std::vector<std::string> before = SceneOf();
+        Container<SSlave<Wrap>> list;
+        for (INode* n : MaxHost::Nodes()) list.Move(new SSlave<Wrap>(WrapOfNode(*scene, n)), 4);
+        scene->UndoM()->Begin("Cmd", "x");
+        o.op(list);
+        scene->UndoM()->End("Changed");
+        const std::vector<std::string> after = SceneOf();
+        ASSERT_EQ(after.size(), before.size());
+        ASSERT_TRUE(maxsim::HostUndo());
+        scene->SyncAll();
+        EXPECT_EQ(SceneOf(), before);
+        int boxes = 0;
+        for (INode* n : MaxHost::Nodes()) boxes += MaxObjectOf(n->GetObjectRef()) ? 1 : 0;
+        EXPECT_EQ(boxes, 2);  // the boxes again, the mesh a host mesh
+        ASSERT_TRUE(maxsim::HostRedo());
+        scene->SyncAll();
+        EXPECT_EQ(SceneOf(), after);
+    }
+    // The clone nodes a utility let go come back.
+    maxsim::ResetScene();
+    scene->SyncAll();
+    PlacedBox(L"a", 0);
+    scene->SyncAll();
+    SSlave<Wrap> source = WrapOfNode(*scene, MaxHost::Nodes()[0]);
+    ASSERT_NE(source.Obj(), nullptr);
+    OneEntryUtil util;
+    EXPECT_EQ(util.RefreshWrapClones(*source.Obj(), 0, 2, *scene), 2);
+    const std::vector<std::string> cloned = SceneOf();
+    ASSERT_EQ(cloned.size(), 3u);
+    scene->UndoM()->Begin("Cmd", "x");
+    EXPECT_EQ(util.RefreshWrapClones(*source.Obj(), 0, 0, *scene), 0);
+    scene->UndoM()->End("Changed");
+    EXPECT_EQ(Count(), 1);
+    ASSERT_TRUE(maxsim::HostUndo());
+    EXPECT_EQ(SceneOf(), cloned);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // maxsim: the node tree, the scene's objects (triangle meshes, editable meshes, convertible and
 // plain objects, modifier stacks), the selection, time, cloning and the utility panel.
+#include "standins/max/MaxHold.h"
 #include "standins/max/MaxMouse.h"
 #include "standins/max/MaxMtl.h"
 #include "standins/max/MaxSim.h"
@@ -8,13 +9,14 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
 class SimNode final : public INode {
 public:
-    explicit SimNode(SimNode* parent) : m_parent(parent) {}
-    ~SimNode() override { Refer(nullptr); }
+    explicit SimNode(SimNode* parent);
+    ~SimNode() override;
     // The node is a dependent of the object it refers to.
     void Refer(Object* object)
     {
@@ -70,6 +72,7 @@ public:
     std::map<TimeValue, Matrix3> m_keys;
     bool m_hidden = false;
     ULONG m_handle = 0;
+    bool m_tracked;
 };
 
 // An object that converts to a triangle mesh (a temporary copy of its mesh).
@@ -113,12 +116,29 @@ struct NodeState {
     int commandModePops = 0;
     int utilityCloses = 0;
     int temporaries = 0;
+    // Nodes made or deleted while the hold recorded them, out of the tree (their records can bring
+    // them back); they and their objects go at the reset.
+    std::vector<SimNode*> limbo;
+    // Every node not deleted yet, and the resets so far: an undo record acts only on its own node.
+    std::unordered_set<SimNode*> live;
+    unsigned generation = 0;
 };
 
 NodeState& Nodes()
 {
     static NodeState state;
     return state;
+}
+
+// The root (no parent) lives as long as the scene's state and is not tracked.
+SimNode::SimNode(SimNode* parent) : m_parent(parent), m_tracked(parent != nullptr)
+{
+    if (m_tracked) Nodes().live.insert(this);
+}
+SimNode::~SimNode()
+{
+    Refer(nullptr);
+    if (m_tracked) Nodes().live.erase(this);
 }
 
 Object* Adopt(Object* o)
@@ -151,6 +171,72 @@ void Unlink(SimNode* node)
     sib.erase(std::remove(sib.begin(), sib.end(), node), sib.end());
     node->m_parent = nullptr;
 }
+
+bool InLimbo(SimNode* node)
+{
+    const auto& l = Nodes().limbo;
+    return std::find(l.begin(), l.end(), node) != l.end();
+}
+void ToLimbo(SimNode* node)
+{
+    Unlink(node);
+    if (!InLimbo(node)) Nodes().limbo.push_back(node);
+}
+// node back under parent at index (its end when past it); nothing unless node is out of the tree
+// and parent in it.
+void FromLimbo(SimNode* node, SimNode* parent, std::size_t index)
+{
+    auto& l = Nodes().limbo;
+    if (!InLimbo(node) || !parent || InLimbo(parent)) return;
+    l.erase(std::remove(l.begin(), l.end(), node), l.end());
+    node->m_parent = parent;
+    auto& sib = parent->m_children;
+    sib.insert(sib.begin() + std::ptrdiff_t(std::min(index, sib.size())), node);
+}
+
+// A node made (made true) or deleted while holding: undo takes it out of the tree, respectively
+// puts it back where it was, and redo the reverse.
+class NodeRecord final : public RestoreObj {
+public:
+    NodeRecord(SimNode* node, SimNode* parent, std::size_t index, bool made)
+        : m_node(node),
+          m_parent(parent),
+          m_handle(node->m_handle),
+          m_parentHandle(parent->m_handle),
+          m_index(index),
+          m_generation(Nodes().generation),
+          m_made(made)
+    {
+    }
+    void Restore(int) override { m_made ? Out() : In(); }
+    void Redo() override { m_made ? In() : Out(); }
+    WStr Description() override { return WStr(m_made ? L"node made" : L"node deleted"); }
+
+private:
+    static bool Alive(SimNode* n, ULONG handle)
+    {
+        return n == &Nodes().root || (Nodes().live.count(n) && n->m_handle == handle);
+    }
+    bool Valid() const
+    {
+        return m_generation == Nodes().generation && Alive(m_node, m_handle) && Alive(m_parent, m_parentHandle);
+    }
+    void Out()
+    {
+        if (Valid() && !InLimbo(m_node)) ToLimbo(m_node);
+    }
+    void In()
+    {
+        if (Valid()) FromLimbo(m_node, m_parent, m_index);
+    }
+    SimNode* m_node;
+    SimNode* m_parent;
+    ULONG m_handle;
+    ULONG m_parentHandle;
+    std::size_t m_index;
+    unsigned m_generation;
+    bool m_made;
+};
 
 // The object chain of o that no node refers to any more goes.
 void FreeUnreferenced(Object* o)
@@ -397,6 +483,7 @@ INode* NewNode(INode* parent, Object* object)
     node->Refer(object);
     node->m_handle = Nodes().nextHandle++;
     p->m_children.push_back(node);
+    if (theHold.Holding()) theHold.Put(new NodeRecord(node, p, p->m_children.size() - 1, true));
     return node;
 }
 
@@ -408,6 +495,15 @@ void DeleteNode(INode* node)
     while (!n->m_children.empty()) DeleteNode(n->m_children.back());
     auto& sel = Nodes().selection;
     sel.erase(std::remove(sel.begin(), sel.end(), node), sel.end());
+    if (theHold.Holding() && n->m_parent) {
+        // Kept out of the tree with its object: the step's undo puts it back.
+        SimNode* parent = n->m_parent;
+        auto& sib = parent->m_children;
+        const auto index = std::size_t(std::find(sib.begin(), sib.end(), n) - sib.begin());
+        ToLimbo(n);
+        theHold.Put(new NodeRecord(n, parent, index, false));
+        return;
+    }
     Unlink(n);
     Object* obj = n->m_object;
     n->Refer(nullptr);
@@ -464,6 +560,13 @@ void ResetNodes()
 {
     NodeState& s = Nodes();
     s.selection.clear();
+    // Out-of-tree nodes go before the objects they refer to.
+    for (SimNode* n : s.limbo) {
+        s.root.m_children.push_back(n);
+        n->m_parent = &s.root;
+    }
+    s.limbo.clear();
+    ++s.generation;
     while (!s.root.m_children.empty()) {
         SimNode* n = s.root.m_children.back();
         std::vector<SimNode*> stack{n};

@@ -173,5 +173,9 @@ void ClassDesc2::EndEditParams(IObjParam*, ReferenceMaker*, ULONG, Animatable*)
 
 namespace maxsim {
 void SetParamMapRollouts(const ParamMapRollouts* rollouts) { g_rollouts = rollouts; }
+void UserDlgProcSet(ParamBlockDesc2& desc, MapID map, ParamMap2UserDlgProc* proc)
+{
+    if (g_rollouts && g_rollouts->procSet) g_rollouts->procSet(desc, map, proc);
+}
 int BaseClones() { return g_baseClones; }
 }  // namespace maxsim

@@ -1,14 +1,19 @@
-// maxhost: the headless 3ds Max's command line (load, version, description, classes, start, stop).
+// maxhost: the headless 3ds Max's command line (load, version, description, classes, start, stop;
+// with --script a script of what a user does between start and stop, MaxHostScript.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "standins/max/MaxParamBlock.h"
 #include "standins/max/MaxSim.h"
 #include "standins/max/host/MaxHost.h"
+#include "standins/max/host/MaxHostScript.h"
 
 namespace {
 
@@ -48,6 +53,7 @@ int main(int argc, char** argv)
     double scale = 1.0;
     bool listing = false;
     const char* described = nullptr;
+    const char* script = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) {
             home = argv[++i];
@@ -62,6 +68,8 @@ int main(int argc, char** argv)
             language = argv[++i];
         } else if (std::strcmp(argv[i], "--description") == 0 && i + 1 < argc) {
             described = argv[++i];
+        } else if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
+            script = argv[++i];
         } else if (std::strcmp(argv[i], "--listing") == 0) {
             listing = true;
         } else {
@@ -71,7 +79,7 @@ int main(int argc, char** argv)
     if (!module) {
         std::fprintf(stderr,
                      "usage: maxhost [--home DIR] [--master-scale S] [--language NAME] [--listing] "
-                     "[--description CLASS] MODULE\n");
+                     "[--description CLASS] [--script FILE] MODULE\n");
         return 2;
     }
     std::string root;
@@ -102,9 +110,24 @@ int main(int argc, char** argv)
     if (listing) std::fputs(host.Listing().c_str(), stdout);
     std::printf("LibInitialize: %d\n", host.Initialize());
     if (described) PrintDescription(host, described);
+    int status = 0;
+    if (script) {
+        std::ifstream in(script, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<MaxHostStep> steps;
+        std::string why;
+        if (!in || !ParseMaxHostScript(text.str(), steps, why) || !RunMaxHostScript(host, steps, why)) {
+            std::fprintf(stderr, "maxhost: %s: %s\n", script, why.empty() ? "cannot be read" : why.c_str());
+            status = 1;
+        }
+        // The scene's objects go while the plug-in that made them still runs.
+        maxsim::ResetScene();
+        maxsim::ResetMaterials();
+    }
     std::printf("LibShutdown: %d\n", host.Shutdown());
     host.Unload();
     std::printf("unloaded\n");
     std::printf("notifications: %d\n", maxsim::NotificationCount());
-    return 0;
+    return status;
 }
