@@ -28,6 +28,7 @@
 #include "hosts/max/MaxSync.h"
 #include "hosts/max/MaxSysIO.h"
 #include "hosts/max/MaxTemplatePanels.h"
+#include "hosts/max/MaxToolbar.h"
 #include "hosts/max/MaxWrap.h"
 #include "platform/opengl/GlGxBackend.h"
 #include "platform/windows/WinApi.h"
@@ -75,6 +76,7 @@ void MaxLoad()
     MaxScriptLoad();
     MakeAllClassDescs();
     MaxDisplayHelperLoad();
+    MaxToolbarLoad();
     s_previousPanel = ObjPanel::SetFactory(&MakeMaxNumPanel);
     GxStaticControl::RegisterClass();
 }
@@ -84,6 +86,7 @@ void MaxUnload()
     GxStaticControl::UnregisterClass();
     DestroyMaxTemplatePanels();
     ObjPanel::SetFactory(s_previousPanel);
+    MaxToolbarUnload();
     MaxDisplayHelperUnload();
     MaxScriptUnload();
     MaxMouseUnload();
