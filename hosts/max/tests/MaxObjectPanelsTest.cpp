@@ -42,6 +42,8 @@
 
 namespace {
 
+using max_panel_dump::RowOf;
+
 const char* const kObjects[] = {
     "ElementObj",  "FenceObj",    "FloorObj",    "WallObj",     "WinDoorObj",   "KaldoObj",      "ArcsecObj",
     "BoxObj",      "CylObj",      "PipeObj",     "SphObj",      "AutoRoofObj",  "ExtendRoofObj", "LineRoofObj",
@@ -489,18 +491,6 @@ TEST_F(MaxObjectPanels, RowsTakeTheTableIds)
 
 namespace {
 
-// The row of a working panel (switch cases included) whose dump line holds row; null when none.
-ObjPanelControl* RowOf(const HCell& cell, const std::string& row)
-{
-    for (int i = 0; i < cell.ChildCount(); ++i) {
-        HCell* child = cell.ChildAt(i);
-        ObjPanelControl* c = dynamic_cast<ObjPanelControl*>(child);
-        if (c && max_panel_dump::Row(*c).find(row) != std::string::npos) return c;
-        if (ObjPanelControl* hit = child ? RowOf(*child, row) : nullptr) return hit;
-    }
-    return nullptr;
-}
-
 template <class T>
 std::unique_ptr<GObj> Made()
 {
@@ -589,18 +579,11 @@ TEST_F(MaxObjectPanels, ConditionsThroughTheWorkingPanels)
         SCOPED_TRACE(std::string(obj->FullKey()) + ": " + c.setter + " -> " + c.asked);
         ObjPanel* panel = obj->PanelM();
         ASSERT_NE(panel, nullptr);
-        ObjPanelControl* setter = RowOf(*panel, c.setter);
-        ObjPanelControl* asked = RowOf(*panel, c.asked);
-        ASSERT_NE(setter, nullptr);
-        ASSERT_NE(asked, nullptr);
         for (const auto& [row, v] : c.before) {
             ObjPanelControl* first = RowOf(*panel, row);
             ASSERT_TRUE(first && SetRowValue(*panel, *first, v)) << row;
         }
-        for (const auto& [v, on] : c.values) {
-            ASSERT_TRUE(SetRowValue(*panel, *setter, v));
-            EXPECT_EQ(asked->IsEnabled(), on) << v;
-        }
+        ExpectEnabling(*panel, c.setter, c.asked, c.values);
     }
 }
 
@@ -638,16 +621,7 @@ TEST_F(MaxObjectPanels, RangesThroughTheRows)
         SCOPED_TRACE(std::string(obj->FullKey()) + " " + c.row + " " + std::to_string(c.shown));
         MaxNumPanel* panel = dynamic_cast<MaxNumPanel*>(obj->PanelM());
         ASSERT_NE(panel, nullptr);
-        MaxControl* row = dynamic_cast<MaxControl*>(RowOf(*panel, c.row));
-        ASSERT_NE(row, nullptr);
-        IParamBlock2 block(*panel->DescUsedP());
-        panel->SetParamBlock(&block);
-        const ObjPanelControl& control = *dynamic_cast<ObjPanelControl*>(row);
-        if (dynamic_cast<const PanIntControl*>(&control)) block.SetValue(ParamID(row->ParamId()), 0, int(c.shown));
-        else block.SetValue(ParamID(row->ParamId()), 0, float(c.shown));
-        row->ImportFromParamBlock(0);
-        EXPECT_NEAR(RowValue(*panel, control), c.cell, 1e-6);
-        panel->SetParamBlock(nullptr);
+        EXPECT_NEAR(TypedValue(*panel, c.row, c.shown), c.cell, 1e-6);
     }
 }
 

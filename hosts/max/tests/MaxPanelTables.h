@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -15,6 +16,7 @@
 #include "hosts/max/MaxTemplatePanels.h"
 #include "hosts/max/tests/MaxFixture.h"
 #include "hosts/max/tests/MaxPanelDump.h"
+#include "hosts/max/tests/MaxRowValues.h"
 
 namespace max_panel_tables {
 
@@ -119,6 +121,43 @@ inline void ExpectTable(const Table& t, bool translated)
     ASSERT_LE(at + t.rows.size(), dump.size());
     for (std::size_t i = 0; i < t.rows.size(); ++i)
         EXPECT_EQ(Reduced(dump[at + i]), translated ? TranslatedLine(t.rows[i]) : std::string(t.rows[i].line)) << i;
+}
+
+// Each value set through the setter row, whether the asked row is enabled then (rows found by
+// their dump lines).
+inline void ExpectEnabling(ObjPanel& panel, const std::string& setter, const std::string& asked,
+                           const std::vector<std::pair<int, bool>>& values)
+{
+    ObjPanelControl* s = max_panel_dump::RowOf(panel, setter);
+    ObjPanelControl* a = max_panel_dump::RowOf(panel, asked);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(a, nullptr);
+    for (const auto& [v, on] : values) {
+        ASSERT_TRUE(SetRowValue(panel, *s, v));
+        EXPECT_EQ(a->IsEnabled(), on) << v;
+    }
+}
+
+// A value typed into a row: its parameter set as the panel shows it, then imported into the cell.
+inline void TypeIntoRow(MaxNumPanel& panel, const std::string& row, double shown)
+{
+    MaxControl* control = dynamic_cast<MaxControl*>(max_panel_dump::RowOf(panel, row));
+    ASSERT_NE(control, nullptr) << row;
+    IParamBlock2 block(*panel.DescUsedP());
+    panel.SetParamBlock(&block);
+    if (dynamic_cast<const PanIntControl*>(dynamic_cast<const ObjPanelControl*>(control)))
+        block.SetValue(ParamID(control->ParamId()), 0, int(shown));
+    else block.SetValue(ParamID(control->ParamId()), 0, float(shown));
+    control->ImportFromParamBlock(0);
+    panel.SetParamBlock(nullptr);
+}
+
+// As TypeIntoRow; the number the row's cell holds then.
+inline double TypedValue(MaxNumPanel& panel, const std::string& row, double shown)
+{
+    TypeIntoRow(panel, row, shown);
+    const ObjPanelControl* control = max_panel_dump::RowOf(panel, row);
+    return control ? RowValue(panel, *control) : std::nan("");
 }
 
 // The plug-in initialised with the templates, no language file.

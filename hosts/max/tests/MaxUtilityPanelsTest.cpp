@@ -20,6 +20,8 @@
 
 namespace {
 
+using max_panel_dump::RowOf;
+
 using namespace max_panel_tables;
 
 const char* const kUtilities[] = {"AddToLibUtil",   "ArcCutUtil",  "CircCutUtil",      "KnifeUtil",   "LineCutUtil",
@@ -392,17 +394,6 @@ TEST_F(MaxUtilityPanels, AllFortyTemplatesClaimTheTable)
 
 namespace {
 
-ObjPanelControl* RowOf(const HCell& cell, const std::string& row)
-{
-    for (int i = 0; i < cell.ChildCount(); ++i) {
-        HCell* child = cell.ChildAt(i);
-        ObjPanelControl* c = dynamic_cast<ObjPanelControl*>(child);
-        if (c && max_panel_dump::Row(*c).find(row) != std::string::npos) return c;
-        if (ObjPanelControl* hit = child ? RowOf(*child, row) : nullptr) return hit;
-    }
-    return nullptr;
-}
-
 // A utility as the host makes it, its working panel filled.
 struct Made {
     explicit Made(ClassDesc2* desc) : obj(AsMaxUtilObj(desc->Create(FALSE)))
@@ -446,14 +437,7 @@ TEST_F(MaxUtilityPanels, ConditionsThroughTheWorkingPanels)
         SCOPED_TRACE(std::string(util.obj->UtilM().FullKey()) + ": " + c.setter + " -> " + c.asked);
         ObjPanel* panel = util.obj->PanelM();
         ASSERT_NE(panel, nullptr);
-        ObjPanelControl* setter = RowOf(*panel, c.setter);
-        ObjPanelControl* asked = RowOf(*panel, c.asked);
-        ASSERT_NE(setter, nullptr);
-        ASSERT_NE(asked, nullptr);
-        for (const auto& [v, on] : c.values) {
-            ASSERT_TRUE(SetRowValue(*panel, *setter, v));
-            EXPECT_EQ(asked->IsEnabled(), on) << v;
-        }
+        ExpectEnabling(*panel, c.setter, c.asked, c.values);
     }
 }
 
@@ -491,16 +475,7 @@ TEST_F(MaxUtilityPanels, RangesThroughTheRows)
         SCOPED_TRACE(std::string(util.obj->UtilM().FullKey()) + " " + c.row + " " + std::to_string(c.shown));
         MaxNumPanel* panel = util.obj->PanelM();
         ASSERT_NE(panel, nullptr);
-        MaxControl* row = dynamic_cast<MaxControl*>(RowOf(*panel, c.row));
-        ASSERT_NE(row, nullptr);
-        IParamBlock2 block(*panel->DescUsedP());
-        panel->SetParamBlock(&block);
-        const ObjPanelControl& control = *dynamic_cast<ObjPanelControl*>(row);
-        if (dynamic_cast<const PanIntControl*>(&control)) block.SetValue(ParamID(row->ParamId()), 0, int(c.shown));
-        else block.SetValue(ParamID(row->ParamId()), 0, float(c.shown));
-        row->ImportFromParamBlock(0);
-        EXPECT_NEAR(RowValue(*panel, control), c.cell, 1e-6);
-        panel->SetParamBlock(nullptr);
+        EXPECT_NEAR(TypedValue(*panel, c.row, c.shown), c.cell, 1e-6);
     }
     // The count rows start at their minimum.
     for (const char* row : {"\"Snap Size [px]\"", "\"Handle Grip Size [px]\"", "\"Button Size [px]\""}) {
