@@ -473,16 +473,7 @@ TEST_F(MaxObjectPanels, RowsTakeTheTableIds)
         {"LineRoofObj", "MaxBoolControl \"Locked\" NetTool->Locked", 1336},
         {"LineRoofObj", "MaxDblVec3Control \"Position\" NetTool->Point", 1319},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.owner) + " " + c.row);
-        const std::vector<std::string> dump = DumpOf(c.owner);
-        const auto line =
-            std::find_if(dump.begin(), dump.end(), [&](const std::string& l) { return l.rfind(c.row, 0) == 0; });
-        ASSERT_NE(line, dump.end());
-        if (line->rfind("param", 0) != 0) {
-            EXPECT_NE(line->find(" pid=" + std::to_string(c.id) + " "), std::string::npos) << *line;
-        }
-    }
+    for (const auto& c : cases) ExpectRowIds(c.owner, c.row, c.id);
     for (const char* owner : kObjects) {
         const MaxNumPanel& t = *MaxTemplatePanelOf(Crc64OfName(owner));
         for (const auto& def : t.DescP()->Params()) EXPECT_LT(def.id, 1864) << owner;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -121,6 +122,27 @@ inline void ExpectTable(const Table& t, bool translated)
     ASSERT_LE(at + t.rows.size(), dump.size());
     for (std::size_t i = 0; i < t.rows.size(); ++i)
         EXPECT_EQ(Reduced(dump[at + i]), translated ? TranslatedLine(t.rows[i]) : std::string(t.rows[i].line)) << i;
+}
+
+// The owner's first dump line that starts with row takes the id (a parameter record: it exists),
+// and, for a row, the description declares count parameters from the id on under its label.
+inline void ExpectRowIds(const char* owner, const std::string& row, int id, int count = 1)
+{
+    SCOPED_TRACE(std::string(owner) + " " + row);
+    const std::vector<std::string> dump = DumpOf(owner);
+    const auto line =
+        std::find_if(dump.begin(), dump.end(), [&](const std::string& l) { return l.rfind(row, 0) == 0; });
+    ASSERT_NE(line, dump.end());
+    if (line->rfind("param", 0) == 0) return;
+    EXPECT_NE(line->find(" pid=" + std::to_string(id) + " "), std::string::npos) << *line;
+    const std::size_t q0 = line->find('"');
+    const std::string label = line->substr(q0, line->find('"', q0 + 1) - q0 + 1);
+    for (int k = 0; k < count; ++k) {
+        const std::string param = "param " + std::to_string(id + k) + " " + label;
+        EXPECT_NE(std::find_if(dump.begin(), dump.end(), [&](const std::string& l) { return l.rfind(param, 0) == 0; }),
+                  dump.end())
+            << param;
+    }
 }
 
 // Each value set through the setter row, whether the asked row is enabled then (rows found by

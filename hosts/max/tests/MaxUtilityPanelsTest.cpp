@@ -337,14 +337,7 @@ TEST_F(MaxUtilityPanels, RowsTakeTheTableIds)
         {"QuadUVUtil", "MaxHiddenDataControl \"\" UVUtil->OnlyMat", 1797, 1},
         {"QuadUVUtil", "MaxBoolControl \"Flip V\"", 1805, 1},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.owner) + " " + c.row);
-        const std::vector<std::string> dump = DumpOf(c.owner);
-        const auto line =
-            std::find_if(dump.begin(), dump.end(), [&](const std::string& l) { return l.rfind(c.row, 0) == 0; });
-        ASSERT_NE(line, dump.end());
-        EXPECT_NE(line->find(" pid=" + std::to_string(c.id) + " "), std::string::npos) << *line;
-    }
+    for (const auto& c : cases) ExpectRowIds(c.owner, c.row, c.id, c.count);
     // The quad UV utility's hidden rows keep their own parameters: a bool and a string.
     const MaxNumPanel& quad = *MaxTemplatePanelOf(Crc64OfName("QuadUVUtil"));
     for (const auto& [id, type] : {std::pair{1796, 4}, std::pair{1797, 8}}) {
