@@ -204,4 +204,19 @@ TEST_F(MaxUtilityDrive, TheOptionsUtilityEditsTheOptionsAndOpensTheToolbar)
     EXPECT_TRUE(toolbar.m_tool_bar->isVisible());
 }
 
+// "Test now!" runs the cell version test: it tells its outcome in a message box.
+TEST_F(MaxUtilityDrive, TestNowRunsTheCellVersionTest)
+{
+    Open(HCellVerTestUtil_GetClassDesc());
+    auto* button = dynamic_cast<MaxBtnControl*>(RowOf(*util->PanelM(), "\"Test now!\""));
+    ASSERT_NE(button, nullptr);
+    int before = 0;
+    win32_standin::MessageBoxes(before);
+    EXPECT_TRUE(button->ImportFromDialog(0, button->ItemId(), nullptr));
+    int count = 0;
+    const win32_standin::MessageBoxCall* calls = win32_standin::MessageBoxes(count);
+    ASSERT_EQ(count, before + 1);
+    EXPECT_EQ(calls[count - 1].text, "All cell successfully loaded!\n");
+}
+
 }  // namespace
