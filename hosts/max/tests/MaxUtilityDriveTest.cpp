@@ -174,6 +174,22 @@ TEST_F(MaxUtilityDrive, TheMirrorUtilityReflectsTheBoxAcrossTheDrawnLine)
     }
 }
 
+// Three presses: the pivot, the vector, the scale handle dragged to twice its length. In Node mode
+// the box's node origin doubles its distance from the pivot; its mesh stays closed.
+TEST_F(MaxUtilityDrive, TheScaleUtilityScalesByTheDraggedHandle)
+{
+    INode* box = Box(L"box", 1, Point3(1, 0, 0));
+    GetCOREInterface()->SelectNode(box);
+    Open(ScaleUtil_GetClassDesc());
+    Click(0, 0);
+    Click(2, 0);
+    Click(4, 0);
+    const std::vector<INode*> nodes = Nodes();
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_NEAR(nodes[0]->GetNodeTM(0).row[3].x, 2, 1e-4);
+    EXPECT_EQ(Check(nodes[0], 1), "closed volume-ok\n");
+}
+
 // The options utility's rows write the options tree; its "Open toolbar" opens the toolbar.
 TEST_F(MaxUtilityDrive, TheOptionsUtilityEditsTheOptionsAndOpensTheToolbar)
 {
