@@ -160,16 +160,17 @@ inline void ExpectEnabling(ObjPanel& panel, const std::string& setter, const std
     }
 }
 
-// A value typed into a row: its parameter set as the panel shows it, then imported into the cell.
+// A value typed into a row: its parameter (a float for a number row, else an int) set as the panel
+// shows it, then imported into the cell.
 inline void TypeIntoRow(MaxNumPanel& panel, const std::string& row, double shown)
 {
     MaxControl* control = dynamic_cast<MaxControl*>(max_panel_dump::RowOf(panel, row));
     ASSERT_NE(control, nullptr) << row;
     IParamBlock2 block(*panel.DescUsedP());
     panel.SetParamBlock(&block);
-    if (dynamic_cast<const PanIntControl*>(dynamic_cast<const ObjPanelControl*>(control)))
-        block.SetValue(ParamID(control->ParamId()), 0, int(shown));
-    else block.SetValue(ParamID(control->ParamId()), 0, float(shown));
+    if (dynamic_cast<const PanDblControl*>(dynamic_cast<const ObjPanelControl*>(control)))
+        block.SetValue(ParamID(control->ParamId()), 0, float(shown));
+    else block.SetValue(ParamID(control->ParamId()), 0, int(shown));
     control->ImportFromParamBlock(0);
     panel.SetParamBlock(nullptr);
 }

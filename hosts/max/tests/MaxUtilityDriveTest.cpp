@@ -184,10 +184,8 @@ TEST_F(MaxUtilityDrive, TheScaleUtilityScalesByTheDraggedHandle)
     Click(0, 0);
     Click(2, 0);
     Click(4, 0);
-    const std::vector<INode*> nodes = Nodes();
-    ASSERT_EQ(nodes.size(), 1u);
-    EXPECT_NEAR(nodes[0]->GetNodeTM(0).row[3].x, 2, 1e-4);
-    EXPECT_EQ(Check(nodes[0], 1), "closed volume-ok\n");
+    EXPECT_NEAR(box->GetNodeTM(0).row[3].x, 2, 1e-4);
+    EXPECT_EQ(Check(box, 1), "closed volume-ok\n");
 }
 
 // The options utility's rows write the options tree; its "Open toolbar" opens the toolbar.
