@@ -28,7 +28,7 @@
 #include "hosts/max/MaxSync.h"
 #include "hosts/max/MaxSysIO.h"
 #include "hosts/max/MaxTemplatePanels.h"
-#include "hosts/max/MaxToolbar.h"
+#include "hosts/max/MaxToolbarStart.h"
 #include "hosts/max/MaxWrap.h"
 #include "platform/opengl/GlGxBackend.h"
 #include "platform/windows/WinApi.h"

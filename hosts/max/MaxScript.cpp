@@ -9,7 +9,7 @@
 #include "core/scene/CleanupCmd.h"
 #include "hosts/max/MaxScene.h"
 #include "hosts/max/MaxText.h"
-#include "hosts/max/MaxToolbar.h"
+#include "hosts/max/MaxToolbarStart.h"
 
 // The developer script BetaTestCmd runs: a build setting, empty (nothing runs) in shipped builds.
 #ifndef KALDO_MAX_BETA_TEST_SCRIPT

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "hosts/max/MaxPluginDesc.h"
+#include "hosts/max/MaxToolbarStart.h"
 #include "standins/max/MaxToolbarUi.h"
 
 // The images of the icon strip in strip order, ended by null; a name's position is its image.
@@ -65,19 +66,11 @@ public:
     ~KALDOToolbarMsgHandler() override;
     // Non-zero: handled.
     int ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    // The entry a button id stands for at the button's current fly-off position; the id must be
-    // in the toolbar's range.
+    // The entry a button id stands for at the button's current fly-off position (the group's first
+    // when no entry has that position); id - 20000 itself outside the table.
     int EntryOfButton(int id);
     // Handled when ProcessMessage answers non-zero; the result is not written.
     bool winEvent(MSG* msg, long* result) override;
 
     KALDOToolbar& m_toolbar;
 };
-
-// The load routine's global toolbar, made by MaxLoad with the options' toolbar hook (Opt_OpenToolbar
-// opens it), both gone with MaxUnload.
-void MaxToolbarLoad();
-void MaxToolbarUnload();
-// CreateKALDO5Toolbar: the start-up option 0 does nothing; 1 and 2 open the toolbar, 2 then
-// becomes 0 (the options tree made when there is none).
-void OpenToolbarAtStartup();

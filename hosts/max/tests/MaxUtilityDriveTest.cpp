@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/options/Opt.h"
 #include "hosts/max/MaxClassDesc.h"
 #include "hosts/max/MaxMouse.h"
@@ -85,7 +87,9 @@ protected:
         auto* obj = dynamic_cast<MaxObject*>(node->GetObjectRef());
         if (!obj) return "no plug-in object";
         obj->BuildGObj();
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kaldo_max_utility_drive";
+        // One folder per process: the tests run side by side.
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("kaldo_max_utility_drive_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         const std::string file = (dir / "mesh.obj").string();
         std::ofstream(file) << MaxHost::MeshObj(obj->MeshM());
