@@ -22,6 +22,7 @@
 #include "core/tools/UtilPanelOps.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -140,6 +141,15 @@ QuadUVUtil::QuadUVUtil()
 }
 
 QuadUVUtil::~QuadUVUtil() = default;
+
+int QuadUVUtil::StatTagFind(const char* name)
+{
+    if (!name) return -1;
+    const char* const names[] = {"QuadT", "U", "V", "Pan"};
+    for (int i = 0; i < 4; ++i)
+        if (std::strcmp(name, names[i]) == 0) return kQuadT + i;
+    return UVUtil::StatTagFind(name);
+}
 
 void QuadUVUtil::AllocTags()
 {

@@ -30,6 +30,8 @@ public:
     static Cell* Create() { return NewNoted<QuadUVUtil>(); }
 
     void AllocTags() override;
+    // "QuadT", "U", "V" and "Pan" at their positions, then the base's names (the panel rows' paths).
+    static int StatTagFind(const char* name);
     // "Pan" and "QuadT" (the HCells), then the base's.
     void DefaultTags() override;
     bool IsTool() const override { return true; }

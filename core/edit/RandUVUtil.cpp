@@ -15,6 +15,7 @@
 #include "core/tools/UtilPanelOps.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -56,6 +57,14 @@ void RandUVUtil::DefaultTags()
     if (HCell* pan = PanCell()) pan->DefaultTags();
     if (RandUVOpt* data = Data()) data->DefaultTags();
     UVUtil::DefaultTags();
+}
+
+int RandUVUtil::StatTagFind(const char* name)
+{
+    if (!name) return -1;
+    if (std::strcmp(name, "Data") == 0) return kData;
+    if (std::strcmp(name, "Pan") == 0) return kPan;
+    return UVUtil::StatTagFind(name);
 }
 
 RandUVOpt* RandUVUtil::Data() const

@@ -27,6 +27,8 @@ public:
 
     // The base's tags completed first; then each of "Data" and "Pan" whose position is free.
     void AllocTags() override;
+    // "Data" and "Pan" at their positions, then the base's names (the panel rows' paths).
+    static int StatTagFind(const char* name);
     // "Pan" and "Data" (each when it is an HCell), then the base's.
     void DefaultTags() override;
     ObjPanel* PanelM() override;

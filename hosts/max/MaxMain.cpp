@@ -29,6 +29,7 @@
 #include "hosts/max/MaxSync.h"
 #include "hosts/max/MaxSysIO.h"
 #include "hosts/max/MaxTemplatePanels.h"
+#include "hosts/max/MaxToolbarStart.h"
 #include "hosts/max/MaxWrap.h"
 #include "platform/opengl/GlGxBackend.h"
 #include "platform/windows/WinApi.h"
@@ -87,6 +88,7 @@ void MaxLoad()
     MaxScriptLoad();
     MakeAllClassDescs();
     MaxDisplayHelperLoad();
+    MaxToolbarLoad();
     s_previousPanel = ObjPanel::SetFactory(&MakeMaxNumPanel);
     GxStaticControl::RegisterClass();
 }
@@ -96,6 +98,7 @@ void MaxUnload()
     GxStaticControl::UnregisterClass();
     DestroyMaxTemplatePanels();
     ObjPanel::SetFactory(s_previousPanel);
+    MaxToolbarUnload();
     MaxDisplayHelperUnload();
     MaxScriptUnload();
     MaxMouseUnload();

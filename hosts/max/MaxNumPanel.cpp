@@ -17,6 +17,7 @@
 #include "hosts/max/MaxStructControls.h"
 #include "hosts/max/MaxTemplatePanels.h"
 #include "hosts/max/MaxText.h"
+#include "hosts/max/MaxToolbar.h"
 #include "hosts/max/MaxValueControls.h"
 #include "hosts/max/MaxWrap.h"
 #include "standins/max/MaxHold.h"
@@ -69,6 +70,7 @@ void MaxNumPanel::Refresh()
 {
     ObjPanel::Refresh();
     if (Opt* opt = g_opt.Obj()) opt->Refresh();
+    if (KALDOToolbar* toolbar = KALDOToolbar::Get()) toolbar->RefreshButtons();
 }
 
 void MaxNumPanel::Ini(ObjPanel& source)

@@ -74,7 +74,8 @@ MaxPluginDescTable& MaxPluginDescTable::Get()
 
 MaxPluginDescTable::~MaxPluginDescTable()
 {
-    delete[] m_tips;
+    for (int b = 0; b < m_tip_blocks.Count(); ++b) delete[] m_tip_blocks[b];
+    m_tip_blocks.ReAlloc(0);
     m_items.ReAlloc(0);
 }
 
@@ -88,18 +89,16 @@ void MaxPluginDescTable::Init()
 int MaxPluginDescTable::Add(ClassDesc2* classDesc, std::uint64_t cellSKey, bool toolbar, const wchar_t* icon,
                             const wchar_t* group, const char* englishTip)
 {
-    if (!m_tips) m_tips = new (std::nothrow) DynamicString<wchar_t>[kCapacity];
     const int i = Count();
-    KALDO_ASSERT(i < kCapacity, "the description table has room for every entry");
+    if (i / kBlock >= m_tip_blocks.Count())
+        if (DynamicString<wchar_t>* block = new (std::nothrow) DynamicString<wchar_t>[kBlock])
+            m_tip_blocks.Add(block, 4);
     const wchar_t* tip = L"";
-    if (m_tips && i < kCapacity) {
-        if (englishTip) {
-            const char* text = LWMakeString(englishTip);
-            m_tips[i] = WideOfUtf8(text ? text : englishTip);
-        } else {
-            m_tips[i] = L"";
-        }
-        tip = m_tips[i].Text();
+    if (i / kBlock < m_tip_blocks.Count()) {
+        DynamicString<wchar_t>& text = m_tip_blocks[i / kBlock][i % kBlock];
+        const char* translated = englishTip ? LWMakeString(englishTip) : nullptr;
+        text = englishTip ? WideOfUtf8(translated ? translated : englishTip) : DynamicString<wchar_t>(L"");
+        tip = text.Text();
     }
     m_items.Add(s_MaxPluginDescTableItem{classDesc, cellSKey, std::uint8_t(toolbar ? 1 : 0), icon, group, tip, -1, -1},
                 16);

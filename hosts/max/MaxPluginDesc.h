@@ -61,8 +61,9 @@ public:
 
 private:
     DynamicArray<s_MaxPluginDescTableItem> m_items;
-    DynamicString<wchar_t>* m_tips = nullptr;  // one per entry, as many as kCapacity
-    static constexpr int kCapacity = 64;
+    // One per entry, in blocks of kBlock that never move (the entries point into them).
+    DynamicArray<DynamicString<wchar_t>*> m_tip_blocks;
+    static constexpr int kBlock = 64;
 };
 
 // Appends entries 0 to 47 in table order.

@@ -9,6 +9,7 @@
 #include "core/scene/CleanupCmd.h"
 #include "hosts/max/MaxScene.h"
 #include "hosts/max/MaxText.h"
+#include "hosts/max/MaxToolbarStart.h"
 
 // The developer script BetaTestCmd runs: a build setting, empty (nothing runs) in shipped builds.
 #ifndef KALDO_MAX_BETA_TEST_SCRIPT
@@ -205,7 +206,11 @@ Value* ConvertCmd_cf(Value**, int count)
     return ok;
 }
 
-Value* CreateKALDO5Toolbar_cf(Value**, int) { return ok; }
+Value* CreateKALDO5Toolbar_cf(Value**, int)
+{
+    OpenToolbarAtStartup();
+    return ok;
+}
 
 Value* KALDOAddMaterial_cf(Value** args, int count)
 {

@@ -30,7 +30,7 @@ Value* PrintMeshOut_cf(Value** args, int count);
 Value* CreateGObj_cf(Value** args, int count);
 Value* SelectAll_cf(Value** args, int count);
 Value* ConvertCmd_cf(Value** args, int count);
-// Any arguments; ok (the docking toolbar comes with its own part).
+// Any arguments: the toolbar as the start-up option says (OpenToolbarAtStartup); ok.
 Value* CreateKALDO5Toolbar_cf(Value** args, int count);
 
 class Scene;

@@ -56,6 +56,7 @@ static_assert(sizeof kTemplates / sizeof kTemplates[0] == kMaxTemplateCount);
 
 MaxNumPanel* s_templates[kMaxTemplateCount] = {};
 Choice::NumPanelHook s_previous = nullptr;
+InstalledToolPanels s_tool_panels;
 bool s_built = false;
 
 ObjPanel* MaxNumPanelHook(unsigned long long key)
@@ -70,6 +71,9 @@ void BuildMaxTemplatePanels()
 {
     if (s_built) return;
     s_built = true;
+    // The utilities' working-panel operations come with the tool layer's install; its two
+    // descriptions stay behind the templates' hook.
+    s_tool_panels = InstallToolPanels();
     for (int i = 0; i < kMaxTemplateCount; ++i) s_templates[i] = kTemplates[i].make();
     s_previous = Choice::SetNumPanelHook(&MaxNumPanelHook);
 }
@@ -79,6 +83,8 @@ void DestroyMaxTemplatePanels()
     if (!s_built) return;
     Choice::SetNumPanelHook(s_previous);
     s_previous = nullptr;
+    RestoreToolPanels(s_tool_panels);
+    s_tool_panels = InstalledToolPanels();
     for (int i = kMaxTemplateCount - 1; i >= 0; --i) {
         delete s_templates[i];
         s_templates[i] = nullptr;

@@ -18,6 +18,11 @@
 inline constexpr int CBT_PUSH = 0;
 inline constexpr int CBT_CHECK = 1;
 
+// One position of a fly-off button: its images out and in, enabled and disabled.
+struct FlyOffData {
+    int iOutEn, iInEn, iOutDis, iInDis;
+};
+
 namespace maxcust {
 
 // What a custom control window holds.
@@ -33,6 +38,11 @@ struct CustState {
     // Button.
     int type = -1;
     bool checked = false;
+    // A button's fly-off: its positions' images (four each), time, the current position,
+    // direction and columns.
+    std::vector<int> flyOffImages;
+    DWORD flyOffTime = 0;
+    int curFlyOff = 0, flyOffDir = 0, flyOffColumns = 0;
     // Spinner, button and edit.
     bool enabled = true;
     IParamBlock2* block = nullptr;
@@ -155,6 +165,30 @@ public:
     void SetCheck(BOOL checked) { maxcust::StateOf(m_window)->checked = checked != FALSE; }
     BOOL IsChecked() { return maxcust::StateOf(m_window)->checked ? TRUE : FALSE; }
     void Enable(BOOL enable = TRUE) { maxcust::StateOf(m_window)->enabled = enable != FALSE; }
+    BOOL IsEnabled() { return maxcust::StateOf(m_window)->enabled ? TRUE : FALSE; }
+    int GetType() { return maxcust::StateOf(m_window)->type; }
+    // count positions of data (the images of each), shown for timeout ms; the current position init.
+    void SetFlyOff(int count, const FlyOffData* data, DWORD timeout, int init, int dir = 0, int columns = 1)
+    {
+        maxcust::CustState& s = *maxcust::StateOf(m_window);
+        s.flyOffImages.clear();
+        for (int i = 0; data && i < count; ++i)
+            for (int image : {data[i].iOutEn, data[i].iInEn, data[i].iOutDis, data[i].iInDis})
+                s.flyOffImages.push_back(image);
+        s.flyOffTime = timeout;
+        s.curFlyOff = init;
+        s.flyOffDir = dir;
+        s.flyOffColumns = columns;
+    }
+    int GetCurFlyOff() { return maxcust::StateOf(m_window)->curFlyOff; }
+    // As the user's choice of a position (tests).
+    void SetCurFlyOff(int position) { maxcust::StateOf(m_window)->curFlyOff = position; }
+    int FlyOffCount() { return int(maxcust::StateOf(m_window)->flyOffImages.size() / 4); }
+    int FlyOffImage(int position, int k)
+    {
+        return maxcust::StateOf(m_window)->flyOffImages[std::size_t(position * 4 + k)];
+    }
+    HWND Window() const { return m_window; }
 
 private:
     HWND m_window;

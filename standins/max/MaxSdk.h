@@ -509,6 +509,7 @@ public:
 class MAXSIM_API IUtilityPanel : public FPInterface {
 public:
     ~IUtilityPanel() override;
+    // Recorded (maxsim::OpenedUtility); true.
     virtual bool OpenUtility(ClassDesc* desc);
     virtual void CloseUtility();
 };
@@ -521,10 +522,16 @@ enum CloneType { NODE_COPY = 0, NODE_INSTANCE = 1, NODE_REFERENCE = 2, NODE_NONE
 inline constexpr int ROLLUP_CAT_STANDARD = 4000;
 inline constexpr DWORD REDRAW_NORMAL = 8;
 
+class QMainWindow;
+
 class MAXSIM_API Interface {
 public:
     virtual ~Interface();
     virtual HWND GetMAXHWnd();
+    // The host's Qt main window (it keeps the tool bars added to it; one for the process).
+    QMainWindow* GetQmaxMainWindow();
+    // How long a fly-off button waits before it opens, in ms (maxsim::SetFlyOffTime).
+    DWORD GetFlyOffTime();
     virtual TimeValue GetTime();
     virtual void SetTime(TimeValue t, BOOL redraw = TRUE);
     // The host's folder chooser: dir (at least 512 units) receives the folder, empty when
@@ -592,6 +599,8 @@ public:
     virtual MtlBaseLib* GetSceneMtls();
     // The view of a viewport window (maxsim::SetViewExp); a default view for any other window.
     virtual ViewExp& GetViewExp(HWND hwnd);
+    // The creation of an object of the descriptor's class begins (recorded: maxsim::CreationStarts).
+    void StartCreatingObject(ClassDesc* desc);
 };
 
 // A new object of the class from the host's descriptors (maxsim::SetClassDirectory), made as the

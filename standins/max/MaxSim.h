@@ -36,6 +36,14 @@ MAXSIM_API void SetCloneExtraNodes(int extra);
 // PopCommandMode and the utility panel's CloseUtility calls since Reset.
 MAXSIM_API int CommandModePops();
 MAXSIM_API int UtilityCloses();
+// The descriptor of the last OpenUtility and of the last StartCreatingObject since Reset (null:
+// none), and how many there were.
+MAXSIM_API ClassDesc* OpenedUtility();
+MAXSIM_API int UtilityOpens();
+MAXSIM_API ClassDesc* CreationStartedFrom();
+MAXSIM_API int CreationStarts();
+// What GetFlyOffTime answers (300 by default; kept across Reset).
+MAXSIM_API void SetFlyOffTime(DWORD ms);
 // The flags of every immediate redraw since Reset, oldest first.
 MAXSIM_API int RedrawCount();
 MAXSIM_API unsigned RedrawFlags(int i);

@@ -4,6 +4,7 @@
 #include "core/cell/values/ContCell.h"
 #include "core/cell/values/EnumCells.h"
 #include "core/cell/values/IntCell.h"
+#include "core/foundation/SysIO.h"
 #include "core/gx/panel/PanEnumControl.h"
 #include "core/gx/panel/PanelRows.h"
 #include "core/library/AddToLibUtil.h"
@@ -30,6 +31,13 @@ void ShapeTypeListPath(TagPath& p)
                                  PanelStep<AddLibView, StringContCell>("ShapeTypeList"));
 }
 
+// The 3ds Max rollouts: "Lib Type" kept enabled, "Add to Lib" open, both views captioned by their tag.
+bool MaxRollouts()
+{
+    const SysIO* io = sys.ObjDefer();
+    return io && io->HostBuild() == SysIO::HostBuild_Max;
+}
+
 void AddCommandButton(ObjPanel& panel, const Cell& command, const char* label)
 {
     const ScriptCell script(command);
@@ -41,8 +49,9 @@ void AddCommandButton(ObjPanel& panel, const Cell& command, const char* label)
 void AddAddToLibUtilRows(ObjPanel& panel)
 {
     const ConditionWrapper always;
+    const bool max = MaxRollouts();
     Ucs::AddSnapPanel(panel, true, true);
-    panel.AddGroup(TagPath(), false, RowLabel("Lib Type"), true);
+    panel.AddGroup(TagPath(), max, RowLabel("Lib Type"), true);
     panel.AddEnumControl(AddRowPath(panel, &LibIPath), e_EnumControlType_List,
                          PanStrItems{RowLabel("Window"), RowLabel("Door"), RowLabel("Fence"), RowLabel("Column"),
                                      RowLabel("Shingle"), RowLabel("Element")},
@@ -50,10 +59,12 @@ void AddAddToLibUtilRows(ObjPanel& panel)
     const TagPath shapeType = AddRowPath(panel, &ShapeTypeIPath, 2);
     const TagPath shapeTypes = AddRowPath(panel, &ShapeTypeListPath, 1);
     panel.AddComboControl(shapeType, shapeTypes, RowLabel("Shape Type"), always);
-    panel.AddGroup(TagPath(), false, RowLabel("Add to Lib"), false);
+    panel.AddGroup(TagPath(), false, RowLabel("Add to Lib"), max);
     panel.AddSeparator();
-    panel.AddGxControl(AddRowPath(panel, &LibPath), RowLabel(""), always);
-    panel.AddLibViewControl(AddRowPath(panel, &LibPath), RowLabel(""), always);
+    const TagPath preview = AddRowPath(panel, &LibPath);
+    panel.AddGxControl(preview, max ? TagNameLabel(preview) : RowLabel(""), always);
+    const TagPath browser = AddRowPath(panel, &LibPath);
+    panel.AddLibViewControl(browser, max ? TagNameLabel(browser) : RowLabel(""), always);
     AddCommandButton(panel, AddToLibUtil_SaveShape(), RowLabel("Save Shape"));
     AddCommandButton(panel, AddToLibUtil_DelShape(), RowLabel("Delete Shape"));
     AddCommandButton(panel, AddToLibUtil_AddDir(), RowLabel("New Dir"));

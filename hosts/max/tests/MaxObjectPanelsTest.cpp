@@ -46,30 +46,21 @@
 #include "hosts/max/MaxValueControls.h"
 #include "hosts/max/tests/MaxFixture.h"
 #include "hosts/max/tests/MaxPanelDump.h"
+#include "hosts/max/tests/MaxPanelTables.h"
 #include "hosts/max/tests/MaxRowValues.h"
 
 namespace {
+
+using max_panel_dump::RowOf;
 
 const char* const kObjects[] = {
     "ElementObj",  "FenceObj",    "FloorObj",    "WallObj",     "WinDoorObj",   "KaldoObj",      "ArcsecObj",
     "BoxObj",      "CylObj",      "PipeObj",     "SphObj",      "AutoRoofObj",  "ExtendRoofObj", "LineRoofObj",
     "NGonRoofObj", "RectRoofObj", "ShinglesObj", "ArcStairObj", "LineStairObj", "RectStairObj",  "SpiralStairObj"};
-
-// A table row: the dump line without step and ids, and whether its label stays English.
-struct TableRow {
-    const char* line;
-    bool english = false;
-};
-constexpr bool kEnglish = true;
-
-// A run of rows of one template, from the first dump line that starts with `from`.
-struct Table {
-    const char* owner;
-    const char* from;
-    std::vector<TableRow> rows;
-};
+using namespace max_panel_tables;
 
 const std::vector<Table>& Tables()
+
 {
     static const std::vector<Table> tables = {
         {"WallObj",
@@ -445,125 +436,9 @@ const std::vector<Table>& Tables()
     return tables;
 }
 
-// A dump line without step and ids; a rollout or parameter record as its first word.
-std::string Reduced(const std::string& line)
-{
-    if (line.rfind("rollout", 0) == 0 || line.rfind("param", 0) == 0) return line.substr(0, line.find(' '));
-    std::string out;
-    std::size_t at = 0;
-    while (at <= line.size()) {
-        std::size_t end = line.find(' ', at);
-        if (end == std::string::npos) end = line.size();
-        const std::string token = line.substr(at, end - at);
-        const bool drop = token.rfind("step=", 0) == 0 || token.rfind("wid=", 0) == 0 || token.rfind("pid=", 0) == 0 ||
-                          token.rfind("ids=", 0) == 0;
-        if (!drop) out += (at ? " " : "") + token;
-        at = end + 1;
-    }
-    return out;
-}
-
-// The language file's translation of a text.
-std::string Translated(const std::string& english) { return "~" + english; }
-
-// The table line as the translated build shows it: the label (unless it stays English) and every
-// item translated; empty texts and "$small" unchanged.
-std::string TranslatedLine(const TableRow& row)
-{
-    std::string line = row.line;
-    const std::size_t q0 = line.find('"');
-    if (q0 != std::string::npos) {
-        const std::size_t q1 = line.find('"', q0 + 1);
-        const std::string label = line.substr(q0 + 1, q1 - q0 - 1);
-        if (!row.english && !label.empty() && label != "$small")
-            line = line.substr(0, q0 + 1) + Translated(label) + line.substr(q1);
-    }
-    const std::size_t i0 = line.find("items=[");
-    if (i0 != std::string::npos) {
-        const std::size_t i1 = line.find(']', i0);
-        std::string items, item;
-        const std::string list = line.substr(i0 + 7, i1 - i0 - 7);
-        for (std::size_t k = 0; k <= list.size(); ++k) {
-            if (k == list.size() || list[k] == ',') {
-                items += (items.empty() ? "" : ",") + (item.empty() ? item : Translated(item));
-                item.clear();
-            } else {
-                item += list[k];
-            }
-        }
-        line = line.substr(0, i0 + 7) + items + line.substr(i1);
-    }
-    return line;
-}
-
-// Every label and item text of a dump.
-void CollectTexts(const std::vector<std::string>& dump, std::set<std::string>& texts)
-{
-    for (const std::string& line : dump) {
-        const std::size_t q0 = line.find('"');
-        if (q0 == std::string::npos || line.rfind("param", 0) == 0) continue;
-        const std::size_t q1 = line.find('"', q0 + 1);
-        texts.insert(line.substr(q0 + 1, q1 - q0 - 1));
-        const std::size_t i0 = line.find("items=[");
-        if (i0 == std::string::npos) continue;
-        const std::string list = line.substr(i0 + 7, line.find(']', i0) - i0 - 7);
-        std::size_t at = 0;
-        for (std::size_t k = 0; k <= list.size(); ++k)
-            if (k == list.size() || list[k] == ',') {
-                texts.insert(list.substr(at, k - at));
-                at = k + 1;
-            }
-    }
-    texts.erase("");
-}
-
-std::vector<std::string> DumpOf(const char* owner) { return MaxPanelDump(*MaxTemplatePanelOf(Crc64OfName(owner))); }
-
-void ExpectTable(const Table& t, bool translated)
-{
-    SCOPED_TRACE(std::string(t.owner) + " from " + t.from + (translated ? " (translated)" : ""));
-    const std::vector<std::string> dump = DumpOf(t.owner);
-    std::size_t at = 0;
-    const std::string from = translated ? TranslatedLine({t.from}) : std::string(t.from);
-    while (at < dump.size() && dump[at].rfind(from, 0) != 0) ++at;
-    ASSERT_LE(at + t.rows.size(), dump.size());
-    for (std::size_t i = 0; i < t.rows.size(); ++i)
-        EXPECT_EQ(Reduced(dump[at + i]), translated ? TranslatedLine(t.rows[i]) : std::string(t.rows[i].line)) << i;
-}
-
-class MaxObjectPanels : public MaxModuleTest {
+class MaxObjectPanels : public MaxPanelTablesTest {
 protected:
-    void SetUp() override
-    {
-        MaxModuleTest::SetUp();
-        const std::u16string name = u"C:\\Max\\plugins\\kaldo_max.dlo";
-        win32_standin::SetModuleFileNameAnswer(reinterpret_cast<const WCHAR*>(name.data()), int(name.size()));
-        std::error_code ec;
-        std::filesystem::remove_all(At("C/Max"), ec);
-        max_language_table.ResetObj();
-        ASSERT_EQ(LibInitialize(), 1);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(At("C/Max"), ec);
-        max_language_table.ResetObj();
-        MaxModuleTest::TearDown();
-    }
-    // Rebuilds the templates under a language file that translates every text they show.
-    void Translate()
-    {
-        std::set<std::string> texts;
-        for (const char* owner : kObjects) CollectTexts(DumpOf(owner), texts);
-        std::string file = "# every text of the object panels\n";
-        for (const std::string& t : texts) file += t + "=" + Translated(t) + "\n";
-        const std::string dir = At("C/Max/plugins/KALDO5/Lang");
-        std::filesystem::create_directories(dir);
-        std::ofstream(dir + "/Ostrafen_KALDO5.resource", std::ios::binary) << file;
-        ASSERT_EQ(LibShutdown(), 1);
-        max_language_table.ResetObj();
-        ASSERT_EQ(LibInitialize(), 1);
-    }
+    void Translate() { TranslateAll(kObjects); }
 };
 
 }  // namespace
@@ -607,16 +482,7 @@ TEST_F(MaxObjectPanels, RowsTakeTheTableIds)
         {"LineRoofObj", "MaxBoolControl \"Locked\" NetTool->Locked", 1336},
         {"LineRoofObj", "MaxDblVec3Control \"Position\" NetTool->Point", 1319},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.owner) + " " + c.row);
-        const std::vector<std::string> dump = DumpOf(c.owner);
-        const auto line =
-            std::find_if(dump.begin(), dump.end(), [&](const std::string& l) { return l.rfind(c.row, 0) == 0; });
-        ASSERT_NE(line, dump.end());
-        if (line->rfind("param", 0) != 0) {
-            EXPECT_NE(line->find(" pid=" + std::to_string(c.id) + " "), std::string::npos) << *line;
-        }
-    }
+    for (const auto& c : cases) ExpectRowIds(c.owner, c.row, c.id);
     for (const char* owner : kObjects) {
         const MaxNumPanel& t = *MaxTemplatePanelOf(Crc64OfName(owner));
         for (const auto& def : t.DescP()->Params()) EXPECT_LT(def.id, 1864) << owner;
@@ -624,18 +490,6 @@ TEST_F(MaxObjectPanels, RowsTakeTheTableIds)
 }
 
 namespace {
-
-// The row of a working panel (switch cases included) whose dump line holds row; null when none.
-ObjPanelControl* RowOf(const HCell& cell, const std::string& row)
-{
-    for (int i = 0; i < cell.ChildCount(); ++i) {
-        HCell* child = cell.ChildAt(i);
-        ObjPanelControl* c = dynamic_cast<ObjPanelControl*>(child);
-        if (c && max_panel_dump::Row(*c).find(row) != std::string::npos) return c;
-        if (ObjPanelControl* hit = child ? RowOf(*child, row) : nullptr) return hit;
-    }
-    return nullptr;
-}
 
 template <class T>
 std::unique_ptr<GObj> Made()
@@ -754,18 +608,11 @@ TEST_F(MaxObjectPanels, ConditionsThroughTheWorkingPanels)
         SCOPED_TRACE(std::string(obj->FullKey()) + ": " + c.setter + " -> " + c.asked);
         ObjPanel* panel = obj->PanelM();
         ASSERT_NE(panel, nullptr);
-        ObjPanelControl* setter = RowOf(*panel, c.setter);
-        ObjPanelControl* asked = RowOf(*panel, c.asked);
-        ASSERT_NE(setter, nullptr);
-        ASSERT_NE(asked, nullptr);
         for (const auto& [row, v] : c.before) {
             ObjPanelControl* first = RowOf(*panel, row);
             ASSERT_TRUE(first && SetRowValue(*panel, *first, v)) << row;
         }
-        for (const auto& [v, on] : c.values) {
-            ASSERT_TRUE(SetRowValue(*panel, *setter, v));
-            EXPECT_EQ(asked->IsEnabled(), on) << v;
-        }
+        ExpectEnabling(*panel, c.setter, c.asked, c.values);
     }
 }
 
@@ -905,16 +752,7 @@ TEST_F(MaxObjectPanels, RangesThroughTheRows)
         SCOPED_TRACE(std::string(obj->FullKey()) + " " + c.row + " " + std::to_string(c.shown));
         MaxNumPanel* panel = dynamic_cast<MaxNumPanel*>(obj->PanelM());
         ASSERT_NE(panel, nullptr);
-        MaxControl* row = dynamic_cast<MaxControl*>(RowOf(*panel, c.row));
-        ASSERT_NE(row, nullptr);
-        IParamBlock2 block(*panel->DescUsedP());
-        panel->SetParamBlock(&block);
-        const ObjPanelControl& control = *dynamic_cast<ObjPanelControl*>(row);
-        if (dynamic_cast<const PanIntControl*>(&control)) block.SetValue(ParamID(row->ParamId()), 0, int(c.shown));
-        else block.SetValue(ParamID(row->ParamId()), 0, float(c.shown));
-        row->ImportFromParamBlock(0);
-        EXPECT_NEAR(RowValue(*panel, control), c.cell, 1e-6);
-        panel->SetParamBlock(nullptr);
+        EXPECT_NEAR(TypedValue(*panel, c.row, c.shown), c.cell, 1e-6);
     }
 }
 

@@ -102,6 +102,19 @@ inline std::string Arg(const PBArg& a)
     return "?";
 }
 
+// The first row of a panel (switch cases included, depth first) whose dump line holds row; null
+// when none does.
+inline ObjPanelControl* RowOf(const HCell& cell, const std::string& row)
+{
+    for (int i = 0; i < cell.ChildCount(); ++i) {
+        HCell* child = cell.ChildAt(i);
+        ObjPanelControl* c = dynamic_cast<ObjPanelControl*>(child);
+        if (c && Row(*c).find(row) != std::string::npos) return c;
+        if (ObjPanelControl* hit = child ? RowOf(*child, row) : nullptr) return hit;
+    }
+    return nullptr;
+}
+
 }  // namespace max_panel_dump
 
 inline std::vector<std::string> MaxPanelDump(const MaxNumPanel& panel)

@@ -18,6 +18,7 @@
 #include "hosts/max/MaxValueControls.h"
 #include "hosts/max/tests/MaxFixture.h"
 #include "hosts/max/tests/MaxPanelDump.h"
+#include "hosts/max/tests/MaxPanelTables.h"
 
 namespace {
 
@@ -60,22 +61,7 @@ const ObjPanelControl* RowLabelled(const MaxNumPanel& panel, const char* label)
     return found;
 }
 
-// A dump line without the numbers the tables do not give (step and ids).
-std::string Reduced(const std::string& line)
-{
-    std::string out;
-    std::size_t at = 0;
-    while (at <= line.size()) {
-        std::size_t end = line.find(' ', at);
-        if (end == std::string::npos) end = line.size();
-        const std::string token = line.substr(at, end - at);
-        const bool drop = token.rfind("step=", 0) == 0 || token.rfind("wid=", 0) == 0 || token.rfind("pid=", 0) == 0 ||
-                          token.rfind("ids=", 0) == 0;
-        if (!drop) out += (at ? " " : "") + token;
-        at = end + 1;
-    }
-    return out;
-}
+using max_panel_tables::Reduced;
 
 // The reduced dump lines of a template from the group of the label on, as many as want holds.
 void ExpectSection(const char* owner, const char* group, const std::vector<std::string>& want)
@@ -138,8 +124,7 @@ TEST_F(MaxTemplatePanels, FortyBuiltInOrderEachWithItsDescription)
 }
 
 // The table's records all belong to the 40 maps; a claimed item is never marked obsolete, and every
-// record the table marks obsolete stays so. (Rows that the landed row functions lay out differently
-// from the table still leave records unclaimed and take new ids.)
+// record the table marks obsolete stays so.
 TEST_F(MaxTemplatePanels, ObsoleteMarksOnlyWhatNoRowClaimed)
 {
     int recorded = 0;

@@ -115,6 +115,10 @@ struct NodeState {
     int cloneExtra = 0;
     int commandModePops = 0;
     int utilityCloses = 0;
+    ClassDesc* openedUtility = nullptr;
+    int utilityOpens = 0;
+    ClassDesc* creatingFrom = nullptr;
+    int creationStarts = 0;
     int temporaries = 0;
     // Nodes made or deleted while the hold recorded them, out of the tree (their records can bring
     // them back); they and their objects go at the reset.
@@ -400,7 +404,17 @@ int IScene::EnumTree(ITreeEnumProc* proc, bool, bool nested)
 
 FPInterface::~FPInterface() = default;
 IUtilityPanel::~IUtilityPanel() = default;
-bool IUtilityPanel::OpenUtility(ClassDesc*) { return true; }
+bool IUtilityPanel::OpenUtility(ClassDesc* desc)
+{
+    Nodes().openedUtility = desc;
+    ++Nodes().utilityOpens;
+    return true;
+}
+void Interface7::StartCreatingObject(ClassDesc* desc)
+{
+    Nodes().creatingFrom = desc;
+    ++Nodes().creationStarts;
+}
 void IUtilityPanel::CloseUtility() { ++Nodes().utilityCloses; }
 FPInterface* GetCOREInterface(Interface_ID id)
 {
@@ -535,6 +549,10 @@ int LiveObjects() { return int(Nodes().objects.size()); }
 void SetCloneExtraNodes(int extra) { Nodes().cloneExtra = extra < 0 ? 0 : extra; }
 int CommandModePops() { return Nodes().commandModePops; }
 int UtilityCloses() { return Nodes().utilityCloses; }
+ClassDesc* OpenedUtility() { return Nodes().openedUtility; }
+int UtilityOpens() { return Nodes().utilityOpens; }
+ClassDesc* CreationStartedFrom() { return Nodes().creatingFrom; }
+int CreationStarts() { return Nodes().creationStarts; }
 
 void ForgetMtlInNodes(Mtl* mtl)
 {
@@ -585,6 +603,8 @@ void ResetNodes()
     s.cloneExtra = 0;
     s.commandModePops = 0;
     s.utilityCloses = 0;
+    s.openedUtility = s.creatingFrom = nullptr;
+    s.utilityOpens = s.creationStarts = 0;
 }
 
 }  // namespace maxsim

@@ -3,6 +3,7 @@
 
 #include "standins/max/MaxMtl.h"
 #include "standins/max/MaxPlugin.h"
+#include "standins/max/MaxToolbarUi.h"
 
 #include <cstdlib>
 #include <cwchar>
@@ -94,6 +95,16 @@ ITreeEnumProc::~ITreeEnumProc() = default;
 PostLoadCallback::~PostLoadCallback() = default;
 Interface::~Interface() = default;
 HWND Interface::GetMAXHWnd() { return TheState().mainWindow; }
+QMainWindow* Interface::GetQmaxMainWindow()
+{
+    // Never freed: the tool bars stay the host's for the process.
+    static QMainWindow* window = new QMainWindow();
+    return window;
+}
+namespace {
+DWORD g_flyOffTime = 300;
+}  // namespace
+DWORD Interface::GetFlyOffTime() { return g_flyOffTime; }
 void Interface::ChooseDirectory(HWND owner, const MCHAR* title, MCHAR* dir, MCHAR* desc)
 {
     maxsim::FolderChooserCall& c = TheState().chooser;
@@ -263,6 +274,7 @@ void SetMasterScale(double metersPerUnit) { TheState().masterScale = metersPerUn
 void SetLanguagePackDirName(const MCHAR* name) { TheState().language = name ? name : L"en-US"; }
 int NotificationCount() { return int(TheState().handlers.size()); }
 void SetMainWindow(HWND window) { TheState().mainWindow = window; }
+void SetFlyOffTime(DWORD ms) { g_flyOffTime = ms; }
 void SetCustEditText(const MCHAR* text) { TheState().custEditText = text ? text : L""; }
 int CustEditsHeld() { return TheState().custEditsHeld; }
 void SetCommandPanelRollup(IRollupWindow* rollup) { TheState().rollup = rollup; }
