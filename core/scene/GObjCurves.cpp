@@ -394,7 +394,8 @@ void GObj::AddPoint(const Vec3<double>& pos, const Container<GeomPick<double>>& 
         if (!copy.cuts) continue;
         copy.cuts.Obj()->AddCutThreshold(DistCut<double>(pos, p->EdgT()), segI, tol);
         Curs pieces(&m_elem);
-        one.DivideCutCurs(pieces, false, false, tol);
+        // Each piece a curve of its own: the point divides the curve in two.
+        one.DivideCutCurs(pieces, false, true, tol);
         DynamicArray<int> gone;
         gone.Add(src.elemI, 1);
         ReplaceCurves(m_elem, gone, pieces);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -353,6 +354,28 @@ TEST(GObjCurves, AddPoint)
     for (const auto& c : host.curves)
         for (const WSeg& s : c) through = through || (s.a - V3(1, 0, 0)).Length() < 1e-9;
     EXPECT_TRUE(through);
+
+    // A pick in the middle of an open line: two curves meeting at the point, each one span.
+    RecElements line;
+    line.AddPnt(V3(0, 0, 0));
+    line.AddPnt(V3(2, 0, 0));
+    const int e = line.AddElem({0, 1}, FakeElements::NurbsCurve);
+    GObj lineObj(line);
+    lineObj.Alloc(OBJ_ALLOC_CURS);
+    Container<GeomPick<double>> middle;
+    middle.Move(new CurPick<double>(0, 0, -1, 0.5), 2);
+    lineObj.AddPoint(V3(1, 0, 0), middle, 1e-6);
+    EXPECT_EQ(line.Removed(), std::vector<int>{e});
+    ASSERT_EQ(line.curves.size(), 2u);
+    std::vector<double> ends;
+    for (const auto& c : line.curves) {
+        ASSERT_EQ(c.size(), 1u);
+        ends.push_back(std::min(c[0].a.x, c[0].b.x));
+        ends.push_back(std::max(c[0].a.x, c[0].b.x));
+        EXPECT_EQ(c[0].a.y + c[0].b.y + c[0].a.z + c[0].b.z, 0.0);
+    }
+    std::sort(ends.begin(), ends.end());
+    EXPECT_EQ(ends, (std::vector<double>{0, 1, 1, 2}));
 }
 
 namespace {

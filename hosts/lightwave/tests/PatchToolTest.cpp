@@ -14,6 +14,7 @@
 #include "core/options/OptionsFile.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/classic/q_PatchTool.h"
+#include "hosts/lightwave/tests/ChunkTextEncoder.h"
 #include "hosts/lightwave/tests/LwCurveFixture.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "hosts/lightwave/tests/PatchStrip.h"
@@ -165,7 +166,10 @@ TEST_F(PatchToolTest, AnArcSideGivesOneCurvedFlatSurface)
     Options(0, 0);
     Pick({kSides[0], kSides[1], kSides[2], V3(-0.2, 0, 0.5)});
     EXPECT_EQ(Faces().size(), 0u);
-    EXPECT_EQ(Of(kLwTypeWSUR).size(), 1u);
+    const auto surfaces = Of(kLwTypeWSUR);
+    ASSERT_EQ(surfaces.size(), 1u);
+    ASSERT_EQ(surfaces[0]->tags.count(kLwTagNURB), 1u);
+    EXPECT_EQ(surfaces[0]->tags.at(kLwTagNURB).substr(0, 1), ChunkText().Int(1).Text()) << "a flat surface: kind 1";
 }
 
 TEST_F(PatchToolTest, ASingleSegmentOrAnUnknownTypeGivesNothing)
@@ -248,6 +252,8 @@ TEST_F(PatchToolTest, DeleteCurvesKeepsTheUnusedSegments)
     });
     constexpr std::uint32_t kColour = LwCode('C', 'O', 'L', 'R');
     const std::string colour = Of(kLwTypeCUR2)[0]->tags.at(kColour);
+    ASSERT_NE(Of(kLwTypeCUR2)[0]->surface, nullptr);
+    const std::string surface = Of(kLwTypeCUR2)[0]->surface->name;
     Options(0, 1);
     Pick({V3(0.5, 0, 0), V3(0.75, 0, 0.5), V3(0.25, 0, 0.5)});
     EXPECT_EQ(Faces().size(), 1u);
@@ -259,6 +265,8 @@ TEST_F(PatchToolTest, DeleteCurvesKeepsTheUnusedSegments)
         EXPECT_GE(Pos(c->ids[0]).x + Pos(c->ids[1]).x, 3.0);
         ASSERT_EQ(c->tags.count(kColour), 1u);
         EXPECT_EQ(c->tags.at(kColour), colour) << "the long curve's sketch colour";
+        ASSERT_NE(c->surface, nullptr);
+        EXPECT_EQ(c->surface->name, surface) << "the long curve's surface";
     }
 }
 

@@ -1,10 +1,12 @@
 // The Pipe tool in the headless Modeler: a square pipe along two clicks, offset to one side or
 // through the clicks, a locked frame, the slice button with a zero offset, no values drawn on a
-// straight rail, and the scene nodes released at end and done.
+// straight rail and the corner radii on a round one, and the scene nodes released at end and done.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/objects/PipeObjOpt.h"
@@ -44,10 +46,18 @@ protected:
         ASSERT_TRUE(StoreDblDirt(PipeOptTag(PipeObjOpt::kOffset), 0.5));
     }
     st_PipeData* Record(LwToolRun& run) { return static_cast<st_PipeData*>(run.Tool().instance); }
-    // The clicks in the Top view, locked when asked, built.
-    void Rail(LwToolRun& run, const std::vector<LwVec3>& clicks, bool locked = false)
+    // The activation reads the options file: what a test asks for is typed into the form.
+    void Activate(LwToolRun& run, const std::vector<std::pair<std::uint32_t, int>>& typed = {})
     {
         ASSERT_EQ(run.Activate(&Activate_q_PipeTool), 0);
+        ASSERT_NE(run.Panel(), nullptr);
+        for (auto [id, v] : typed) ASSERT_EQ(run.Set(id, &v), 2) << std::hex << id;
+    }
+    // The clicks in the Top view after the values typed, locked when asked, built.
+    void Rail(LwToolRun& run, const std::vector<LwVec3>& clicks, bool locked = false,
+              const std::vector<std::pair<std::uint32_t, int>>& typed = {})
+    {
+        Activate(run, typed);
         for (const LwVec3& c : clicks) run.Down("Top", c);
         if (locked) {
             Tag* lock = Record(run)->tool->TagValueAt(NetTool::kLocked);
@@ -82,9 +92,9 @@ TEST_F(PipeToolTest, ASquarePipeAlongTwoClicksThroughOrBesideThem)
 {
     for (int ofsMode : {0, 1}) {
         m_host.polygons.Clear();
-        ASSERT_TRUE(StoreDirt(PipeOptTag(PipeObjOpt::kOfsMode), ofsMode));
         LwToolRun run(m_host);
-        Rail(run, {{0, 0, 0}, {4, 0, 0}});
+        Rail(run, {{0, 0, 0}, {4, 0, 0}}, false, {{kPipeOffsetMode, ofsMode}});
+        EXPECT_EQ(*static_cast<const int*>(run.Get(kPipeOffsetMode)), ofsMode);
         run.End(true);
         run.Done();
         EXPECT_FALSE(PipeNodesHeld()) << "done releases the scene nodes";
@@ -96,9 +106,9 @@ TEST_F(PipeToolTest, ASquarePipeAlongTwoClicksThroughOrBesideThem)
         EXPECT_NEAR(hi.y - lo.y, 0.1, 1e-9);
         EXPECT_NEAR(hi.z - lo.z, 0.1, 1e-9);
         EXPECT_NEAR(lo.x, 0, 1e-9);
-        EXPECT_NEAR((lo.y + hi.y) / 2, 0, 1e-9) << "the work plane's normal";
-        // Off: about the rail. "Offset" moves the rail along the clicks' normals, which points
-        // clicked in empty space do not have: about the rail as well.
+        // Off: about the rail. "Offset" moves the rail along the clicks' normals, clicked in empty
+        // space the work plane's: 0.5 to one side of the Top plane.
+        EXPECT_NEAR((lo.y + hi.y) / 2, ofsMode == 0 ? 0 : 0.5, 1e-9) << ofsMode;
         EXPECT_NEAR((lo.z + hi.z) / 2, 0, 1e-9) << ofsMode;
     }
 }
@@ -121,11 +131,15 @@ TEST_F(PipeToolTest, ALockedSquareIsAClosedFrame)
 
 TEST_F(PipeToolTest, AZeroOffsetShowsTheSliceButton)
 {
-    ASSERT_TRUE(StoreDblDirt(PipeOptTag(PipeObjOpt::kOffset), 0.0));
     LwMeshBuilder b(m_host.polygons);
     for (LwPolygonHandle f : b.Box({10, -1, 10}, {12, 1, 12})) b.SelectPolygon(f);
     LwToolRun run(m_host);
-    Rail(run, {{0, 0, 0}, {4, 0, 0}});
+    Activate(run, {{kPipeOffsetMode, 1}});
+    double zero = 0.0;
+    ASSERT_EQ(run.Set(kPipeOffset, &zero), 2);
+    run.Down("Top", {0, 0, 0});
+    run.Down("Top", {4, 0, 0});
+    run.Step();
     const AutoBool_pol& buttons = Record(run)->autoBool;
     int slc = 0, add = 0;
     for (int i = 0; i < AutoBool_pol::kButtons; ++i) {
@@ -144,11 +158,10 @@ TEST_F(PipeToolTest, AZeroOffsetShowsTheSliceButton)
 TEST_F(PipeToolTest, TheLineRailDrawsNoValues)
 {
     const auto texts = [this](int rail, int showWeight, int showRadius) {
-        EXPECT_TRUE(StoreDirt(PipeOptTag(PipeObjOpt::kMode), rail));
-        EXPECT_TRUE(StoreDirt(PipeOptTag(PipeObjOpt::kShowWght), showWeight));
-        EXPECT_TRUE(StoreDirt(PipeOptTag(PipeObjOpt::kShowRad), showRadius));
         LwToolRun run(m_host);
-        Rail(run, {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}});
+        Rail(run, {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}}, false,
+             {{kPipeRailMode, rail}, {kPipeShowWght, showWeight}, {kPipeShowRad, showRadius}});
+        EXPECT_EQ(PipeOptTag(PipeObjOpt::kShowRad)->Int(), showRadius);
         LwRecWireDraw draw;
         run.Draw(draw);
         run.End(false);
@@ -157,4 +170,8 @@ TEST_F(PipeToolTest, TheLineRailDrawsNoValues)
     };
     const int line = texts(0, 0, 0);
     EXPECT_EQ(texts(0, 1, 1), line) << "rail \"Line\" draws no values";
+    // Rail "Round": "show radius" draws each point's corner radius, "show weight" nothing more.
+    const int round = texts(2, 0, 0);
+    EXPECT_EQ(texts(2, 1, 0), round);
+    EXPECT_EQ(texts(2, 0, 1), round + 3) << "a radius at each of the three points";
 }

@@ -3,8 +3,10 @@
 // coordinates, dropped without a point; the cross the draw records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "hosts/lightwave/LwCodes.h"
@@ -66,18 +68,22 @@ TEST_F(PointLwToolTest, AClickOnACurveDividesItThere)
     });
     ASSERT_EQ(OfType(kLwTypeCUR2).size(), 1u);
     Click({1, 0, 0});
-    // The line divided at the click: its two spans meet at (1, 0, 0), each ending there.
+    // The line divided at the click: two curves, (0, 0, 0) to (1, 0, 0) and (1, 0, 0) to (2, 0, 0).
     const auto curves = OfType(kLwTypeCUR2);
-    ASSERT_FALSE(curves.empty());
-    int ends = 0;
+    ASSERT_EQ(curves.size(), 2u);
+    std::vector<std::pair<double, double>> spans;
     for (const LwCorePolygon* c : curves) {
-        EXPECT_TRUE(Has(*c, V3(1, 0, 0)));
-        for (LwPntID id : c->ids) {
-            const LwCorePoint* q = static_cast<const LwCorePoint*>(id);
-            ends += (V3(q->xyz[0], q->xyz[1], q->xyz[2]) - V3(1, 0, 0)).Length() < 1e-9;
-        }
+        ASSERT_GE(c->ids.size(), 2u);
+        const LwCorePoint* a = static_cast<const LwCorePoint*>(c->ids.front());
+        const LwCorePoint* b = static_cast<const LwCorePoint*>(c->ids.back());
+        for (const LwCorePoint* q : {a, b}) EXPECT_NEAR(std::abs(q->xyz[1]) + std::abs(q->xyz[2]), 0, 1e-12);
+        spans.push_back({std::min(a->xyz[0], b->xyz[0]), std::max(a->xyz[0], b->xyz[0])});
     }
-    EXPECT_EQ(ends, 2) << "one end of each span";
+    std::sort(spans.begin(), spans.end());
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_NEAR(spans[k].first, k, 1e-12) << k;
+        EXPECT_NEAR(spans[k].second, k + 1, 1e-12) << k;
+    }
 }
 
 TEST_F(PointLwToolTest, AClickOnASharedEdgeGoesIntoBothQuads)
