@@ -213,9 +213,10 @@ TEST_F(C4dObjectRowsRoad, AUtilityDialogsCommandIsOneClosedStep)
     EXPECT_STREQ(step->description.Text(), "FEATURE DISABLED IN RELEASE!");
     EXPECT_STREQ(step->state.Text(), "E");
     EXPECT_FALSE(undo->m_open);
-    EXPECT_EQ(static_cast<DblCell*>(dynamic_cast<MoveUtil*>(tool->UtilM())->VecP()->TagValueAt(VectorTool::kDist)->Value())
-                  ->Value(),
-              2.0);
+    EXPECT_EQ(
+        static_cast<DblCell*>(dynamic_cast<MoveUtil*>(tool->UtilM())->VecP()->TagValueAt(VectorTool::kDist)->Value())
+            ->Value(),
+        2.0);
     EXPECT_EQ(a->GetMg().off.x, 3) << "the utility applied to the selection by its new distance";
     ASSERT_EQ(m_host.drawViews.size(), draws + 1);
     EXPECT_EQ(m_host.drawViews.back(), 258);
@@ -227,4 +228,3 @@ TEST_F(C4dObjectRowsRoad, AUtilityDialogsCommandIsOneClosedStep)
     DeleteHostObj(dialog);
     doc->SetAction(0);
 }
-
