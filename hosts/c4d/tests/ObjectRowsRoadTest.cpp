@@ -173,7 +173,8 @@ TEST_F(C4dObjectRowsRoad, HiddenRowsSetThroughTheHostReachTheWall)
 }
 
 // A utility dialog's command: the row reads its field, the utility works on the scene in one
-// closed "C4dPan" step ended with "Tool adjusted", and the host's views are redrawn.
+// closed "C4dPan" step ended with "Tool adjusted", and the host's views are redrawn; with the
+// scene gone only the refreshes.
 TEST_F(C4dObjectRowsRoad, AUtilityDialogsCommandIsOneClosedStep)
 {
     auto* tool = dynamic_cast<C4dUtilObj*>(m_host.ToolOf(kMoveId));
@@ -225,6 +226,23 @@ TEST_F(C4dObjectRowsRoad, AUtilityDialogsCommandIsOneClosedStep)
     EXPECT_TRUE(dialog->Command(7, BaseContainer()));
     EXPECT_EQ(undo->BegunCount(), begun + 1);
     EXPECT_EQ(a->GetMg().off.x, 3);
+
+    // The document's scene gone: the row still reads its field and the host still refreshes, but
+    // no step is opened and nothing is modified.
+    C4dScene::DeleteScenes();
+    scene = nullptr;
+    ASSERT_EQ(tool->UtilM()->SceneP(), nullptr);
+    const int events = m_host.eventAdds, updates = m_host.uiUpdates;
+    ASSERT_TRUE(dialog->SetFloat(dist->ItemId(), 3.0, -1e9, 1e9, 1, 0, -1e9, 1e9, false, false));
+    EXPECT_TRUE(dialog->Command(dist->ItemId(), BaseContainer()));
+    EXPECT_EQ(
+        static_cast<DblCell*>(dynamic_cast<MoveUtil*>(tool->UtilM())->VecP()->TagValueAt(VectorTool::kDist)->Value())
+            ->Value(),
+        3.0);
+    EXPECT_EQ(a->GetMg().off.x, 3);
+    EXPECT_EQ(m_host.drawViews.size(), draws + 2);
+    EXPECT_EQ(m_host.eventAdds, events + 1);
+    EXPECT_EQ(m_host.uiUpdates, updates + 1);
     DeleteHostObj(dialog);
     doc->SetAction(0);
 }
