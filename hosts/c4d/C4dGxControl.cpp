@@ -89,7 +89,7 @@ void C4dGxControl::CreateC4DWindowControl(BaseList2D*, const DescID* single, Des
 void C4dGxControl::CreateDialogControl()
 {
     if (!m_dialog) return;
-    m_dialog->AddStaticText(-1, BFH_SCALEFIT, 0, 0, String(), BORDER_NONE);
+    m_dialog->AddStaticText(-1, BFH_FIT, 0, 0, String(), BORDER_NONE);
     if (!m_area) m_area.SetObj(new (std::nothrow) C4dGxUserArea());
     if (!m_area) return;
     m_dialog->AddUserArea(m_item_id, BFV_SCALEFIT, C4dGxUserArea::kSize, C4dGxUserArea::kSize);

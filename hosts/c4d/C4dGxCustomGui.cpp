@@ -13,7 +13,8 @@ C4dGxCustomGui::C4dGxCustomGui(const BaseContainer& settings, const CustomGuiDat
 
 Bool C4dGxCustomGui::CreateLayout()
 {
-    GroupBegin(kGroupId, BFH_SCALEFIT, 2, 1, String(), 0);
+    GroupBegin(kGroupId, BFH_SCALEFIT | BFV_FIT, 2, 1, String(), 0);
+    GroupSpace(0, 0);
     AddUserArea(kUserAreaId, BFH_LEFT, C4dGxUserArea::kSize, C4dGxUserArea::kSize);
     AttachUserArea(m_area, kUserAreaId);
     if (Cell* control = m_control.Obj())

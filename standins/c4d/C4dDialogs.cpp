@@ -406,6 +406,13 @@ Bool GeModalDialog::GroupBorderSpace(Int32 left, Int32 top, Int32 right, Int32 b
     return true;
 }
 
+Bool GeModalDialog::GroupSpace(Int32 spacex, Int32 spacey)
+{
+    if (m_groupStack.empty()) return false;
+    groupSpaces.emplace_back(m_groupStack.back(), std::vector<Int32>{spacex, spacey});
+    return true;
+}
+
 Bool GeModalDialog::GroupWeightsLoad(Int32 id, const BaseContainer& w)
 {
     weights.emplace_back(id, w);

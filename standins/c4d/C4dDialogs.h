@@ -28,6 +28,9 @@ enum : Int32 {
     BFV_TOP = 0x4,
     BFV_BOTTOM = 0x8,
     BFV_SCALEFIT = 0xC,
+    // As wide (high) as its content needs.
+    BFH_FIT = 0x10,
+    BFV_FIT = 0x20,
 };
 enum : Int32 { BORDER_NONE = 0 };
 
@@ -163,6 +166,8 @@ public:
     Bool FreeChildren(Int32 id);
     // The open group's border space (left, top, right, bottom).
     Bool GroupBorderSpace(Int32 left, Int32 top, Int32 right, Int32 bottom);
+    // The open group's spacing between its gadgets (horizontal, vertical).
+    Bool GroupSpace(Int32 spacex, Int32 spacey);
     // The column weights of the group id (GROUPWEIGHTS_*).
     Bool GroupWeightsLoad(Int32 id, const BaseContainer& weights);
     // Hides or shows the gadget or group id (every element starts shown).
@@ -176,6 +181,8 @@ public:
     Bool IsHidden(Int32 id) const;
     // The border spaces given, by group id, and the weights loaded, in call order.
     std::vector<std::pair<Int32, std::vector<Int32>>> borderSpaces;
+    // The spacings given, by group id, in call order.
+    std::vector<std::pair<Int32, std::vector<Int32>>> groupSpaces;
     std::vector<std::pair<Int32, BaseContainer>> weights;
     // The quick tabs made, in order.
     const std::vector<std::unique_ptr<QuickTabCustomGui>>& CustomGuis() const { return m_customGuis; }

@@ -50,7 +50,8 @@ bool ObjectCacheBudgets()
     };
     BaseObject* small = wallOf(10);
     BaseObject* large = wallOf(100);
-    BaseObject* kept = small->GetCache();
+    // Making the second wall rebuilds the first once; its cache is kept from then on.
+    BaseObject* kept = host.BuildCache(small);
     const int reps = 200;
     const double clean = BestOf(
                              [&] {

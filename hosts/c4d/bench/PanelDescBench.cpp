@@ -15,7 +15,7 @@
 
 namespace {
 
-// A template of n one-id rows, a group (no parameter of its own yet) before every 20th.
+// A template of n one-id rows, a group before every 20th.
 class BenchPanel : public C4dNumPanel {
 public:
     explicit BenchPanel(int n)
@@ -38,6 +38,16 @@ public:
     {
         d.LoadDescription(String("Obase"));
         for (int i = 0; i < ChildCount(); ++i) {
+            if (const auto* group = dynamic_cast<const C4dGroupControl*>(ChildAt(i))) {
+                BaseContainer settings = GetCustomDataTypeDefault(DTYPE_GROUP);
+                settings.SetString(DESC_NAME, String(group->Label().Text()));
+                settings.SetInt32(DESC_COLUMNS, 1);
+                settings.SetBool(DESC_GUIOPEN, group->OpenState());
+                settings.SetBool(DESC_SCALEH, true);
+                settings.SetInt32(DESC_ANIMATE, DESC_ANIMATE_OFF);
+                d.SetParameter(DescID(DescLevel{group->ItemId(), DTYPE_GROUP, 0}), settings, DescID(group->ParentId()));
+                continue;
+            }
             const auto* row = dynamic_cast<const C4dRecordingControl*>(ChildAt(i));
             if (!row) continue;
             BaseContainer settings = GetCustomDataTypeDefault(DTYPE_LONG);
@@ -103,7 +113,7 @@ bool PanelDescBudgets()
     Description a, b;
     small.Describe(a);
     small.Direct(b);
-    if (!Same(a, b) || a.Parameters().size() != 3 + 400) {
+    if (!Same(a, b) || a.Parameters().size() != 3 + 20 + 400) {
         std::printf("IniPanel of 400 rows: the description differs from the direct calls'\n");
         return false;
     }

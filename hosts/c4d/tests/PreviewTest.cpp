@@ -184,8 +184,13 @@ TEST_F(C4dPreview, GuiLayoutAndTheRowItNames)
     ASSERT_EQ(layout.size(), 3u);
     EXPECT_EQ(layout[0].kind, GeModalDialog::kGroup);
     EXPECT_EQ(layout[0].id, 1000);
+    EXPECT_EQ(layout[0].flags, BFH_SCALEFIT | BFV_FIT);
     EXPECT_EQ(layout[0].cols, 2);
     EXPECT_EQ(layout[0].rows, 1);
+    // Without spacing between the area and the second column.
+    ASSERT_EQ(gui.groupSpaces.size(), 1u);
+    EXPECT_EQ(gui.groupSpaces[0].first, 1000);
+    EXPECT_EQ(gui.groupSpaces[0].second, (std::vector<Int32>{0, 0}));
     EXPECT_EQ(layout[1].kind, GeModalDialog::kUserArea);
     EXPECT_EQ(layout[1].id, 2000);
     EXPECT_EQ(layout[1].flags, BFH_LEFT);
@@ -325,7 +330,7 @@ TEST_F(C4dPreview, RowInDialogsKeepsOneUserArea)
     ASSERT_EQ(layout.size(), 2u);
     EXPECT_EQ(layout[0].kind, GeModalDialog::kStaticText);
     EXPECT_EQ(layout[0].id, -1);
-    EXPECT_EQ(layout[0].flags, BFH_SCALEFIT);
+    EXPECT_EQ(layout[0].flags, BFH_FIT);
     EXPECT_EQ(layout[0].text.ToUtf8(), "");
     EXPECT_EQ(layout[1].kind, GeModalDialog::kUserArea);
     EXPECT_EQ(layout[1].id, 450020);
