@@ -206,6 +206,8 @@ bool PanelDescBudgets();
 bool HiddenDataBudgets();
 // The move utility's drag budgets of UtilityDragBench.cpp.
 bool UtilityDragBudgets();
+// The library row's description budgets of LibViewDescBench.cpp.
+bool LibViewDescBudgets();
 
 int main(int argc, char** argv)
 {
@@ -252,6 +254,7 @@ int main(int argc, char** argv)
     const bool desc = PanelDescBudgets();
     const bool hidden = HiddenDataBudgets();
     const bool drag = UtilityDragBudgets();
+    const bool lib = LibViewDescBudgets();
     benchmark::Shutdown();
-    return r4 <= 20 && r5 <= 20 && grow <= 11 && draw && cache && hover && desc && hidden && drag ? 0 : 1;
+    return r4 <= 20 && r5 <= 20 && grow <= 11 && draw && cache && hover && desc && hidden && drag && lib ? 0 : 1;
 }
