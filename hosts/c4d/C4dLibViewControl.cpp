@@ -32,10 +32,11 @@ LibView* C4dLibViewControl::ViewP() const
     return IsLibView() ? dynamic_cast<LibView*>(m_connector.ValueP()) : nullptr;
 }
 
-bool C4dLibViewControl::IsListed(const LibFile& file) const
+void C4dLibViewControl::SubTypes(int& a, int& b) const
 {
     const LibView* view = ViewP();
-    return view && LibDir::Lists(file, view->SubType(), view->SubType2());
+    a = view ? view->SubType() : -1;
+    b = view ? view->SubType2() : -1;
 }
 
 const Container<LibDir>* C4dLibViewControl::Folders() const
@@ -65,9 +66,11 @@ void C4dLibViewControl::CreateC4DWindowControl(const DescID* single, Description
     settings.SetString(DESC_NAME, C4dText(label));
     settings.SetInt32(DESC_SCALEH, 1);
     settings.SetInt32(DESC_ANIMATE, DESC_ANIMATE_OFF);
+    int a = -1, b = -1;
+    SubTypes(a, b);
     BaseContainer cycle;
     for (int i = 0; i < list.Count(); ++i)
-        if (IsListed(*list[i])) cycle.SetString(i, String(list[i]->m_name.Text()));
+        if (IsListed(*list[i], a, b)) cycle.SetString(i, String(list[i]->m_name.Text()));
     settings.SetContainer(DESC_CYCLE, std::move(cycle));
     description->SetParameter(did, settings, DescID(m_parent_id));
 }
@@ -97,9 +100,11 @@ template <class Item>
 void C4dLibViewControl::RefreshDialogControl(int gadgetId, const Container<Item>& list, int current)
 {
     if (!m_dialog) return;
+    int a = -1, b = -1;
+    SubTypes(a, b);
     m_dialog->FreeChildren(gadgetId);
     for (int i = 0; i < list.Count(); ++i)
-        if (IsListed(*list[i])) m_dialog->AddChild(gadgetId, i, String(list[i]->m_name.Text()));
+        if (IsListed(*list[i], a, b)) m_dialog->AddChild(gadgetId, i, String(list[i]->m_name.Text()));
     m_dialog->SetInt32(gadgetId, current, INT_MIN, INT_MAX, 1, false, INT_MIN, INT_MAX);
 }
 
@@ -163,7 +168,9 @@ void C4dLibViewControl::ImportIndex(const BaseContainer* container, int id)
     const Container<LibFile>* files = Files();
     const int count = folder ? (folders ? folders->Count() : 0) : (files ? files->Count() : 0);
     if (index < 0 || index >= count) return;
-    if (!folder && !IsListed(*(*files)[index])) return;
+    int a = -1, b = -1;
+    SubTypes(a, b);
+    if (!folder && !IsListed(*(*files)[index], a, b)) return;
     if (folder) view->ChangeDirI(index);
     else view->ChangeFileI(index);
     if (m_dialog) return;

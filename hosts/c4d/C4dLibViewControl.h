@@ -49,9 +49,9 @@ public:
 
     // The bound view (null while the row is not connected to one).
     LibView* ViewP() const;
-    // Whether the row lists the entry (folders always; files by the view's sub-types).
-    bool IsListed(const LibDir&) const { return true; }
-    bool IsListed(const LibFile& file) const;
+    // Whether the row lists the entry (folders always; files by the view's sub-types a and b).
+    static bool IsListed(const LibDir&, int, int) { return true; }
+    static bool IsListed(const LibFile& file, int a, int b) { return LibDir::Lists(file, a, b); }
 
     static Cell* Create() { return new C4dLibViewControl(); }
 
@@ -63,4 +63,6 @@ private:
     void ImportIndex(const BaseContainer* container, int id);
     // Writes text under id when container is the panel's bound one.
     void WriteName(const BaseContainer* container, int id, const char* text) const;
+    // The view's two sub-types (-1, -1 without a view).
+    void SubTypes(int& a, int& b) const;
 };

@@ -248,13 +248,13 @@ int main(int argc, char** argv)
         "read+build / copy: 10^4 %.1fx (%.2f / %.4f ms), 10^5 %.1fx (%.2f / %.4f ms) (budget 20x); "
         "10^5 / 10^4: %.2fx (budget 11x)\n",
         r4, 1e3 * build[0], 1e3 * copy[0], r5, 1e3 * build[1], 1e3 * copy[1], grow);
+    const bool lib = LibViewDescBudgets();
     const bool draw = ViewDrawBudgets();
     const bool cache = ObjectCacheBudgets();
     const bool hover = ToolHoverBudgets();
     const bool desc = PanelDescBudgets();
     const bool hidden = HiddenDataBudgets();
     const bool drag = UtilityDragBudgets();
-    const bool lib = LibViewDescBudgets();
     benchmark::Shutdown();
     return r4 <= 20 && r5 <= 20 && grow <= 11 && draw && cache && hover && desc && hidden && drag && lib ? 0 : 1;
 }
