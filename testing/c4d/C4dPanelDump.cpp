@@ -85,7 +85,9 @@ std::vector<std::string> C4dPanelDump(const ObjPanel& panel)
     Dumper d;
     d.Rows(panel);
     const Container<TagPath>& paths = panel.TagPaths();
-    for (int i = 0; i < paths.Count(); ++i) d.lines.push_back(std::string("path ") + paths[i]->m_text.Text());
+    for (int i = 0; i < paths.Count(); ++i)
+        d.lines.push_back(std::string("path ") + paths[i]->m_text.Text() +
+                          " grow=" + std::to_string(panel.TagPathGrowth(i)));
     return d.lines;
 }
 

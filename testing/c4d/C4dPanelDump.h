@@ -12,7 +12,7 @@ class ObjPanel;
 // ` views=[path|path]` (previews), ` unit=U min=A max=B step=S` and ` items=[a|b]`, then
 // ` cond=0|1 id=I parent=P ids=N`. Ids of groups (and parents that are groups) read Gk, the k-th
 // group of the panel, so that the plug-in-wide group counter drops out; the top level reads 802.
-// Then `path <text>` per registered path, in order.
+// Then `path <text> grow=G` per registered path, in order, with the reserve it was added with.
 std::vector<std::string> C4dPanelDump(const ObjPanel& panel);
 
 // The label look-up that answers "~" and the key for every key (installed: the previous one is

@@ -125,10 +125,10 @@ const Lines kKaldoRows = {
     R"(C4dHiddenDataControl "" )" KALDO R"(->Polys(67b4f4f93a8cfd10) cond=0 id=450002 parent=G0 ids=1)",
     R"(C4dHiddenDataControl "" )" KALDO R"(->UVMaps(ad00246774ac0022) cond=0 id=450003 parent=G0 ids=1)",
     R"(C4dHiddenDataControl "" )" KALDO R"(->Materials(f4112ff31a30d704) cond=0 id=450004 parent=G0 ids=3)",
-    "path " KALDO "->Points(8b586ac0ff02cff2)",
-    "path " KALDO "->Polys(67b4f4f93a8cfd10)",
-    "path " KALDO "->UVMaps(ad00246774ac0022)",
-    "path " KALDO "->Materials(f4112ff31a30d704)",
+    "path " KALDO "->Points(8b586ac0ff02cff2) grow=1",
+    "path " KALDO "->Polys(67b4f4f93a8cfd10) grow=1",
+    "path " KALDO "->UVMaps(ad00246774ac0022) grow=1",
+    "path " KALDO "->Materials(f4112ff31a30d704) grow=1",
 };
 
 // The labels of the snapping group's rows, horizontal groups left out.
@@ -177,6 +177,9 @@ TEST_F(C4dObjectPanels, TemplatesHoldTheirTablesRows)
     EXPECT_EQ(Masked(box[2]), R"(C4dGroupControl "Snapping"  flags=1,1 cond=0 id=G1 parent=802 ids=3)");
     EXPECT_EQ(SnapLabels(box), kSnapLabels);
     EXPECT_EQ(From(box, R"(C4dGroupControl "Boolean")"), kBoxOwnRows);
+    const Lines boxPaths = Paths(box);
+    EXPECT_EQ(std::count(boxPaths.begin(), boxPaths.end(), BOX "->Prim(d9861f4b628dd5af) grow=1"), 1);
+    EXPECT_EQ(boxPaths.front(), "G_C4dChoiceTool(9fbe7208e5b44f25) grow=1") << "the edit section's registration";
 
     const Lines element = C4dPanelDump(*ElementObj_GetNumPanel());
     ASSERT_GE(element.size(), 3u);
@@ -194,8 +197,8 @@ TEST_F(C4dObjectPanels, TemplatesHoldTheirTablesRows)
     // ElementObj/Lib registered twice, the copies equal.
     const Lines paths = Paths(element);
     ASSERT_GE(paths.size(), 2u);
-    EXPECT_EQ(paths[paths.size() - 1], ELEM "->Lib(9f7d0e96324b3c38)");
-    EXPECT_EQ(paths[paths.size() - 2], ELEM "->Lib(9f7d0e96324b3c38)");
+    EXPECT_EQ(paths[paths.size() - 1], ELEM "->Lib(9f7d0e96324b3c38) grow=1");
+    EXPECT_EQ(paths[paths.size() - 2], ELEM "->Lib(9f7d0e96324b3c38) grow=1");
     const Container<TagPath>& registered = e->TagPaths();
     EXPECT_TRUE(*registered[registered.Count() - 1] == *registered[registered.Count() - 2]);
 
