@@ -198,15 +198,20 @@ bool LibDir::FindFile(LibOpt& opt) const
     return FindByName(m_files, LibOptText(opt, LibOpt::kFile), opt.m_file, opt.m_fileIndex, true);
 }
 
+bool LibDir::Lists(const LibFile& file, int variant, int variant2)
+{
+    if (variant == -1 && variant2 == -1) return true;
+    const int v = LoadedVariant(file.m_shape.Obj());
+    return v != -1 && (v == variant || v == variant2);
+}
+
 bool LibDir::FindFileFix(LibOpt& opt, int variant, int variant2) const
 {
-    const bool all = variant == -1 && variant2 == -1;
     const char* wanted = LibOptText(opt, LibOpt::kFile);
     int first = -1;
     for (int i = 0; i < m_files.Count(); ++i) {
         LibFile* f = m_files.ArrayC()[i];
-        const int v = LoadedVariant(f->ShapeP());
-        if (!all && (v == -1 || (v != variant && v != variant2))) continue;
+        if (!Lists(*f, variant, variant2)) continue;
         if (first < 0) first = i;
         if (std::strcmp(f->m_name.Text(), wanted) != 0) continue;
         opt.m_file = f;

@@ -77,6 +77,9 @@ public:
     // The file named File among the candidates of the variants, else the first candidate (File
     // takes its name); false without candidates.
     bool FindFileFix(LibOpt& opt, int variant, int variant2) const;
+    // Whether a view of the variants lists file: every file when both are -1, else a file whose
+    // loaded shape has a variant other than -1 equal to one of them (the shape is not loaded here).
+    static bool Lists(const LibFile& file, int variant, int variant2);
 
     Container<LibDir> m_dirs;
     Container<LibFile> m_files;

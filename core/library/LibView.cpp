@@ -98,6 +98,40 @@ void ChangeByIndex(LibOpt& opt, const Container<Item>* list, int index, int curr
 }
 }  // namespace
 
+namespace {
+// Whether list holds an item called name.
+template <class Item>
+bool Listed(const Container<Item>* list, const char* name)
+{
+    if (!list) return false;
+    for (int i = 0; i < list->Count(); ++i)
+        if (std::strcmp((*list)[i]->m_name.Text(), name) == 0) return true;
+    return false;
+}
+}  // namespace
+
+void LibView::ChangeByName(int position, const char* name)
+{
+    LibOpt* opt = OptP();
+    if (!opt) return;
+    if (!name) name = "";
+    if (name[0]) {
+        const LibDir* type = opt->m_typeDir.Obj();
+        const LibDir* dir = opt->m_dir.Obj();
+        const bool listed = position == LibOpt::kDir ? Listed(type ? &type->m_dirs : nullptr, name)
+                                                     : Listed(dir ? &dir->m_files : nullptr, name);
+        if (!st_FileIdentifier::IsPlainName(name) || !listed) return;
+    }
+    DirtyTag(*opt, position);
+    SetLibOptText(*opt, position, name);
+    opt->Dirty();
+    Dirty();
+    Refresh();
+}
+
+void LibView::ChangeDir(const char* name) { ChangeByName(LibOpt::kDir, name); }
+void LibView::ChangeFile(const char* name) { ChangeByName(LibOpt::kFile, name); }
+
 void LibView::ChangeDirI(int index)
 {
     LibOpt* opt = OptP();

@@ -36,6 +36,10 @@ public:
     // nothing.
     void ChangeDirI(int index);
     void ChangeFileI(int index);
+    // Select by name, then refresh: an empty name (or null) empties the option's folder (file); a
+    // name that is no plain name or that the last scan does not list changes nothing.
+    void ChangeDir(const char* name);
+    void ChangeFile(const char* name);
     // Disk operations below the root on plain names and on items of the last scan; false without
     // a Lib root, a type, or when the disk refuses.
     bool NewDir(const char* name);
@@ -54,6 +58,7 @@ public:
 private:
     // The text of root / type's sub-folder / pieces...; false without a root or a type.
     bool PathOf(Path<char>& out, const char* dir, const char* file) const;
+    void ChangeByName(int position, const char* name);
 
     SSlave<Lib> m_lib;
 };

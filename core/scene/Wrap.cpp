@@ -185,6 +185,8 @@ void Wrap::AllocKaldoObjMeshFromInElem()
     obj->Alloc(OBJ_ALLOC_POLYS | OBJ_ALLOC_UV);
     obj->ResetInElem();
     obj->RefreshTagsFromGeom();
+    // The host keeps the mesh in the object's container: a copy is made from it.
+    obj->ForceWriteToParamMap();
 }
 
 SSlave<Wrap> Wrap::CloneKaldoObj(int flags)

@@ -9,6 +9,7 @@
 #include "hosts/c4d/C4dEnumControl.h"
 #include "hosts/c4d/C4dGxControl.h"
 #include "hosts/c4d/C4dHiddenDataControl.h"
+#include "hosts/c4d/C4dLibViewControl.h"
 #include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/C4dValueControls.h"
 

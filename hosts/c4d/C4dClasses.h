@@ -18,6 +18,7 @@
     X(C4dHiddenDataControl)     \
     X(C4dIntControl)            \
     X(C4dIntVec2Control)        \
+    X(C4dLibViewControl)        \
     X(C4dSeparatorControl)      \
     X(C4dStaticTextControl)     \
     X(C4dStringControl)         \

@@ -9,14 +9,6 @@
 #include "standins/c4d/C4dDescription.h"
 #include "standins/c4d/C4dDocument.h"
 
-namespace {
-// The host's notice that the description was built (every choice row sends it).
-void NoticeDescribed(BaseList2D* node)
-{
-    if (BaseObject* op = dynamic_cast<BaseObject*>(node)) op->Message(MSG_DESCRIPTION_BUILT);
-}
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // C4dEnumControl
 
@@ -84,7 +76,7 @@ void C4dEnumControl::CreateC4DWindowControl(BaseList2D* node, const DescID* sing
             description->SetParameter(id, settings, DescID(m_item_id));
         }
     }
-    NoticeDescribed(node);
+    C4dNoticeDescribed(node);
 }
 
 void C4dEnumControl::CreateDialogControl()
@@ -228,7 +220,7 @@ void C4dComboControl::CreateC4DWindowControl(BaseList2D* node, const DescID* sin
         settings.SetContainer(DESC_CYCLE, std::move(cycle));
         description->SetParameter(id, settings, DescID(m_parent_id));
     }
-    NoticeDescribed(node);
+    C4dNoticeDescribed(node);
 }
 
 void C4dComboControl::CreateDialogControl()

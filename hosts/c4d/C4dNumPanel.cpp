@@ -21,6 +21,7 @@
 #include "hosts/c4d/C4dEnumControl.h"
 #include "hosts/c4d/C4dGxControl.h"
 #include "hosts/c4d/C4dHiddenDataControl.h"
+#include "hosts/c4d/C4dLibViewControl.h"
 #include "hosts/c4d/C4dValueControls.h"
 #include "hosts/c4d/C4dWrap.h"
 #include "standins/c4d/C4dDescription.h"
@@ -206,6 +207,11 @@ void C4dNumPanel::AddIntVec2Control(const TagPath& path, unsigned long long key,
 }
 
 void C4dNumPanel::AddHiddenDataControl(const TagPath& path) { AddToCurrentParent(new C4dHiddenDataControl(-1, path)); }
+
+void C4dNumPanel::AddLibViewControl(const TagPath& path, const char* label, const ConditionWrapper& condition)
+{
+    AddToCurrentParent(new C4dLibViewControl(-1, path, label, condition));
+}
 
 void C4dNumPanel::AddGxControl(const TagPath& path, const char* label, const ConditionWrapper& condition)
 {

@@ -102,6 +102,7 @@ public:
     void AddComboControl(const TagPath& path, const TagPath& items, const char* label,
                          const ConditionWrapper& condition) override;
     void AddBoolControl(const TagPath& path, const char* label, const ConditionWrapper& condition) override;
+    void AddLibViewControl(const TagPath& path, const char* label, const ConditionWrapper& condition) override;
     void AddIntControl(const TagPath& path, const IntParamCell& limits, const char* label,
                        const ConditionWrapper& condition) override;
     void AddStringControl(const TagPath& path, const char* label, const ConditionWrapper& condition) override;

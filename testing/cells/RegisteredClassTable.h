@@ -454,7 +454,7 @@ inline const RegisteredClassRow kC4dOnlyClasses[] = {
     {"C4dHiddenDataControl", "PanHiddenDataControl", "m", "c4d"},
     {"C4dIntControl", "PanIntControl", "m", "c4d"},
     {"C4dIntVec2Control", "PanIntVec2Control", "m", "c4d"},
-    {"C4dLibViewControl", "PanLibViewControl", "m", ""},
+    {"C4dLibViewControl", "PanLibViewControl", "m", "c4d"},
     {"C4dSeparatorControl", "PanSeparatorControl", "m", "c4d"},
     {"C4dStaticTextControl", "PanStaticTextControl", "m", "c4d"},
     {"C4dStringControl", "PanStringControl", "m", "c4d"},

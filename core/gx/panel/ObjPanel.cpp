@@ -137,7 +137,17 @@ void ObjPanel::AddTagsRootPath(HCell& root, bool hiddenTags)
     m_roots.Move(entry, 4);
 }
 
-void ObjPanel::AddTagPath(const TagPath& path, int reserve) { m_tag_paths.Move(new TagPath(path), reserve); }
+void ObjPanel::AddTagPath(const TagPath& path, int reserve)
+{
+    m_tag_paths.Move(new TagPath(path), reserve);
+    SetGrowth(m_tag_paths.Count() - 1, reserve);
+}
+
+void ObjPanel::SetGrowth(int i, int reserve)
+{
+    if (i < 0 || !m_tag_path_growth.ReAlloc(i + 1) || m_tag_path_growth.m_count != i + 1) return;
+    m_tag_path_growth[i] = reserve;
+}
 
 HCell* ObjPanel::CurrentParentP()
 {
@@ -199,6 +209,7 @@ void ObjPanel::Reset()
     ResetChildren();
     m_roots.Reset();
     m_tag_paths.Reset();
+    m_tag_path_growth.ReAlloc(0);
     m_current_switch = static_cast<const HCell*>(nullptr);
     m_current_case = static_cast<const HCell*>(nullptr);
     Dirty();
@@ -235,6 +246,7 @@ void ObjPanel::Ini(ObjPanel& source)
     if (&source == this) return;  // the rows would be deleted before they are cloned
     ResetChildren();
     m_tag_paths.Reset();
+    m_tag_path_growth.ReAlloc(0);
     m_current_switch = static_cast<const HCell*>(nullptr);
     m_current_case = static_cast<const HCell*>(nullptr);
     Dirty();
@@ -242,7 +254,10 @@ void ObjPanel::Ini(ObjPanel& source)
     m_owner_key = source.m_owner_key;
     IniPanel(*this, source);
     for (int i = 0; i < source.m_tag_paths.Count(); ++i)
-        if (const TagPath* p = source.m_tag_paths[i]) m_tag_paths.Move(new TagPath(*p), 4);
+        if (const TagPath* p = source.m_tag_paths[i]) {
+            m_tag_paths.Move(new TagPath(*p), 4);
+            SetGrowth(m_tag_paths.Count() - 1, source.TagPathGrowth(i));
+        }
 
     for (int r = 0; r < m_roots.Count(); ++r) {
         HCell* root = m_roots[r] ? m_roots[r]->m_cell.Obj() : nullptr;

@@ -160,6 +160,11 @@ public:
     int RootCount() const { return m_roots.Count(); }
     const s_ObjPanelConnectedHCell* RootAt(int i) const { return i >= 0 && i < m_roots.Count() ? m_roots[i] : nullptr; }
     const Container<TagPath>& TagPaths() const { return m_tag_paths; }
+    // The reserve that registered path i was added with (-1 outside the list).
+    int TagPathGrowth(int i) const
+    {
+        return i >= 0 && i < m_tag_paths.Count() && i < m_tag_path_growth.m_count ? m_tag_path_growth[i] : -1;
+    }
     // Where the next control goes: the current parent, or the panel once that cell is gone.
     HCell* CurrentParentP();
     HCell* CurrentSwitchP() const { return m_current_switch.Obj(); }
@@ -179,10 +184,13 @@ protected:
 
     void IniPanel(HCell& target, const HCell& source);
     void IniHiddenTags();
+    // Records reserve as the growth of registered path i.
+    void SetGrowth(int i, int reserve);
 
     unsigned long long m_owner_key;
     Container<s_ObjPanelConnectedHCell> m_roots;
     Container<TagPath> m_tag_paths;
+    DynamicArray<int> m_tag_path_growth;
     SSlave<HCell> m_current_switch;
     SSlave<HCell> m_current_case;
     SSlave<HCell> m_current_parent;

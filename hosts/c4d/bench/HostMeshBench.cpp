@@ -206,6 +206,8 @@ bool PanelDescBudgets();
 bool HiddenDataBudgets();
 // The move utility's drag budgets of UtilityDragBench.cpp.
 bool UtilityDragBudgets();
+// The library row's description budgets of LibViewDescBench.cpp.
+bool LibViewDescBudgets();
 
 int main(int argc, char** argv)
 {
@@ -246,6 +248,7 @@ int main(int argc, char** argv)
         "read+build / copy: 10^4 %.1fx (%.2f / %.4f ms), 10^5 %.1fx (%.2f / %.4f ms) (budget 20x); "
         "10^5 / 10^4: %.2fx (budget 11x)\n",
         r4, 1e3 * build[0], 1e3 * copy[0], r5, 1e3 * build[1], 1e3 * copy[1], grow);
+    const bool lib = LibViewDescBudgets();
     const bool draw = ViewDrawBudgets();
     const bool cache = ObjectCacheBudgets();
     const bool hover = ToolHoverBudgets();
@@ -253,5 +256,5 @@ int main(int argc, char** argv)
     const bool hidden = HiddenDataBudgets();
     const bool drag = UtilityDragBudgets();
     benchmark::Shutdown();
-    return r4 <= 20 && r5 <= 20 && grow <= 11 && draw && cache && hover && desc && hidden && drag ? 0 : 1;
+    return r4 <= 20 && r5 <= 20 && grow <= 11 && draw && cache && hover && desc && hidden && drag && lib ? 0 : 1;
 }

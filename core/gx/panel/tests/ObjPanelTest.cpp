@@ -79,7 +79,7 @@ TEST(ObjPanel, IniClonesRowsCopiesOwnerKeyAndPathsAndKeepsTheCurrentParent)
     const TagPath count = OwnerPath(TestPanelOwner::kCount);
     tmpl.AddTagPath(width, 4);
     tmpl.AddDblControl(width, e_UnitType_Distance, DblParamCell(), "Width", ConditionWrapper());
-    tmpl.AddTagPath(count, 4);
+    tmpl.AddTagPath(count, 2);
     tmpl.AddIntControl(count, IntParamCell(), "Count", ConditionWrapper(new FixedCondition(false)));
     ASSERT_EQ(tmpl.ChildCount(), 2);
 
@@ -94,6 +94,13 @@ TEST(ObjPanel, IniClonesRowsCopiesOwnerKeyAndPathsAndKeepsTheCurrentParent)
     ASSERT_EQ(live->ChildCount(), 2);
     ASSERT_EQ(live->TagPaths().Count(), 2);
     EXPECT_TRUE(*live->TagPaths()[0] == width);
+    // Each registered path keeps the reserve it was added with.
+    for (const ObjPanel* p : {static_cast<const ObjPanel*>(&tmpl), static_cast<const ObjPanel*>(live)}) {
+        EXPECT_EQ(p->TagPathGrowth(0), 4);
+        EXPECT_EQ(p->TagPathGrowth(1), 2);
+        EXPECT_EQ(p->TagPathGrowth(2), -1);
+        EXPECT_EQ(p->TagPathGrowth(-1), -1);
+    }
 
     for (int i = 0; i < 2; ++i) {
         const ObjPanelControl* row = dynamic_cast<const ObjPanelControl*>(live->ChildAt(i));

@@ -1,0 +1,324 @@
+// The box, element and product mesh object panels through their factories, against row lists
+// written from their tables: kinds, labels, paths, items, flags, conditions, ids and registered
+// paths; labels translated once and those passed as they stand; the product object's stable ids
+// and a host copy of a collapsed wall rebuilt from its container.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/cell/args/ParameterMap.h"
+#include "core/foundation/Language.h"
+#include "core/foundation/MemBlock.h"
+#include "core/library/host/ElementObj.h"
+#include "core/objects/host/BoxObj.h"
+#include "core/objects/host/KaldoObj.h"
+#include "core/objects/panel/ObjectPanels.h"
+#include "core/scene/Choice.h"
+#include "core/scene/CleanupCmd.h"
+#include "hosts/c4d/C4dHiddenDataControl.h"
+#include "hosts/c4d/C4dNumPanel.h"
+#include "hosts/c4d/C4dPluginClasses.h"
+#include "hosts/c4d/C4dWrap.h"
+#include "hosts/c4d/tests/C4dPluginFixture.h"
+#include "hosts/c4d/tests/ObjectBridgeTest.h"
+#include "testing/c4d/C4dPanelDump.h"
+
+static_assert(BoxObj::kShortKey == 0xbcdf0cb64ec15917ULL);
+static_assert(ElementObj::kShortKey == 0xcc6284d50edcee2ULL);
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Row ids and parents that are rows read "*" (the sections before a panel's own rows number them).
+std::string Masked(std::string line)
+{
+    for (const char* key : {" id=", " parent="}) {
+        const std::size_t at = line.find(key);
+        if (at == std::string::npos) continue;
+        const std::size_t from = at + std::strlen(key);
+        std::size_t to = from;
+        while (to < line.size() && std::isdigit(static_cast<unsigned char>(line[to]))) ++to;
+        if (to - from == 6 && line[from] == '4') line.replace(from, to - from, "*");
+    }
+    return line;
+}
+
+// The dump's lines from the first one starting with head, masked, up to (not with) the first
+// registered path.
+Lines From(const Lines& dump, const std::string& head)
+{
+    Lines out;
+    bool in = false;
+    for (const std::string& l : dump) {
+        if (l.rfind("path ", 0) == 0) break;
+        in = in || l.rfind(head, 0) == 0;
+        if (in) out.push_back(Masked(l));
+    }
+    return out;
+}
+
+Lines Paths(const Lines& dump)
+{
+    Lines out;
+    for (const std::string& l : dump)
+        if (l.rfind("path ", 0) == 0) out.push_back(l.substr(5));
+    return out;
+}
+
+#define BOX "BoxObj(bcdf0cb64ec15917)"
+#define ELEM "ElementObj(cc6284d50edcee2)"
+#define KALDO "KaldoObj(43721c89aab0129f)"
+#define LARGEST "1.7976931348623157e+308"
+
+const Lines kEditRows = {
+    R"(C4dGroupControl ""  flags=0,1 cond=0 id=G0 parent=802 ids=3)",
+    R"(C4dBtnControl "Edit" G_C4dChoiceTool(9fbe7208e5b44f25) cond=1 id=* parent=G0 ids=1)",
+};
+
+// From the group "Boolean" on: the boolean section with the auto-parent rows, "Box", the
+// rectangle tool's section with its depth, the UV section.
+const Lines kBoxOwnRows = {
+    R"(C4dGroupControl "Boolean"  flags=0,1 cond=0 id=G2 parent=802 ids=3)",
+    R"(C4dHGroupControl ""  cond=0 id=* parent=G2 ids=2)",
+    R"(C4dEnumControl "Boolean Mode" BoolObj(eec31021eed7862e)->BoolOpt(b132622c912f5f54)->BoolMode(ac193ca9147a4c53) items=[Off|Add|Sub|Int] cond=0 id=* parent=* ids=5)",
+    R"(C4dBoolControl "Reduce" BoolObj(eec31021eed7862e)->BoolOpt(b132622c912f5f54)->Reduce(df95f7aa8d070204) cond=1 id=* parent=* ids=1)",
+    R"(C4dHGroupControl ""  cond=0 id=* parent=G2 ids=2)",
+    R"(C4dBtnControl "Change Parent" Choice(bcdf0cb64ec15917) cond=0 id=* parent=* ids=1)",
+    R"(C4dComboControl "Auto Parent" Opt(b6b7589b51233f08)->BoolAutoParent(60d3f20fce943fab)->Mode(bddab4ec934467d9) items=[manual|selected|picked] cond=0 id=* parent=* ids=1)",
+    R"(C4dGroupControl "Box"  flags=0,1 cond=0 id=G3 parent=802 ids=3)",
+    R"(C4dEnumControl "" )" BOX R"(->Prim(d9861f4b628dd5af) items=[Box|Pyramid] cond=0 id=* parent=G3 ids=3)",
+    R"(C4dGroupControl "Tool"  flags=0,1 cond=0 id=G4 parent=802 ids=3)",
+    R"(C4dEnumControl "" RectTool(2b792b227ece4418)->Mode(64f16b900d28cd3c) items=[Center|Corner|Rotate] cond=0 id=* parent=G4 ids=4)",
+    R"(C4dDblVec3Control "Center" RectTool(2b792b227ece4418)->ToolRayCs(f986b6428afe2ff8) cond=0 id=* parent=G4 ids=3)",
+    R"(C4dDblControl "Size X" RectTool(2b792b227ece4418)->Size(e51a343c738fc65f)->X(c192119123276a27) unit=1 min=0 max=)" LARGEST
+    R"( step=1 cond=0 id=* parent=G4 ids=1)",
+    R"(C4dDblControl "Size Y" RectTool(2b792b227ece4418)->Size(e51a343c738fc65f)->Y(c192119123276a27) unit=1 min=0 max=)" LARGEST
+    R"( step=1 cond=0 id=* parent=G4 ids=1)",
+    R"(C4dEnumControl "" CsTool(b7ac79c6e1e21463)->DepthType(9296da6965713ad5) items=[2D|3D] cond=0 id=* parent=G4 ids=3)",
+    R"(C4dDblControl "Height" CsTool(b7ac79c6e1e21463)->Depth(c192119123276a27) unit=1 min=-)" LARGEST " max=" LARGEST
+    R"( step=1 cond=1 id=* parent=G4 ids=1)",
+    R"(C4dGroupControl "UV Maps" GObj(e5c5a9c57e4526ba) flags=0,1 cond=0 id=G5 parent=802 ids=3)",
+    R"(C4dBoolControl "Make UV Map" GObj(e5c5a9c57e4526ba)->UV(9024a2d9309f72af)->Active(df95f7aa8d070204) cond=0 id=* parent=G5 ids=1)",
+    R"(C4dBoolControl "Real-World Size" GObj(e5c5a9c57e4526ba)->UV(9024a2d9309f72af)->RealWorld(df95f7aa8d070204) cond=1 id=* parent=G5 ids=1)",
+    R"(C4dDblControl "U Size" GObj(e5c5a9c57e4526ba)->UV(9024a2d9309f72af)->SizeU(c192119123276a27) unit=1 min=-)" LARGEST
+    " max=" LARGEST R"( step=1 cond=1 id=* parent=G5 ids=1)",
+    R"(C4dDblControl "V Size" GObj(e5c5a9c57e4526ba)->UV(9024a2d9309f72af)->SizeV(c192119123276a27) unit=1 min=-)" LARGEST
+    " max=" LARGEST R"( step=1 cond=1 id=* parent=G5 ids=1)",
+};
+
+const Lines kElementOwnRows = {
+    R"(C4dGroupControl "Element"  flags=0,1 cond=0 id=G2 parent=802 ids=3)",
+    R"(C4dGxControl "Lib"  views=[)" ELEM R"(->Lib(9f7d0e96324b3c38)] cond=0 id=* parent=G2 ids=1)",
+    R"(C4dLibViewControl "Lib" )" ELEM R"(->Lib(9f7d0e96324b3c38) cond=0 id=* parent=G2 ids=4)",
+};
+
+// The whole product object panel: no edit section; ids from 450000 in row order.
+const Lines kKaldoRows = {
+    R"(C4dGroupControl "KALDO Object"  flags=0,1 cond=0 id=G0 parent=802 ids=3)",
+    R"(C4dStaticTextControl ""  cond=0 id=450000 parent=G0 ids=1)",
+    R"(C4dHiddenDataControl "" )" KALDO R"(->Points(8b586ac0ff02cff2) cond=0 id=450001 parent=G0 ids=1)",
+    R"(C4dHiddenDataControl "" )" KALDO R"(->Polys(67b4f4f93a8cfd10) cond=0 id=450002 parent=G0 ids=1)",
+    R"(C4dHiddenDataControl "" )" KALDO R"(->UVMaps(ad00246774ac0022) cond=0 id=450003 parent=G0 ids=1)",
+    R"(C4dHiddenDataControl "" )" KALDO R"(->Materials(f4112ff31a30d704) cond=0 id=450004 parent=G0 ids=3)",
+    "path " KALDO "->Points(8b586ac0ff02cff2) grow=1",
+    "path " KALDO "->Polys(67b4f4f93a8cfd10) grow=1",
+    "path " KALDO "->UVMaps(ad00246774ac0022) grow=1",
+    "path " KALDO "->Materials(f4112ff31a30d704) grow=1",
+};
+
+// The labels of the snapping group's rows, horizontal groups left out.
+const Lines kSnapLabels = {"Ucs", "Auto Corner", "Grid", "",    "Angle <ctrl>", "",     "",    "Surf",     "Edg",
+                           "Pnt", "Perp",        "Tan",  "Int", "Pivot",        "Cent", "Rul", "Rul Count"};
+
+Lines SnapLabels(const Lines& dump)
+{
+    Lines out;
+    bool in = false;
+    for (const std::string& l : dump) {
+        if (l.rfind("C4dGroupControl ", 0) == 0) in = l.find(" id=G1 ") != std::string::npos;
+        if (!in || l.rfind("C4dGroupControl ", 0) == 0 || l.rfind("C4dHGroupControl", 0) == 0) continue;
+        const std::size_t a = l.find('"'), b = l.find('"', a + 1);
+        out.push_back(l.substr(a + 1, b - a - 1));
+    }
+    return out;
+}
+
+// A cell's stream.
+std::string Bytes(const Cell& cell)
+{
+    MemBlock block;
+    {
+        MemBlockWriter writer(block);
+        if (!cell.Export(writer, false)) return "(failed)";
+    }
+    std::string out;
+    const unsigned long long size = block.ContentSize();
+    for (const Block* b = block.FirstPiece(); b && out.size() < size; b = b->next)
+        out.append(reinterpret_cast<const char*>(b->data),
+                   std::size_t(std::min<unsigned long long>(block.PieceSize(), size - out.size())));
+    return out;
+}
+
+using C4dObjectPanels = C4dPluginFixture;
+
+}  // namespace
+
+TEST_F(C4dObjectPanels, TemplatesHoldTheirTablesRows)
+{
+    const Lines box = C4dPanelDump(*BoxObj_GetNumPanel());
+    ASSERT_GE(box.size(), 3u);
+    EXPECT_EQ(Masked(box[0]), kEditRows[0]);
+    EXPECT_EQ(Masked(box[1]), kEditRows[1]);
+    EXPECT_EQ(Masked(box[2]), R"(C4dGroupControl "Snapping"  flags=1,1 cond=0 id=G1 parent=802 ids=3)");
+    EXPECT_EQ(SnapLabels(box), kSnapLabels);
+    EXPECT_EQ(From(box, R"(C4dGroupControl "Boolean")"), kBoxOwnRows);
+    const Lines boxPaths = Paths(box);
+    EXPECT_EQ(std::count(boxPaths.begin(), boxPaths.end(), BOX "->Prim(d9861f4b628dd5af) grow=1"), 1);
+    EXPECT_EQ(boxPaths.front(), "G_C4dChoiceTool(9fbe7208e5b44f25) grow=1") << "the edit section's registration";
+
+    const Lines element = C4dPanelDump(*ElementObj_GetNumPanel());
+    ASSERT_GE(element.size(), 3u);
+    EXPECT_EQ(Masked(element[0]), kEditRows[0]);
+    EXPECT_EQ(Masked(element[2]), R"(C4dGroupControl "Snapping"  flags=1,1 cond=0 id=G1 parent=802 ids=3)");
+    EXPECT_EQ(SnapLabels(element), kSnapLabels);
+    EXPECT_EQ(From(element, R"(C4dGroupControl "Element")"), kElementOwnRows);
+    // The library row follows the preview's one id.
+    const ObjPanel* e = ElementObj_GetNumPanel();
+    ASSERT_GE(e->ChildCount(), 2);
+    const auto* preview = dynamic_cast<const ObjPanelControl*>(e->ChildAt(e->ChildCount() - 2));
+    const auto* browser = dynamic_cast<const ObjPanelControl*>(e->ChildAt(e->ChildCount() - 1));
+    ASSERT_TRUE(preview && browser);
+    EXPECT_EQ(browser->ItemId(), preview->ItemId() + 1);
+    // ElementObj/Lib registered twice, the copies equal.
+    const Lines paths = Paths(element);
+    ASSERT_GE(paths.size(), 2u);
+    EXPECT_EQ(paths[paths.size() - 1], ELEM "->Lib(9f7d0e96324b3c38) grow=1");
+    EXPECT_EQ(paths[paths.size() - 2], ELEM "->Lib(9f7d0e96324b3c38) grow=1");
+    const Container<TagPath>& registered = e->TagPaths();
+    EXPECT_TRUE(*registered[registered.Count() - 1] == *registered[registered.Count() - 2]);
+
+    EXPECT_EQ(C4dPanelDump(*KaldoObj_GetNumPanel()), kKaldoRows);
+}
+
+TEST_F(C4dObjectPanels, OneTemplatePerFactoryKeyedByItsClass)
+{
+    const struct {
+        ObjPanel* (*factory)();
+        unsigned long long key;
+    } cases[] = {{&BoxObj_GetNumPanel, 0xbcdf0cb64ec15917ULL},
+                 {&ElementObj_GetNumPanel, 0xcc6284d50edcee2ULL},
+                 {&KaldoObj_GetNumPanel, KaldoObj::kShortKey}};
+    for (const auto& c : cases) {
+        ObjPanel* first = c.factory();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(c.factory(), first);
+        EXPECT_EQ(Choice::GetNumPanel(c.key), first);
+        EXPECT_EQ(first->OwnerKey(), c.key);
+    }
+    EXPECT_NE(BoxObj_GetNumPanel(), ElementObj_GetNumPanel());
+
+    const struct {
+        const char* name;
+        int index;
+    } tags[] = {{"SetSuggest", 0}, {"UV", 1},  {"Points", 2}, {"Polys", 3}, {"UVMaps", 4},
+                {"Materials", 5},  {"Pan", 6}, {"pan", -1},   {"", -1},     {"Lib", -1}};
+    for (const auto& t : tags) EXPECT_EQ(KaldoObj::StatTagFind(t.name), t.index) << t.name;
+}
+
+TEST_F(C4dObjectPanels, LabelsAreTranslatedOnceButThoseTheTablesPassAsTheyStand)
+{
+    const LabelLookupFn previous = C4dTranslateEveryKey();
+    const Lines box = C4dPanelDump(*BoxObj_GetNumPanel());
+    const Lines element = C4dPanelDump(*ElementObj_GetNumPanel());
+    const Lines kaldo = C4dPanelDump(*KaldoObj_GetNumPanel());
+    SetLabelLookupHook(previous);
+    const Lines boxOwn = From(box, R"(C4dGroupControl "~Box")");
+    ASSERT_GE(boxOwn.size(), 2u);
+    EXPECT_EQ(boxOwn[0], R"(C4dGroupControl "~Box"  flags=0,1 cond=0 id=G3 parent=802 ids=3)");
+    EXPECT_EQ(boxOwn[1], R"(C4dEnumControl "" )" BOX
+                         R"(->Prim(d9861f4b628dd5af) items=[~Box|~Pyramid] cond=0 id=* parent=G3 ids=3)");
+    EXPECT_EQ(Masked(box[1]), R"(C4dBtnControl "~Edit" G_C4dChoiceTool(9fbe7208e5b44f25) cond=1 id=* parent=G0 ids=1)");
+    const Lines elementOwn = From(element, R"(C4dGroupControl "~Element")");
+    ASSERT_EQ(elementOwn.size(), 3u);
+    EXPECT_NE(elementOwn[1].find(R"(C4dGxControl "Lib" )"), std::string::npos);
+    EXPECT_NE(elementOwn[2].find(R"(C4dLibViewControl "Lib" )"), std::string::npos);
+    ASSERT_GE(kaldo.size(), 2u);
+    EXPECT_EQ(kaldo[0].rfind(R"(C4dGroupControl "~KALDO Object" )", 0), 0u);
+    EXPECT_EQ(kaldo[1].rfind(R"(C4dStaticTextControl "" )", 0), 0u);
+    // Kept once built: the same texts after the look-up is back.
+    EXPECT_EQ(C4dPanelDump(*BoxObj_GetNumPanel()), box);
+}
+
+TEST_F(C4dObjectPanels, ACollapsedWallsProductObjectTakesItsStableIdsAndACopyRebuildsFromItsContainer)
+{
+    BaseObject* wall = Add(kWallObjId, "wall");
+    ASSERT_NE(SetWall(wall), nullptr);
+    doc->SetActiveObject(wall, SELECTION_NEW);
+    CollapseCmd command;
+    command.Execute(*scene);
+    BaseObject* product = doc->GetFirstObject();
+    ASSERT_NE(product, nullptr);
+    C4dObject* bridge = C4dWrap::BridgeOf(product);
+    ASSERT_NE(bridge, nullptr);
+    auto* kaldo = dynamic_cast<KaldoObj*>(&bridge->GObjM());
+    ASSERT_NE(kaldo, nullptr);
+    ObjPanel* panel = bridge->PanelM();
+    ASSERT_NE(panel, nullptr);
+    std::vector<int> ids;
+    std::vector<int> counts;
+    for (int i = 0; i < panel->ChildCount(); ++i)
+        if (const auto* h = dynamic_cast<const C4dHiddenDataControl*>(panel->ChildAt(i))) {
+            ids.push_back(h->ItemId());
+            counts.push_back(h->WindowIdCount());
+        }
+    // The mesh rows, then the hidden tags of the object: "SetSuggest" and the UV options.
+    EXPECT_EQ(ids, (std::vector<int>{2001, 2002, 2003, 2004, 5326, 5327, 5328, 5329, 5330, 5331, 5332}));
+    EXPECT_EQ(counts, (std::vector<int>{1, 1, 1, 3, 1, 1, 1, 1, 1, 1, 1}));
+    SSlave<ParameterMap> map = ParameterMap::FindParameterMap(KaldoObj::kShortKey);
+    ASSERT_TRUE(map.Obj());
+    const struct {
+        const char* path;
+        int id, count, type;
+    } records[] = {
+        {KALDO "->Points(8b586ac0ff02cff2)", 2001, 1, 25},
+        {KALDO "->Materials(f4112ff31a30d704)", 2004, 3, 27},
+        {KALDO "->SetSuggest(ff2d53f85c342a6e)", 5326, 1, 2},
+        {KALDO "->UV(9024a2d9309f72af)->Active(df95f7aa8d070204)", 5327, 1, 2},
+        {KALDO "->UV(9024a2d9309f72af)->Ratio(8a5ac86916b5e1e4)", 5332, 1, 4},
+    };
+    for (const auto& r : records) {
+        const s_ParameterMapRecord* found = nullptr;
+        for (int i = 0; i < kKaldoObjParamRecordCount; ++i)
+            if (std::string(kKaldoObjParamRecords[i].tag_path) == r.path) found = &kKaldoObjParamRecords[i];
+        ASSERT_NE(found, nullptr) << r.path;
+        EXPECT_EQ(found->id, r.id) << r.path;
+        EXPECT_EQ(found->id_count, r.count) << r.path;
+        EXPECT_EQ(int(found->type), r.type) << r.path;
+    }
+
+    const BaseContainer* data = product->GetDataInstance();
+    for (int id : {2001, 2002, 2003, 2004}) EXPECT_NE(data->GetDataPointer(id), nullptr) << id;
+    // A host copy (its node data copies nothing) rebuilds its mesh from the container.
+    BaseObject* copy = product->GetClone(0);
+    ASSERT_NE(copy, nullptr);
+    doc->InsertObject(copy, nullptr, product);
+    C4dObject* copyBridge = C4dWrap::BridgeOf(copy);
+    ASSERT_NE(copyBridge, nullptr);
+    copyBridge->InitGObj(copy);
+    auto* copied = dynamic_cast<KaldoObj*>(&copyBridge->GObjM());
+    ASSERT_NE(copied, nullptr);
+    for (int tag : {int(KaldoObj::kPoints), int(KaldoObj::kPolys), int(KaldoObj::kUVMaps), int(KaldoObj::kMaterials)}) {
+        const Tag* a = kaldo->TagValueAt(tag);
+        const Tag* b = copied->TagValueAt(tag);
+        ASSERT_TRUE(a && b && a->Value() && b->Value()) << tag;
+        if (tag == KaldoObj::kPoints || tag == KaldoObj::kPolys) {
+            EXPECT_GT(Bytes(*a->Value()).size(), 8u) << tag;
+        }
+        EXPECT_EQ(Bytes(*a->Value()), Bytes(*b->Value())) << tag;
+    }
+}
