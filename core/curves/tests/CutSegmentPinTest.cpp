@@ -192,7 +192,8 @@ const Result kPinned[] = {
      {0.0041841739785494353, 0.49999999999999994, 0.99581582602145047},
      {0.12813813048391207, 0.49999999999999994, 0.87186186951608791},
      {0, 1, 2}},
-    // The line touching the cubic's apex: one cut each at the touch (t = 0.5 on both).
+    // The line touching the cubic's apex: one cut each at the touch (t = 0.5 on both), found by
+    // the nearest-point search of pieces whose chords do not cross.
     {1, {0.49999999841685128}, {0.49999999894456748}, {0}},
     {2, {0, 0.49999999999999989}, {0, 1}, {0, 1}},
     // The straight line touching the apex too.
