@@ -3,7 +3,8 @@
 // plane intersection. Two segments are intersected range by range: the bubbles of both ranges are
 // halved until one is smaller than the tolerance, pieces that touch nothing of the other side are
 // dropped after every halving, and the surviving pieces are refined by alternating nearest-point
-// projections. Each crossing becomes a cut on both records, the two cuts sharing one Index record
+// projections; pieces that pass within the tolerance without crossing are cut at their nearest
+// points. Each crossing becomes a cut on both records, the two cuts sharing one Index record
 // that the caller's list owns.
 //
 // Every intersection works in the plane of an orthographic view (axis 0 to 5); any other axis
@@ -18,6 +19,7 @@
 #include "core/curves/BBubble.h"
 #include "core/curves/BaseSegment.h"
 #include "core/curves/DistCut.h"
+#include "core/curves/Iterator.h"
 #include "core/curves/LineSegment.h"
 #include "core/curves/Range.h"
 #include "core/curves/SegmentGeometry.h"
@@ -115,6 +117,10 @@ private:
                     const V3* joint, e_PAxis axis, T tol);
     bool Refine(Container<Index>& out, CutSegment& other, T a0, T a1, T b0, T b1, T sA, T sB, const V3* joint,
                 e_PAxis axis, T tol);
+    // Pieces whose chords do not cross: a cut at the nearest points when the curves pass within
+    // tol of each other there.
+    bool NearMiss(Container<Index>& out, CutSegment& other, const Bubble2Pnt<T>& a, const Bubble2Pnt<T>& b,
+                  const V3* joint, e_PAxis axis, T tol);
     void Record(Container<Index>& out, CutSegment& other, T sA, const V3& pA, T sB, const V3& pB, e_PAxis axis, T tol);
     // Newton steps on A(sA) = B(sB) in the plane with the chord slopes of [a0, a1] and [b0, b1],
     // from sA, sB; true when they settled inside both ranges. rho: the squared cosine of the angle
@@ -514,7 +520,8 @@ bool CutSegment<T>::PairPieces(Container<Index>& out, CutSegment& other, const B
     // The whole pieces, when their chords cross (also after an end that gave no crossing).
     T sA, sB;
     const Range<T> unit{T(0), T(1)};
-    if (!intersectLinesAxis_roundEnds(sA, sB, a.p0, a.p1, b.p0, b.p1, unit, unit, T(0), axis)) return false;
+    if (!intersectLinesAxis_roundEnds(sA, sB, a.p0, a.p1, b.p0, b.p1, unit, unit, T(0), axis))
+        return NearMiss(out, other, a, b, joint, axis, tol);
     sA = a.t0 + (a.t1 - a.t0) * sA;
     sB = b.t0 + (b.t1 - b.t0) * sB;
     return Refine(out, other, a.t0, a.t1, b.t0, b.t1, sA, sB, joint, axis, tol);
@@ -585,6 +592,66 @@ bool CutSegment<T>::Refine(Container<Index>& out, CutSegment& other, T a0, T a1,
         }
     }
     if (!(Dist2D(PA, PB, axis) < T(10) * tol)) return false;
+    if (joint != nullptr && Dist2D(PA, *joint, axis) <= tol && Dist2D(PB, *joint, axis) <= tol) return false;
+    Record(out, other, sA, PA, sB, PB, axis, tol);
+    return true;
+}
+
+template <class T>
+bool CutSegment<T>::NearMiss(Container<Index>& out, CutSegment& other, const Bubble2Pnt<T>& a, const Bubble2Pnt<T>& b,
+                             const V3* joint, e_PAxis axis, T tol)
+{
+    if (!(a.t0 < a.t1 && b.t0 < b.t1) || !(a.CalcDist2D(b) <= tol)) return false;
+    const BaseSegment<T>& A = *seg;
+    const BaseSegment<T>& B = *other.seg;
+    // The point of B's piece nearest to p along the axis: the search's foot, else the nearer end.
+    auto foot = [&](const V3& p, T& t, V3& q) {
+        DistCut<T> c;
+        if (B.IteratePntAxis(c, p, axis, b.t0, b.t1, std::numeric_limits<T>::max()) && c.point) {
+            t = c.t;
+            q = *c.point;
+        } else {
+            const bool first = Dist2D(p, b.p0, axis) <= Dist2D(p, b.p1, axis);
+            t = first ? b.t0 : b.t1;
+            q = first ? b.p0 : b.p1;
+        }
+        return Dist2D(p, q, axis);
+    };
+    // A's point at x and its gap to B's piece.
+    class Gap : public IterPosDistFunctor<T> {
+    public:
+        const BaseSegment<T>& seg;
+        const decltype(foot)& to;
+        Gap(const BaseSegment<T>& s, const decltype(foot)& f) : seg(s), to(f) {}
+        void Calculate(T x) override
+        {
+            this->t = x;
+            seg.CalcPnt(this->pos, x);
+            T u;
+            V3 q;
+            this->dist = to(this->pos, u, q);
+        }
+        bool IsInRange(const IterPosDistFunctor<T>&) const override { return true; }
+    };
+    Container<IterPosDistFunctor<T>> samples;
+    for (int k = 0; k < 5; ++k) samples.Move(new (std::nothrow) Gap(A, foot), 5);
+    if (samples.Count() != 5 || !Iterator<T>::Iterate5PntMin(samples, a.t0, a.t1, 64)) return false;
+    const IterPosDistFunctor<T>& best = *samples[2];
+    const T sA = best.t, gap = best.dist;
+    const V3 PA = best.pos;
+    T sB;
+    V3 PB;
+    foot(PA, sB, PB);
+    // The nearest points lie inside both pieces, within tol, and the gap rises on either side of
+    // them (a stretch along which the curves keep their distance is no near miss).
+    const T eA = (a.t1 - a.t0) * T(1e-9), eB = (b.t1 - b.t0) * T(1e-9);
+    if (!(gap <= tol && a.t0 + eA < sA && sA < a.t1 - eA && b.t0 + eB < sB && sB < b.t1 - eB)) return false;
+    const T h = (a.t1 - a.t0) * T(0.25), rise = tol * T(1e-3);
+    Gap side(A, foot);
+    side.Calculate(std::fmax(a.t0, sA - h));
+    if (!(side.dist > gap + rise)) return false;
+    side.Calculate(std::fmin(a.t1, sA + h));
+    if (!(side.dist > gap + rise)) return false;
     if (joint != nullptr && Dist2D(PA, *joint, axis) <= tol && Dist2D(PB, *joint, axis) <= tol) return false;
     Record(out, other, sA, PA, sB, PB, axis, tol);
     return true;

@@ -389,6 +389,71 @@ TEST(CursCut, CrossingLinesAndSubdivision)
     EXPECT_EQ(arc.curs[0]->CutsCount(), 2);
 }
 
+// Curves that pass within the tolerance without crossing: a cut on each at the nearest points
+// (away from the circles' joints), none beyond the tolerance or along a stretch at one distance.
+struct NearCase {
+    const char* name;
+    double radius;  // of the second circle; 0: a line tangent to the first one
+    double gap;     // between the curves at their nearest points
+    double tol;
+    bool cut;
+};
+class CursNearMiss : public ::testing::TestWithParam<NearCase> {};
+
+TEST_P(CursNearMiss, CutsAtTheNearestPoints)
+{
+    const NearCase& c = GetParam();
+    const V3 dir(std::cos(0.3), std::sin(0.3), 0);
+    Curs s;
+    s.AddCircle(1, -1, 4);
+    CSys<double> cs = CSys<double>::World();
+    if (c.radius == 0) {
+        const V3 at = dir * (1 + c.gap), along(-dir.y, dir.x, 0);
+        s.AddLine(at - along, at + along, -1, 4);
+    } else {
+        s.AddCircle(c.radius, -1, 4);
+        // Outside the first circle, or about its centre when the radii differ.
+        cs.origin = c.radius == 1 ? dir * (2 + c.gap) : V3(0, 0, 0);
+        s.TransfCurve(cs, 1);
+    }
+    Container<Index> cuts;
+    s.CutCurs(cuts, c.tol, PAXIS_Z);
+    EXPECT_EQ(s.curs[0]->CutsCount(), c.cut ? 1 : 0) << c.name;
+    EXPECT_EQ(s.curs[1]->CutsCount(), c.cut ? 1 : 0) << c.name;
+    Curs out;
+    s.DivideCutCurs(out, false, true, c.tol);
+    const bool line = c.radius == 0;
+    ASSERT_EQ(out.curs.Count(), c.cut && line ? 3 : 2) << c.name;
+    ExpectPoolInvariant(out);
+    if (!c.cut) return;
+    // The circles now run from their nearest points round to them again; the straight pieces
+    // take the cut's shared point, the first circle's.
+    auto expectAt = [&](const V3& p, const V3& want, int k) {
+        EXPECT_NEAR(p.x, want.x, 1e-7) << c.name << " curve " << k;
+        EXPECT_NEAR(p.y, want.y, 1e-7) << c.name << " curve " << k;
+    };
+    for (int k = 0; k < out.curs.Count(); ++k) {
+        const Cur& cur = *out.curs[k];
+        const BaseSegment<double>& last = *cur.segs[cur.segs.Count() - 1];
+        V3 start, end;
+        cur.segs[0]->CalcPnt(start, cur.segs[0]->StartT());
+        last.CalcPnt(end, last.EndT());
+        const V3 want = k == 0 || line ? dir : dir * (1 + c.gap);
+        if (!line || k == 0 || k == 2) expectAt(start, want, k);
+        if (!line || k < 2) expectAt(end, want, k);
+    }
+}
+const NearCase kNearCases[] = {
+    {"circles 1e-4 apart, tol 1e-3", 1, 1e-4, 1e-3, true},
+    {"circles touching, tol 1e-6", 1, 0, 1e-6, true},
+    {"circles 1e-4 apart, tol 1e-6", 1, 1e-4, 1e-6, false},
+    {"circles 2e-3 apart, tol 1e-3", 1, 2e-3, 1e-3, false},
+    {"a tangent 1e-4 off, tol 1e-3", 0, 1e-4, 1e-3, true},
+    {"a tangent 2e-3 off, tol 1e-3", 0, 2e-3, 1e-3, false},
+    {"concentric, 1e-4 apart, tol 1e-3", 1.0001, 1e-4, 1e-3, false},
+};
+INSTANTIATE_TEST_SUITE_P(Table, CursNearMiss, ::testing::ValuesIn(kNearCases));
+
 TEST(CursPicks, RestOfPickedCurves)
 {
     Curs s;

@@ -373,7 +373,8 @@ struct Boolean2DCase {
     double gap;  // between the circles (a negative one overlaps); 0: two crossing open lines
     double tee;  // above 0: a line ending this far short of another one instead
     std::size_t curvesAfter;
-    int cuts;  // drawn crossings
+    int cuts;     // drawn crossings
+    double turn;  // the direction of the second circle's centre from the first's (radians)
 };
 class Boolean2DCases : public CurveEditTest, public ::testing::WithParamInterface<Boolean2DCase> {};
 
@@ -390,7 +391,7 @@ TEST_P(Boolean2DCases, SplitsOrOutlinesAndRemovesSourcesOnlyForAResult)
     else
         Write([&](Points<double>& p, Container<Cur>& cs) {
             lw_curves::Circle(p, cs, 1);
-            lw_curves::Circle(p, cs, 1, V3(2 + c.gap, 0, 0));
+            lw_curves::Circle(p, cs, 1, V3(std::cos(c.turn), std::sin(c.turn), 0) * (2 + c.gap));
         });
     LwToolRun run(m_host);
     ASSERT_EQ(run.Activate(&Activate_q_Boolean2DTool), 0);
@@ -408,14 +409,18 @@ TEST_P(Boolean2DCases, SplitsOrOutlinesAndRemovesSourcesOnlyForAResult)
     EXPECT_TRUE(m_host.dones.empty()) << c.name;
 }
 const Boolean2DCase kBoolean2DCases[] = {
-    {"self-intersect, crossing", 0, 0, 0, -1, 0, 4, 4},
-    {"outline, crossing", 1, 0, 0, -1, 0, 1, 4},
-    {"auto, 1e-4 apart", 0, 0, 0, 1e-4, 0, 2, 0},
-    {"custom below the tolerance, 1e-4 apart", 0, 1, 1e-9, 1e-4, 0, 2, 0},
-    {"outline of open lines", 1, 0, 0, 0, 0, 2, 2},
-    {"an unknown operation", 2, 0, 0, -1, 0, 2, 0},
-    {"auto, a line 1e-4 short", 0, 0, 0, 0, 1e-4, 2, 0},
-    {"custom 1e-3, a line 1e-4 short", 0, 1, 1e-3, 0, 1e-4, 3, 2},
+    {"self-intersect, crossing", 0, 0, 0, -1, 0, 4, 4, 0},
+    {"outline, crossing", 1, 0, 0, -1, 0, 1, 4, 0},
+    {"auto, 1e-4 apart", 0, 0, 0, 1e-4, 0, 2, 0, 0},
+    {"custom below the tolerance, 1e-4 apart", 0, 1, 1e-9, 1e-4, 0, 2, 0, 0},
+    {"custom 1e-3, 1e-4 apart", 0, 1, 1e-3, 1e-4, 0, 2, 2, 0},
+    // Passing each other between the circles' joints.
+    {"auto, 1e-4 apart, turned", 0, 0, 0, 1e-4, 0, 2, 0, 0.3},
+    {"custom 1e-3, 1e-4 apart, turned", 0, 1, 1e-3, 1e-4, 0, 2, 2, 0.3},
+    {"outline of open lines", 1, 0, 0, 0, 0, 2, 2, 0},
+    {"an unknown operation", 2, 0, 0, -1, 0, 2, 0, 0},
+    {"auto, a line 1e-4 short", 0, 0, 0, 0, 1e-4, 2, 0, 0},
+    {"custom 1e-3, a line 1e-4 short", 0, 1, 1e-3, 0, 1e-4, 3, 2, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Table, Boolean2DCases, ::testing::ValuesIn(kBoolean2DCases));
 

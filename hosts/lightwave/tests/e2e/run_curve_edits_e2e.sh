@@ -38,6 +38,14 @@ cmp b2d_self_top.png "$HERE/b2d_self_top.png" || fail "the Top view of b2d_self 
 # The two crossings are drawn (each once per curve through it).
 [ "$(grep -c '^C 0.5 0 -\?0.866025' b2d_self_top.wire)" -eq 4 ] || fail "the crossings are not drawn"
 run b2d_outline outline
+run b2d_near_auto near_auto
+grep -q '^C ' b2d_near_auto_top.wire && fail "cut points drawn for circles the threshold does not reach"
+run b2d_near_custom near_custom
+# The cut on either circle, both at the first circle's nearest point.
+[ "$(grep -c '^C 0.6000000' b2d_near_custom_top.wire)" -eq 2 ] || fail "the near cut points are not drawn"
+run_lws b2d_open_lines
+"$PY" "$HERE/../outside/curves_check.py" unchanged b2d_open_lines.obj.json b2d_open_lines_before.obj.json ||
+  fail "the outline of open lines changed the mesh"
 run connect_lines connect
 grep -qx 'message 0: 2 connection(s)' connect_lines.txt || fail "the connect box"
 run s2e_quad surface_to_edges

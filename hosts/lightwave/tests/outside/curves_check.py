@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Judges the curve edits' saved objects: decodes the sidecar's 'CUR2' and 'WSUR' polygons with
 # nurbs_check.py's decoder, evaluates them with ezdxf's BSpline and measures the areas of closed
-# sampled curves with shapely.  usage: curves_check.py CASE SIDECAR
+# sampled curves with shapely.  usage: curves_check.py CASE SIDECAR, or unchanged SIDECAR BEFORE
 import json
 import math
 import sys
@@ -168,6 +168,35 @@ def check_outline(side):
     print("outline: one closed curve of area %.12g" % area)
 
 
+# b2d_near_*: unit circles about (0,0,0) and 2.0001 (0.6,0,0.8), passing 1e-4 apart there.
+NEAR_A, NEAR_B = (0.6, 0.0, 0.8), (0.60006, 0.0, 0.80008)
+
+
+def check_near(side, cut):
+    curs = of_type(side, "CUR2")
+    assert len(curs) == 2, "%d curves" % len(curs)
+    for c in curs:
+        pts = curve_points(side, c)
+        assert near(pts[0], pts[-1]), "not closed"
+        assert abs(length(pts) - 2 * math.pi) <= 1e-6, length(pts)
+    starts = sorted(ends(side, c)[0] for c in curs)
+    if cut:
+        # Each circle now runs from its point nearest to the other one round to it again.
+        assert near(starts[0], NEAR_A, 1e-7) and near(starts[1], NEAR_B, 1e-7), starts
+    else:
+        assert all(math.dist(e, q) > 1e-3 for e in starts for q in (NEAR_A, NEAR_B)), starts
+    print("circles 1e-4 apart: %s" % ("cut at the nearest points" if cut else "not cut"))
+
+
+def check_unchanged(side, before):
+    """The object as it was before the tool: the same points and polygons."""
+    assert len(side["points"]) == len(before["points"]), "the points changed"
+    assert all(near(p, q) for p, q in zip(side["points"], before["points"])), "the points moved"
+    key = lambda s: [(p["type"], p["vertices"], p["surface"]) for p in s["polygons"]]
+    assert key(side) == key(before), "the polygons changed"
+    print("the mesh unchanged: %d polygons" % len(side["polygons"]))
+
+
 def check_connect(side):
     curs = of_type(side, "CUR2")
     got = [ends(side, c) for c in curs]
@@ -206,13 +235,19 @@ CASES = {
     "trim": check_trim,
     "self_intersect": check_self_intersect,
     "outline": check_outline,
+    "near_auto": lambda s: check_near(s, False),
+    "near_custom": lambda s: check_near(s, True),
     "connect": check_connect,
     "surface_to_edges": check_surface_to_edges,
 }
 
 
 def main():
-    CASES[sys.argv[1]](json.load(open(sys.argv[2])))
+    side = json.load(open(sys.argv[2]))
+    if sys.argv[1] == "unchanged":
+        check_unchanged(side, json.load(open(sys.argv[3])))
+    else:
+        CASES[sys.argv[1]](side)
     return 0
 
 
