@@ -121,7 +121,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "maxhost: %s: %s\n", script, why.empty() ? "cannot be read" : why.c_str());
             status = 1;
         }
-        // The scene's objects go while the plug-in that made them still runs.
+        // The undo steps and the scene's objects go while the plug-in that made them still runs.
+        maxsim::ResetHold();
         maxsim::ResetScene();
         maxsim::ResetMaterials();
     }
