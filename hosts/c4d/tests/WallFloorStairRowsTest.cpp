@@ -1,0 +1,174 @@
+// The wall's, floor's and stairs' own panels in the stand-in host: the rows' stable ids, the
+// enabling query against the 2D/3D switches, the ranges through the object's container and a
+// wall's height set in the attribute manager.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/cell/values/ValueCells.h"
+#include "core/edit/AngleTool.h"
+#include "core/objects/host/ArcStairObj.h"
+#include "core/objects/host/FloorObj.h"
+#include "core/objects/host/LineStairObj.h"
+#include "core/objects/host/RectStairObj.h"
+#include "core/objects/host/SpiralStairObj.h"
+#include "core/objects/host/WallObj.h"
+#include "core/tools/ArcTool.h"
+#include "core/tools/NetTool.h"
+#include "hosts/c4d/C4dNumPanel.h"
+#include "hosts/c4d/C4dValueControls.h"
+#include "hosts/c4d/tests/C4dPluginFixture.h"
+#include "hosts/c4d/tests/ObjectBridgeTest.h"
+
+namespace {
+
+constexpr Int32 kFloorObjId = 1037415;
+constexpr Int32 kLineStairObjId = 1037419;
+constexpr Int32 kRectStairObjId = 1037420;
+constexpr Int32 kSpiralStairObjId = 1037421;
+constexpr Int32 kArcStairObjId = 1037422;
+
+// A bound row of an object's own panel.
+struct Bound {
+    int id, count;
+    std::string path, label;
+};
+
+class C4dWallFloorStairRows : public C4dPluginFixture {
+protected:
+    C4dObject* Bridge(BaseObject* op) { return C4dWrap::BridgeOf(op); }
+    // op's object, initialised.
+    BaseObject* Made(Int32 type)
+    {
+        BaseObject* op = Add(type, "obj");
+        Bridge(op)->InitGObj(op);
+        return op;
+    }
+    C4dNumPanel* PanelOf(BaseObject* op) { return dynamic_cast<C4dNumPanel*>(Bridge(op)->PanelM()); }
+    // The rows with a path, top level and in horizontal groups, in order.
+    std::vector<Bound> Rows(BaseObject* op)
+    {
+        std::vector<Bound> out;
+        const C4dNumPanel* panel = PanelOf(op);
+        if (!panel) return out;
+        auto take = [&](const HCell* cell) {
+            const auto* row = dynamic_cast<const C4dControl*>(cell);
+            if (row && row->Path().Count() > 0 && row->Path().m_text.Text()[0])
+                out.push_back({row->ItemId(), row->WindowIdCount(), row->Path().m_text.Text(), row->Label().Text()});
+        };
+        for (int i = 0; i < panel->ChildCount(); ++i) {
+            take(panel->ChildAt(i));
+            for (int k = 0; k < panel->ChildAt(i)->ChildCount(); ++k) take(panel->ChildAt(i)->ChildAt(k));
+        }
+        return out;
+    }
+    static const Bound* At(const std::vector<Bound>& rows, const std::string& path)
+    {
+        for (const Bound& b : rows)
+            if (b.path == path) return &b;
+        return nullptr;
+    }
+    bool Enabled(BaseObject* op, int id) { return Bridge(op)->GetDEnabling(op, DescID(id), GeData(), 0, nullptr); }
+    static double Volume(BaseObject* cache)
+    {
+        auto* poly = dynamic_cast<PolygonObject*>(cache);
+        double v = 0;
+        if (!poly || !ClosedWithVolume(*poly, v)) return -1;
+        return std::fabs(v);
+    }
+};
+
+#define FLOOR "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)"
+#define DEPTH "CsTool(b7ac79c6e1e21463)->DepthType(9296da6965713ad5)"
+
+}  // namespace
+
+TEST_F(C4dWallFloorStairRows, TheFloorsRowsTakeTheirRecordsIdsAndEveryOtherRowAFreshOne)
+{
+    const struct {
+        const char* path;
+        int id, count;
+    } floorIds[] = {{FLOOR "->Mode(ac21933b443f24e3)", 2005, 3},     {FLOOR "->Reduce(df95f7aa8d070204)", 2008, 1},
+                    {FLOOR "->Count(df95f7aa8d070204)", 2009, 1},    {FLOOR "->Offset(c192119123276a27)", 2010, 1},
+                    {FLOOR "->Mode2D3D(df95f7aa8d070204)", 2011, 3}, {FLOOR "->Thickness(c192119123276a27)", 2014, 1}};
+    const std::vector<Bound> floor = Rows(Made(kFloorObjId));
+    for (const auto& f : floorIds) {
+        const Bound* b = At(floor, f.path);
+        ASSERT_NE(b, nullptr) << f.path;
+        EXPECT_EQ(b->id, f.id) << f.path;
+        EXPECT_EQ(b->count, f.count) << f.path;
+    }
+    for (Int32 type : {kWallObjId, kFloorObjId, kArcStairObjId, kLineStairObjId, kSpiralStairObjId, kRectStairObjId}) {
+        const std::vector<Bound> rows = Rows(Made(type));
+        ASSERT_GT(rows.size(), 3u) << type;
+        std::set<int> taken;
+        for (const Bound& b : rows) {
+            // A hidden row over a plain cell (the tool's ray buffer) holds nothing to store.
+            if (b.id == -1 && b.path.size() > 16 && b.path.compare(b.path.size() - 16, 16, "(2531b29ce02fc7)") == 0)
+                continue;
+            if (b.path.rfind("FloorObj(", 0) != 0) {
+                EXPECT_GE(b.id, C4dNumPanel::kFirstFreshParamId) << type << " " << b.path;
+            }
+            for (int k = 0; k < b.count; ++k) EXPECT_TRUE(taken.insert(b.id + k).second) << type << " " << b.path;
+        }
+    }
+}
+
+TEST_F(C4dWallFloorStairRows, HeightAndThicknessFollowTheir2D3DSwitchesAndEveryOtherOwnRowIsEnabled)
+{
+    BaseObject* wallOp = Add(kWallObjId, "wall");
+    WallObj* wall = SetWall(wallOp);
+    ASSERT_NE(wall, nullptr);
+    BaseObject* arcOp = Made(kArcStairObjId);
+    BaseObject* lineOp = Made(kLineStairObjId);
+    BaseObject* spiralOp = Made(kSpiralStairObjId);
+    BaseObject* floorOp = Made(kFloorObjId);
+    auto* arc = dynamic_cast<ArcStairObj*>(&Bridge(arcOp)->GObjM());
+    auto* line = dynamic_cast<LineStairObj*>(&Bridge(lineOp)->GObjM());
+    auto* spiral = dynamic_cast<SpiralStairObj*>(&Bridge(spiralOp)->GObjM());
+    auto* floor = dynamic_cast<FloorObj*>(&Bridge(floorOp)->GObjM());
+    ASSERT_TRUE(arc && line && spiral && floor && arc->ToolP() && line->ToolP() && spiral->ToolP());
+    Tag* floorMode = floor->FloorItem(4);
+    ASSERT_NE(floorMode, nullptr);
+    const struct {
+        BaseObject* op;
+        Tag* depthType;
+        const char* prefix;  // the own rows' path roots
+        std::string height;
+    } cases[] = {
+        {wallOp, wall->ToolP()->TagValueAt(CsTool::kDepthType), "WallObj|NetTool|CsTool",
+         "WallObj(5c1ed0408b2e4e42)->Height(c192119123276a27)"},
+        {arcOp, arc->ToolP()->TagValueAt(CsTool::kDepthType), "ArcStairObj|ArcTool|CsTool",
+         "ArcStairObj(1345dc7006da498f)->Height(c192119123276a27)"},
+        {lineOp, line->ToolP()->TagValueAt(CsTool::kDepthType), "LineStairObj|NetTool|CsTool",
+         "LineStairObj(96d55c701af44720)->Height(c192119123276a27)"},
+        {spiralOp, spiral->ToolP()->TagValueAt(CsTool::kDepthType), "SpiralStairObj|AngleTool|CsTool",
+         "SpiralStairObj(b1c1c72269112a3f)->Height(c192119123276a27)"},
+        {floorOp, floorMode, "FloorObj", FLOOR "->Thickness(c192119123276a27)"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.depthType, nullptr) << c.height;
+        const std::vector<Bound> rows = Rows(c.op);
+        ASSERT_NE(At(rows, c.height), nullptr) << c.height;
+        for (int mode : {0, 1}) {
+            *c.depthType->IntM() = mode;
+            int own = 0;
+            for (const Bound& b : rows) {
+                const std::string root = b.path.substr(0, b.path.find('('));
+                if (std::string("|").append(c.prefix).append("|").find("|" + root + "|") == std::string::npos) continue;
+                // The chain section's rows have conditions of their own.
+                if (root == "NetTool" && b.path.find("->Side(") == std::string::npos &&
+                    b.path.find("->Width(") == std::string::npos)
+                    continue;
+                ++own;
+                const bool want = b.path == c.height ? mode == 1 : true;
+                EXPECT_EQ(Enabled(c.op, b.id), want) << b.path << " at " << mode;
+            }
+            EXPECT_GE(own, 3) << c.height;
+        }
+    }
+}
