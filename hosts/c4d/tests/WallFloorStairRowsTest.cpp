@@ -17,12 +17,14 @@
 #include "core/objects/host/RectStairObj.h"
 #include "core/objects/host/SpiralStairObj.h"
 #include "core/objects/host/WallObj.h"
+#include "core/scene/BUndo.h"
 #include "core/tools/ArcTool.h"
 #include "core/tools/NetTool.h"
 #include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/C4dValueControls.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
+#include "standins/c4d/C4dDescription.h"
 
 namespace {
 
@@ -66,6 +68,7 @@ protected:
         }
         return out;
     }
+    static const Bound* At(std::vector<Bound>&&, const std::string&) = delete;
     static const Bound* At(const std::vector<Bound>& rows, const std::string& path)
     {
         for (const Bound& b : rows)
@@ -171,4 +174,105 @@ TEST_F(C4dWallFloorStairRows, HeightAndThicknessFollowTheir2D3DSwitchesAndEveryO
             EXPECT_GE(own, 3) << c.height;
         }
     }
+}
+
+TEST_F(C4dWallFloorStairRows, RangesHoldThroughTheContainerAndASecondExportChangesNothing)
+{
+    BaseObject* wallOp = Add(kWallObjId, "wall");
+    ASSERT_NE(SetWall(wallOp), nullptr);
+    BaseObject* arcOp = Made(kArcStairObjId);
+    BaseObject* lineOp = Made(kLineStairObjId);
+    BaseObject* spiralOp = Made(kSpiralStairObjId);
+    BaseObject* floorOp = Made(kFloorObjId);
+    const struct {
+        BaseObject* op;
+        const char* path;
+        double set, want;
+    } reals[] = {
+        {wallOp, "WallObj(5c1ed0408b2e4e42)->Height(c192119123276a27)", -2.5, -2.5},
+        {wallOp, "NetTool(ee7a389c9cc9edae)->Width(c192119123276a27)", 0.0, 0.0},
+        {wallOp, "NetTool(ee7a389c9cc9edae)->Width(c192119123276a27)", -1.0, 0.0},
+        {arcOp, "ArcStairObj(1345dc7006da498f)->Height(c192119123276a27)", -2.5, -2.5},
+        {arcOp, "ArcTool(2211fb2c6da7b762)->Size(e03705ad3574711c)->Radius(c192119123276a27)", 0.0, 0.0},
+        {arcOp, "ArcTool(2211fb2c6da7b762)->Size(e03705ad3574711c)->Radius(c192119123276a27)", -1.0, 0.0},
+        {arcOp, "ArcTool(2211fb2c6da7b762)->Size(e03705ad3574711c)->Angle(8a5ac86916b5e1e4)", -7.0, -6.283185307179586},
+        {lineOp, "LineStairObj(96d55c701af44720)->Height(c192119123276a27)", -2.5, -2.5},
+        {lineOp, "NetTool(ee7a389c9cc9edae)->Width(c192119123276a27)", -1.0, 0.0},
+        {spiralOp, "SpiralStairObj(b1c1c72269112a3f)->Height(c192119123276a27)", -2.5, -2.5},
+        {spiralOp, "AngleTool(9133e7b64c87761)->Angle(8a5ac86916b5e1e4)", 100.0, 100.0},
+        {spiralOp, "AngleTool(9133e7b64c87761)->Radius(c192119123276a27)", -1.0, 0.0},
+        {floorOp, FLOOR "->Offset(c192119123276a27)", -1.0, 0.0},
+        {floorOp, FLOOR "->Thickness(c192119123276a27)", -1.0, 0.0},
+    };
+    for (const auto& r : reals) {
+        const std::vector<Bound> rows = Rows(r.op);
+        const Bound* b = At(rows, r.path);
+        ASSERT_NE(b, nullptr) << r.path;
+        ASSERT_TRUE(m_host.SetParameterByUser(r.op, b->id, GeData(Float(r.set)))) << r.path;
+        BaseContainer* data = r.op->GetDataInstance();
+        PanelOf(r.op)->ExportToPanel(data);
+        EXPECT_EQ(data->GetFloat(b->id), r.want) << r.path << " " << r.set;
+        PanelOf(r.op)->ExportToPanel(data);
+        EXPECT_EQ(data->GetFloat(b->id), r.want) << r.path << " " << r.set << ", exported again";
+    }
+
+    // The floor's "Count" takes 1 and above.
+    const std::vector<Bound> floorRows = Rows(floorOp);
+    const Bound* count = At(floorRows, FLOOR "->Count(df95f7aa8d070204)");
+    ASSERT_NE(count, nullptr);
+    auto* floor = dynamic_cast<FloorObj*>(&Bridge(floorOp)->GObjM());
+    ASSERT_NE(floor, nullptr);
+    for (const auto& c : {std::pair<int, int>{0, 1}, {-3, 1}, {2, 2}}) {
+        ASSERT_TRUE(m_host.SetParameterByUser(floorOp, count->id, GeData(Int32(c.first))));
+        PanelOf(floorOp)->ExportToPanel(floorOp->GetDataInstance());
+        EXPECT_EQ(floorOp->GetDataInstance()->GetInt32(count->id), c.second) << c.first;
+        EXPECT_EQ(floor->FloorItem(3)->Int(), c.second) << c.first;
+    }
+
+    // At 1 cm per unit the wall's width row's limits convert and stay finite.
+    m_host.unitDocument = DOCUMENT_UNIT_CM;
+    const std::vector<Bound> wallRows = Rows(wallOp);
+    const Bound* width = At(wallRows, "NetTool(ee7a389c9cc9edae)->Width(c192119123276a27)");
+    ASSERT_NE(width, nullptr);
+    doc->SetActiveObject(wallOp, SELECTION_NEW);
+    doc->SetAction(C4dObject::kMainToolId);
+    Description d;
+    Int32 flags = 0;
+    ASSERT_TRUE(Bridge(wallOp)->GetDDescription(wallOp, &d, flags));
+    bool found = false;
+    for (const Description::Parameter& p : d.Parameters()) {
+        if (p.id[0].id != width->id) continue;
+        found = true;
+        EXPECT_EQ(p.settings.GetFloat(DESC_MIN), 0.0);
+        EXPECT_EQ(p.settings.GetFloat(DESC_MAX), 1.7976931348623157e308 * 0.01);
+        EXPECT_TRUE(std::isfinite(p.settings.GetFloat(DESC_MAX)));
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(C4dWallFloorStairRows, AWallsHeightSetInTheAttributeManagerIsOnePanStepAndRebuildsIt)
+{
+    BaseObject* op = Add(kWallObjId, "wall");
+    WallObj* wall = SetWall(op);
+    ASSERT_NE(wall, nullptr);
+    doc->SetActiveObject(op, SELECTION_NEW);
+    doc->SetAction(C4dObject::kMainToolId);
+    EXPECT_NEAR(Volume(m_host.BuildCache(op)), 3.0, 1e-9);
+    const std::vector<Bound> rows = Rows(op);
+    const Bound* height = At(rows, "WallObj(5c1ed0408b2e4e42)->Height(c192119123276a27)");
+    ASSERT_NE(height, nullptr);
+
+    BUndo* undo = scene->UndoM();
+    const int steps = undo->StepCount();
+    const std::size_t sent = m_host.descriptionMessages.size();
+    ASSERT_TRUE(m_host.SetParameterByUser(op, height->id, GeData(Float(3.0))));
+    ASSERT_EQ(m_host.descriptionMessages.size(), sent + 3);
+    EXPECT_EQ(m_host.descriptionMessages[sent].first, 16);
+    EXPECT_EQ(m_host.descriptionMessages[sent + 1].first, 19);
+    EXPECT_EQ(m_host.descriptionMessages[sent + 2].first, 31);
+    ASSERT_EQ(undo->StepCount(), steps + 1);
+    EXPECT_STREQ(undo->StepName(steps), "Pan");
+    EXPECT_EQ(static_cast<DblCell*>(wall->TagValueAt(WallObj::kHeight)->Value())->Value(), 3.0);
+    // The tool's depth is the wall's height.
+    EXPECT_NEAR(Volume(m_host.BuildCache(op)), 3.6, 1e-9);
 }
