@@ -18,6 +18,7 @@
 #include "core/objects/host/SpiralStairObj.h"
 #include "core/objects/host/WallObj.h"
 #include "core/scene/BUndo.h"
+#include "core/scene/Ucs.h"
 #include "core/tools/ArcTool.h"
 #include "core/tools/NetTool.h"
 #include "hosts/c4d/C4dNumPanel.h"
@@ -275,4 +276,79 @@ TEST_F(C4dWallFloorStairRows, AWallsHeightSetInTheAttributeManagerIsOnePanStepAn
     EXPECT_EQ(static_cast<DblCell*>(wall->TagValueAt(WallObj::kHeight)->Value())->Value(), 3.0);
     // The tool's depth is the wall's height.
     EXPECT_NEAR(Volume(m_host.BuildCache(op)), 3.6, 1e-9);
+}
+
+TEST_F(C4dWallFloorStairRows, ALineStairAndAFloorUnderAWallBuildClosedAndReadBackTheirContainers)
+{
+    // A line stair along (0, 0) -> (3, 0), 1.5 high, drawn with its chain tool.
+    BaseObject* stairOp = Made(kLineStairObjId);
+    auto* stair = dynamic_cast<LineStairObj*>(&Bridge(stairOp)->GObjM());
+    ASSERT_TRUE(stair && stair->ToolP());
+    NetTool& t = *stair->ToolP();
+    t.IniMode(1);
+    Ucs& u = *t.WorkUcsM();
+    u.m_csys = CSys<double>::World();
+    u.m_defined = true;
+    *t.TagValueAt(CsTool::kPhase)->IntM() = 1;
+    t.Refresh();
+    CSys<double> cs;
+    ASSERT_TRUE(t.CalcToolCSys(cs));
+    for (const Vec3<double>& p : {Vec3<double>(0, 0, 0), Vec3<double>(3, 0, 0)}) {
+        Vec3<double> world;
+        cs.CalcPntCsToWorld(world, p);
+        t.Add(world, true);
+    }
+    t.Refresh();
+    static_cast<DblCell*>(t.TagValueAt(NetTool::kWidth)->Value())->ValueM() = 1.0;
+    *t.TagValueAt(CsTool::kDepthType)->IntM() = 1;
+    static_cast<DblCell*>(stair->TagValueAt(LineStairObj::kHeight)->Value())->ValueM() = 1.5;
+    stair->DirtyRecur();
+    EXPECT_GT(Volume(m_host.BuildCache(stairOp)), 0.0) << "closed";
+
+    // A floor under a wall: closed; "Count" 2 makes twice the slabs of 1.
+    BaseObject* wallOp = Add(kWallObjId, "wall");
+    ASSERT_NE(SetWall(wallOp), nullptr);
+    BaseObject* floorOp = Add(kFloorObjId, "floor", wallOp);
+    Bridge(floorOp)->InitGObj(floorOp);
+    auto* poly = dynamic_cast<PolygonObject*>(m_host.BuildCache(floorOp));
+    ASSERT_NE(poly, nullptr);
+    double one = 0;
+    ASSERT_TRUE(ClosedWithVolume(*poly, one));
+    const Int32 slabs = poly->GetPolygonCount();
+    const std::vector<Bound> floorRows = Rows(floorOp);
+    const Bound* count = At(floorRows, FLOOR "->Count(df95f7aa8d070204)");
+    ASSERT_NE(count, nullptr);
+    ASSERT_TRUE(m_host.SetParameterByUser(floorOp, count->id, GeData(Int32(2))));
+    poly = dynamic_cast<PolygonObject*>(m_host.BuildCache(floorOp));
+    ASSERT_NE(poly, nullptr);
+    double two = 0;
+    EXPECT_TRUE(ClosedWithVolume(*poly, two));
+    EXPECT_EQ(poly->GetPolygonCount(), 2 * slabs);
+    EXPECT_NEAR(std::fabs(two), 2 * std::fabs(one), 1e-9);
+
+    // Saved and loaded: each container the same values under the same ids.
+    std::map<int, std::vector<std::pair<int, double>>> saved;
+    for (BaseObject* op : {stairOp, wallOp, floorOp}) {
+        PanelOf(op)->ExportToPanel(op->GetDataInstance());
+        for (const Bound& b : Rows(op)) {
+            const GeData* d = op->GetDataInstance()->GetDataPointer(b.id);
+            if (d && d->GetType() == GeData::kFloat) saved[op->GetType()].push_back({b.id, d->GetFloat()});
+        }
+    }
+    const std::string path = m_home.Dir() + "/objects.c4d";
+    ASSERT_TRUE(
+        SaveDocument(doc, Filename(String(path.c_str())), SAVEDOCUMENTFLAGS_DONTADDTORECENTLIST, FORMAT_C4DEXPORT));
+    BaseDocument* loaded = LoadDocument(Filename(String(path.c_str())), SCENEFILTER_DEFAULT_LOAD, nullptr, nullptr);
+    ASSERT_NE(loaded, nullptr);
+    InsertBaseDocument(loaded);
+    int checked = 0;
+    for (BaseObject* op = loaded->GetFirstObject(); op; op = op->GetNext() ? op->GetNext() : op->GetDown()) {
+        PanelOf(op)->ExportToPanel(op->GetDataInstance());
+        for (const auto& [id, value] : saved[op->GetType()]) {
+            EXPECT_EQ(op->GetDataInstance()->GetFloat(id), value) << op->GetType() << " " << id;
+            ++checked;
+        }
+        if (!op->GetNext() && !op->GetDown()) break;
+    }
+    EXPECT_GT(checked, 10);
 }
