@@ -275,6 +275,7 @@ TEST_F(C4dWallFloorStairRows, AWallsHeightSetInTheAttributeManagerIsOnePanStepAn
     EXPECT_STREQ(undo->StepName(steps), "Pan");
     EXPECT_EQ(static_cast<DblCell*>(wall->TagValueAt(WallObj::kHeight)->Value())->Value(), 3.0);
     // The tool's depth is the wall's height.
+    EXPECT_EQ(wall->ToolP()->DepthTagP(), wall->TagValueAt(WallObj::kHeight));
     EXPECT_NEAR(Volume(m_host.BuildCache(op)), 3.6, 1e-9);
 }
 
@@ -303,6 +304,7 @@ TEST_F(C4dWallFloorStairRows, ALineStairAndAFloorUnderAWallBuildClosedAndReadBac
     *t.TagValueAt(CsTool::kDepthType)->IntM() = 1;
     static_cast<DblCell*>(stair->TagValueAt(LineStairObj::kHeight)->Value())->ValueM() = 1.5;
     stair->DirtyRecur();
+    EXPECT_EQ(t.DepthTagP(), stair->TagValueAt(LineStairObj::kHeight)) << "the tool's depth is the stair's height";
     EXPECT_GT(Volume(m_host.BuildCache(stairOp)), 0.0) << "closed";
 
     // A floor under a wall: closed; "Count" 2 makes twice the slabs of 1.
