@@ -11,6 +11,7 @@
 
 #include "core/cell/values/ValueCells.h"
 #include "core/edit/AngleTool.h"
+#include "core/gx/panel/PanHostControl.h"
 #include "core/objects/host/ArcStairObj.h"
 #include "core/objects/host/FloorObj.h"
 #include "core/objects/host/LineStairObj.h"
@@ -120,6 +121,38 @@ TEST_F(C4dWallFloorStairRows, TheFloorsRowsTakeTheirRecordsIdsAndEveryOtherRowAF
             for (int k = 0; k < b.count; ++k) EXPECT_TRUE(taken.insert(b.id + k).second) << type << " " << b.path;
         }
     }
+}
+
+TEST_F(C4dWallFloorStairRows, EveryValueRowReachesItsCellThroughTheObjectsRoots)
+{
+    BaseObject* wallOp = Add(kWallObjId, "wall");
+    WallObj* wall = SetWall(wallOp);
+    ASSERT_NE(wall, nullptr);
+    for (BaseObject* op : {wallOp, Made(kFloorObjId), Made(kArcStairObjId), Made(kLineStairObjId),
+                           Made(kSpiralStairObjId), Made(kRectStairObjId)}) {
+        const C4dNumPanel* panel = PanelOf(op);
+        ASSERT_NE(panel, nullptr);
+        int bound = 0;
+        auto check = [&](const HCell* cell) {
+            const auto* row = dynamic_cast<const PanTagControl*>(cell);
+            if (!row || row->Path().Count() == 0) return;
+            EXPECT_TRUE(row->ConnectorC().IsBound()) << op->GetType() << " " << row->Path().m_text.Text();
+            ++bound;
+        };
+        for (int i = 0; i < panel->ChildCount(); ++i) {
+            check(panel->ChildAt(i));
+            for (int k = 0; k < panel->ChildAt(i)->ChildCount(); ++k) check(panel->ChildAt(i)->ChildAt(k));
+        }
+        EXPECT_GT(bound, 5) << op->GetType();
+    }
+    // The wall's "Height" row holds the wall's own tag.
+    const C4dNumPanel* panel = PanelOf(wallOp);
+    const BTag* height = nullptr;
+    for (int i = 0; i < panel->ChildCount(); ++i)
+        if (const auto* row = dynamic_cast<const PanTagControl*>(panel->ChildAt(i));
+            row && std::string(row->Path().m_text.Text()) == "WallObj(5c1ed0408b2e4e42)->Height(c192119123276a27)")
+            height = row->ConnectorC().TagP();
+    EXPECT_EQ(height, wall->TagValueAt(WallObj::kHeight));
 }
 
 TEST_F(C4dWallFloorStairRows, HeightAndThicknessFollowTheir2D3DSwitchesAndEveryOtherOwnRowIsEnabled)
