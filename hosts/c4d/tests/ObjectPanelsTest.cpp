@@ -1,5 +1,5 @@
-// The box, element and product mesh object panels through their factories, against row lists
-// written from their tables: kinds, labels, paths, items, flags, conditions, ids and registered
+// The box, element, product mesh, wall, floor and stair object panels through their factories,
+// against row lists written from their tables: kinds, labels, paths, items, flags, conditions, ids and registered
 // paths; labels translated once and those passed as they stand; the product object's stable ids
 // and a host copy of a collapsed wall rebuilt from its container.
 #include <gtest/gtest.h>
