@@ -6,6 +6,10 @@
 // events for any id. Nothing traps; every cell holds a value its row can show; an export then an
 // import (container, then dialog) changes no cell.
 //
+// Then the same records as container entries of any type and value at the rows of a wall's,
+// floor's or stair's own panel (the first byte picks the object): every number row's cell ends
+// within its row's limits, and the object builds a closed mesh or nothing.
+//
 // Input: records of 12 bytes: an operation, a row, an id offset, a value type and 8 payload bytes
 // (an int32, a double, 8 text bytes or two characters); a cut record ends.
 #include <cmath>
@@ -13,16 +17,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ParamCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/foundation/SObject.h"
 #include "core/foundation/TextEncoding.h"
+#include "core/gx/panel/PanIntControl.h"
 #include "hosts/c4d/C4dEnumControl.h"
 #include "hosts/c4d/C4dNumPanel.h"
+#include "hosts/c4d/C4dPluginClasses.h"
+#include "hosts/c4d/C4dPluginMain.h"
 #include "hosts/c4d/C4dValueControls.h"
+#include "hosts/c4d/C4dWrap.h"
+#include "standins/c4d/C4dHost.h"
+#include "standins/c4d/C4dModeling.h"
 #include "standins/c4d/C4dTool.h"
+#include "testing/host/TestSysIO.h"
 
 namespace {
 void Check(bool condition)
@@ -118,6 +130,88 @@ std::string Snapshot(HCell& root)
     s.append(reinterpret_cast<const char*>(&angle), sizeof angle);
     s.append(reinterpret_cast<const char*>(reals), sizeof reals);
     return s + "|" + text + "|" + path;
+}
+
+// The plug-in started once in a temporary home, kept for the whole run.
+struct Session {
+    TempHome home;
+    C4dHost host;
+    Session() { Check(PluginStart()); }
+};
+Session* g_session = nullptr;
+
+// The wall, the floor and the four stairs.
+constexpr Int32 kObjectIds[6] = {1037411, 1037415, 1037422, 1037419, 1037421, 1037420};
+
+bool BuildsClosedOrNothing(BaseObject* cache)
+{
+    for (BaseObject* o = cache; o; o = o->GetNext()) {
+        if (auto* poly = dynamic_cast<PolygonObject*>(o)) {
+            if (poly->GetPolygonCount() > 0 && !PolygonObjectClosed(*poly, nullptr)) return false;
+        }
+        if (!BuildsClosedOrNothing(o->GetDown())) return false;
+    }
+    return true;
+}
+
+void ObjectPanelStage(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0) return;
+    if (!g_session) g_session = new Session();
+    g_session->host.MakeCurrent();
+    BaseDocument* doc = GetActiveDocument();
+    Check(doc != nullptr);
+    BaseObject* op = BaseObject::Alloc(kObjectIds[data[0] % 6]);
+    doc->InsertObject(op, nullptr, nullptr);
+    C4dObject* bridge = C4dWrap::BridgeOf(op);
+    Check(bridge != nullptr);
+    bridge->InitGObj(op);
+    auto* panel = dynamic_cast<C4dNumPanel*>(bridge->PanelM());
+    Check(panel != nullptr);
+    std::vector<C4dControl*> rows;
+    for (int i = 0; i < panel->ChildCount(); ++i) {
+        HCell* top = panel->ChildAt(i);
+        for (int k = -1; k < top->ChildCount(); ++k)
+            if (auto* row = dynamic_cast<C4dControl*>(k < 0 ? top : top->ChildAt(k)); row && row->ItemId() >= 0)
+                rows.push_back(row);
+    }
+    Check(!rows.empty());
+    BaseContainer* bc = op->GetDataInstance();
+    for (std::size_t at = 1; at + 12 <= size; at += 12) {
+        const std::uint8_t* r = data + at;
+        const Int32 id = Int32(rows[r[1] % rows.size()]->ItemId()) + r[2] % 4;
+        Int32 i = 0;
+        double d = 0;
+        std::memcpy(&i, r + 4, sizeof i);
+        std::memcpy(&d, r + 4, sizeof d);
+        switch (r[3] % 4) {
+            case 0:
+                bc->SetInt32(id, i);
+                break;
+            case 1:
+                bc->SetFloat(id, d);
+                break;
+            case 2:
+                bc->SetBool(id, i & 1);
+                break;
+            default:
+                bc->SetString(id, String(std::string(reinterpret_cast<const char*>(r + 4), 8).c_str()));
+        }
+    }
+    panel->ImportFromPanel(bc);
+    panel->ExportToPanel(bc);
+    for (C4dControl* row : rows) {
+        if (const auto* real = dynamic_cast<const PanDblControl*>(row)) {
+            const double v = bc->GetFloat(row->ItemId());
+            Check(v >= real->Minimum() && v <= real->Maximum());
+        } else if (const auto* whole = dynamic_cast<const PanIntControl*>(row)) {
+            const Int32 v = bc->GetInt32(row->ItemId());
+            Check(v >= whole->Minimum() && v <= whole->Maximum());
+        }
+    }
+    Check(BuildsClosedOrNothing(g_session->host.BuildCache(op)));
+    op->Remove();
+    BaseObject::Free(op);
 }
 
 void GiveDialog(FuzzPanel& panel, SubDialog* dialog)
@@ -247,5 +341,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         panel.ImportFromPanel(nullptr);
         Check(Snapshot(root) == shown);
     }
+    ObjectPanelStage(data, size);
     return 0;
 }
