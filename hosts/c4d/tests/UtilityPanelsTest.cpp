@@ -3,24 +3,36 @@
 // a marking look-up; the library type's stable parameter; both utilities driven in their dialogs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/cell/args/ParameterMap.h"
 #include "core/foundation/Language.h"
+#include "core/gx/panel/PanEnumControl.h"
 #include "core/library/AddToLibUtil.h"
+#include "core/library/Lib.h"
+#include "core/library/LibView.h"
+#include "core/library/OldLibFile.h"
+#include "core/objects/LibOpt.h"
 #include "core/options/GlobalOpt.h"
 #include "core/options/Opt.h"
 #include "core/options/SnapOpt.h"
 #include "core/tools/KaldoOptUtil.h"
 #include "hosts/c4d/C4Options.h"
 #include "hosts/c4d/C4dLanguage.h"
+#include "hosts/c4d/C4dEnumControl.h"
 #include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/C4dUtilObj.h"
 #include "hosts/c4d/C4dValueControls.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
+#include "standins/c4d/C4dDialogs.h"
+#include "standins/c4d/C4dToolScript.h"
 #include "testing/c4d/C4dPanelDump.h"
 
 static_assert(KaldoOptUtil::kShortKey == 0x27a3dccb7ac50670ULL);
@@ -394,4 +406,176 @@ TEST_F(C4dOptionsDialog, TheStartUpChoiceShowsTheStoredValueAndStoresTheChosenIt
     EXPECT_EQ(GlobalItem(GlobalOpt::kStartupToolbar)->Int(), 1);
     SetInt("Open on startup", 0);
     EXPECT_EQ(GlobalItem(GlobalOpt::kStartupToolbar)->Int(), 0);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using Step = C4dHost::DialogStep;
+
+std::string FileText(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every entry under root with its size (folders -1).
+std::vector<std::pair<std::string, long long>> Tree(const fs::path& root)
+{
+    std::vector<std::pair<std::string, long long>> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        out.push_back({it->path().string(), it->is_directory() ? -1 : (long long)it->file_size()});
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The add-to-library utility on two selected cubes, its window library holding the folders A and B.
+class C4dAddToLibDialog : public C4dUtilityDialog {
+protected:
+    void SetUp() override
+    {
+        C4dUtilityDialog::SetUp();
+        ASSERT_NE(g_lib.Obj(), nullptr);
+        root = g_lib->m_root.Text();
+        ASSERT_FALSE(root.empty());
+        a = Add(Ocube, "a");
+        b = Add(Ocube, "b");
+        doc->SetActiveObject(a, SELECTION_NEW);
+        doc->SetActiveObject(b, SELECTION_ADD);
+        Open(kAddToLibId);
+        util = dynamic_cast<AddToLibUtil*>(tool->UtilM());
+        ASSERT_NE(util, nullptr);
+        view = util->ViewP();
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->LibI(), 0);
+        typeDir = root + "/" + libDesc[LibOptType(*view->OptP())].folder;
+        for (const char* d : {"A", "B"}) fs::create_directories(typeDir + "/" + d);
+        view->ChangeDir("");
+        view->Refresh();
+        ASSERT_STREQ(Dir(), "A");
+        // A click in the view begins the utility's work.
+        SetScriptTopView(bd);
+        ToolInputScript s(bd);
+        s.Click({0, 0, 0});
+        PlayToolInput(*tool, doc, &bd, s.steps);
+        ASSERT_EQ(scene->FocusChoice(), tool->UtilC());
+    }
+    const char* Dir() const { return LibOptText(*view->OptP(), LibOpt::kDir); }
+    // The row bound to the library type (its label is empty): the enumeration of "Window" first.
+    static C4dEnumControl* LibTypeRow(HCell& parent)
+    {
+        for (int i = 0; i < parent.ChildCount(); ++i) {
+            auto* row = dynamic_cast<ObjPanelControl*>(parent.ChildAt(i));
+            if (!row) continue;
+            if (auto* e = dynamic_cast<C4dEnumControl*>(row))
+                if (e->Texts().m_count == 6 && !std::strcmp(e->Texts()[0], "Window")) return e;
+            if (C4dEnumControl* in = LibTypeRow(*row)) return in;
+        }
+        return nullptr;
+    }
+    // The user clicks the tab of library type.
+    void PickLibType(int type)
+    {
+        C4dEnumControl* row = LibTypeRow(*tool->PanelM());
+        ASSERT_NE(row, nullptr);
+        QuickTabCustomGui* tabs = row->QuickTab();
+        ASSERT_NE(tabs, nullptr);
+        for (int i = 0; i < 6; ++i) tabs->Select(i, i == type);
+        EXPECT_TRUE(dialog->Command(row->ItemId(), BaseContainer()));
+    }
+    // "Save Shape" with the typed name, answering the question (if one comes) with answer.
+    void Save(const char* name, int answer = 1)
+    {
+        m_host.dialogScripts.push_back({{Step::kSetText, 5002, String(name)}, {Step::kPress, 1, String()}});
+        m_host.questionAnswers = {answer};
+        Press("Save Shape");
+        m_host.questionAnswers.clear();
+    }
+    void NewDir(const char* name)
+    {
+        m_host.dialogScripts.push_back({{Step::kSetText, 5002, String(name)}, {Step::kPress, 1, String()}});
+        Press("New Dir");
+    }
+
+    std::string root, typeDir;
+    BaseObject* a = nullptr;
+    BaseObject* b = nullptr;
+    AddToLibUtil* util = nullptr;
+    AddLibView* view = nullptr;
+    BaseDraw bd;
+};
+
+}  // namespace
+
+TEST_F(C4dAddToLibDialog, EachLibraryTypeOffersItsSubTypesFromTheFirst)
+{
+    const auto* combo = dynamic_cast<const PanComboControl*>(Row(*tool->PanelM(), "Shape Type"));
+    ASSERT_NE(combo, nullptr);
+    const struct {
+        Int32 type;
+        int subTypes;
+    } cases[] = {{4, 11}, {0, 2}, {1, 2}, {2, 0}, {3, 0}, {5, 0}, {4, 11}};
+    for (const auto& c : cases) {
+        *view->TagValueAt(AddLibView::kShapeTypeI)->IntM() = 1;
+        PickLibType(c.type);
+        EXPECT_EQ(view->LibI(), c.type);
+        EXPECT_EQ(combo->ItemCount(), c.subTypes) << c.type;
+        EXPECT_EQ(view->ShapeTypeI(), 0) << c.type;
+    }
+    Container<DynamicString<char>> names;
+    combo->CalcItems(names);
+    ASSERT_EQ(names.Count(), 11);
+    const char* shingles[] = {"Shingle", "Left",      "Right",     "Top",        "Top Start",  "Top End",
+                              "Slope",   "Slope End", "Barge Left", "Barge Right", "Connector"};
+    for (int i = 0; i < 11; ++i) EXPECT_STREQ(names[i]->Text(), shingles[i]);
+}
+
+TEST_F(C4dAddToLibDialog, SavesAsksBeforeOverwritingAndKeepsItsFoldersInTheLibrary)
+{
+    const std::string ext = libDesc[LibOptType(*view->OptP())].ext;
+    const fs::path box1 = typeDir + "/A/box1" + ext;
+    printf("DBG geo %p tool %p el %p\n", (void*)util->GeometryP(), (void*)util->ToolP(), (void*)util->ElementsP());
+    Save("box1");
+    ASSERT_EQ(m_host.dialogs.size(), 1u);
+    EXPECT_NE(util->GeometryP(), nullptr);
+    ASSERT_TRUE(fs::is_regular_file(box1)) << box1;
+    EXPECT_TRUE(m_host.questions.empty());
+    const std::string first = FileText(box1);
+    EXPECT_FALSE(first.empty());
+
+    // Onto the same name: asked; cancel keeps the file as it was, OK rewrites it.
+    fs::resize_file(box1, 3);
+    const std::string marked = FileText(box1);
+    Save("box1", 0);
+    ASSERT_EQ(m_host.questions.size(), 1u);
+    EXPECT_EQ(m_host.questions[0], "File already exists!\nDo you want to overwrite?");
+    EXPECT_EQ(FileText(box1), marked);
+    Save("box1", 1);
+    EXPECT_EQ(m_host.questions.size(), 2u);
+    EXPECT_EQ(FileText(box1), first);
+
+    // A folder made and chosen; removed, the last remaining one chosen.
+    NewDir("d2");
+    EXPECT_TRUE(fs::is_directory(typeDir + "/d2"));
+    EXPECT_STREQ(Dir(), "d2");
+    view->Refresh();
+    Press("Delete Dir");
+    EXPECT_FALSE(fs::exists(typeDir + "/d2"));
+    EXPECT_STREQ(Dir(), "B");
+
+    // Names that leave the folder or name none: nothing anywhere changes.
+    const fs::path home = std::string(m_home / "");
+    const auto before = Tree(home);
+    const auto tmpBefore = Tree(fs::temp_directory_path());
+    for (const char* name : {"../x", "a/b", "..", ".", ""}) {
+        SCOPED_TRACE(name);
+        NewDir(name);
+        Save(name);
+        EXPECT_STREQ(Dir(), "B");
+    }
+    EXPECT_EQ(Tree(home), before);
+    EXPECT_FALSE(fs::exists(typeDir + "/../x"));
+    EXPECT_FALSE(fs::exists(root + "/x"));
 }
