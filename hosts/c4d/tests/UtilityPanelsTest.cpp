@@ -25,12 +25,13 @@
 #include "core/options/SnapOpt.h"
 #include "core/tools/KaldoOptUtil.h"
 #include "hosts/c4d/C4Options.h"
-#include "hosts/c4d/C4dLanguage.h"
 #include "hosts/c4d/C4dEnumControl.h"
+#include "hosts/c4d/C4dLanguage.h"
 #include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/C4dUtilObj.h"
 #include "hosts/c4d/C4dValueControls.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
+#include "hosts/c4d/tests/ObjectBridgeTest.h"
 #include "standins/c4d/C4dDialogs.h"
 #include "standins/c4d/C4dToolScript.h"
 #include "testing/c4d/C4dPanelDump.h"
@@ -406,6 +407,17 @@ TEST_F(C4dOptionsDialog, TheStartUpChoiceShowsTheStoredValueAndStoresTheChosenIt
     EXPECT_EQ(GlobalItem(GlobalOpt::kStartupToolbar)->Int(), 1);
     SetInt("Open on startup", 0);
     EXPECT_EQ(GlobalItem(GlobalOpt::kStartupToolbar)->Int(), 0);
+
+    // A click in the view with the utility active saves the options.
+    const std::string record = m_home / "Library/Preferences/Ostrafen/Cinema 4D/ver5.5/options.cfg";
+    std::filesystem::remove(record);
+    BaseDraw bd;
+    SetScriptTopView(bd);
+    ToolInputScript s(bd);
+    s.Click({0, 0, 0});
+    PlayToolInput(*tool, doc, &bd, s.steps);
+    ASSERT_TRUE(std::filesystem::is_regular_file(record));
+    EXPECT_EQ(std::filesystem::file_size(record), 488u);
 }
 
 namespace {
@@ -426,7 +438,7 @@ std::vector<std::pair<std::string, long long>> Tree(const fs::path& root)
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
-        out.push_back({it->path().string(), it->is_directory() ? -1 : (long long)it->file_size()});
+        out.push_back({it->path().string(), it->is_regular_file() ? (long long)it->file_size() : -1});
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -440,8 +452,8 @@ protected:
         ASSERT_NE(g_lib.Obj(), nullptr);
         root = g_lib->m_root.Text();
         ASSERT_FALSE(root.empty());
-        a = Add(Ocube, "a");
-        b = Add(Ocube, "b");
+        a = NewCubeMesh(doc, "a");
+        b = NewCubeMesh(doc, "b");
         doc->SetActiveObject(a, SELECTION_NEW);
         doc->SetActiveObject(b, SELECTION_ADD);
         Open(kAddToLibId);
@@ -524,10 +536,22 @@ TEST_F(C4dAddToLibDialog, EachLibraryTypeOffersItsSubTypesFromTheFirst)
         EXPECT_EQ(combo->ItemCount(), c.subTypes) << c.type;
         EXPECT_EQ(view->ShapeTypeI(), 0) << c.type;
     }
+    // The library type's stable parameter: seven ids of type 2, the row's first.
+    SSlave<ParameterMap> map = ParameterMap::FindParameterMap(0x41737ae689841b6dULL);
+    ASSERT_TRUE(map.Obj());
+    const ParameterMapItem* libI = nullptr;
+    for (int i = 0; i < map->Items().Count(); ++i)
+        if (!std::strcmp(map->Items()[i]->Path().m_text.Text(), LIB "->LibI(43f13ea57c2cbe)")) libI = map->Items()[i];
+    ASSERT_NE(libI, nullptr);
+    EXPECT_EQ(libI->IdCount(), 7);
+    EXPECT_EQ(libI->Type(), 2);
+    EXPECT_FALSE(libI->IsObsolete());
+    EXPECT_EQ(libI->Id(), LibTypeRow(*tool->PanelM())->ItemId());
+
     Container<DynamicString<char>> names;
     combo->CalcItems(names);
     ASSERT_EQ(names.Count(), 11);
-    const char* shingles[] = {"Shingle", "Left",      "Right",     "Top",        "Top Start",  "Top End",
+    const char* shingles[] = {"Shingle", "Left",      "Right",      "Top",         "Top Start", "Top End",
                               "Slope",   "Slope End", "Barge Left", "Barge Right", "Connector"};
     for (int i = 0; i < 11; ++i) EXPECT_STREQ(names[i]->Text(), shingles[i]);
 }
@@ -536,7 +560,6 @@ TEST_F(C4dAddToLibDialog, SavesAsksBeforeOverwritingAndKeepsItsFoldersInTheLibra
 {
     const std::string ext = libDesc[LibOptType(*view->OptP())].ext;
     const fs::path box1 = typeDir + "/A/box1" + ext;
-    printf("DBG geo %p tool %p el %p\n", (void*)util->GeometryP(), (void*)util->ToolP(), (void*)util->ElementsP());
     Save("box1");
     ASSERT_EQ(m_host.dialogs.size(), 1u);
     EXPECT_NE(util->GeometryP(), nullptr);
@@ -568,7 +591,6 @@ TEST_F(C4dAddToLibDialog, SavesAsksBeforeOverwritingAndKeepsItsFoldersInTheLibra
     // Names that leave the folder or name none: nothing anywhere changes.
     const fs::path home = std::string(m_home / "");
     const auto before = Tree(home);
-    const auto tmpBefore = Tree(fs::temp_directory_path());
     for (const char* name : {"../x", "a/b", "..", ".", ""}) {
         SCOPED_TRACE(name);
         NewDir(name);
