@@ -4,6 +4,8 @@
 #include <climits>
 
 #include "core/cell/args/ParameterMap.h"
+#include "core/cell/values/EnumCells.h"
+#include "core/cell/values/IntCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "hosts/c4d/C4dRowSupport.h"
 #include "standins/c4d/C4dDescription.h"
@@ -246,17 +248,26 @@ void C4dComboControl::ImportFromPanel(const BaseContainer* container, int)
     SetValueDirt(v);
 }
 
+int C4dComboControl::ShownValue()
+{
+    if (!m_connector.IsEmpty() && m_connector.IsData()) {
+        if (const auto* c = dynamic_cast<const IntCell*>(m_connector.ValueP())) return c->Int();
+        if (const auto* e = dynamic_cast<const EnumICell*>(m_connector.ValueP())) return e->Int();
+    }
+    return IntValue();
+}
+
 void C4dComboControl::ExportToPanel(BaseContainer* container)
 {
     if (!m_dialog) {
-        if (container) container->SetInt32(m_item_id, IntValue());
+        if (container) container->SetInt32(m_item_id, ShownValue());
         return;
     }
     Container<DynamicString<char>> items;
     CalcItems(items);
     m_dialog->FreeChildren(m_item_id);
     for (int i = 0; i < items.Count(); ++i) m_dialog->AddChild(m_item_id, i, String(items[i] ? items[i]->Text() : ""));
-    m_dialog->SetInt32(m_item_id, IntValue(), INT_MIN, INT_MAX, 1, false, INT_MIN, INT_MAX);
+    m_dialog->SetInt32(m_item_id, ShownValue(), INT_MIN, INT_MAX, 1, false, INT_MIN, INT_MAX);
 }
 
 void C4dComboControl::RefreshEnable()

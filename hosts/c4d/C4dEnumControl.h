@@ -85,5 +85,9 @@ public:
     void ImportFromPanel(const BaseContainer* container, int id) override;
     void ExportToPanel(BaseContainer* container) override;
 
+    // What the host is shown: a bound whole number as stored (a value no item has stays), else
+    // IntValue().
+    int ShownValue();
+
     static Cell* Create() { return new C4dComboControl(); }
 };

@@ -31,11 +31,12 @@ void ShapeTypeListPath(TagPath& p)
                                  PanelStep<AddLibView, StringContCell>("ShapeTypeList"));
 }
 
-// The 3ds Max rollouts: "Lib Type" kept enabled, "Add to Lib" open, both views captioned by their tag.
-bool MaxRollouts()
+// The 3ds Max rollouts and the Cinema 4D groups: "Lib Type" kept enabled, "Add to Lib" open, both
+// views captioned by their tag.
+bool CaptionedGroups()
 {
     const SysIO* io = sys.ObjDefer();
-    return io && io->HostBuild() == SysIO::HostBuild_Max;
+    return io && (io->HostBuild() == SysIO::HostBuild_Max || io->HostBuild() == SysIO::HostBuild_Cinema4D);
 }
 
 void AddCommandButton(ObjPanel& panel, const Cell& command, const char* label)
@@ -49,9 +50,9 @@ void AddCommandButton(ObjPanel& panel, const Cell& command, const char* label)
 void AddAddToLibUtilRows(ObjPanel& panel)
 {
     const ConditionWrapper always;
-    const bool max = MaxRollouts();
+    const bool captioned = CaptionedGroups();
     Ucs::AddSnapPanel(panel, true, true);
-    panel.AddGroup(TagPath(), max, RowLabel("Lib Type"), true);
+    panel.AddGroup(TagPath(), captioned, RowLabel("Lib Type"), true);
     panel.AddEnumControl(AddRowPath(panel, &LibIPath), e_EnumControlType_List,
                          PanStrItems{RowLabel("Window"), RowLabel("Door"), RowLabel("Fence"), RowLabel("Column"),
                                      RowLabel("Shingle"), RowLabel("Element")},
@@ -59,12 +60,12 @@ void AddAddToLibUtilRows(ObjPanel& panel)
     const TagPath shapeType = AddRowPath(panel, &ShapeTypeIPath, 2);
     const TagPath shapeTypes = AddRowPath(panel, &ShapeTypeListPath, 1);
     panel.AddComboControl(shapeType, shapeTypes, RowLabel("Shape Type"), always);
-    panel.AddGroup(TagPath(), false, RowLabel("Add to Lib"), max);
+    panel.AddGroup(TagPath(), false, RowLabel("Add to Lib"), captioned);
     panel.AddSeparator();
     const TagPath preview = AddRowPath(panel, &LibPath);
-    panel.AddGxControl(preview, max ? TagNameLabel(preview) : RowLabel(""), always);
+    panel.AddGxControl(preview, captioned ? TagNameLabel(preview) : RowLabel(""), always);
     const TagPath browser = AddRowPath(panel, &LibPath);
-    panel.AddLibViewControl(browser, max ? TagNameLabel(browser) : RowLabel(""), always);
+    panel.AddLibViewControl(browser, captioned ? TagNameLabel(browser) : RowLabel(""), always);
     AddCommandButton(panel, AddToLibUtil_SaveShape(), RowLabel("Save Shape"));
     AddCommandButton(panel, AddToLibUtil_DelShape(), RowLabel("Delete Shape"));
     AddCommandButton(panel, AddToLibUtil_AddDir(), RowLabel("New Dir"));

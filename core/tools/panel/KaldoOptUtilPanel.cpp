@@ -8,6 +8,7 @@
 #include "core/cell/values/ValueCells.h"
 #include "core/foundation/Language.h"
 #include "core/gx/panel/PanEnumControl.h"
+#include "core/gx/panel/PanelRows.h"
 #include "core/options/GlobalOpt.h"
 #include "core/options/Opt.h"
 #include "core/options/SnapOpt.h"
@@ -105,7 +106,7 @@ void AddKaldoOptUtilRows(ObjPanel& panel)
     Rows rows(panel);
     const ConditionWrapper always;
     const ConditionWrapper buttonsOn(new (std::nothrow) ButtonsEnabledIf());
-    const PanStrItems startup{LWMakeString("Off"), LWMakeString("Always")};
+    const PanStrItems startup{RowLabel("Off"), RowLabel("Always")};
     const ScriptCell openToolbar{Opt_OpenToolbar()};
     const ScriptCell setLibPath{Opt_SetLibPath()};
     IntParamCell atLeastOne;
@@ -113,24 +114,24 @@ void AddKaldoOptUtilRows(ObjPanel& panel)
     IntParamCell atLeastZero;
     atLeastZero.IniRatio(0, 0, INT_MAX);
 
-    panel.AddGroup(TagPath(), true, LWMakeString("Toolbar"), true);
-    panel.AddComboControl(rows.Path(kStartupToolbar), startup, LWMakeString("Open on startup"), always);
-    panel.AddBtnControl(rows.Root(), openToolbar, LWMakeString("Open toolbar"), always);
+    panel.AddGroup(TagPath(), true, RowLabel("Toolbar"), true);
+    panel.AddComboControl(rows.Path(kStartupToolbar), startup, RowLabel("Open on startup"), always);
+    panel.AddBtnControl(rows.Root(), openToolbar, RowLabel("Open toolbar"), always);
 
-    panel.AddGroup(TagPath(), true, LWMakeString("Shape Library"), true);
+    panel.AddGroup(TagPath(), true, RowLabel("Shape Library"), true);
     panel.BeginHGroup();
-    panel.AddBtnControl(rows.Root(), setLibPath, LWMakeString("Lib Path"), always);
+    panel.AddBtnControl(rows.Root(), setLibPath, RowLabel("Lib Path"), always);
     panel.AddStringControl(rows.Path(kPresetPath), "", always);
     panel.EndHGroup();
 
-    panel.AddGroup(TagPath(), true, LWMakeString("Snapping"), true);
-    panel.AddBoolControl(rows.Path(kHover), LWMakeString("UCS Hover"), always);
-    panel.AddIntControl(rows.Path(kSnapPix), atLeastOne, LWMakeString("Snap Size [px]"), always);
-    panel.AddIntControl(rows.Path(kGripPix), atLeastOne, LWMakeString("Handle Grip Size [px]"), always);
+    panel.AddGroup(TagPath(), true, RowLabel("Snapping"), true);
+    panel.AddBoolControl(rows.Path(kHover), RowLabel("UCS Hover"), always);
+    panel.AddIntControl(rows.Path(kSnapPix), atLeastOne, RowLabel("Snap Size [px]"), always);
+    panel.AddIntControl(rows.Path(kGripPix), atLeastOne, RowLabel("Handle Grip Size [px]"), always);
 
-    panel.AddGroup(TagPath(), true, LWMakeString("Tool Buttons"), true);
-    panel.AddBoolControl(rows.Path(kButtonsEnabled), LWMakeString("OGL Buttons"), always);
-    panel.AddIntControl(rows.Path(kButtonSizePix), atLeastOne, LWMakeString("Button Size [px]"), buttonsOn);
-    panel.AddIntVec2Control(rows.Path(kButtonCornOffset), Cell::kShortKey, LWMakeString("Placement"), buttonsOn);
-    panel.AddIntControl(rows.Path(kButtonGapPix), atLeastZero, LWMakeString("Button Gap [px]"), buttonsOn);
+    panel.AddGroup(TagPath(), true, RowLabel("Tool Buttons"), true);
+    panel.AddBoolControl(rows.Path(kButtonsEnabled), RowLabel("OGL Buttons"), always);
+    panel.AddIntControl(rows.Path(kButtonSizePix), atLeastOne, RowLabel("Button Size [px]"), buttonsOn);
+    panel.AddIntVec2Control(rows.Path(kButtonCornOffset), Cell::kShortKey, RowLabel("Placement"), buttonsOn);
+    panel.AddIntControl(rows.Path(kButtonGapPix), atLeastZero, RowLabel("Button Gap [px]"), buttonsOn);
 }

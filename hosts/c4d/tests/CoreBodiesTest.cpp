@@ -34,21 +34,6 @@ CSys<double> Frame(double x)
     return cs;
 }
 
-// A unit cube as a host polygon object named name, at the end of the document's top level.
-PolygonObject* NewCubeMesh(BaseDocument* doc, const char* name)
-{
-    PolygonObject* poly = PolygonObject::Alloc(8, 6);
-    Vector* p = poly->GetPointW();
-    for (int i = 0; i < 8; ++i) p[i] = Vector{double(i & 1), double((i >> 1) & 1), double((i >> 2) & 1)};
-    const CPolygon faces[6] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    for (int f = 0; f < 6; ++f) poly->GetPolygonW()[f] = faces[f];
-    poly->SetName(String(name));
-    BaseObject* last = nullptr;
-    for (BaseObject* o = doc->GetFirstObject(); o; o = o->GetNext()) last = o;
-    doc->InsertObject(poly, nullptr, last);
-    return poly;
-}
-
 // A utility with a vector tool that records each per-object call (object, index).
 class RecordingUtil final : public Util {
 public:

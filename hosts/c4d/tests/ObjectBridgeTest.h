@@ -70,6 +70,21 @@ inline std::vector<Vec3<double>> Zigzag(int n)
     return out;
 }
 
+// A unit cube as a host polygon object named name, at the end of the document's top level.
+inline PolygonObject* NewCubeMesh(BaseDocument* doc, const char* name)
+{
+    PolygonObject* poly = PolygonObject::Alloc(8, 6);
+    Vector* p = poly->GetPointW();
+    for (int i = 0; i < 8; ++i) p[i] = Vector{double(i & 1), double((i >> 1) & 1), double((i >> 2) & 1)};
+    const CPolygon faces[6] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (int f = 0; f < 6; ++f) poly->GetPolygonW()[f] = faces[f];
+    poly->SetName(String(name));
+    BaseObject* last = nullptr;
+    for (BaseObject* o = doc->GetFirstObject(); o; o = o->GetNext()) last = o;
+    doc->InsertObject(poly, nullptr, last);
+    return poly;
+}
+
 // A stored object's three items: N and the block's chunks, then the matrix.
 inline HyperFile StoredObject(const MemBlock& block, const Matrix& m = Matrix())
 {
