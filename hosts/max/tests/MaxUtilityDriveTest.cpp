@@ -14,8 +14,11 @@
 
 #include <unistd.h>
 
+#include "core/library/AddLibTool.h"
+#include "core/library/AddToLibUtil.h"
 #include "core/options/Opt.h"
 #include "hosts/max/MaxClassDesc.h"
+#include "hosts/max/MaxElements.h"
 #include "hosts/max/MaxMouse.h"
 #include "hosts/max/MaxStructControls.h"
 #include "hosts/max/MaxToolbar.h"
@@ -283,6 +286,24 @@ TEST_F(MaxUtilityDrive, TheKnifeCutsTheEditableMeshInTwoPieces)
     const std::pair<double, double> sides = SideVolumes(mesh, 0.5f);
     EXPECT_NEAR(sides.first, 6, 1e-5);
     EXPECT_NEAR(sides.second, 2, 1e-5);
+}
+
+// The add-to-library utility on a selected box: the tool takes its frame from a click and the box's
+// mesh is collected in the host's element set (made by the library's factory).
+TEST_F(MaxUtilityDrive, TheAddToLibraryUtilityCollectsTheSelectedBox)
+{
+    INode* box = Box(L"box", 1, Point3(0, 0, 0));
+    GetCOREInterface()->SelectNode(box);
+    Open(AddToLibUtil_GetClassDesc());
+    auto* lib = dynamic_cast<AddToLibUtil*>(util->UtilP());
+    ASSERT_NE(lib, nullptr);
+    ASSERT_NE(dynamic_cast<MaxElements*>(lib->ElementsP()), nullptr);
+    Click(0, 0);
+    EXPECT_TRUE(lib->ToolP()->IsPhased());
+    const GObj* geometry = lib->GeometryP();
+    ASSERT_NE(geometry, nullptr);
+    EXPECT_EQ(geometry->m_polys.pnts.Count(), 8);
+    EXPECT_EQ(geometry->m_polys.pols.Count(), 6);
 }
 
 // The options utility's rows write the options tree; its "Open toolbar" opens the toolbar.
