@@ -124,6 +124,8 @@ void EditMesh::ReadInputAgain()
     m_snapObj.ResetObj();
     m_editObj.ResetObj();
     if (m_wrap.m_kind == Wrap::kKindHostMesh) {
+        // The host read appends: the earlier read goes first.
+        m_elem->ResetIn();
         m_wrap.ExportPlatfMeshToElemIn(*m_elem);
     } else if (GObj* obj = m_wrap.m_kind == Wrap::kKindKaldoObj ? m_wrap.GObjM() : nullptr) {
         m_elem->ResetIn();

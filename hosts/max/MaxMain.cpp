@@ -8,6 +8,7 @@
 #include "core/foundation/SysIO.h"
 #include "core/gx/GxBackend.h"
 #include "core/gx/panel/ObjPanel.h"
+#include "core/library/Lib.h"
 #include "core/options/OptionCells.h"
 #include "core/options/OptionsRecord.h"
 #include "core/options/commands/SupportCommands.h"
@@ -63,6 +64,9 @@ MaterialsCell::MaterialFactory s_previousListMaterial = nullptr;
 ObjPanel::Factory s_previousPanel = nullptr;
 const char* s_previousForum = nullptr;
 const char* s_previousSupport = nullptr;
+// The library utilities' element set: the host mesh's while the plug-in runs.
+LibElementsFactory s_previousLibElements = nullptr;
+Elements* MakeLibMaxElements() { return new (std::nothrow) MaxElements(); }
 
 }  // namespace
 
@@ -75,6 +79,7 @@ void MaxLoad()
     s_previousBackend = SetGxBackend(&GlGxBackend());
     s_previousRecord = InstallMaxOptions();
     s_previousLibrary = BShapeLibrary::SetFactory(&MaxShapeLibrary::Make);
+    s_previousLibElements = SetLibElementsFactory(&MakeLibMaxElements);
     s_previousUvMaterial = UVUtilOpt::SetMaterialFactory(&MaxMaterial::Create);
     s_previousListMaterial = MaterialsCell::SetMaterialFactory(&MaxMaterial::Make);
     // Before the descriptors' texts are first asked for.
@@ -111,6 +116,7 @@ void MaxUnload()
     max_language_table.ResetObj();
     MaterialsCell::SetMaterialFactory(s_previousListMaterial);
     UVUtilOpt::SetMaterialFactory(s_previousUvMaterial);
+    SetLibElementsFactory(s_previousLibElements);
     BShapeLibrary::SetFactory(s_previousLibrary);
     SetOptionsRecordHooks(s_previousRecord);
     SetGxBackend(s_previousBackend);

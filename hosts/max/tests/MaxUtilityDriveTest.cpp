@@ -4,16 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
 
+#include "core/library/AddLibTool.h"
+#include "core/library/AddToLibUtil.h"
 #include "core/options/Opt.h"
 #include "hosts/max/MaxClassDesc.h"
+#include "hosts/max/MaxElements.h"
 #include "hosts/max/MaxMouse.h"
 #include "hosts/max/MaxStructControls.h"
 #include "hosts/max/MaxToolbar.h"
@@ -81,21 +86,70 @@ protected:
         for (int i = 0; i < root->NumberOfChildren(); ++i) out.push_back(root->GetChildNode(i));
         return out;
     }
-    // The outside check of the node's mesh (in its object's coordinates).
+    // The node's mesh (in its object's coordinates): a plug-in object's built mesh, else the
+    // editable mesh's.
+    static const Mesh* MeshOfNode(INode* node)
+    {
+        if (auto* obj = dynamic_cast<MaxObject*>(node->GetObjectRef())) {
+            obj->BuildGObj();
+            return &obj->MeshM();
+        }
+        auto* tri = dynamic_cast<TriObject*>(node->GetObjectRef());
+        return tri ? &tri->GetMesh() : nullptr;
+    }
+    // The outside check of the node's mesh.
     static std::string Check(INode* node, double volume)
     {
-        auto* obj = dynamic_cast<MaxObject*>(node->GetObjectRef());
-        if (!obj) return "no plug-in object";
-        obj->BuildGObj();
+        const Mesh* mesh = MeshOfNode(node);
+        if (!mesh) return "no mesh";
         // One folder per process: the tests run side by side.
         const std::filesystem::path dir =
             std::filesystem::temp_directory_path() / ("kaldo_max_utility_drive_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         const std::string file = (dir / "mesh.obj").string();
-        std::ofstream(file) << MaxHost::MeshObj(obj->MeshM());
+        std::ofstream(file) << MaxHost::MeshObj(*mesh);
         const std::string answer = ClosedVolumeCheck(dir, file, volume);
         std::filesystem::remove_all(dir);
         return answer;
+    }
+    // A 2 x 2 x 2 editable mesh about the origin, its faces quads of two triangles (the diagonals
+    // hidden in both).
+    static INode* EditableCube(const wchar_t* name)
+    {
+        Mesh m = Cube();
+        for (int i = 0; i < 8; ++i) {
+            const Point3 p = m.getVert(i);
+            m.setVert(i, 2 * p.x - 1, 2 * p.y - 1, 2 * p.z - 1);
+        }
+        for (int f = 0; f < 12; f += 2) {
+            m.face(f).setEdgeVisFlags(1, 1, 0);
+            m.face(f + 1).setEdgeVisFlags(0, 1, 1);
+        }
+        return MeshNode(name, m);
+    }
+    // The volumes the faces on either side of the plane y = h enclose with that plane (the
+    // tetrahedra taken from a point of it): {below, above}. A face touching both sides counts in
+    // neither.
+    static std::pair<double, double> SideVolumes(const Mesh& m, float h)
+    {
+        double below = 0, above = 0;
+        for (int f = 0; f < m.getNumFaces(); ++f) {
+            Point3 p[3];
+            bool low = true, high = true;
+            for (int k = 0; k < 3; ++k) {
+                p[k] = m.getVert(int(m.face(f).v[k]));
+                p[k].y -= h;
+                low = low && p[k].y <= 1e-6f;
+                high = high && p[k].y >= -1e-6f;
+            }
+            const double v = (double(p[0].x) * (double(p[1].y) * p[2].z - double(p[1].z) * p[2].y) -
+                              double(p[0].y) * (double(p[1].x) * p[2].z - double(p[1].z) * p[2].x) +
+                              double(p[0].z) * (double(p[1].x) * p[2].y - double(p[1].y) * p[2].x)) /
+                             6;
+            if (low && !high) below += v;
+            if (high && !low) above += v;
+        }
+        return {std::fabs(below), std::fabs(above)};
     }
 
     ViewExp view;
@@ -190,6 +244,66 @@ TEST_F(MaxUtilityDrive, TheScaleUtilityScalesByTheDraggedHandle)
     Click(4, 0);
     EXPECT_NEAR(box->GetNodeTM(0).row[3].x, 2, 1e-4);
     EXPECT_EQ(Check(box, 1), "closed volume-ok\n");
+}
+
+// In Mesh mode a 3D scale by 2 (the handle dragged to twice the vector) makes the editable mesh
+// eight times its volume: every press reads the node's mesh once, over the last read.
+TEST_F(MaxUtilityDrive, TheScaleUtilityInMeshModeScalesTheVolumeByEight)
+{
+    INode* cube = EditableCube(L"cube");
+    GetCOREInterface()->SelectNode(cube);
+    Open(ScaleUtil_GetClassDesc());
+    SetRow("\"Edit Mode\"", 1);
+    SetRow("\"Scale Mode\"", 2);
+    Click(0, 0);
+    Click(2, 0);
+    Click(4, 0);
+    const Mesh& mesh = *MeshOfNode(cube);
+    EXPECT_EQ(mesh.getNumFaces(), 12);
+    EXPECT_EQ(mesh.getNumVerts(), 8);
+    EXPECT_EQ(Check(cube, 64), "closed volume-ok\n");
+    // The corners about the pivot at the origin: every coordinate -2 or 2.
+    for (int i = 0; i < mesh.getNumVerts(); ++i) {
+        const Point3& p = mesh.getVert(i);
+        for (float c : {p.x, p.y, p.z}) EXPECT_NEAR(std::fabs(c), 2, 1e-5) << i;
+    }
+}
+
+// The knife drawn across the 2 x 2 x 2 editable mesh at y = 0.5 (the pivot, then the direction)
+// splits the four faces it crosses: 10 quads, closed, of volume 8; the faces on either side enclose
+// 6 and 2 with the cut plane.
+TEST_F(MaxUtilityDrive, TheKnifeCutsTheEditableMeshInTwoPieces)
+{
+    INode* cube = EditableCube(L"cube");
+    GetCOREInterface()->SelectNode(cube);
+    Open(KnifeUtil_GetClassDesc());
+    Click(-2, 0.5);
+    Click(2, 0.5);
+    const Mesh& mesh = *MeshOfNode(cube);
+    EXPECT_EQ(mesh.getNumFaces(), 20);
+    EXPECT_EQ(mesh.getNumVerts(), 12);
+    EXPECT_EQ(Check(cube, 8), "closed volume-ok\n");
+    const std::pair<double, double> sides = SideVolumes(mesh, 0.5f);
+    EXPECT_NEAR(sides.first, 6, 1e-5);
+    EXPECT_NEAR(sides.second, 2, 1e-5);
+}
+
+// The add-to-library utility on a selected box: the tool takes its frame from a click and the box's
+// mesh is collected in the host's element set (made by the library's factory).
+TEST_F(MaxUtilityDrive, TheAddToLibraryUtilityCollectsTheSelectedBox)
+{
+    INode* box = Box(L"box", 1, Point3(0, 0, 0));
+    GetCOREInterface()->SelectNode(box);
+    Open(AddToLibUtil_GetClassDesc());
+    auto* lib = dynamic_cast<AddToLibUtil*>(util->UtilP());
+    ASSERT_NE(lib, nullptr);
+    ASSERT_NE(dynamic_cast<MaxElements*>(lib->ElementsP()), nullptr);
+    Click(0, 0);
+    EXPECT_TRUE(lib->ToolP()->IsPhased());
+    const GObj* geometry = lib->GeometryP();
+    ASSERT_NE(geometry, nullptr);
+    EXPECT_EQ(geometry->m_polys.pnts.Count(), 8);
+    EXPECT_EQ(geometry->m_polys.pols.Count(), 6);
 }
 
 // The options utility's rows write the options tree; its "Open toolbar" opens the toolbar.
