@@ -14,6 +14,7 @@
 #include "hosts/c4d/C4dElements.h"
 #include "hosts/c4d/C4dScene.h"
 #include "hosts/c4d/C4dWrap.h"
+#include "hosts/c4d/bench/BenchBest.h"
 #include "standins/c4d/C4dHost.h"
 #include "testing/c4d/C4dTestFace.h"
 
@@ -179,18 +180,6 @@ void BM_PlainCopy(benchmark::State& state)
 }
 BENCHMARK(BM_ReadAndBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-template <class F>
-double Best(F&& f, int runs)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
-}
 
 }  // namespace
 

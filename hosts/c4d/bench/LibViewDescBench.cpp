@@ -17,6 +17,7 @@
 #include "core/objects/LibOpt.h"
 #include "hosts/c4d/C4dElements.h"
 #include "hosts/c4d/C4dLibViewControl.h"
+#include "hosts/c4d/bench/BenchBest.h"
 #include "standins/c4d/C4dDescription.h"
 
 namespace {
@@ -89,18 +90,6 @@ bool Checked(Library& lib, int n)
         if (files->GetIndexId(k) != 3 * k || files->GetString(3 * k).ToUtf8() != name) return false;
     }
     return true;
-}
-
-template <class F>
-double Best(F&& f, int runs)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
 }
 
 void BM_LibViewDescription(benchmark::State& state)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hosts/c4d/C4dNumPanel.h"
+#include "hosts/c4d/bench/BenchBest.h"
 #include "hosts/c4d/tests/C4dRecordingControl.h"
 #include "standins/c4d/C4dDescription.h"
 
@@ -70,18 +71,6 @@ bool Same(const Description& a, const Description& b)
             return false;
     }
     return true;
-}
-
-template <class F>
-double Best(F&& f, int runs)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
 }
 
 void BM_IniPanel(benchmark::State& state)

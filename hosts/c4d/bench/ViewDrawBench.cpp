@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "hosts/c4d/C4dViewport.h"
+#include "hosts/c4d/bench/BenchBest.h"
 
 namespace {
 
@@ -73,18 +74,6 @@ void BM_LineBoxes(benchmark::State& state)
 
 BENCHMARK(BM_TextLabels)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LineBoxes)->Arg(1000)->Unit(benchmark::kMillisecond);
-
-template <class F>
-double Best(F&& f, int runs)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
-}
 
 }  // namespace
 
