@@ -10,39 +10,13 @@
 #include "core/foundation/MemBlock.h"
 #include "core/objects/host/BoxObj.h"
 #include "core/objects/host/WallObj.h"
+#include "hosts/max/tests/MaxChunkBytes.h"
 #include "hosts/max/tests/MaxObjCheck.h"
 #include "hosts/max/tests/MaxObjectSupport.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// One chunk of the container: u16 id, u32 length, the content.
-void PutChunk(Bytes& out, std::uint16_t id, const Bytes& content)
-{
-    const auto n = std::uint32_t(content.size());
-    out.insert(out.end(), reinterpret_cast<const std::uint8_t*>(&id), reinterpret_cast<const std::uint8_t*>(&id) + 2);
-    out.insert(out.end(), reinterpret_cast<const std::uint8_t*>(&n), reinterpret_cast<const std::uint8_t*>(&n) + 4);
-    out.insert(out.end(), content.begin(), content.end());
-}
-
-struct StoredChunk {
-    std::uint16_t id;
-    Bytes content;
-};
-std::vector<StoredChunk> Chunks(const Bytes& b)
-{
-    std::vector<StoredChunk> out;
-    for (std::size_t at = 0; at + 6 <= b.size();) {
-        std::uint16_t id;
-        std::uint32_t n;
-        std::memcpy(&id, &b[at], 2);
-        std::memcpy(&n, &b[at + 2], 4);
-        out.push_back({id, Bytes(b.begin() + std::ptrdiff_t(at + 6), b.begin() + std::ptrdiff_t(at + 6 + n))});
-        at += 6 + n;
-    }
-    return out;
-}
+using namespace max_chunks;
 
 // The 0x08FF content of a cell stream with the version text and the tree bytes.
 Bytes CellChunk(const char* version, const Bytes& tree, std::int64_t lengthDelta = 0)

@@ -33,46 +33,15 @@
 #include "core/objects/host/WallObj.h"
 #include "hosts/max/MaxMain.h"
 #include "hosts/max/MaxNumPanel.h"
+#include "hosts/max/tests/MaxChunkBytes.h"
 #include "hosts/max/tests/MaxObjectSupport.h"
 #include "hosts/max/tests/MaxRowValues.h"
 #include "standins/max/host/MaxHost.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// A chunk of the container: id and content.
-struct Chunk {
-    std::uint16_t id;
-    Bytes content;
-};
-
-std::vector<Chunk> Chunks(const Bytes& b)
-{
-    std::vector<Chunk> out;
-    for (std::size_t at = 0; at + 6 <= b.size();) {
-        std::uint16_t id;
-        std::uint32_t n;
-        std::memcpy(&id, &b[at], 2);
-        std::memcpy(&n, &b[at + 2], 4);
-        out.push_back({id, Bytes(b.begin() + std::ptrdiff_t(at + 6), b.begin() + std::ptrdiff_t(at + 6 + n))});
-        at += 6 + n;
-    }
-    return out;
-}
-
-Bytes Joined(const std::vector<Chunk>& chunks)
-{
-    Bytes out;
-    for (const Chunk& c : chunks) {
-        const auto n = std::uint32_t(c.content.size());
-        out.insert(out.end(), reinterpret_cast<const std::uint8_t*>(&c.id),
-                   reinterpret_cast<const std::uint8_t*>(&c.id) + 2);
-        out.insert(out.end(), reinterpret_cast<const std::uint8_t*>(&n), reinterpret_cast<const std::uint8_t*>(&n) + 4);
-        out.insert(out.end(), c.content.begin(), c.content.end());
-    }
-    return out;
-}
+using namespace max_chunks;
+using Chunk = StoredChunk;
 
 template <class T>
 void Put(Bytes& b, T v)
