@@ -62,7 +62,9 @@ if [ "${1:-}" = "--windows" ]; then
   echo "== running the tests under wine"
   cd "$BUILD"
   rc=0
-  ctest --output-on-failure -j "$(kaldo_jobs)" "$@" || rc=$?
+  # Under a heavy load wine now and then fails to start a program at all (no output, at once); a test
+  # that fails is run once more, so only a failure that repeats fails the stage.
+  ctest --output-on-failure --repeat until-pass:2 -j "$(kaldo_jobs)" "$@" || rc=$?
   # The prefix's wine server ends with the run.
   WINEPREFIX="$BUILD/wineprefix" wineserver -k 2>/dev/null || true
   exit $rc
