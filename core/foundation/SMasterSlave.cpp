@@ -65,6 +65,8 @@ void SSlaveBase::Release() noexcept
 
 bool SSlaveBase::UnifyCore(SSlaveBase& a, SSlaveBase& b) noexcept
 {
+    // A handle joined to itself: already one (a new block would count it twice and never be freed).
+    if (&a == &b) return true;
     const bool a_holds = a.Object() != nullptr;
     const bool b_holds = b.Object() != nullptr;
     if (a_holds && b_holds) return a.Object() == b.Object();

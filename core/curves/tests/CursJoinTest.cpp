@@ -389,6 +389,41 @@ TEST(CursCut, CrossingLinesAndSubdivision)
     EXPECT_EQ(arc.curs[0]->CutsCount(), 2);
 }
 
+// Random sets of lines, arcs, circles and polylines cut at a coarse tolerance, where a segment's
+// two cuts can fall together into one: the pieces keep the pool's invariant and nothing leaks.
+TEST(CursCut, RandomSetsAtACoarseTolerance)
+{
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> u(0, 2);
+        Curs s;
+        const int n = 3 + int(rng() % 5);
+        for (int i = 0; i < n; ++i) {
+            switch (rng() % 4) {
+                case 0:
+                    s.AddLine(V3(u(rng), u(rng), 0), V3(u(rng), u(rng), 0), -1, 4);
+                    break;
+                case 1:
+                    s.AddArc(V3(u(rng), u(rng), 0), V3(u(rng), u(rng), 0), V3(u(rng), u(rng), 0), -1, 4);
+                    break;
+                case 2:
+                    s.AddCircle(0.2 + u(rng), -1, 4);
+                    break;
+                default: {
+                    Pos p;
+                    for (int k = 0; k < 5; ++k) p.Add(V3(u(rng), u(rng), 0), 8);
+                    s.AddPolyLine(p, rng() % 2, -1, 4);
+                }
+            }
+        }
+        Container<Index> cuts;
+        s.CutCurs(cuts, 1e-2, PAXIS_Z);
+        Curs out;
+        s.DivideCutCurs(out, true, true, 1e-2);
+        ExpectPoolInvariant(out);
+    }
+}
+
 // Curves that pass within the tolerance without crossing: a cut on each at the nearest points
 // (away from the circles' joints), none beyond the tolerance or along a stretch at one distance.
 struct NearCase {

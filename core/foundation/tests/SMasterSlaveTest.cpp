@@ -366,6 +366,16 @@ TEST(SMasterSlave, Unify)
         EXPECT_EQ(a.Count(), 4);
         (void)d;
     }
+    {
+        // A handle joined to itself stays as it was (no block that outlives it).
+        PlainS a;
+        EXPECT_TRUE(PlainS::Unify(a, a));
+        EXPECT_FALSE(a.IsBound());
+        PlainS b, c;
+        PlainS::Unify(b, c);
+        EXPECT_TRUE(PlainS::Unify(b, b));
+        EXPECT_EQ(b.Count(), 2);
+    }
     EXPECT_EQ(destroyed, 4);
 }
 
