@@ -120,21 +120,14 @@ using C4dObjectPanels = C4dPluginFixture;
 TEST_F(C4dObjectPanels, TemplatesHoldTheirTablesRows)
 {
     const Lines box = C4dPanelDump(*BoxObj_GetNumPanel());
-    ASSERT_GE(box.size(), 3u);
-    EXPECT_EQ(Masked(box[0]), kEditRows[0]);
-    EXPECT_EQ(Masked(box[1]), kEditRows[1]);
-    EXPECT_EQ(Masked(box[2]), R"(C4dGroupControl "Snapping"  flags=1,1 cond=0 id=G1 parent=802 ids=3)");
-    EXPECT_EQ(SnapLabels(box), kSnapLabels);
+    EXPECT_EQ(Opening(box), SnappingOpening());
     EXPECT_EQ(From(box, R"(C4dGroupControl "Boolean")"), kBoxOwnRows);
     const Lines boxPaths = Paths(box);
     EXPECT_EQ(std::count(boxPaths.begin(), boxPaths.end(), BOX "->Prim(d9861f4b628dd5af) grow=1"), 1);
     EXPECT_EQ(boxPaths.front(), "G_C4dChoiceTool(9fbe7208e5b44f25) grow=1") << "the edit section's registration";
 
     const Lines element = C4dPanelDump(*ElementObj_GetNumPanel());
-    ASSERT_GE(element.size(), 3u);
-    EXPECT_EQ(Masked(element[0]), kEditRows[0]);
-    EXPECT_EQ(Masked(element[2]), R"(C4dGroupControl "Snapping"  flags=1,1 cond=0 id=G1 parent=802 ids=3)");
-    EXPECT_EQ(SnapLabels(element), kSnapLabels);
+    EXPECT_EQ(Opening(element), SnappingOpening());
     EXPECT_EQ(From(element, R"(C4dGroupControl "Element")"), kElementOwnRows);
     // The library row follows the preview's one id.
     const ObjPanel* e = ElementObj_GetNumPanel();

@@ -53,6 +53,24 @@ protected:
         return nullptr;
     }
     bool Enabled(BaseObject* op, int id) { return Bridge(op)->GetDEnabling(op, DescID(id), GeData(), 0, nullptr); }
+    // A real the user sets at the row of path, and what the export then shows, twice.
+    struct RealCase {
+        BaseObject* op;
+        const char* path;
+        double set, want;
+    };
+    void ExpectExported(const RealCase& r)
+    {
+        const std::vector<Bound> rows = Rows(r.op);
+        const Bound* b = At(rows, r.path);
+        ASSERT_NE(b, nullptr) << r.path;
+        ASSERT_TRUE(m_host.SetParameterByUser(r.op, b->id, GeData(Float(r.set)))) << r.path;
+        BaseContainer* data = r.op->GetDataInstance();
+        PanelOf(r.op)->ExportToPanel(data);
+        EXPECT_EQ(data->GetFloat(b->id), r.want) << r.path << " " << r.set;
+        PanelOf(r.op)->ExportToPanel(data);
+        EXPECT_EQ(data->GetFloat(b->id), r.want) << r.path << " " << r.set << ", exported again";
+    }
     // The cache's volume when it is one closed polygon object; -1 otherwise.
     static double Volume(BaseObject* cache)
     {

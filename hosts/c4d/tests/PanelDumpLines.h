@@ -72,4 +72,22 @@ inline Lines SnapLabels(const Lines& dump)
     return out;
 }
 
+// The edit group's two rows and the snapping group's line, masked, then the snapping rows' labels:
+// how the drawn objects' panels open.
+inline Lines Opening(const Lines& dump)
+{
+    Lines out;
+    for (std::size_t i = 0; i < 3 && i < dump.size(); ++i) out.push_back(Masked(dump[i]));
+    const Lines labels = SnapLabels(dump);
+    out.insert(out.end(), labels.begin(), labels.end());
+    return out;
+}
+inline Lines SnappingOpening()
+{
+    Lines out = kEditRows;
+    out.push_back(R"(C4dGroupControl "Snapping"  flags=1,1 cond=0 id=G1 parent=802 ids=3)");
+    out.insert(out.end(), kSnapLabels.begin(), kSnapLabels.end());
+    return out;
+}
+
 }  // namespace panel_dump

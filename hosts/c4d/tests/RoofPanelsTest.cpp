@@ -20,6 +20,7 @@
 #include "core/scene/Choice.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "hosts/c4d/tests/PanelDumpLines.h"
+#include "hosts/c4d/tests/RoofPathTexts.h"
 #include "testing/c4d/C4dPanelDump.h"
 
 static_assert(RectRoofObj::kShortKey == 0x135fcf577089354bULL);
@@ -32,17 +33,6 @@ namespace {
 
 using namespace panel_dump;
 
-#define RECT "RectRoofObj(135fcf577089354b)"
-#define LINE "LineRoofObj(6e369526d033835e)"
-#define NGON "NGonRoofObj(dbb55dcb169c7f01)"
-#define EXTEND "ExtendRoofObj(642ae32b0008a5c)"
-#define AUTO "AutoRoofObj(b161a9c9f02138b4)"
-#define RECT_TOOL "RectTool(2b792b227ece4418)"
-#define NET_TOOL "NetTool(ee7a389c9cc9edae)"
-#define CIRC_TOOL "CircTool(162b9400784276bc)"
-#define DBL "(8a5ac86916b5e1e4)"
-#define DIST "(c192119123276a27)"
-#define INTC "(df95f7aa8d070204)"
 #define LARGEST "1.7976931348623157e+308"
 #define SLOPE "unit=2 min=0 max=1.5707963267948966 step=0.017453292519943295"
 #define POS_LENGTH "unit=1 min=0 max=" LARGEST " step=1"
@@ -212,11 +202,7 @@ using C4dRoofPanels = C4dPluginFixture;
 TEST_F(C4dRoofPanels, DrawnRoofTemplatesHoldTheirTablesRows)
 {
     const Lines rect = C4dPanelDump(*RectRoofObj_GetNumPanel());
-    ASSERT_GE(rect.size(), 3u);
-    EXPECT_EQ(Masked(rect[0]), kEditRows[0]);
-    EXPECT_EQ(Masked(rect[1]), kEditRows[1]);
-    EXPECT_EQ(Masked(rect[2]), R"(C4dGroupControl "Snapping"  flags=1,1 cond=0 id=G1 parent=802 ids=3)");
-    EXPECT_EQ(SnapLabels(rect), kSnapLabels);
+    EXPECT_EQ(Opening(rect), SnappingOpening());
     EXPECT_EQ(From(rect, R"(C4dGroupControl "Boolean")"),
               Concat({BooleanRows("135fcf577089354b"), SlopeRows(RECT), kRectToolRows, UvRows(5)}));
     const Lines rectPaths = Paths(rect);
@@ -226,10 +212,7 @@ TEST_F(C4dRoofPanels, DrawnRoofTemplatesHoldTheirTablesRows)
     // The line roof: the same sections, its tool's side and width, a separator, the chain section
     // (the wall's, group for group) and the UV section.
     const Lines line = C4dPanelDump(*LineRoofObj_GetNumPanel());
-    ASSERT_GE(line.size(), 3u);
-    EXPECT_EQ(Masked(line[0]), kEditRows[0]);
-    EXPECT_EQ(Masked(line[2]), R"(C4dGroupControl "Snapping"  flags=1,1 cond=0 id=G1 parent=802 ids=3)");
-    EXPECT_EQ(SnapLabels(line), kSnapLabels);
+    EXPECT_EQ(Opening(line), SnappingOpening());
     const Lines wall = C4dPanelDump(*WallObj_GetNumPanel());
     const Lines chain = Renumbered(Between(wall, "Line", "UV Maps"), 4, 5);
     ASSERT_GT(chain.size(), 3u);
@@ -238,10 +221,7 @@ TEST_F(C4dRoofPanels, DrawnRoofTemplatesHoldTheirTablesRows)
     EXPECT_TRUE(HoldsRun(Paths(line), Concat({SlopePaths(LINE), kLineToolPaths})));
 
     const Lines ngon = C4dPanelDump(*NGonRoofObj_GetNumPanel());
-    ASSERT_GE(ngon.size(), 3u);
-    EXPECT_EQ(Masked(ngon[0]), kEditRows[0]);
-    EXPECT_EQ(Masked(ngon[2]), R"(C4dGroupControl "Snapping"  flags=1,1 cond=0 id=G1 parent=802 ids=3)");
-    EXPECT_EQ(SnapLabels(ngon), kSnapLabels);
+    EXPECT_EQ(Opening(ngon), SnappingOpening());
     EXPECT_EQ(From(ngon, R"(C4dGroupControl "Boolean")"),
               Concat({BooleanRows("dbb55dcb169c7f01"), kNGonOwnRows, UvRows(5)}));
     EXPECT_TRUE(HoldsRun(Paths(ngon), kNGonOwnPaths));

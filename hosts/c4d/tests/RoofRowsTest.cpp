@@ -21,6 +21,7 @@
 #include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dHiddenDataControl.h"
 #include "hosts/c4d/tests/ObjectRowsFixture.h"
+#include "hosts/c4d/tests/RoofPathTexts.h"
 #include "standins/c4d/C4dDescription.h"
 #include "standins/c4d/C4dToolScript.h"
 
@@ -39,17 +40,6 @@ constexpr Int32 kAutoRoofCommandId = 1039941;
 constexpr Int32 kExtendRoofCommandId = 1040090;
 constexpr double kHalfPi = 1.5707963267948966;
 
-#define RECT "RectRoofObj(135fcf577089354b)"
-#define LINE "LineRoofObj(6e369526d033835e)"
-#define NGON "NGonRoofObj(dbb55dcb169c7f01)"
-#define EXTEND "ExtendRoofObj(642ae32b0008a5c)"
-#define AUTO "AutoRoofObj(b161a9c9f02138b4)"
-#define RECT_TOOL "RectTool(2b792b227ece4418)"
-#define NET_TOOL "NetTool(ee7a389c9cc9edae)"
-#define CIRC_TOOL "CircTool(162b9400784276bc)"
-#define DBL "(8a5ac86916b5e1e4)"
-#define DIST "(c192119123276a27)"
-#define INTC "(df95f7aa8d070204)"
 #define PICK_MODE "Opt(b6b7589b51233f08)->PickAutoParent(60d3f20fce943fab)->Mode(bddab4ec934467d9)"
 
 class C4dRoofRows : public C4dObjectRows {
@@ -231,11 +221,7 @@ TEST_F(C4dRoofRows, RangesHoldThroughTheAttributeManager)
     BaseObject* ngonOp = Made(kNGonRoofObjId);
     BaseObject* extendOp = Made(kExtendRoofObjId);
     BaseObject* autoOp = Made(kAutoRoofObjId);
-    const struct {
-        BaseObject* op;
-        const char* path;
-        double set, want;
-    } reals[] = {
+    const RealCase reals[] = {
         {rectOp, RECT "->SideSlope" DBL, 2.0, kHalfPi},
         {rectOp, RECT "->SideSlope" DBL, -0.1, 0.0},
         {rectOp, RECT "->SideSlope" DBL, 0.5, 0.5},
@@ -256,15 +242,7 @@ TEST_F(C4dRoofRows, RangesHoldThroughTheAttributeManager)
         {autoOp, AUTO "->SideSlope" DBL, 2.0, kHalfPi},
         {autoOp, AUTO "->SideSlope" DBL, -0.1, 0.0},
     };
-    for (const auto& r : reals) {
-        const int id = Id(r.op, r.path);
-        ASSERT_TRUE(m_host.SetParameterByUser(r.op, id, GeData(Float(r.set)))) << r.path;
-        BaseContainer* data = r.op->GetDataInstance();
-        PanelOf(r.op)->ExportToPanel(data);
-        EXPECT_EQ(data->GetFloat(id), r.want) << r.path << " " << r.set;
-        PanelOf(r.op)->ExportToPanel(data);
-        EXPECT_EQ(data->GetFloat(id), r.want) << r.path << " " << r.set << ", exported again";
-    }
+    for (const RealCase& r : reals) ExpectExported(r);
     const struct {
         BaseObject* op;
         const char* path;

@@ -170,11 +170,7 @@ TEST_F(C4dWallFloorStairRows, RangesHoldThroughTheContainerAndASecondExportChang
     BaseObject* lineOp = Made(kLineStairObjId);
     BaseObject* spiralOp = Made(kSpiralStairObjId);
     BaseObject* floorOp = Made(kFloorObjId);
-    const struct {
-        BaseObject* op;
-        const char* path;
-        double set, want;
-    } reals[] = {
+    const RealCase reals[] = {
         {wallOp, "WallObj(5c1ed0408b2e4e42)->Height(c192119123276a27)", -2.5, -2.5},
         {wallOp, "NetTool(ee7a389c9cc9edae)->Width(c192119123276a27)", 0.0, 0.0},
         {wallOp, "NetTool(ee7a389c9cc9edae)->Width(c192119123276a27)", -1.0, 0.0},
@@ -190,17 +186,7 @@ TEST_F(C4dWallFloorStairRows, RangesHoldThroughTheContainerAndASecondExportChang
         {floorOp, FLOOR "->Offset(c192119123276a27)", -1.0, 0.0},
         {floorOp, FLOOR "->Thickness(c192119123276a27)", -1.0, 0.0},
     };
-    for (const auto& r : reals) {
-        const std::vector<Bound> rows = Rows(r.op);
-        const Bound* b = At(rows, r.path);
-        ASSERT_NE(b, nullptr) << r.path;
-        ASSERT_TRUE(m_host.SetParameterByUser(r.op, b->id, GeData(Float(r.set)))) << r.path;
-        BaseContainer* data = r.op->GetDataInstance();
-        PanelOf(r.op)->ExportToPanel(data);
-        EXPECT_EQ(data->GetFloat(b->id), r.want) << r.path << " " << r.set;
-        PanelOf(r.op)->ExportToPanel(data);
-        EXPECT_EQ(data->GetFloat(b->id), r.want) << r.path << " " << r.set << ", exported again";
-    }
+    for (const RealCase& r : reals) ExpectExported(r);
 
     // The floor's "Count" takes 1 and above.
     const std::vector<Bound> floorRows = Rows(floorOp);
