@@ -389,7 +389,7 @@ TEST_F(C4dRoofRows, ThePickedRoofsShareOneAutoParentMode)
 }
 
 // A rectangle roof of 4 x 3 m drawn in a top view: a gabled roof of slope pi/4 holds 9 m³; made
-// hipped in the attribute manager it rebuilds to 6.75 m³.
+// hipped in the attribute manager it rebuilds to 6.75 m³, and so it is saved and loaded.
 TEST_F(C4dRoofRows, ARectangleRoofDrawnInATopViewRebuildsHipped)
 {
     BaseObject* op = Drawn(kRectRoofCommandId, Drag({0, 0, 0}, {4, 0, 3}));
@@ -412,6 +412,21 @@ TEST_F(C4dRoofRows, ARectangleRoofDrawnInATopViewRebuildsHipped)
     const double hipped = Volume(m_host.BuildCache(op));
     EXPECT_NEAR(hipped, 6.75, 1e-9);
     EXPECT_LT(hipped, gabled);
+
+    // Saved and loaded: the hipped roof of the same rectangle.
+    const std::string path = m_home.Dir() + "/roof.c4d";
+    ASSERT_TRUE(
+        SaveDocument(doc, Filename(String(path.c_str())), SAVEDOCUMENTFLAGS_DONTADDTORECENTLIST, FORMAT_C4DEXPORT));
+    BaseDocument* loaded = LoadDocument(Filename(String(path.c_str())), SCENEFILTER_DEFAULT_LOAD, nullptr, nullptr);
+    ASSERT_NE(loaded, nullptr);
+    InsertBaseDocument(loaded);
+    BaseObject* back = loaded->GetFirstObject();
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->GetType(), kRectRoofObjId);
+    RectRoofObj* read = Core<RectRoofObj>(back);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->TagValueAt(RectRoofObj::kType)->Int(), 1);
+    EXPECT_NEAR(Volume(m_host.BuildCache(back)), 6.75, 1e-9);
 }
 
 // An n-gon roof of 6 sides and radius 2 drawn from its centre: a pyramid of slope pi/4 over the
