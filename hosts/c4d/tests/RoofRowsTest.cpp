@@ -61,7 +61,8 @@ protected:
     // The creation command run and the script played into the main tool.
     bool Run(Int32 command, const ToolInputScript& script)
     {
-        auto* c = dynamic_cast<CreateGObjCommand*>(m_host.Find(C4dHost::kCommand, command)->object);
+        const C4dHost::Registration* r = m_host.Find(C4dHost::kCommand, command);
+        auto* c = r ? dynamic_cast<CreateGObjCommand*>(r->object) : nullptr;
         if (!c || !c->Execute(doc)) return false;
         const std::vector<bool> answers = PlayToolInput(*tool, doc, &bd, script.steps);
         return std::find(answers.begin(), answers.end(), false) == answers.end();
@@ -488,4 +489,47 @@ TEST_F(C4dRoofRows, AnAutomaticRoofOnABoxAndAnExtendedRoofOnIt)
     EXPECT_NEAR(
         static_cast<DblCell*>(Core<ExtendRoofObj>(extendOp)->TagValueAt(ExtendRoofObj::kThickness)->Value())->Value(),
         0.1, 0);
+}
+
+// The roots each roof connects to its panel, in order, with the flag that shows their hidden tags:
+// the drawn roofs after the boolean auto parent, the n-gon with the options before the UCS, the
+// picked roofs with the picked objects' auto parent; the main tool's state last.
+TEST_F(C4dRoofRows, EachRoofConnectsItsRootsInOrder)
+{
+    HCell* opt = g_opt.Obj();
+    auto option = [&](int tag) { return dynamic_cast<HCell*>(opt->TagValueAt(tag)->Value()); };
+    auto ucsOf = [](HCell* tool) { return dynamic_cast<HCell*>(tool->TagValueAt(CsTool::kWorkUcs)->Value()); };
+    BaseObject* rectOp = Made(kRectRoofObjId);
+    BaseObject* lineOp = Made(kLineRoofObjId);
+    BaseObject* ngonOp = Made(kNGonRoofObjId);
+    BaseObject* extendOp = Made(kExtendRoofObjId);
+    BaseObject* autoOp = Made(kAutoRoofObjId);
+    RectRoofObj* rect = Core<RectRoofObj>(rectOp);
+    LineRoofObj* line = Core<LineRoofObj>(lineOp);
+    NGonRoofObj* ngon = Core<NGonRoofObj>(ngonOp);
+    ASSERT_TRUE(rect && line && ngon && rect->ToolP() && line->ToolP() && ngon->ToolP());
+    HCell* bools = option(Opt::kBoolAutoParent);
+    HCell* picks = option(Opt::kPickAutoParent);
+    const struct {
+        BaseObject* op;
+        std::vector<std::pair<const HCell*, bool>> roots;
+    } cases[] = {
+        {rectOp, {{bools, true}, {rect, true}, {rect->ToolP(), true}, {ucsOf(rect->ToolP()), true}, {opt, false}}},
+        {lineOp, {{bools, true}, {line, true}, {line->ToolP(), true}, {ucsOf(line->ToolP()), true}, {opt, false}}},
+        {ngonOp, {{bools, true}, {ngon, true}, {ngon->ToolP(), true}, {opt, false}, {ucsOf(ngon->ToolP()), true}}},
+        {extendOp, {{Core<ExtendRoofObj>(extendOp), true}, {picks, true}, {opt, false}}},
+        {autoOp, {{Core<AutoRoofObj>(autoOp), true}, {picks, true}, {opt, false}}},
+    };
+    for (const auto& c : cases) {
+        const C4dNumPanel* panel = PanelOf(c.op);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_EQ(panel->RootCount(), int(c.roots.size()) + 1) << c.op->GetType();
+        for (int i = 0; i < int(c.roots.size()); ++i) {
+            ASSERT_NE(c.roots[i].first, nullptr) << c.op->GetType() << " " << i;
+            EXPECT_EQ(panel->RootAt(i)->m_cell.Obj(), c.roots[i].first) << c.op->GetType() << " " << i;
+            EXPECT_EQ(panel->RootAt(i)->m_hidden_tags, c.roots[i].second) << c.op->GetType() << " " << i;
+        }
+        const Cell* last = panel->RootAt(int(c.roots.size()))->m_cell.Obj();
+        EXPECT_NE(dynamic_cast<const G_C4dChoiceTool*>(last), nullptr) << c.op->GetType();
+    }
 }
