@@ -11,6 +11,7 @@
 #include "core/edit/CircTool.h"
 #include "core/foundation/Language.h"
 #include "core/gx/panel/ObjPanel.h"
+#include "core/gx/panel/PanDblVec3Control.h"
 #include "core/objects/host/AutoRoofObj.h"
 #include "core/objects/host/ExtendRoofObj.h"
 #include "core/objects/host/LineRoofObj.h"
@@ -225,6 +226,17 @@ TEST_F(C4dRoofPanels, DrawnRoofTemplatesHoldTheirTablesRows)
     EXPECT_EQ(From(ngon, R"(C4dGroupControl "Boolean")"),
               Concat({BooleanRows("dbb55dcb169c7f01"), kNGonOwnRows, UvRows(5)}));
     EXPECT_TRUE(HoldsRun(Paths(ngon), kNGonOwnPaths));
+
+    // Both "Center" rows carry the key of Cell: no carrier class of their own.
+    for (ObjPanel* panel : {RectRoofObj_GetNumPanel(), NGonRoofObj_GetNumPanel()}) {
+        int centres = 0;
+        for (int i = 0; i < panel->ChildCount(); ++i)
+            if (const auto* v = dynamic_cast<const PanDblVec3Control*>(panel->ChildAt(i))) {
+                EXPECT_EQ(v->CarrierKey(), 0x2531b29ce02fc7ULL);
+                ++centres;
+            }
+        EXPECT_EQ(centres, 1) << panel->OwnerKey();
+    }
 }
 
 TEST_F(C4dRoofPanels, PickedRoofTemplatesHoldTheirTablesRows)
