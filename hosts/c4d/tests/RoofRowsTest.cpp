@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr Int32 kBoxObjId = 1037406;
 constexpr Int32 kLineRoofObjId = 1037416;
 constexpr Int32 kRectRoofObjId = 1037417;
 constexpr Int32 kNGonRoofObjId = 1037418;
