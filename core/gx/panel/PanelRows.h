@@ -83,6 +83,9 @@ const char* RowLabel(const char* english);
 const char* TagNameLabel(const TagPath& path);
 // Whether the running system is the 3ds Max build (rows only its tables have).
 bool IsMaxPanelBuild();
+// Whether the running system is the LightWave build, or has no system services (rows its tables
+// leave out).
+bool IsLightWavePanelBuild();
 
 // Whether cell is of the class key or a class derived from it, by the class registry; a class
 // missing from the registry (a host's or a test's) is walked from its registered base.

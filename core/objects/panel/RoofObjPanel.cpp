@@ -144,8 +144,8 @@ void AddLineRoofObjRows(ObjPanel& panel)
     panel.AddEnumControl(AddRowPath(panel, &LineSidePath), e_EnumControlType_List,
                          PanStrItems{RowLabel("Left"), RowLabel("Right"), RowLabel("Center")}, RowLabel(""), always);
     panel.AddDblControl(AddRowPath(panel, &LineWidthPath), e_UnitType_Distance, Lengths(), RowLabel("Width"), always);
-    // The 3ds Max build's line roof shows its chain.
-    if (IsMaxPanelBuild()) {
+    // The LightWave panel alone leaves the chain out.
+    if (!IsLightWavePanelBuild()) {
         panel.AddSeparator();
         NetTool::AddChainPanel(panel);
     }

@@ -7,8 +7,10 @@
 // import (container, then dialog) changes no cell.
 //
 // Then the same records as container entries of any type and value at the rows of a wall's,
-// floor's or stair's own panel (the first byte picks the object): every number row's cell ends
-// within its row's limits, and the object builds a closed mesh or nothing.
+// floor's, stair's or roof's own panel (the first byte picks the object; the automatic roof on a
+// box, the extended roof on an automatic roof): every number row's cell ends within its row's
+// limits, and the object builds a closed mesh or nothing (an extended roof without thickness its
+// sheet, an automatic roof stopped by its cycle limit the slopes it reached).
 //
 // Input: records of 12 bytes: an operation, a row, an id offset, a value type and 8 payload bytes
 // (an int32, a double, 8 text bytes or two characters); a cut record ends.
@@ -25,6 +27,8 @@
 #include "core/foundation/SObject.h"
 #include "core/foundation/TextEncoding.h"
 #include "core/gx/panel/PanIntControl.h"
+#include "core/objects/host/AutoRoofObj.h"
+#include "core/objects/host/ExtendRoofObj.h"
 #include "hosts/c4d/C4dEnumControl.h"
 #include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/C4dPluginClasses.h"
@@ -140,8 +144,11 @@ struct Session {
 };
 Session* g_session = nullptr;
 
-// The wall, the floor and the four stairs.
-constexpr Int32 kObjectIds[6] = {1037411, 1037415, 1037422, 1037419, 1037421, 1037420};
+// The wall, the floor, the four stairs and the five roofs.
+constexpr Int32 kObjectIds[] = {1037411, 1037415, 1037422, 1037419, 1037421, 1037420,
+                                1037417, 1037416, 1037418, 1039940, 1040089};
+constexpr Int32 kBoxId = 1037406, kAutoRoofId = 1039940, kExtendRoofId = 1040089;
+constexpr std::size_t kObjectCount = sizeof kObjectIds / sizeof kObjectIds[0];
 
 bool BuildsClosedOrNothing(BaseObject* cache)
 {
@@ -161,8 +168,22 @@ void ObjectPanelStage(const std::uint8_t* data, std::size_t size)
     g_session->host.MakeCurrent();
     BaseDocument* doc = GetActiveDocument();
     Check(doc != nullptr);
-    BaseObject* op = BaseObject::Alloc(kObjectIds[data[0] % 6]);
-    doc->InsertObject(op, nullptr, nullptr);
+    const Int32 type = kObjectIds[data[0] % kObjectCount];
+    // The picked roofs on their parents: a box, and an automatic roof on it.
+    BaseObject* top = nullptr;
+    BaseObject* parent = nullptr;
+    for (Int32 under : {kBoxId, kAutoRoofId}) {
+        if (type != kAutoRoofId && type != kExtendRoofId) break;
+        if (under == kAutoRoofId && type == kAutoRoofId) break;
+        BaseObject* o = BaseObject::Alloc(under);
+        doc->InsertObject(o, parent, nullptr);
+        C4dWrap::BridgeOf(o)->InitGObj(o);
+        if (!top) top = o;
+        parent = o;
+    }
+    BaseObject* op = BaseObject::Alloc(type);
+    doc->InsertObject(op, parent, nullptr);
+    if (!top) top = op;
     C4dObject* bridge = C4dWrap::BridgeOf(op);
     Check(bridge != nullptr);
     bridge->InitGObj(op);
@@ -209,9 +230,17 @@ void ObjectPanelStage(const std::uint8_t* data, std::size_t size)
             Check(v >= whole->Minimum() && v <= whole->Maximum());
         }
     }
-    Check(BuildsClosedOrNothing(g_session->host.BuildCache(op)));
-    op->Remove();
-    BaseObject::Free(op);
+    // The parents built first, from the top.
+    for (BaseObject* p = top; p && p != op; p = p->GetDown()) g_session->host.BuildCache(p);
+    BaseObject* built = g_session->host.BuildCache(op);
+    const auto* extend = dynamic_cast<const ExtendRoofObj*>(bridge->GObjP());
+    const Tag* thickness = extend ? extend->TagValueAt(ExtendRoofObj::kThickness) : nullptr;
+    const auto* t = thickness ? dynamic_cast<const DblCell*>(thickness->Value()) : nullptr;
+    // An automatic roof stopped by its "Max. Cycles" keeps the slopes it reached.
+    const auto* automatic = dynamic_cast<const AutoRoofObj*>(bridge->GObjP());
+    Check(BuildsClosedOrNothing(built) || (t && t->Value() == 0.0) || (automatic && automatic->m_built.limitReached));
+    top->Remove();
+    BaseObject::Free(top);
 }
 
 void GiveDialog(FuzzPanel& panel, SubDialog* dialog)

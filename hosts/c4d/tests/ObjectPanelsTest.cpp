@@ -31,6 +31,7 @@
 #include "hosts/c4d/C4dWrap.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
+#include "hosts/c4d/tests/PanelDumpLines.h"
 #include "testing/c4d/C4dPanelDump.h"
 
 static_assert(BoxObj::kShortKey == 0xbcdf0cb64ec15917ULL);
@@ -38,53 +39,12 @@ static_assert(ElementObj::kShortKey == 0xcc6284d50edcee2ULL);
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-// Row ids and parents that are rows read "*" (the sections before a panel's own rows number them).
-std::string Masked(std::string line)
-{
-    for (const char* key : {" id=", " parent="}) {
-        const std::size_t at = line.find(key);
-        if (at == std::string::npos) continue;
-        const std::size_t from = at + std::strlen(key);
-        std::size_t to = from;
-        while (to < line.size() && std::isdigit(static_cast<unsigned char>(line[to]))) ++to;
-        if (to - from == 6 && line[from] == '4') line.replace(from, to - from, "*");
-    }
-    return line;
-}
-
-// The dump's lines from the first one starting with head, masked, up to (not with) the first
-// registered path.
-Lines From(const Lines& dump, const std::string& head)
-{
-    Lines out;
-    bool in = false;
-    for (const std::string& l : dump) {
-        if (l.rfind("path ", 0) == 0) break;
-        in = in || l.rfind(head, 0) == 0;
-        if (in) out.push_back(Masked(l));
-    }
-    return out;
-}
-
-Lines Paths(const Lines& dump)
-{
-    Lines out;
-    for (const std::string& l : dump)
-        if (l.rfind("path ", 0) == 0) out.push_back(l.substr(5));
-    return out;
-}
+using namespace panel_dump;
 
 #define BOX "BoxObj(bcdf0cb64ec15917)"
 #define ELEM "ElementObj(cc6284d50edcee2)"
 #define KALDO "KaldoObj(43721c89aab0129f)"
 #define LARGEST "1.7976931348623157e+308"
-
-const Lines kEditRows = {
-    R"(C4dGroupControl ""  flags=0,1 cond=0 id=G0 parent=802 ids=3)",
-    R"(C4dBtnControl "Edit" G_C4dChoiceTool(9fbe7208e5b44f25) cond=1 id=* parent=G0 ids=1)",
-};
 
 // From the group "Boolean" on: the boolean section with the auto-parent rows, "Box", the
 // rectangle tool's section with its depth, the UV section.
@@ -137,23 +97,6 @@ const Lines kKaldoRows = {
     "path " KALDO "->Materials(f4112ff31a30d704) grow=1",
 };
 
-// The labels of the snapping group's rows, horizontal groups left out.
-const Lines kSnapLabels = {"Ucs", "Auto Corner", "Grid", "",    "Angle <ctrl>", "",     "",    "Surf",     "Edg",
-                           "Pnt", "Perp",        "Tan",  "Int", "Pivot",        "Cent", "Rul", "Rul Count"};
-
-Lines SnapLabels(const Lines& dump)
-{
-    Lines out;
-    bool in = false;
-    for (const std::string& l : dump) {
-        if (l.rfind("C4dGroupControl ", 0) == 0) in = l.find(" id=G1 ") != std::string::npos;
-        if (!in || l.rfind("C4dGroupControl ", 0) == 0 || l.rfind("C4dHGroupControl", 0) == 0) continue;
-        const std::size_t a = l.find('"'), b = l.find('"', a + 1);
-        out.push_back(l.substr(a + 1, b - a - 1));
-    }
-    return out;
-}
-
 // A cell's stream.
 std::string Bytes(const Cell& cell)
 {
@@ -177,21 +120,14 @@ using C4dObjectPanels = C4dPluginFixture;
 TEST_F(C4dObjectPanels, TemplatesHoldTheirTablesRows)
 {
     const Lines box = C4dPanelDump(*BoxObj_GetNumPanel());
-    ASSERT_GE(box.size(), 3u);
-    EXPECT_EQ(Masked(box[0]), kEditRows[0]);
-    EXPECT_EQ(Masked(box[1]), kEditRows[1]);
-    EXPECT_EQ(Masked(box[2]), R"(C4dGroupControl "Snapping"  flags=1,1 cond=0 id=G1 parent=802 ids=3)");
-    EXPECT_EQ(SnapLabels(box), kSnapLabels);
+    EXPECT_EQ(Opening(box), SnappingOpening());
     EXPECT_EQ(From(box, R"(C4dGroupControl "Boolean")"), kBoxOwnRows);
     const Lines boxPaths = Paths(box);
     EXPECT_EQ(std::count(boxPaths.begin(), boxPaths.end(), BOX "->Prim(d9861f4b628dd5af) grow=1"), 1);
     EXPECT_EQ(boxPaths.front(), "G_C4dChoiceTool(9fbe7208e5b44f25) grow=1") << "the edit section's registration";
 
     const Lines element = C4dPanelDump(*ElementObj_GetNumPanel());
-    ASSERT_GE(element.size(), 3u);
-    EXPECT_EQ(Masked(element[0]), kEditRows[0]);
-    EXPECT_EQ(Masked(element[2]), R"(C4dGroupControl "Snapping"  flags=1,1 cond=0 id=G1 parent=802 ids=3)");
-    EXPECT_EQ(SnapLabels(element), kSnapLabels);
+    EXPECT_EQ(Opening(element), SnappingOpening());
     EXPECT_EQ(From(element, R"(C4dGroupControl "Element")"), kElementOwnRows);
     // The library row follows the preview's one id.
     const ObjPanel* e = ElementObj_GetNumPanel();

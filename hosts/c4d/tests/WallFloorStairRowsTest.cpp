@@ -26,6 +26,7 @@
 #include "hosts/c4d/C4dValueControls.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
+#include "hosts/c4d/tests/ObjectRowsFixture.h"
 #include "standins/c4d/C4dDescription.h"
 
 namespace {
@@ -36,56 +37,7 @@ constexpr Int32 kRectStairObjId = 1037420;
 constexpr Int32 kSpiralStairObjId = 1037421;
 constexpr Int32 kArcStairObjId = 1037422;
 
-// A bound row of an object's own panel.
-struct Bound {
-    int id, count;
-    std::string path, label;
-};
-
-class C4dWallFloorStairRows : public C4dPluginFixture {
-protected:
-    C4dObject* Bridge(BaseObject* op) { return C4dWrap::BridgeOf(op); }
-    // op's object, initialised.
-    BaseObject* Made(Int32 type)
-    {
-        BaseObject* op = Add(type, "obj");
-        Bridge(op)->InitGObj(op);
-        return op;
-    }
-    C4dNumPanel* PanelOf(BaseObject* op) { return dynamic_cast<C4dNumPanel*>(Bridge(op)->PanelM()); }
-    // The rows with a path, top level and in horizontal groups, in order.
-    std::vector<Bound> Rows(BaseObject* op)
-    {
-        std::vector<Bound> out;
-        const C4dNumPanel* panel = PanelOf(op);
-        if (!panel) return out;
-        auto take = [&](const HCell* cell) {
-            const auto* row = dynamic_cast<const C4dControl*>(cell);
-            if (row && row->Path().Count() > 0 && row->Path().m_text.Text()[0])
-                out.push_back({row->ItemId(), row->WindowIdCount(), row->Path().m_text.Text(), row->Label().Text()});
-        };
-        for (int i = 0; i < panel->ChildCount(); ++i) {
-            take(panel->ChildAt(i));
-            for (int k = 0; k < panel->ChildAt(i)->ChildCount(); ++k) take(panel->ChildAt(i)->ChildAt(k));
-        }
-        return out;
-    }
-    static const Bound* At(std::vector<Bound>&&, const std::string&) = delete;
-    static const Bound* At(const std::vector<Bound>& rows, const std::string& path)
-    {
-        for (const Bound& b : rows)
-            if (b.path == path) return &b;
-        return nullptr;
-    }
-    bool Enabled(BaseObject* op, int id) { return Bridge(op)->GetDEnabling(op, DescID(id), GeData(), 0, nullptr); }
-    static double Volume(BaseObject* cache)
-    {
-        auto* poly = dynamic_cast<PolygonObject*>(cache);
-        double v = 0;
-        if (!poly || !ClosedWithVolume(*poly, v)) return -1;
-        return std::fabs(v);
-    }
-};
+class C4dWallFloorStairRows : public C4dObjectRows {};
 
 #define FLOOR "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)"
 #define DEPTH "CsTool(b7ac79c6e1e21463)->DepthType(9296da6965713ad5)"
@@ -218,11 +170,7 @@ TEST_F(C4dWallFloorStairRows, RangesHoldThroughTheContainerAndASecondExportChang
     BaseObject* lineOp = Made(kLineStairObjId);
     BaseObject* spiralOp = Made(kSpiralStairObjId);
     BaseObject* floorOp = Made(kFloorObjId);
-    const struct {
-        BaseObject* op;
-        const char* path;
-        double set, want;
-    } reals[] = {
+    const RealCase reals[] = {
         {wallOp, "WallObj(5c1ed0408b2e4e42)->Height(c192119123276a27)", -2.5, -2.5},
         {wallOp, "NetTool(ee7a389c9cc9edae)->Width(c192119123276a27)", 0.0, 0.0},
         {wallOp, "NetTool(ee7a389c9cc9edae)->Width(c192119123276a27)", -1.0, 0.0},
@@ -238,17 +186,7 @@ TEST_F(C4dWallFloorStairRows, RangesHoldThroughTheContainerAndASecondExportChang
         {floorOp, FLOOR "->Offset(c192119123276a27)", -1.0, 0.0},
         {floorOp, FLOOR "->Thickness(c192119123276a27)", -1.0, 0.0},
     };
-    for (const auto& r : reals) {
-        const std::vector<Bound> rows = Rows(r.op);
-        const Bound* b = At(rows, r.path);
-        ASSERT_NE(b, nullptr) << r.path;
-        ASSERT_TRUE(m_host.SetParameterByUser(r.op, b->id, GeData(Float(r.set)))) << r.path;
-        BaseContainer* data = r.op->GetDataInstance();
-        PanelOf(r.op)->ExportToPanel(data);
-        EXPECT_EQ(data->GetFloat(b->id), r.want) << r.path << " " << r.set;
-        PanelOf(r.op)->ExportToPanel(data);
-        EXPECT_EQ(data->GetFloat(b->id), r.want) << r.path << " " << r.set << ", exported again";
-    }
+    for (const RealCase& r : reals) ExpectExported(r);
 
     // The floor's "Count" takes 1 and above.
     const std::vector<Bound> floorRows = Rows(floorOp);

@@ -1,0 +1,93 @@
+// What the object panel tests compare of a template's dump (C4dPanelDump): its row lines with the
+// ids that the sections before a panel's own rows number masked, runs of them, the registered
+// paths, and the rows every object panel opens with.
+#pragma once
+
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace panel_dump {
+
+using Lines = std::vector<std::string>;
+
+// Row ids and parents that are rows read "*" (the sections before a panel's own rows number them).
+inline std::string Masked(std::string line)
+{
+    for (const char* key : {" id=", " parent="}) {
+        const std::size_t at = line.find(key);
+        if (at == std::string::npos) continue;
+        const std::size_t from = at + std::strlen(key);
+        std::size_t to = from;
+        while (to < line.size() && std::isdigit(static_cast<unsigned char>(line[to]))) ++to;
+        if (to - from == 6 && line[from] == '4') line.replace(from, to - from, "*");
+    }
+    return line;
+}
+
+// The dump's lines from the first one starting with head, masked, up to (not with) the first
+// registered path.
+inline Lines From(const Lines& dump, const std::string& head)
+{
+    Lines out;
+    bool in = false;
+    for (const std::string& l : dump) {
+        if (l.rfind("path ", 0) == 0) break;
+        in = in || l.rfind(head, 0) == 0;
+        if (in) out.push_back(Masked(l));
+    }
+    return out;
+}
+
+// The registered paths with their growth, in order.
+inline Lines Paths(const Lines& dump)
+{
+    Lines out;
+    for (const std::string& l : dump)
+        if (l.rfind("path ", 0) == 0) out.push_back(l.substr(5));
+    return out;
+}
+
+// The unlabelled group with the "Edit" button.
+inline const Lines kEditRows = {
+    R"(C4dGroupControl ""  flags=0,1 cond=0 id=G0 parent=802 ids=3)",
+    R"(C4dBtnControl "Edit" G_C4dChoiceTool(9fbe7208e5b44f25) cond=1 id=* parent=G0 ids=1)",
+};
+
+// The labels of the snapping group's rows (the second group), horizontal groups left out.
+inline const Lines kSnapLabels = {"Ucs", "Auto Corner", "Grid", "",    "Angle <ctrl>", "",     "",    "Surf",     "Edg",
+                                  "Pnt", "Perp",        "Tan",  "Int", "Pivot",        "Cent", "Rul", "Rul Count"};
+
+inline Lines SnapLabels(const Lines& dump)
+{
+    Lines out;
+    bool in = false;
+    for (const std::string& l : dump) {
+        if (l.rfind("C4dGroupControl ", 0) == 0) in = l.find(" id=G1 ") != std::string::npos;
+        if (!in || l.rfind("C4dGroupControl ", 0) == 0 || l.rfind("C4dHGroupControl", 0) == 0) continue;
+        const std::size_t a = l.find('"'), b = l.find('"', a + 1);
+        out.push_back(l.substr(a + 1, b - a - 1));
+    }
+    return out;
+}
+
+// The edit group's two rows and the snapping group's line, masked, then the snapping rows' labels:
+// how the drawn objects' panels open.
+inline Lines Opening(const Lines& dump)
+{
+    Lines out;
+    for (std::size_t i = 0; i < 3 && i < dump.size(); ++i) out.push_back(Masked(dump[i]));
+    const Lines labels = SnapLabels(dump);
+    out.insert(out.end(), labels.begin(), labels.end());
+    return out;
+}
+inline Lines SnappingOpening()
+{
+    Lines out = kEditRows;
+    out.push_back(R"(C4dGroupControl "Snapping"  flags=1,1 cond=0 id=G1 parent=802 ids=3)");
+    out.insert(out.end(), kSnapLabels.begin(), kSnapLabels.end());
+    return out;
+}
+
+}  // namespace panel_dump
