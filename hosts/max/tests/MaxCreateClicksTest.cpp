@@ -12,12 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/host/ArcStairObj.h"
+#include "core/objects/host/ArcsecObj.h"
 #include "core/objects/host/CylObj.h"
+#include "core/objects/host/LineRoofObj.h"
 #include "core/objects/host/LineStairObj.h"
 #include "core/objects/host/NGonRoofObj.h"
+#include "core/objects/host/PipeObj.h"
 #include "core/objects/host/RectRoofObj.h"
 #include "core/objects/host/RectStairObj.h"
 #include "core/objects/host/SphObj.h"
+#include "core/objects/host/SpiralStairObj.h"
+#include "core/objects/host/WallObj.h"
 #include "core/tools/NetTool.h"
 #include "hosts/max/MaxControlWindows.h"
 #include "hosts/max/MaxMouse.h"
@@ -217,7 +223,37 @@ TEST_F(MaxCreateClicks, ABoxOfTwoByThreeByFour)
     EXPECT_EQ(maxsim::UndoSteps(), before + 1);
     EXPECT_EQ(std::wstring(maxsim::UndoStepName(before).data()), L"Parameter changed");
     EXPECT_EQ(ClosedVolumeCheck(dir, meshNow("box6.obj"), 36), "closed volume-ok\n");
+    // The typed height's block write belongs to that step: one host undo gives back 5 (30 m³),
+    // one redo 6 (36 m³).
+    const struct {
+        bool (*step)();
+        float height;
+        double volume;
+    } typed[] = {{&maxsim::HostUndo, 5, 30}, {&maxsim::HostRedo, 6, 36}};
+    for (const auto& s : typed) {
+        ASSERT_TRUE(s.step());
+        float stored = 0;
+        ASSERT_TRUE(last->pblock->GetValue(ParamID(1416), 0, stored, FOREVER));
+        EXPECT_EQ(stored, s.height);
+        EXPECT_EQ(ClosedVolumeCheck(dir, meshNow("box_typed.obj"), s.volume), "closed volume-ok\n") << s.height;
+    }
     last->EndEditParams(&ip, 0, nullptr);
+}
+
+// The box's hidden row of its tool's "SizeZ" holds the cell its visible "Height" edits: read
+// back from the block (as after a host undo), the visible row's value stands.
+TEST_F(MaxCreateClicks, TheVisibleHeightStandsOverTheHiddenRowOfItsCell)
+{
+    const std::string obj = Create(BoxObj::kShortKey, {{1352, 1}, {1415, 1}, {1416, 4}}, Drag(0, 0, 2, 3), "box");
+    ASSERT_EQ(ClosedVolumeCheck(dir, obj, 24), "closed volume-ok\n");
+    // As the host's parameter map writes a spinner tied to its parameter: the visible row's
+    // parameter alone.
+    last->pblock->SetValue(ParamID(1416), 0, 7.f);
+    last->SyncFromParamBlock();
+    last->BuildGObj();
+    const std::string seven = (dir / "box7.obj").string();
+    std::ofstream(seven) << MaxHost::NodeObj(last->FindNode());
+    EXPECT_EQ(ClosedVolumeCheck(dir, seven, 42), "closed volume-ok\n");
 }
 
 // A cylinder about the origin of radius 1 (centre, then a point on the circle), 2 high, "Sides"
@@ -267,40 +303,133 @@ TEST_F(MaxCreateClicks, OthersDrawnByADragAreClosed)
     }
 }
 
-// A line stair along (0, 0) -> (3, 0) of height 1.5: the first click creates it, the second
-// goes through the command mode's call-back, a right click ends the chain.
-TEST_F(MaxCreateClicks, ALineStairAlongThreeMetresOfHeightOneAndAHalf)
+// The clicks of a chain of points: for each a move with the button up (the host's moves between
+// the clicks of a creation), a press and a release.
+std::vector<Click> Chain(const std::vector<std::array<double, 2>>& points)
+{
+    std::vector<Click> clicks{{MOUSE_FREEMOVE, 0, points.at(0)[0], points.at(0)[1]}};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto [x, y] = points[i];
+        if (i > 0) clicks.push_back({MOUSE_MOVE, 0, (points[i - 1][0] + x) / 2, (points[i - 1][1] + y) / 2});
+        clicks.push_back({MOUSE_POINT, MOUSE_LBUTTON, x, y});
+        clicks.push_back({MOUSE_POINT, 0, x, y});
+    }
+    return clicks;
+}
+
+// An arc drawn by press, drag and release, then a click for its end; a spiral stair by three
+// clicks (centre, radius, angle). Their creations go on through the releases and moves that
+// leave them nothing to build and end at the click that completes them.
+TEST_F(MaxCreateClicks, ArcsAndSpiralsTakeTheClicksThatCompleteThem)
+{
+    std::vector<Click> arc = Drag(0, 0, 2, 0);  // centre at the origin, radius 2 along +x
+    arc.push_back({MOUSE_MOVE, 0, 1, 1});
+    arc.push_back({MOUSE_POINT, MOUSE_LBUTTON, 0, 2});  // the end a quarter turn on
+    arc.push_back({MOUSE_POINT, 0, 0, 2});
+    const struct {
+        const char* name;
+        unsigned long long key;
+        std::vector<RowSet> rows;
+        std::vector<Click> clicks;
+        double volume;  // 0: only the one its vertices enclose
+    } cases[] = {
+        // ArcTool "Mode" 1348 angle, "DepthType" 1413 3D, "Depth" 1414, "Sides" 1356: the
+        // 4-segment pie of radius 2 over a quarter turn, 2 sin(pi/8) 2^2 m² by 1 m.
+        {"arc_section", ArcsecObj::kShortKey, {{1348, 2}, {1413, 1}, {1414, 1}, {1356, 4}}, arc, 3.0614674589207183},
+        // ArcTool "Mode" 1336 angle, "DepthType" 1472 3D, "Height" 1317.
+        {"arc_stair", ArcStairObj::kShortKey, {{1336, 2}, {1472, 1}, {1317, 1.5}}, arc, 0},
+        // "DepthType" 1526 3D, "Height" 1328.
+        {"spiral_stair", SpiralStairObj::kShortKey, {{1526, 1}, {1328, 1.5}}, Chain({{0, 0}, {2, 0}, {0, 2}}), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> answers;
+        const std::string obj = Create(c.key, c.rows, c.clicks, c.name, &answers);
+        ASSERT_FALSE(obj.empty());
+        std::vector<int> want(c.clicks.size() - 1, CREATE_CONTINUE);
+        want.push_back(CREATE_STOP);
+        EXPECT_EQ(answers, want);
+        EXPECT_FALSE(MaxCreateMouseCallBack::Get()->StartNewCreation());
+        EXPECT_GT(AssimpFaces(obj), 0);
+        const double v = ObjVolume(obj);
+        EXPECT_GT(v, 0);
+        EXPECT_EQ(ClosedVolumeCheck(dir, obj, v), "closed volume-ok\n");
+        // The host mesh holds floats.
+        if (c.volume > 0) {
+            EXPECT_NEAR(v, c.volume, 1e-6);
+        }
+    }
+}
+
+// Chains of two points from their clicks: the first release leaves one point and the creation
+// goes on, the second ends it; each closed with its volume.
+TEST_F(MaxCreateClicks, ChainsOfTwoPointsFromTheirClicks)
+{
+    const struct {
+        const char* name;
+        unsigned long long key;
+        std::vector<RowSet> rows;
+        double length;
+        double volume;  // 0: only the one its vertices enclose
+    } cases[] = {
+        // "Width" 1352, "Height" 1349, "DepthType" 1404 3D, "Side" 1355 Center: 4 x 0.3 x 2.5.
+        {"wall", WallObj::kShortKey, {{1352, 0.3}, {1349, 2.5}, {1404, 1}, {1355, 2}}, 4, 3.0},
+        // "ShapeType" 1356 Square, "Width" 1353, "Mode" 1346 Line: 0.2 x 0.2 by 4.
+        {"pipe", PipeObj::kShortKey, {{1356, 0}, {1353, 0.2}, {1346, 0}}, 4, 0.16},
+        // "Type" 1355 Gabled, "Slope" 1352 45 degrees on screen, "Side" 1341 Center, "Width"
+        // 1338: a ridge 1 high over 2, 4 long.
+        {"line_roof", LineRoofObj::kShortKey, {{1355, 0}, {1352, 45}, {1341, 2}, {1338, 2}}, 4, 4.0},
+        // "DepthType" 1488 3D, "Height" 1326.
+        {"line_stair", LineStairObj::kShortKey, {{1488, 1}, {1326, 1.5}}, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> answers;
+        const std::string obj = Create(c.key, c.rows, Chain({{0, 0}, {c.length, 0}}), c.name, &answers);
+        ASSERT_FALSE(obj.empty());
+        EXPECT_EQ(answers, (std::vector<int>{CREATE_CONTINUE, CREATE_CONTINUE, CREATE_CONTINUE, CREATE_CONTINUE,
+                                             CREATE_CONTINUE, CREATE_STOP}));
+        EXPECT_FALSE(MaxCreateMouseCallBack::Get()->StartNewCreation());
+        EXPECT_GT(AssimpFaces(obj), 0);
+        const double v = ObjVolume(obj);
+        EXPECT_GT(v, 0);
+        EXPECT_EQ(ClosedVolumeCheck(dir, obj, v), "closed volume-ok\n");
+        if (c.volume > 0) {
+            EXPECT_NEAR(v, c.volume, 1e-6);
+        }
+    }
+}
+
+// A line stair along (0, 0) -> (3, 0) of height 1.5 from its clicks; edited, a click at (3, 2)
+// through the command mode's call-back adds a third point, a right click ends the chain.
+TEST_F(MaxCreateClicks, ALineStairAlongThreeMetresGoesOnInTheCommandMode)
 {
     // "DepthType" 1488 3D, "Height" 1326.
-    std::vector<int> answers;
     const std::string first =
-        Create(LineStairObj::kShortKey, {{1488, 1}, {1326, 1.5}},
-               {{MOUSE_FREEMOVE, 0, 0, 0}, {MOUSE_POINT, MOUSE_LBUTTON, 0, 0}, {MOUSE_POINT, 0, 0, 0}}, "line_stair0",
-               &answers);
+        Create(LineStairObj::kShortKey, {{1488, 1}, {1326, 1.5}}, Chain({{0, 0}, {3, 0}}), "line_stair");
     ASSERT_FALSE(first.empty());
+    const double before = ObjVolume(first);
+    EXPECT_EQ(ClosedVolumeCheck(dir, first, before), "closed volume-ok\n");
     HWND hwnd = reinterpret_cast<HWND>(0x51);
     maxsim::SetViewExp(hwnd, &view);
     last->BeginEditParams(&ip, 0, nullptr);
     MaxMouseCallBack* cb = MaxMouseCallBack::Get();
-    const Click more[] = {{MOUSE_FREEMOVE, 0, 1.5, 0}, {MOUSE_POINT, MOUSE_LBUTTON, 3, 0}, {MOUSE_POINT, 0, 3, 0}};
     auto& stair = static_cast<LineStairObj&>(last->GObjM());
     ASSERT_NE(stair.ToolP(), nullptr);
-    EXPECT_EQ(stair.ToolP()->PointCount(), 1);
-    for (const Click& c : more) answers.push_back(cb->proc(hwnd, c.msg, 0, c.flags, Pixel(c.x, c.y)));
-    // The creation call-back's answers, then the command mode's (1: taken).
-    EXPECT_EQ(answers, (std::vector<int>{CREATE_CONTINUE, CREATE_CONTINUE, CREATE_STOP, 1, 1, 1}));
     EXPECT_EQ(stair.ToolP()->PointCount(), 2);
+    std::vector<int> answers;
+    // In a command mode the host moves the mouse between clicks as free moves.
+    const Click more[] = {{MOUSE_FREEMOVE, 0, 3, 1}, {MOUSE_POINT, MOUSE_LBUTTON, 3, 2}, {MOUSE_POINT, 0, 3, 2}};
+    for (const Click& c : more) answers.push_back(cb->proc(hwnd, c.msg, 0, c.flags, Pixel(c.x, c.y)));
+    EXPECT_EQ(answers, (std::vector<int>{1, 1, 1}));  // taken
+    EXPECT_EQ(stair.ToolP()->PointCount(), 3);
     last->BuildGObj();
-    const std::string obj = (dir / "line_stair.obj").string();
+    const std::string obj = (dir / "line_stair3.obj").string();
     std::ofstream(obj) << MaxHost::NodeObj(last->FindNode());
-    // The right click ends the chain.
-    EXPECT_EQ(cb->proc(hwnd, MOUSE_PROPCLICK, 0, 0, Pixel(3, 0)), 0);
+    EXPECT_EQ(cb->proc(hwnd, MOUSE_PROPCLICK, 0, 0, Pixel(3, 2)), 0);
     last->EndEditParams(&ip, 0, nullptr);
-    // A chain object built while its chain is drawn (the wall's path) leaves no faces in the host
-    // mesh yet: the mesh checks wait for that path.
-    if (AssimpFaces(obj) <= 0) GTEST_SKIP() << "a chain object's host mesh holds no faces yet";
     const double v = ObjVolume(obj);
-    EXPECT_GT(v, 0);
+    EXPECT_GT(v, before);
     EXPECT_EQ(ClosedVolumeCheck(dir, obj, v), "closed volume-ok\n");
 }
 
