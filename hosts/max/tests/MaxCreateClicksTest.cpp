@@ -15,6 +15,7 @@
 #include "core/objects/host/ArcStairObj.h"
 #include "core/objects/host/ArcsecObj.h"
 #include "core/objects/host/CylObj.h"
+#include "core/objects/host/FloorObj.h"
 #include "core/objects/host/LineRoofObj.h"
 #include "core/objects/host/LineStairObj.h"
 #include "core/objects/host/NGonRoofObj.h"
@@ -431,6 +432,50 @@ TEST_F(MaxCreateClicks, ALineStairAlongThreeMetresGoesOnInTheCommandMode)
     const double v = ObjVolume(obj);
     EXPECT_GT(v, before);
     EXPECT_EQ(ClosedVolumeCheck(dir, obj, v), "closed volume-ok\n");
+}
+
+// A floor under the wall drawn from (0, 0) to (4, 0) (0.3 wide, centred, 2.5 high), the wall
+// selected: a click makes the wall its parent and the floor builds a 3D slab 0.2 thick under it,
+// closed, 0.24 m³; "Count" 2 gives twice the slabs.
+TEST_F(MaxCreateClicks, AFloorUnderTheDrawnWall)
+{
+    const std::string wall =
+        Create(WallObj::kShortKey, {{1352, 0.3}, {1349, 2.5}, {1404, 1}, {1355, 2}}, Chain({{0, 0}, {4, 0}}), "wall");
+    ASSERT_FALSE(wall.empty());
+    INode* wallNode = last->FindNode();
+    Wrap* wallWrap = last->GObjM().m_wrap.Obj();
+    ASSERT_NE(wallWrap, nullptr);
+    GetCOREInterface()->SelectNode(wallNode);
+    const struct {
+        int count;
+        int faces;
+        double volume;
+    } cases[] = {{1, 12, 0.24}, {2, 24, 0.48}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        // "AutoParentOpt" "Mode" 1396 selected, "Count" 1389, "Mode2D3D" 1383 3D, "Thickness" 1380.
+        std::vector<int> answers;
+        const std::string obj =
+            Create(FloorObj::kShortKey, {{1396, 1}, {1389, double(c.count)}, {1383, 1}, {1380, 0.2}}, Chain({{2, 0}}),
+                   "floor", &answers);
+        ASSERT_FALSE(obj.empty());
+        EXPECT_EQ(answers, (std::vector<int>{CREATE_CONTINUE, CREATE_CONTINUE, CREATE_STOP}));
+        // Both ways through the wraps: the floor's parent is the wall's wrap, the wall's children
+        // hold the floor's.
+        EXPECT_EQ(last->FindNode()->GetParentNode(), wallNode);
+        Wrap* floorWrap = last->GObjM().m_wrap.Obj();
+        ASSERT_NE(floorWrap, nullptr);
+        EXPECT_EQ(floorWrap->ParentSL().Obj(), wallWrap);
+        Container<SSlave<Wrap>> children;
+        wallWrap->ChildrenSL(children);
+        bool listed = false;
+        for (int i = 0; i < children.Count(); ++i) listed = listed || (children[i] && children[i]->Obj() == floorWrap);
+        EXPECT_TRUE(listed);
+        EXPECT_EQ(AssimpFaces(obj), c.faces);
+        const double v = ObjVolume(obj);
+        EXPECT_EQ(ClosedVolumeCheck(dir, obj, v), "closed volume-ok\n");
+        EXPECT_NEAR(v, c.volume, 1e-6);
+    }
 }
 
 }  // namespace
