@@ -123,6 +123,43 @@ protected:
         return path;
     }
 
+    // The last object's node mesh, rebuilt, as OBJ in dir/name.
+    std::string MeshNow(const std::string& name)
+    {
+        last->BuildGObj();
+        const std::string path = (dir / name).string();
+        std::ofstream(path) << MaxHost::NodeObj(last->FindNode());
+        return path;
+    }
+
+    // What a user does on the last object's open rollout: the number row of the parameter id
+    // given its value in the spinner, then the edit's enter message, which makes one undo step.
+    void TypeInRollout(int id, float value)
+    {
+        MaxControl* row = nullptr;
+        const std::function<void(HCell&)> walk = [&](HCell& cell) {
+            for (int i = 0; i < cell.ChildCount() && !row; ++i) {
+                HCell* child = cell.ChildAt(i);
+                if (auto* c = dynamic_cast<MaxControl*>(child); c && c->ParamId() == id) row = c;
+                else if (child) walk(*child);
+            }
+        };
+        walk(*last->PanelM());
+        ASSERT_NE(row, nullptr) << id;
+        HWND page = row->DialogWindow();
+        ASSERT_NE(page, nullptr) << id;  // the rollout was laid out
+        {
+            SpinnerOf spin(page, row->ItemId() + 1);
+            ASSERT_TRUE(spin) << id;
+            spin->SetValue(value, FALSE);
+        }
+        constexpr UINT kEditEnter = 0x0400 + 685;
+        const int before = maxsim::UndoSteps();
+        SendMessageW(page, kEditEnter, WPARAM(row->ItemId()), 0);
+        ASSERT_EQ(maxsim::UndoSteps(), before + 1) << id;
+        EXPECT_EQ(std::wstring(maxsim::UndoStepName(before).data()), L"Parameter changed");
+    }
+
     // The volume the OBJ's triangles enclose, from its (float) vertices in double arithmetic.
     static double ObjVolume(const std::string& path)
     {
@@ -179,65 +216,34 @@ TEST_F(MaxCreateClicks, ABoxOfTwoByThreeByFour)
     // The height row changed and the box rebuilt in one host hold, as the host's parameter map
     // writes it: 30 m³; one host undo puts 4 back (the block's records, then the rows from the
     // block), one redo 5 again.
-    const auto meshNow = [&](const char* name) {
-        last->BuildGObj();
-        const std::string path = (dir / name).string();
-        std::ofstream(path) << MaxHost::NodeObj(last->FindNode());
-        return path;
-    };
     theHold.Begin();
     SetRows(last, {{1416, 5}});
-    const std::string changed = meshNow("box5.obj");
+    const std::string changed = MeshNow("box5.obj");
     theHold.Accept(L"Parameter changed");
     EXPECT_EQ(ClosedVolumeCheck(dir, changed, 30), "closed volume-ok\n");
-    const struct {
+    struct Step {
         bool (*step)();
         float height;
         double volume;
-    } steps[] = {{&maxsim::HostUndo, 4, 24}, {&maxsim::HostRedo, 5, 30}};
-    for (const auto& s : steps) {
-        ASSERT_TRUE(s.step());
-        float stored = 0;
-        ASSERT_TRUE(last->pblock->GetValue(ParamID(1416), 0, stored, FOREVER));
-        EXPECT_EQ(stored, s.height);
-        EXPECT_EQ(ClosedVolumeCheck(dir, meshNow("box_step.obj"), s.volume), "closed volume-ok\n") << s.height;
-    }
+    };
+    const auto steps = [&](const std::vector<Step>& list) {
+        for (const Step& s : list) {
+            ASSERT_TRUE(s.step());
+            float stored = 0;
+            ASSERT_TRUE(last->pblock->GetValue(ParamID(1416), 0, stored, FOREVER));
+            EXPECT_EQ(stored, s.height);
+            EXPECT_EQ(ClosedVolumeCheck(dir, MeshNow("box_step.obj"), s.volume), "closed volume-ok\n") << s.height;
+        }
+    };
+    steps({{&maxsim::HostUndo, 4, 24}, {&maxsim::HostRedo, 5, 30}});
 
-    // Edited: the height typed into its rollout (its spinner at 6, then the edit's enter message)
-    // opens and ends one undo step and rebuilds the box to 36 m³.
+    // Edited: the height typed into its rollout opens and ends one undo step and rebuilds the box
+    // to 36 m³; the block's write belongs to that step: one host undo gives back 5 (30 m³), one
+    // redo 6 (36 m³).
     last->BeginEditParams(&ip, 0, nullptr);
-    MaxControl* height = nullptr;
-    MaxNumPanel* panel = last->PanelM();
-    for (int i = 0; i < panel->ChildCount(); ++i)
-        if (auto* c = dynamic_cast<MaxControl*>(panel->ChildAt(i)); c && c->ParamId() == 1416) height = c;
-    ASSERT_NE(height, nullptr);
-    HWND page = height->DialogWindow();
-    ASSERT_NE(page, nullptr);  // the rollout was laid out
-    {
-        SpinnerOf spin(page, height->ItemId() + 1);
-        ASSERT_TRUE(spin);
-        spin->SetValue(6.f, FALSE);
-    }
-    constexpr UINT kEditEnter = 0x0400 + 685;
-    const int before = maxsim::UndoSteps();
-    SendMessageW(page, kEditEnter, WPARAM(height->ItemId()), 0);
-    EXPECT_EQ(maxsim::UndoSteps(), before + 1);
-    EXPECT_EQ(std::wstring(maxsim::UndoStepName(before).data()), L"Parameter changed");
-    EXPECT_EQ(ClosedVolumeCheck(dir, meshNow("box6.obj"), 36), "closed volume-ok\n");
-    // The typed height's block write belongs to that step: one host undo gives back 5 (30 m³),
-    // one redo 6 (36 m³).
-    const struct {
-        bool (*step)();
-        float height;
-        double volume;
-    } typed[] = {{&maxsim::HostUndo, 5, 30}, {&maxsim::HostRedo, 6, 36}};
-    for (const auto& s : typed) {
-        ASSERT_TRUE(s.step());
-        float stored = 0;
-        ASSERT_TRUE(last->pblock->GetValue(ParamID(1416), 0, stored, FOREVER));
-        EXPECT_EQ(stored, s.height);
-        EXPECT_EQ(ClosedVolumeCheck(dir, meshNow("box_typed.obj"), s.volume), "closed volume-ok\n") << s.height;
-    }
+    TypeInRollout(1416, 6);
+    EXPECT_EQ(ClosedVolumeCheck(dir, MeshNow("box6.obj"), 36), "closed volume-ok\n");
+    steps({{&maxsim::HostUndo, 5, 30}, {&maxsim::HostRedo, 6, 36}});
     last->EndEditParams(&ip, 0, nullptr);
 }
 
@@ -383,6 +389,13 @@ TEST_F(MaxCreateClicks, ChainsOfTwoPointsFromTheirClicks)
         // "DepthType" 1488 3D, "Height" 1326.
         {"line_stair", LineStairObj::kShortKey, {{1488, 1}, {1326, 1.5}}, 3, 0},
     };
+    // One row of each typed into its rollout: the object rebuilt, one host undo gives the old
+    // mesh back, one redo the new.
+    const struct {
+        int id;
+        float value;
+        double volume;  // 0: only another one than before
+    } typed[] = {{1349, 3, 3.6}, {1353, 0.3f, 0.36}, {1338, 4, 16}, {1326, 3, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<int> answers;
@@ -398,6 +411,23 @@ TEST_F(MaxCreateClicks, ChainsOfTwoPointsFromTheirClicks)
         if (c.volume > 0) {
             EXPECT_NEAR(v, c.volume, 1e-6);
         }
+
+        const auto& t = typed[&c - cases];
+        last->BeginEditParams(&ip, 0, nullptr);
+        TypeInRollout(t.id, t.value);
+        const std::string edited = MeshNow(std::string(c.name) + "_typed.obj");
+        const double w = ObjVolume(edited);
+        EXPECT_EQ(ClosedVolumeCheck(dir, edited, w), "closed volume-ok\n");
+        if (t.volume > 0) {
+            EXPECT_NEAR(w, t.volume, 1e-6);
+        } else {
+            EXPECT_GT(std::fabs(w - v), 1e-3);
+        }
+        for (const auto& [step, want] : {std::pair{&maxsim::HostUndo, v}, {&maxsim::HostRedo, w}}) {
+            ASSERT_TRUE(step());
+            EXPECT_NEAR(ObjVolume(MeshNow(std::string(c.name) + "_step.obj")), want, 1e-9);
+        }
+        last->EndEditParams(&ip, 0, nullptr);
     }
 }
 
