@@ -368,6 +368,24 @@ TEST_F(MaxCreateClicks, ArcsAndSpiralsTakeTheClicksThatCompleteThem)
     }
 }
 
+// A right click while the arc waits for its end ends the creation, ready for a new one; the arc
+// builds nothing.
+TEST_F(MaxCreateClicks, ARightClickBeforeTheArcsEndEndsItsCreation)
+{
+    std::vector<Click> clicks = Drag(0, 0, 2, 0);
+    clicks.push_back({MOUSE_MOVE, 0, 1, 1});
+    clicks.push_back({MOUSE_PROPCLICK, 0, 1, 1});
+    std::vector<int> answers;
+    const std::string obj =
+        Create(ArcsecObj::kShortKey, {{1348, 2}, {1413, 1}, {1414, 1}, {1356, 4}}, clicks, "arc_cancelled", &answers);
+    ASSERT_FALSE(obj.empty());
+    std::vector<int> want(clicks.size() - 1, CREATE_CONTINUE);
+    want.push_back(CREATE_STOP);
+    EXPECT_EQ(answers, want);
+    EXPECT_EQ(scene->FocusChoice(), nullptr);
+    EXPECT_TRUE(last->GObjM().IsEmpty());
+}
+
 // Chains of two points from their clicks: the first release leaves one point and the creation
 // goes on, the second ends it; each closed with its volume.
 TEST_F(MaxCreateClicks, ChainsOfTwoPointsFromTheirClicks)
