@@ -85,6 +85,20 @@ void MaxMouseUnload()
 }
 
 // ---- the creation call-back ----
+namespace {
+// The object's creation still waits for a click: the scene creates it, its tool is in a phase and
+// it builds nothing yet (an arc before its end, a chain of one point, a stair before its angle).
+bool AwaitsClick(MaxObject& o)
+{
+    MaxScene* scene = MaxScene::Get();
+    Focus* f = scene ? scene->FocusP() : nullptr;
+    GObj& g = o.GObjM();
+    if (!f || f->m_mode != FOCUS_CREATE || f->ChoiceP() != static_cast<Choice*>(&g) || !IsPhasedTool(g)) return false;
+    o.BuildGObj();
+    return g.IsEmpty();
+}
+}  // namespace
+
 int MaxCreateMouseCallBack::proc(ViewExp* vpt, int msg, int point, int flags, IPoint2 m, Matrix3& mat)
 {
     if (!obj) return CREATE_STOP;
@@ -92,7 +106,14 @@ int MaxCreateMouseCallBack::proc(ViewExp* vpt, int msg, int point, int flags, IP
     else if (msg == MOUSE_POINT) button_down = (flags & MOUSE_LBUTTON) != 0;
     MaxObject* o = obj.Obj();
     if (!o) return CREATE_STOP;
-    switch (o->MouseProc(vpt, msg, point, flags, m, mat)) {
+    // Between the clicks of a creation the host moves the mouse with the button up: a hover
+    // while the object waits for its next click.
+    const bool between = msg == MOUSE_MOVE && !(flags & MOUSE_LBUTTON) && AwaitsClick(*o);
+    const int r = o->MouseProc(vpt, between ? MOUSE_FREEMOVE : msg, point, flags, m, mat);
+    // A release that leaves the object waiting for a click goes on with the creation.
+    const bool release = msg == MOUSE_POINT && !(flags & MOUSE_LBUTTON);
+    if (r == MAX_MOUSE_DONE && release && obj.Obj() == o && AwaitsClick(*o)) return CREATE_CONTINUE;
+    switch (r) {
         case MAX_MOUSE_CONTINUE:
             return CREATE_CONTINUE;
         case MAX_MOUSE_DONE:

@@ -21,7 +21,9 @@ enum e_MaxMouseResult : int {
 class MaxCreateMouseCallBack : public CreateMouseCallBack {
 public:
     // CREATE_CONTINUE, CREATE_STOP or CREATE_ABORT from the object's answer; a cancel or free
-    // move while the button is down first delivers the release the host left out.
+    // move while the button is down first delivers the release the host left out. While the object
+    // waits for a click (created, its tool phased, nothing built yet) a release continues and a
+    // move with the button up reaches it as a free move.
     int proc(ViewExp* vpt, int msg, int point, int flags, IPoint2 m, Matrix3& mat) override;
     BOOL StartNewCreation() override;
 

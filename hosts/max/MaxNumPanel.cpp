@@ -512,7 +512,15 @@ void MaxNumPanel::EndEditUtil()
 
 void MaxNumPanel::ResetControls()
 {
-    EachRow([](MaxControl& c, int) { c.ImportFromParamBlock(0); });
+    // A hidden row can hold the cell a visible row edits (the box's "RecT" "SizeZ" under its
+    // "Height"): the hidden rows are read first, so that the visible row's value stands.
+    const auto hidden = [](const MaxControl& c) { return dynamic_cast<const MaxHiddenDataControl*>(&c) != nullptr; };
+    EachRow([&](MaxControl& c, int) {
+        if (hidden(c)) c.ImportFromParamBlock(0);
+    });
+    EachRow([&](MaxControl& c, int) {
+        if (!hidden(c)) c.ImportFromParamBlock(0);
+    });
 }
 
 namespace {
@@ -522,6 +530,15 @@ void DirtyRows(MaxControl& row)
     row.Dirty();
     for (int i = 0; i < row.ChildCount(); ++i)
         if (auto* child = dynamic_cast<MaxControl*>(row.ChildAt(i))) DirtyRows(*child);
+}
+// Every dirty row, those in containers too, writes its value into the block.
+void WriteDirtyRows(HCell& cell)
+{
+    for (int i = 0; i < cell.ChildCount(); ++i)
+        if (auto* row = dynamic_cast<MaxControl*>(cell.ChildAt(i))) {
+            row->Refresh();
+            WriteDirtyRows(*row);
+        }
 }
 }  // namespace
 
@@ -602,6 +619,8 @@ void MaxNumPanel::RefreshEnableRows()
 
 void MaxNumPanel::AfterChange()
 {
+    // The changed rows write the block now, inside the step that the change is undone by.
+    WriteDirtyRows(*this);
     RefreshEnableRows();
     if (!HasNode()) RefreshParent();
     ModifyAndRedraw();
@@ -619,6 +638,7 @@ INT_PTR MaxNumPanel::HandleMessage(int groupIndex, TimeValue t, Window window, U
         case kCommand:
             if (code != 0 && code != 1) return 1;
             if (HandleEvent(item, t, window)) {
+                WriteDirtyRows(*this);
                 RefreshEnableRows();
                 TouchRefreshParam();
                 if (!HasNode()) RefreshParent();

@@ -94,6 +94,8 @@ public:
     void EndEditObj();
     void BeginEditUtil();
     void EndEditUtil();
+    // Every row re-reads its cell from the block, the hidden rows first: where a hidden row holds
+    // the cell of a visible one, the visible row's value stands.
     void ResetControls();
     // Every row's value into the block, outside the undo: a block made from the description holds
     // the description's defaults, which ResetControls would otherwise read into the cells.

@@ -12,12 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "core/objects/host/ArcStairObj.h"
+#include "core/objects/host/ArcsecObj.h"
 #include "core/objects/host/CylObj.h"
+#include "core/objects/host/FloorObj.h"
+#include "core/objects/host/LineRoofObj.h"
 #include "core/objects/host/LineStairObj.h"
 #include "core/objects/host/NGonRoofObj.h"
+#include "core/objects/host/PipeObj.h"
 #include "core/objects/host/RectRoofObj.h"
 #include "core/objects/host/RectStairObj.h"
 #include "core/objects/host/SphObj.h"
+#include "core/objects/host/SpiralStairObj.h"
+#include "core/objects/host/WallObj.h"
 #include "core/tools/NetTool.h"
 #include "hosts/max/MaxControlWindows.h"
 #include "hosts/max/MaxMouse.h"
@@ -116,6 +123,43 @@ protected:
         return path;
     }
 
+    // The last object's node mesh, rebuilt, as OBJ in dir/name.
+    std::string MeshNow(const std::string& name)
+    {
+        last->BuildGObj();
+        const std::string path = (dir / name).string();
+        std::ofstream(path) << MaxHost::NodeObj(last->FindNode());
+        return path;
+    }
+
+    // What a user does on the last object's open rollout: the number row of the parameter id
+    // given its value in the spinner, then the edit's enter message, which makes one undo step.
+    void TypeInRollout(int id, float value)
+    {
+        MaxControl* row = nullptr;
+        const std::function<void(HCell&)> walk = [&](HCell& cell) {
+            for (int i = 0; i < cell.ChildCount() && !row; ++i) {
+                HCell* child = cell.ChildAt(i);
+                if (auto* c = dynamic_cast<MaxControl*>(child); c && c->ParamId() == id) row = c;
+                else if (child) walk(*child);
+            }
+        };
+        walk(*last->PanelM());
+        ASSERT_NE(row, nullptr) << id;
+        HWND page = row->DialogWindow();
+        ASSERT_NE(page, nullptr) << id;  // the rollout was laid out
+        {
+            SpinnerOf spin(page, row->ItemId() + 1);
+            ASSERT_TRUE(spin) << id;
+            spin->SetValue(value, FALSE);
+        }
+        constexpr UINT kEditEnter = 0x0400 + 685;
+        const int before = maxsim::UndoSteps();
+        SendMessageW(page, kEditEnter, WPARAM(row->ItemId()), 0);
+        ASSERT_EQ(maxsim::UndoSteps(), before + 1) << id;
+        EXPECT_EQ(std::wstring(maxsim::UndoStepName(before).data()), L"Parameter changed");
+    }
+
     // The volume the OBJ's triangles enclose, from its (float) vertices in double arithmetic.
     static double ObjVolume(const std::string& path)
     {
@@ -172,52 +216,51 @@ TEST_F(MaxCreateClicks, ABoxOfTwoByThreeByFour)
     // The height row changed and the box rebuilt in one host hold, as the host's parameter map
     // writes it: 30 m³; one host undo puts 4 back (the block's records, then the rows from the
     // block), one redo 5 again.
-    const auto meshNow = [&](const char* name) {
-        last->BuildGObj();
-        const std::string path = (dir / name).string();
-        std::ofstream(path) << MaxHost::NodeObj(last->FindNode());
-        return path;
-    };
     theHold.Begin();
     SetRows(last, {{1416, 5}});
-    const std::string changed = meshNow("box5.obj");
+    const std::string changed = MeshNow("box5.obj");
     theHold.Accept(L"Parameter changed");
     EXPECT_EQ(ClosedVolumeCheck(dir, changed, 30), "closed volume-ok\n");
-    const struct {
+    struct Step {
         bool (*step)();
         float height;
         double volume;
-    } steps[] = {{&maxsim::HostUndo, 4, 24}, {&maxsim::HostRedo, 5, 30}};
-    for (const auto& s : steps) {
-        ASSERT_TRUE(s.step());
-        float stored = 0;
-        ASSERT_TRUE(last->pblock->GetValue(ParamID(1416), 0, stored, FOREVER));
-        EXPECT_EQ(stored, s.height);
-        EXPECT_EQ(ClosedVolumeCheck(dir, meshNow("box_step.obj"), s.volume), "closed volume-ok\n") << s.height;
-    }
+    };
+    const auto steps = [&](const std::vector<Step>& list) {
+        for (const Step& s : list) {
+            ASSERT_TRUE(s.step());
+            float stored = 0;
+            ASSERT_TRUE(last->pblock->GetValue(ParamID(1416), 0, stored, FOREVER));
+            EXPECT_EQ(stored, s.height);
+            EXPECT_EQ(ClosedVolumeCheck(dir, MeshNow("box_step.obj"), s.volume), "closed volume-ok\n") << s.height;
+        }
+    };
+    steps({{&maxsim::HostUndo, 4, 24}, {&maxsim::HostRedo, 5, 30}});
 
-    // Edited: the height typed into its rollout (its spinner at 6, then the edit's enter message)
-    // opens and ends one undo step and rebuilds the box to 36 m³.
+    // Edited: the height typed into its rollout opens and ends one undo step and rebuilds the box
+    // to 36 m³; the block's write belongs to that step: one host undo gives back 5 (30 m³), one
+    // redo 6 (36 m³).
     last->BeginEditParams(&ip, 0, nullptr);
-    MaxControl* height = nullptr;
-    MaxNumPanel* panel = last->PanelM();
-    for (int i = 0; i < panel->ChildCount(); ++i)
-        if (auto* c = dynamic_cast<MaxControl*>(panel->ChildAt(i)); c && c->ParamId() == 1416) height = c;
-    ASSERT_NE(height, nullptr);
-    HWND page = height->DialogWindow();
-    ASSERT_NE(page, nullptr);  // the rollout was laid out
-    {
-        SpinnerOf spin(page, height->ItemId() + 1);
-        ASSERT_TRUE(spin);
-        spin->SetValue(6.f, FALSE);
-    }
-    constexpr UINT kEditEnter = 0x0400 + 685;
-    const int before = maxsim::UndoSteps();
-    SendMessageW(page, kEditEnter, WPARAM(height->ItemId()), 0);
-    EXPECT_EQ(maxsim::UndoSteps(), before + 1);
-    EXPECT_EQ(std::wstring(maxsim::UndoStepName(before).data()), L"Parameter changed");
-    EXPECT_EQ(ClosedVolumeCheck(dir, meshNow("box6.obj"), 36), "closed volume-ok\n");
+    TypeInRollout(1416, 6);
+    EXPECT_EQ(ClosedVolumeCheck(dir, MeshNow("box6.obj"), 36), "closed volume-ok\n");
+    steps({{&maxsim::HostUndo, 5, 30}, {&maxsim::HostRedo, 6, 36}});
     last->EndEditParams(&ip, 0, nullptr);
+}
+
+// The box's hidden row of its tool's "SizeZ" holds the cell its visible "Height" edits: read
+// back from the block (as after a host undo), the visible row's value stands.
+TEST_F(MaxCreateClicks, TheVisibleHeightStandsOverTheHiddenRowOfItsCell)
+{
+    const std::string obj = Create(BoxObj::kShortKey, {{1352, 1}, {1415, 1}, {1416, 4}}, Drag(0, 0, 2, 3), "box");
+    ASSERT_EQ(ClosedVolumeCheck(dir, obj, 24), "closed volume-ok\n");
+    // As the host's parameter map writes a spinner tied to its parameter: the visible row's
+    // parameter alone.
+    last->pblock->SetValue(ParamID(1416), 0, 7.f);
+    last->SyncFromParamBlock();
+    last->BuildGObj();
+    const std::string seven = (dir / "box7.obj").string();
+    std::ofstream(seven) << MaxHost::NodeObj(last->FindNode());
+    EXPECT_EQ(ClosedVolumeCheck(dir, seven, 42), "closed volume-ok\n");
 }
 
 // A cylinder about the origin of radius 1 (centre, then a point on the circle), 2 high, "Sides"
@@ -267,41 +310,220 @@ TEST_F(MaxCreateClicks, OthersDrawnByADragAreClosed)
     }
 }
 
-// A line stair along (0, 0) -> (3, 0) of height 1.5: the first click creates it, the second
-// goes through the command mode's call-back, a right click ends the chain.
-TEST_F(MaxCreateClicks, ALineStairAlongThreeMetresOfHeightOneAndAHalf)
+// The clicks of a chain of points: for each a move with the button up (the host's moves between
+// the clicks of a creation), a press and a release.
+std::vector<Click> Chain(const std::vector<std::array<double, 2>>& points)
+{
+    std::vector<Click> clicks{{MOUSE_FREEMOVE, 0, points.at(0)[0], points.at(0)[1]}};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto [x, y] = points[i];
+        if (i > 0) clicks.push_back({MOUSE_MOVE, 0, (points[i - 1][0] + x) / 2, (points[i - 1][1] + y) / 2});
+        clicks.push_back({MOUSE_POINT, MOUSE_LBUTTON, x, y});
+        clicks.push_back({MOUSE_POINT, 0, x, y});
+    }
+    return clicks;
+}
+
+// An arc drawn by press, drag and release, then a click for its end; a spiral stair by three
+// clicks (centre, radius, angle). Their creations go on through the releases and moves that
+// leave them nothing to build and end at the click that completes them.
+TEST_F(MaxCreateClicks, ArcsAndSpiralsTakeTheClicksThatCompleteThem)
+{
+    std::vector<Click> arc = Drag(0, 0, 2, 0);  // centre at the origin, radius 2 along +x
+    arc.push_back({MOUSE_MOVE, 0, 1, 1});
+    arc.push_back({MOUSE_POINT, MOUSE_LBUTTON, 0, 2});  // the end a quarter turn on
+    arc.push_back({MOUSE_POINT, 0, 0, 2});
+    const struct {
+        const char* name;
+        unsigned long long key;
+        std::vector<RowSet> rows;
+        std::vector<Click> clicks;
+        double volume;  // 0: only the one its vertices enclose
+    } cases[] = {
+        // ArcTool "Mode" 1348 angle, "DepthType" 1413 3D, "Depth" 1414, "Sides" 1356: the
+        // 4-segment pie of radius 2 over a quarter turn, 2 sin(pi/8) 2^2 m² by 1 m.
+        {"arc_section", ArcsecObj::kShortKey, {{1348, 2}, {1413, 1}, {1414, 1}, {1356, 4}}, arc, 3.0614674589207183},
+        // ArcTool "Mode" 1336 angle, "DepthType" 1472 3D, "Height" 1317.
+        {"arc_stair", ArcStairObj::kShortKey, {{1336, 2}, {1472, 1}, {1317, 1.5}}, arc, 0},
+        // "DepthType" 1526 3D, "Height" 1328.
+        {"spiral_stair", SpiralStairObj::kShortKey, {{1526, 1}, {1328, 1.5}}, Chain({{0, 0}, {2, 0}, {0, 2}}), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> answers;
+        const std::string obj = Create(c.key, c.rows, c.clicks, c.name, &answers);
+        ASSERT_FALSE(obj.empty());
+        std::vector<int> want(c.clicks.size() - 1, CREATE_CONTINUE);
+        want.push_back(CREATE_STOP);
+        EXPECT_EQ(answers, want);
+        EXPECT_FALSE(MaxCreateMouseCallBack::Get()->StartNewCreation());
+        EXPECT_GT(AssimpFaces(obj), 0);
+        const double v = ObjVolume(obj);
+        EXPECT_GT(v, 0);
+        EXPECT_EQ(ClosedVolumeCheck(dir, obj, v), "closed volume-ok\n");
+        // The host mesh holds floats.
+        if (c.volume > 0) {
+            EXPECT_NEAR(v, c.volume, 1e-6);
+        }
+    }
+}
+
+// A right click while the arc waits for its end ends the creation, ready for a new one; the arc
+// builds nothing.
+TEST_F(MaxCreateClicks, ARightClickBeforeTheArcsEndEndsItsCreation)
+{
+    std::vector<Click> clicks = Drag(0, 0, 2, 0);
+    clicks.push_back({MOUSE_MOVE, 0, 1, 1});
+    clicks.push_back({MOUSE_PROPCLICK, 0, 1, 1});
+    std::vector<int> answers;
+    const std::string obj =
+        Create(ArcsecObj::kShortKey, {{1348, 2}, {1413, 1}, {1414, 1}, {1356, 4}}, clicks, "arc_cancelled", &answers);
+    ASSERT_FALSE(obj.empty());
+    std::vector<int> want(clicks.size() - 1, CREATE_CONTINUE);
+    want.push_back(CREATE_STOP);
+    EXPECT_EQ(answers, want);
+    EXPECT_EQ(scene->FocusChoice(), nullptr);
+    EXPECT_TRUE(last->GObjM().IsEmpty());
+}
+
+// Chains of two points from their clicks: the first release leaves one point and the creation
+// goes on, the second ends it; each closed with its volume.
+TEST_F(MaxCreateClicks, ChainsOfTwoPointsFromTheirClicks)
+{
+    const struct {
+        const char* name;
+        unsigned long long key;
+        std::vector<RowSet> rows;
+        double length;
+        double volume;  // 0: only the one its vertices enclose
+    } cases[] = {
+        // "Width" 1352, "Height" 1349, "DepthType" 1404 3D, "Side" 1355 Center: 4 x 0.3 x 2.5.
+        {"wall", WallObj::kShortKey, {{1352, 0.3}, {1349, 2.5}, {1404, 1}, {1355, 2}}, 4, 3.0},
+        // "ShapeType" 1356 Square, "Width" 1353, "Mode" 1346 Line: 0.2 x 0.2 by 4.
+        {"pipe", PipeObj::kShortKey, {{1356, 0}, {1353, 0.2}, {1346, 0}}, 4, 0.16},
+        // "Type" 1355 Gabled, "Slope" 1352 45 degrees on screen, "Side" 1341 Center, "Width"
+        // 1338: a ridge 1 high over 2, 4 long.
+        {"line_roof", LineRoofObj::kShortKey, {{1355, 0}, {1352, 45}, {1341, 2}, {1338, 2}}, 4, 4.0},
+        // "DepthType" 1488 3D, "Height" 1326.
+        {"line_stair", LineStairObj::kShortKey, {{1488, 1}, {1326, 1.5}}, 3, 0},
+    };
+    // One row of each typed into its rollout: the object rebuilt, one host undo gives the old
+    // mesh back, one redo the new.
+    const struct {
+        int id;
+        float value;
+        double volume;  // 0: only another one than before
+    } typed[] = {{1349, 3, 3.6}, {1353, 0.3f, 0.36}, {1338, 4, 16}, {1326, 3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> answers;
+        const std::string obj = Create(c.key, c.rows, Chain({{0, 0}, {c.length, 0}}), c.name, &answers);
+        ASSERT_FALSE(obj.empty());
+        EXPECT_EQ(answers, (std::vector<int>{CREATE_CONTINUE, CREATE_CONTINUE, CREATE_CONTINUE, CREATE_CONTINUE,
+                                             CREATE_CONTINUE, CREATE_STOP}));
+        EXPECT_FALSE(MaxCreateMouseCallBack::Get()->StartNewCreation());
+        EXPECT_GT(AssimpFaces(obj), 0);
+        const double v = ObjVolume(obj);
+        EXPECT_GT(v, 0);
+        EXPECT_EQ(ClosedVolumeCheck(dir, obj, v), "closed volume-ok\n");
+        if (c.volume > 0) {
+            EXPECT_NEAR(v, c.volume, 1e-6);
+        }
+
+        const auto& t = typed[&c - cases];
+        last->BeginEditParams(&ip, 0, nullptr);
+        TypeInRollout(t.id, t.value);
+        const std::string edited = MeshNow(std::string(c.name) + "_typed.obj");
+        const double w = ObjVolume(edited);
+        EXPECT_EQ(ClosedVolumeCheck(dir, edited, w), "closed volume-ok\n");
+        if (t.volume > 0) {
+            EXPECT_NEAR(w, t.volume, 1e-6);
+        } else {
+            EXPECT_GT(std::fabs(w - v), 1e-3);
+        }
+        for (const auto& [step, want] : {std::pair{&maxsim::HostUndo, v}, {&maxsim::HostRedo, w}}) {
+            ASSERT_TRUE(step());
+            EXPECT_NEAR(ObjVolume(MeshNow(std::string(c.name) + "_step.obj")), want, 1e-9);
+        }
+        last->EndEditParams(&ip, 0, nullptr);
+    }
+}
+
+// A line stair along (0, 0) -> (3, 0) of height 1.5 from its clicks; edited, a click at (3, 2)
+// through the command mode's call-back adds a third point, a right click ends the chain.
+TEST_F(MaxCreateClicks, ALineStairAlongThreeMetresGoesOnInTheCommandMode)
 {
     // "DepthType" 1488 3D, "Height" 1326.
-    std::vector<int> answers;
     const std::string first =
-        Create(LineStairObj::kShortKey, {{1488, 1}, {1326, 1.5}},
-               {{MOUSE_FREEMOVE, 0, 0, 0}, {MOUSE_POINT, MOUSE_LBUTTON, 0, 0}, {MOUSE_POINT, 0, 0, 0}}, "line_stair0",
-               &answers);
+        Create(LineStairObj::kShortKey, {{1488, 1}, {1326, 1.5}}, Chain({{0, 0}, {3, 0}}), "line_stair");
     ASSERT_FALSE(first.empty());
+    const double before = ObjVolume(first);
+    EXPECT_EQ(ClosedVolumeCheck(dir, first, before), "closed volume-ok\n");
     HWND hwnd = reinterpret_cast<HWND>(0x51);
     maxsim::SetViewExp(hwnd, &view);
     last->BeginEditParams(&ip, 0, nullptr);
     MaxMouseCallBack* cb = MaxMouseCallBack::Get();
-    const Click more[] = {{MOUSE_FREEMOVE, 0, 1.5, 0}, {MOUSE_POINT, MOUSE_LBUTTON, 3, 0}, {MOUSE_POINT, 0, 3, 0}};
     auto& stair = static_cast<LineStairObj&>(last->GObjM());
     ASSERT_NE(stair.ToolP(), nullptr);
-    EXPECT_EQ(stair.ToolP()->PointCount(), 1);
-    for (const Click& c : more) answers.push_back(cb->proc(hwnd, c.msg, 0, c.flags, Pixel(c.x, c.y)));
-    // The creation call-back's answers, then the command mode's (1: taken).
-    EXPECT_EQ(answers, (std::vector<int>{CREATE_CONTINUE, CREATE_CONTINUE, CREATE_STOP, 1, 1, 1}));
     EXPECT_EQ(stair.ToolP()->PointCount(), 2);
+    std::vector<int> answers;
+    // In a command mode the host moves the mouse between clicks as free moves.
+    const Click more[] = {{MOUSE_FREEMOVE, 0, 3, 1}, {MOUSE_POINT, MOUSE_LBUTTON, 3, 2}, {MOUSE_POINT, 0, 3, 2}};
+    for (const Click& c : more) answers.push_back(cb->proc(hwnd, c.msg, 0, c.flags, Pixel(c.x, c.y)));
+    EXPECT_EQ(answers, (std::vector<int>{1, 1, 1}));  // taken
+    EXPECT_EQ(stair.ToolP()->PointCount(), 3);
     last->BuildGObj();
-    const std::string obj = (dir / "line_stair.obj").string();
+    const std::string obj = (dir / "line_stair3.obj").string();
     std::ofstream(obj) << MaxHost::NodeObj(last->FindNode());
-    // The right click ends the chain.
-    EXPECT_EQ(cb->proc(hwnd, MOUSE_PROPCLICK, 0, 0, Pixel(3, 0)), 0);
+    EXPECT_EQ(cb->proc(hwnd, MOUSE_PROPCLICK, 0, 0, Pixel(3, 2)), 0);
     last->EndEditParams(&ip, 0, nullptr);
-    // A chain object built while its chain is drawn (the wall's path) leaves no faces in the host
-    // mesh yet: the mesh checks wait for that path.
-    if (AssimpFaces(obj) <= 0) GTEST_SKIP() << "a chain object's host mesh holds no faces yet";
     const double v = ObjVolume(obj);
-    EXPECT_GT(v, 0);
+    EXPECT_GT(v, before);
     EXPECT_EQ(ClosedVolumeCheck(dir, obj, v), "closed volume-ok\n");
+}
+
+// A floor under the wall drawn from (0, 0) to (4, 0) (0.3 wide, centred, 2.5 high), the wall
+// selected: a click makes the wall its parent and the floor builds a 3D slab 0.2 thick under it,
+// closed, 0.24 m³; "Count" 2 gives twice the slabs.
+TEST_F(MaxCreateClicks, AFloorUnderTheDrawnWall)
+{
+    const std::string wall =
+        Create(WallObj::kShortKey, {{1352, 0.3}, {1349, 2.5}, {1404, 1}, {1355, 2}}, Chain({{0, 0}, {4, 0}}), "wall");
+    ASSERT_FALSE(wall.empty());
+    INode* wallNode = last->FindNode();
+    Wrap* wallWrap = last->GObjM().m_wrap.Obj();
+    ASSERT_NE(wallWrap, nullptr);
+    GetCOREInterface()->SelectNode(wallNode);
+    const struct {
+        int count;
+        int faces;
+        double volume;
+    } cases[] = {{1, 12, 0.24}, {2, 24, 0.48}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        // "AutoParentOpt" "Mode" 1396 selected, "Count" 1389, "Mode2D3D" 1383 3D, "Thickness" 1380.
+        std::vector<int> answers;
+        const std::string obj =
+            Create(FloorObj::kShortKey, {{1396, 1}, {1389, double(c.count)}, {1383, 1}, {1380, 0.2}}, Chain({{2, 0}}),
+                   "floor", &answers);
+        ASSERT_FALSE(obj.empty());
+        EXPECT_EQ(answers, (std::vector<int>{CREATE_CONTINUE, CREATE_CONTINUE, CREATE_STOP}));
+        // Both ways through the wraps: the floor's parent is the wall's wrap, the wall's children
+        // hold the floor's.
+        EXPECT_EQ(last->FindNode()->GetParentNode(), wallNode);
+        Wrap* floorWrap = last->GObjM().m_wrap.Obj();
+        ASSERT_NE(floorWrap, nullptr);
+        EXPECT_EQ(floorWrap->ParentSL().Obj(), wallWrap);
+        Container<SSlave<Wrap>> children;
+        wallWrap->ChildrenSL(children);
+        bool listed = false;
+        for (int i = 0; i < children.Count(); ++i) listed = listed || (children[i] && children[i]->Obj() == floorWrap);
+        EXPECT_TRUE(listed);
+        EXPECT_EQ(AssimpFaces(obj), c.faces);
+        const double v = ObjVolume(obj);
+        EXPECT_EQ(ClosedVolumeCheck(dir, obj, v), "closed volume-ok\n");
+        EXPECT_NEAR(v, c.volume, 1e-6);
+    }
 }
 
 }  // namespace

@@ -762,6 +762,8 @@ TEST_F(MaxObjectPanels, RangesThroughTheRows)
 TEST_F(MaxObjectPanels, AtACentimetrePerUnitTheWallsWidthShowsSystemUnits)
 {
     ASSERT_EQ(LibShutdown(), 1);
+    // The record's defaults, not the options an earlier test saved.
+    RemoveUserFolder();
     maxsim::SetMasterScale(0.01);
     MaxUnload();
     MaxLoad();

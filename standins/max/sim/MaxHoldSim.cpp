@@ -114,7 +114,8 @@ bool HostRedo()
     if (H().redo.empty()) return false;
     Step s = H().redo.back();
     H().redo.pop_back();
-    for (auto it = s.records.rbegin(); it != s.records.rend(); ++it) (*it)->Redo();
+    // Redone in the order they were held: the last write of a value is the one that stands.
+    for (RestoreObj* r : s.records) r->Redo();
     H().undo.push_back(s);
     BroadcastNotification(NOTIFY_SCENE_REDO, nullptr);
     return true;

@@ -163,4 +163,31 @@ TEST(MaxSim, ABlockComesBackFromItsSavedValues)
     }
 }
 
+// Two writes of one parameter in one step: the undo gives back the value before the step, the
+// redo the last one written.
+TEST(MaxSim, AStepsWritesUndoToTheFirstValueAndRedoToTheLast)
+{
+    maxsim::ResetHold();
+    ParamBlockDesc2 desc(3, L"held");
+    desc.AddParam(ParamID(10), L"f", TYPE_FLOAT, 0, 0, p_end);
+    IParamBlock2 block(desc);
+    block.SetValue(ParamID(10), 0, 1.f);
+    theHold.Begin();
+    block.SetValue(ParamID(10), 0, 2.f);
+    block.SetValue(ParamID(10), 0, 3.f);
+    theHold.Accept(L"two writes");
+    ASSERT_EQ(maxsim::UndoSteps(), 1);
+    const struct {
+        bool (*step)();
+        float value;
+    } steps[] = {{&maxsim::HostUndo, 1}, {&maxsim::HostRedo, 3}, {&maxsim::HostUndo, 1}};
+    for (const auto& s : steps) {
+        ASSERT_TRUE(s.step());
+        float v = 0;
+        ASSERT_TRUE(block.GetValue(ParamID(10), 0, v, FOREVER));
+        EXPECT_EQ(v, s.value);
+    }
+    maxsim::ResetHold();
+}
+
 }  // namespace
