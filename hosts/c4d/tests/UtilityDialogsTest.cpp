@@ -1,8 +1,8 @@
 // The join, explode, six cut, quad UV, edge-to-stair, rectangle UV, random UV and cell version test
 // utilities driven in the host as a user drives them: each tool made active, its dialog laid out,
 // rows set through dialog commands (each one closed undo step), the enabling of the conditional
-// rows, the cut options shared by two cuts, the knife and the random UV applied to selected host
-// meshes, and the cell version test's button.
+// rows, the cut options shared by two cuts, the knife, the quad UV and the random UV applied to
+// selected host meshes, and the cell version test's button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,10 +23,16 @@
 #include "core/edit/UVUtil.h"
 #include "core/gx/panel/PanGroupControl.h"
 #include "core/gx/panel/PanHostControl.h"
+#include "core/mesh/QuadPolygon.h"
 #include "core/objects/EdgToStairUtil.h"
 #include "core/options/Opt.h"
 #include "core/options/OptionCells.h"
+#include "core/scene/EventPick.h"
+#include "core/scene/GObj.h"
+#include "core/scene/Scene.h"
+#include "core/scene/Ucs.h"
 #include "core/tools/HCellVerTestUtil.h"
+#include "core/tools/QuadTool.h"
 #include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dEnumControl.h"
 #include "hosts/c4d/C4dLanguage.h"
@@ -588,4 +594,76 @@ TEST_F(C4dUtilityDialogs, TestNowRunsTheCellVersionTestOnce)
     EXPECT_GT(offered, 30);
     EXPECT_EQ(verTest, 0);
     DeleteHostObj(choice);
+}
+
+// The quad UV utility with the UCS picked on the first of two quads in a row and its grid the two
+// quads (as its quad tool leaves them after the pick and one grow): "Stretch U" and "Stretch V"
+// checked in its dialog map the grid to the host's UVs, U from 0 to 1 along the row.
+TEST_F(C4dUtilityDialogs, QuadUVStretchesTheGridFromZeroToOne)
+{
+    PolygonObject* poly = PolygonObject::Alloc(6, 2);
+    const Vector pts[6] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 0, 1}, {1, 0, 1}, {2, 0, 1}};
+    std::copy(pts, pts + 6, poly->GetPointW());
+    poly->GetPolygonW()[0] = CPolygon{0, 3, 4, 1};
+    poly->GetPolygonW()[1] = CPolygon{1, 4, 5, 2};
+    poly->SetName(String("row"));
+    doc->InsertObject(poly, nullptr, nullptr);
+    doc->SetActiveObject(poly, SELECTION_NEW);
+    *OptionItem("SnapData", "Mode")->IntM() = 1;
+    Open(kQuadUVId);
+    Click({5, 0, 5});
+    auto* util = dynamic_cast<QuadUVUtil*>(tool->UtilM());
+    ASSERT_NE(util, nullptr);
+    scene->SyncAll();
+    ASSERT_EQ(scene->HostWrapsC().Count(), 1);
+    Wrap* wrap = const_cast<Wrap*>(scene->HostWrapsC()[0]);
+    SSlave<GObj> snap = wrap->EditMeshM().SnapObjDefer();
+    ASSERT_TRUE(snap.Obj());
+    ASSERT_EQ(snap->m_polys.pols.Count(), 2);
+    QuadTool& quads = *util->ToolP();
+    ASSERT_TRUE(quads.grid.Alloc(2, 1));
+    for (int j = 0; j < 2; ++j) {
+        auto* cell = new QuadPolygon<double>();
+        cell->pol = j;
+        const DynamicArray<int>& chain = snap->m_polys.pols[j]->chain;
+        // Corner 0 to 1 along the row (+x), 1 to 2 across it (the core's z is the host's -z).
+        const Vec3<double> want[4] = {Vec3<double>(j, 0, 0), Vec3<double>(j + 1, 0, 0), Vec3<double>(j + 1, 0, -1),
+                                      Vec3<double>(j, 0, -1)};
+        for (int i = 0; i < chain.m_count; ++i) {
+            cell->loopPnts.Add(chain[i], chain.m_count);
+            cell->loopPolPos.Add(i, chain.m_count);
+            const Vec3<double>& at = snap->m_polys.pnts.pos[chain[i]];
+            for (int k = 0; k < 4; ++k)
+                if ((at - want[k]).Length() < 1e-12) cell->corn[k] = i;
+        }
+        quads.grid.Set(j, 0, cell);
+    }
+    quads.WorkUcsM()->m_pick.SetObj(new WrapPick(PolPick<double>(0, -1, -1, PolPick<double>::kNoT), wrap->Handle()));
+    SetBool("Stretch V", true);
+    SetBool("Stretch U", true);
+    EXPECT_FALSE(StepOpen());
+
+    auto* out = dynamic_cast<PolygonObject*>(doc->GetFirstObject());
+    ASSERT_NE(out, nullptr);
+    double lo = 1e9, hi = -1e9;
+    int uvs = 0;
+    for (BaseTag* t = out->GetFirstTag(); t; t = t->GetNext()) {
+        if (t->GetType() != Tuvw) continue;
+        for (Int32 j = 0; j < t->GetDataCount(); ++j) {
+            const UVWStruct s = t->GetSlow(j);
+            const CPolygon& c = out->GetPolygonR()[j];
+            const Vector uv[4] = {s.a, s.b, s.c, s.d};
+            const Int32 corner[4] = {c.a, c.b, c.c, c.d};
+            for (int k = 0; k < (c.c == c.d ? 3 : 4); ++k) {
+                lo = std::min(lo, uv[k].x), hi = std::max(hi, uv[k].x), ++uvs;
+                // Stretched both ways: U is x / 2 along the row, V runs once across it.
+                const Vector& p = out->GetPointR()[corner[k]];
+                EXPECT_NEAR(uv[k].x, p.x / 2, 1e-9) << j << " " << k;
+                EXPECT_NEAR(std::fabs(uv[k].y - 0.5), 0.5, 1e-9) << j << " " << k;
+            }
+        }
+    }
+    ASSERT_GT(uvs, 0);
+    EXPECT_NEAR(lo, 0, 1e-9);
+    EXPECT_NEAR(hi, 1, 1e-9);
 }
