@@ -34,10 +34,12 @@
 #include "core/tools/HCellVerTestUtil.h"
 #include "core/tools/QuadTool.h"
 #include "hosts/c4d/C4dChoiceTool.h"
+#include "hosts/c4d/C4dDblControl.h"
 #include "hosts/c4d/C4dEnumControl.h"
 #include "hosts/c4d/C4dLanguage.h"
 #include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/C4dUtilObj.h"
+#include "hosts/c4d/C4dValueControls.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
 #include "standins/c4d/C4dDialogs.h"
@@ -67,6 +69,13 @@ ObjPanelControl* Row(HCell& parent, const char* label)
 
 // The cell of the options tree's item group at name.
 Tag* OptionItem(const char* group, const char* name) { return g_opt->OptionTag(group, name); }
+
+// A whole-number or yes-no cell's value as a number.
+int Whole(const Tag* tag)
+{
+    if (const auto* b = tag ? dynamic_cast<const BoolCell*>(tag->Value()) : nullptr) return b->Value() ? 1 : 0;
+    return tag ? tag->Int() : -1;
+}
 
 double Real(const Tag* tag)
 {
@@ -221,8 +230,12 @@ TEST_F(C4dUtilityDialogs, EachDialogsRowEditsItsCell)
         ASSERT_NE(tag, nullptr);
         if (c.kind == kReal) {
             EXPECT_DOUBLE_EQ(Real(tag), c.stored);
+            // The field shows the value as stored (limited to the row's range).
+            Float shown = 0;
+            EXPECT_TRUE(dialog->GetFloat(row->ItemId(), shown));
+            EXPECT_DOUBLE_EQ(shown, c.stored);
         } else {
-            EXPECT_EQ(tag->Int() != 0 ? (c.kind == kBool ? 1 : tag->Int()) : 0, int(c.stored));
+            EXPECT_EQ(Whole(tag), int(c.stored));
         }
         EXPECT_EQ(scene->UndoC()->BegunCount(), steps + 1);
         EXPECT_EQ(LastStep(), "C4dPan");
@@ -666,4 +679,66 @@ TEST_F(C4dUtilityDialogs, QuadUVStretchesTheGridFromZeroToOne)
     ASSERT_GT(uvs, 0);
     EXPECT_NEAR(lo, 0, 1e-9);
     EXPECT_NEAR(hi, 1, 1e-9);
+}
+
+namespace {
+// The value rows of a panel, depth first (check boxes, whole numbers, reals, choices as tabs).
+void ValueRows(HCell& parent, std::vector<ObjPanelControl*>& out)
+{
+    for (int i = 0; i < parent.ChildCount(); ++i) {
+        auto* row = dynamic_cast<ObjPanelControl*>(parent.ChildAt(i));
+        if (!row) continue;
+        if (dynamic_cast<C4dBoolControl*>(row) || dynamic_cast<C4dIntControl*>(row) ||
+            dynamic_cast<C4dDblControl*>(row) || dynamic_cast<C4dEnumControl*>(row))
+            out.push_back(row);
+        ValueRows(*row, out);
+    }
+}
+}  // namespace
+
+// Every value row of every one of these dialogs: the value the user sets through the dialog is
+// the value of the cell it is bound to, each change one closed step.
+TEST_F(C4dUtilityDialogs, EveryValueRowOfEveryDialogEditsItsCell)
+{
+    const Int32 ids[] = {kJoinId,    kExplodeId, kArcCutId,     kRectCutId, kPointCutId, kKnifeId,  kCircCutId,
+                         kLineCutId, kQuadUVId,  kEdgToStairId, kRectUVId,  kRandUVId,   kVerTestId};
+    for (Int32 id : ids) {
+        SCOPED_TRACE(id);
+        Open(id);
+        std::vector<ObjPanelControl*> rows;
+        ValueRows(Panel(), rows);
+        for (ObjPanelControl* row : rows) {
+            const std::string what =
+                std::string(row->FullKey()) + " '" + row->Label().Text() + "' " + row->Path().m_text.Text();
+            SCOPED_TRACE(what);
+            const auto* bound = dynamic_cast<const PanTagControl*>(row);
+            Tag* tag = bound ? bound->ConnectorC().EffectiveTagP() : nullptr;
+            ASSERT_NE(tag, nullptr);
+            const Int32 gadget = row->ItemId();
+            if (dynamic_cast<C4dBoolControl*>(row)) {
+                const bool on = Whole(tag) == 0;
+                ASSERT_TRUE(dialog->SetBool(gadget, on, false));
+                EXPECT_TRUE(dialog->Command(gadget, BaseContainer()));
+                EXPECT_EQ(Whole(tag), on ? 1 : 0);
+            } else if (auto* n = dynamic_cast<C4dIntControl*>(row)) {
+                const Int32 v = n->Minimum() + 2;
+                ASSERT_TRUE(dialog->SetInt32(gadget, v));
+                EXPECT_TRUE(dialog->Command(gadget, BaseContainer()));
+                EXPECT_EQ(Whole(tag), v);
+            } else if (auto* d = dynamic_cast<C4dDblControl*>(row)) {
+                const double v = d->Minimum() >= 0 ? std::min(0.5, d->Maximum()) : -0.5;
+                ASSERT_TRUE(dialog->SetFloat(gadget, v, -1e300, 1e300, 1, 0, -1e300, 1e300, false, false));
+                EXPECT_TRUE(dialog->Command(gadget, BaseContainer()));
+                EXPECT_DOUBLE_EQ(Real(tag), v);
+            } else if (auto* e = dynamic_cast<C4dEnumControl*>(row)) {
+                QuickTabCustomGui* tabs = e->QuickTab();
+                if (!tabs) continue;
+                const int item = e->Texts().m_count - 1;
+                for (int i = 0; i < e->Texts().m_count; ++i) tabs->Select(i, i == item);
+                EXPECT_TRUE(dialog->Command(gadget, BaseContainer()));
+                EXPECT_EQ(Whole(tag), item);
+            }
+            EXPECT_FALSE(StepOpen());
+        }
+    }
 }
