@@ -14,6 +14,7 @@
 #include "core/options/commands/SupportCommands.h"
 #include "core/scene/CleanupCmd.h"
 #include "core/scene/panel/SceneHooks.h"
+#include "core/tools/HCellVerTestUtil.h"
 #include "hosts/c4d/C4Options.h"
 #include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dElements.h"
@@ -129,6 +130,17 @@ LibElementsFactory s_previousLibElements = nullptr;
 const char* s_previousForum = nullptr;
 const char* s_previousSupport = nullptr;
 Elements* MakeLibC4dElements() { return new (std::nothrow) C4dElements(); }
+// The cell version test's sample folder before the start (the user's folder of this build while
+// the plug-in runs, never the plug-in's own folder).
+Path<char> s_previousSamples;
+void InstallSampleFolder()
+{
+    Path<char> folder;
+    SysIO* io = sys.ObjDefer();
+    if (!io || !io->PathToUsersOstrafenPlatfVerDir(folder, true)) return;
+    folder.JoinPath("hcell_samples");
+    s_previousSamples = HCellVerTestUtil::SetSampleFolder(folder);
+}
 }  // namespace
 
 Bool PluginStart()
@@ -159,6 +171,7 @@ Bool PluginStart()
 
     CreateC4dPluginDescTable();
     PluginDesc::StartUp();
+    InstallSampleFolder();
     ScnCmd::SetExecuteHook(&C4dScene::ExecuteSceneCommand);
     RegisterMessagePlugin(kMessageObjId, String(""), 0, NewHostObj<MessageObj>());
     if (!C4dGxRegisterCustomGui()) return false;
@@ -212,6 +225,8 @@ void PluginEnd()
     ObjPanel::SetFactory(nullptr);
     ObjPanel::SetSceneHooks(s_previousPanelHooks);
     ParameterMap::ExportToHAndCpp();
+    HCellVerTestUtil::SetSampleFolder(s_previousSamples);
+    s_previousSamples = Path<char>();
     SetLibElementsFactory(s_previousLibElements);
     WebSupportCmd::SetAddress(s_previousSupport);
     WebForumCmd::SetAddress(s_previousForum);

@@ -8,7 +8,8 @@
 void AddEdgToStairUtilRows(ObjPanel& panel)
 {
     StepsOpt::AddStepsPanel(panel, false, false);
-    // The 3ds Max rollout keeps its title enabled.
+    // The 3ds Max rollout and the Cinema 4D group keep their title enabled.
     const SysIO* io = sys.ObjDefer();
-    panel.AddGroup(TagPath(), io && io->HostBuild() == SysIO::HostBuild_Max, RowLabel("Tool"), true);
+    const bool keep = io && (io->HostBuild() == SysIO::HostBuild_Max || io->HostBuild() == SysIO::HostBuild_Cinema4D);
+    panel.AddGroup(TagPath(), keep, RowLabel("Tool"), true);
 }

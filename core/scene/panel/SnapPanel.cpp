@@ -196,14 +196,14 @@ void Ucs::AddSnapPanel(ObjPanel& panel, bool open, bool ucsCorner)
 
     panel.BeginHGroup();
     rows.Bool(SnapOpt::kGrid, "Grid", When(SnapEnableIf::kModeNotOff));
-    panel.AddDblControl(rows.Path(SnapOpt::kGridUnit), e_UnitType_Distance, gridUnit, LWMakeString(""),
+    panel.AddDblControl(rows.Path(SnapOpt::kGridUnit), e_UnitType_Distance, gridUnit, "",
                         When(SnapEnableIf::kModeAutoAndGrid));
     panel.EndHGroup();
     panel.BeginHGroup();
     rows.Bool(SnapOpt::kAngleCtrl, "Angle <ctrl>", Always());
-    panel.AddDblControl(rows.Path(SnapOpt::kAngleVal), e_UnitType_Angle, angle, LWMakeString(""), Always());
+    panel.AddDblControl(rows.Path(SnapOpt::kAngleVal), e_UnitType_Angle, angle, "", Always());
     panel.EndHGroup();
-    panel.AddEnumControl(rows.Path(SnapOpt::kAngleVal), e_EnumControlType_Buttons, presets, LWMakeString(""), Always());
+    panel.AddEnumControl(rows.Path(SnapOpt::kAngleVal), e_EnumControlType_Buttons, presets, "", Always());
 
     panel.BeginHGroup();
     rows.Bool(SnapOpt::kSurf, "Surf", Always());

@@ -38,8 +38,7 @@ void ArcTool::AddArcPanel(ObjPanel& panel, bool withDepth)
     ToolStepPath(path, kModeRow);
     panel.AddTagPath(path, 1);
     panel.AddEnumControl(path, e_EnumControlType_List,
-                         PanStrItems{LabelString("3 point"), LabelString("Tangent"), LabelString("Angle")},
-                         LabelString(""), always);
+                         PanStrItems{LabelString("3 point"), LabelString("Tangent"), LabelString("Angle")}, "", always);
 
     ToolStepPath(path, kCenterRow);
     panel.AddTagPath(path, 1);
@@ -60,8 +59,7 @@ void ArcTool::AddArcPanel(ObjPanel& panel, bool withDepth)
     if (!withDepth) return;
     ToolDepthTypePath(path);
     panel.AddTagPath(path, 1);
-    panel.AddEnumControl(path, e_EnumControlType_List, PanStrItems{LabelString("2D"), LabelString("3D")},
-                         LabelString(""), always);
+    panel.AddEnumControl(path, e_EnumControlType_List, PanStrItems{LabelString("2D"), LabelString("3D")}, "", always);
 
     DblParamCell depth;
     depth.IniRatio(0.0, 0.0, DBL_MAX);

@@ -1,6 +1,5 @@
 // The cell version test utility's panel description: its own tag root and the "Test now!" button.
 #include "core/cell/requests/ScriptCell.h"
-#include "core/foundation/Language.h"
 #include "core/foundation/SysIO.h"
 #include "core/tools/HCellVerTestUtil.h"
 #include "core/tools/panel/ToolPanels.h"
@@ -15,10 +14,10 @@ void AddHCellVerTestUtilRows(ObjPanel& panel)
     root.AddItem(HCellVerTestUtil::kShortKey, -1, 0, "");
     root.SetStringPath("HCellVerTestUtil", HCellVerTestUtil::kShortKey);
     const ScriptCell script{HCellVerTestUtil_ExecuteTest()};
-    // The 3ds Max rollout "Testing"; its texts stay English there.
+    // The 3ds Max rollout and the Cinema 4D group "Testing"; a developer tool's texts stay English.
     const SysIO* io = sys.ObjDefer();
-    const bool max = io && io->HostBuild() == SysIO::HostBuild_Max;
-    if (max) panel.AddGroup(TagPath(), true, "Testing", true);
-    panel.AddTagPath(root, 4);
-    panel.AddBtnControl(root, script, max ? "Test now!" : LWMakeString("Test now!"), ConditionWrapper());
+    if (io && (io->HostBuild() == SysIO::HostBuild_Max || io->HostBuild() == SysIO::HostBuild_Cinema4D))
+        panel.AddGroup(TagPath(), true, "Testing", true);
+    panel.AddTagPath(root, 1);
+    panel.AddBtnControl(root, script, "Test now!", ConditionWrapper());
 }

@@ -38,8 +38,8 @@ void RectTool::AddRectPanel(ObjPanel& panel, bool withDepth)
     ToolStepPath(path, kModeRow);
     panel.AddTagPath(path, 1);
     panel.AddEnumControl(path, e_EnumControlType_List,
-                         PanStrItems{LWMakeString("Center"), LWMakeString("Corner"), LWMakeString("Rotate")},
-                         LWMakeString(""), always);
+                         PanStrItems{LWMakeString("Center"), LWMakeString("Corner"), LWMakeString("Rotate")}, "",
+                         always);
 
     ToolStepPath(path, kCenterRow);
     panel.AddTagPath(path, 1);
@@ -55,8 +55,7 @@ void RectTool::AddRectPanel(ObjPanel& panel, bool withDepth)
     if (!withDepth) return;
     ToolDepthTypePath(path);
     panel.AddTagPath(path, 1);
-    panel.AddEnumControl(path, e_EnumControlType_List, PanStrItems{LWMakeString("2D"), LWMakeString("3D")},
-                         LWMakeString(""), always);
+    panel.AddEnumControl(path, e_EnumControlType_List, PanStrItems{LWMakeString("2D"), LWMakeString("3D")}, "", always);
 
     DblParamCell height;
     height.IniRatio(0.0, -DBL_MAX, DBL_MAX);

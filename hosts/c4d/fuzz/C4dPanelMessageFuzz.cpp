@@ -9,8 +9,9 @@
 // utility's dialog, each closing its undo step.
 //
 // Input: records of 5 bytes: a selector (the message type 16, 18, 19, 31, another type, a null
-// record, an empty id, a dialog command, a press to the wall's panel or a command to the move
-// utility's dialog) and the id (int32, little-endian); a cut record ends.
+// record, an empty id, a dialog command, a press to the wall's panel or a command to a utility's
+// dialog: the selector's eleventh part chooses the utility, the move utility's first) and the id
+// (int32, little-endian); a cut record ends.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "core/cell/requests/MessageCell.h"
+#include "core/foundation/SysIO.h"
 #include "core/gx/panel/PanGroupControl.h"
 #include "core/scene/GObj.h"
 #include "core/tools/NetTool.h"
@@ -66,11 +68,20 @@ private:
 struct Session {
     TempHome home;
     C4dHost host;
-    Session() { Check(PluginStart()); }
+    Session()
+    {
+        // The cell version test opens its log with the system's program: nothing is started here.
+        SysIO::SetProgramStarter([](const char*, const char* const*) { return true; });
+        Check(PluginStart());
+    }
 };
 Session* g_session = nullptr;
 
-constexpr Int32 kMoveUtilId = 1038825;
+// The utilities whose dialogs take commands: move, join, explode, the arc, rectangle, point,
+// knife, circle and line cuts, quad UV, edge to stair, rectangle UV, random UV, cell version test.
+constexpr Int32 kUtilityIds[] = {1038825, 1039598, 1039599, 1039593, 1039592, 1039574, 1039573,
+                                 1039591, 1039590, 1039575, 1039939, 1039577, 1039576, 1039669};
+constexpr int kUtilityCount = int(sizeof kUtilityIds / sizeof kUtilityIds[0]);
 
 // Whether the row is a button whose command is cls.
 bool IsButtonOf(const ObjPanelControl* row, unsigned long long cls)
@@ -111,7 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     C4dNumPanel* own = dynamic_cast<C4dNumPanel*>(C4dWrap::BridgeOf(wall)->PanelM());
     Check(own && own->ChildCount() > 0);
     NetTool& chain = *dynamic_cast<WallObj*>(obj)->ToolP();
-    SubDialog* moveDialog = nullptr;
+    // The active utility and its dialog (a dialog of a tool no longer active is freed).
+    int active = -1;
+    SubDialog* utilityDialog = nullptr;
     const BaseContainer message;
     for (std::size_t at = 0; at + 5 <= size; at += 5) {
         Int32 id = 0;
@@ -166,15 +179,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             default: {
-                if (!moveDialog) {
-                    doc->SetAction(kMoveUtilId);
-                    ToolData* move = host.ToolOf(kMoveUtilId);
-                    moveDialog = move ? move->AllocSubDialog(nullptr) : nullptr;
-                    Check(moveDialog && moveDialog->CreateLayout());
+                const int which = (data[at] / 11) % kUtilityCount;
+                if (which != active || !utilityDialog) {
+                    if (utilityDialog) DeleteHostObj(utilityDialog);
+                    active = which;
+                    doc->SetAction(kUtilityIds[which]);
+                    ToolData* utility = host.ToolOf(kUtilityIds[which]);
+                    utilityDialog = utility ? utility->AllocSubDialog(nullptr) : nullptr;
+                    Check(utilityDialog && utilityDialog->CreateLayout());
                 }
                 // A command a row takes runs under a step of its own and closes it.
                 const bool open = scene->UndoC()->m_open;
-                moveDialog->Command(id, message);
+                utilityDialog->Command(id, message);
                 Check(open || !scene->UndoC()->m_open);
                 break;
             }
@@ -192,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     panel.Message(wall, MSG_DESCRIPTION_EDIT_END, nullptr);
     Check(!scene->UndoC()->m_open);
-    if (moveDialog) DeleteHostObj(moveDialog);
+    if (utilityDialog) DeleteHostObj(utilityDialog);
     doc->SetAction(0);
     KillDocument(doc);
     C4dScene::DeleteScenes();
