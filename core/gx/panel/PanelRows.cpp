@@ -65,6 +65,12 @@ bool IsMaxPanelBuild()
     return io && io->HostBuild() == SysIO::HostBuild_Max;
 }
 
+bool IsC4dPanelBuild()
+{
+    SysIO* io = sys.ObjDefer();
+    return io && io->HostBuild() == SysIO::HostBuild_Cinema4D;
+}
+
 bool PanelCellIsOf(const Cell& cell, unsigned long long key)
 {
     const unsigned long long own = cell.ShortKey();

@@ -83,6 +83,8 @@ const char* RowLabel(const char* english);
 const char* TagNameLabel(const TagPath& path);
 // Whether the running system is the 3ds Max build (rows only its tables have).
 bool IsMaxPanelBuild();
+// Whether the running system is the Cinema 4D build.
+bool IsC4dPanelBuild();
 
 // Whether cell is of the class key or a class derived from it, by the class registry; a class
 // missing from the registry (a host's or a test's) is walked from its registered base.

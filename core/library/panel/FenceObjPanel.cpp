@@ -60,8 +60,8 @@ void AddFenceObjRows(ObjPanel& panel)
     Ucs::AddSnapPanel(panel, true, true);
     AddSection<&EnabledFenPath>(panel, "Fence", &HeightFenPath, &FenViewPath, length);
     AddSection<&EnabledColPath>(panel, "Column", &HeightColPath, &ColViewPath, length);
-    // The 3ds Max build's fence shows its chain.
-    if (IsMaxPanelBuild()) NetTool::AddChainPanel(panel);
+    // The 3ds Max and Cinema 4D builds' fences show their chain.
+    if (IsMaxPanelBuild() || IsC4dPanelBuild()) NetTool::AddChainPanel(panel);
     panel.AddSeparator();
     panel.AddBoolControl(AddRowPath(panel, &LastSegPath), RowLabel("Last Segment"), always);
     panel.AddBoolControl(AddRowPath(panel, &TerrainPath), RowLabel("Project to terrain"), always);
