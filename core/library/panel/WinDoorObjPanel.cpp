@@ -173,10 +173,8 @@ void AddWinDoorObjRows(ObjPanel& panel, bool namedPreviews)
     if (AutoParentOpt* a = autoParent ? dynamic_cast<AutoParentOpt*>(autoParent->Value()) : nullptr) a->AddPanel(panel);
     panel.AddSeparator();
     panel.BeginHGroup();
-    panel.AddBoolControl(AddRowPath(panel, &LeftPath), RowLabel("Left Corner"),
-                         CornerFound<&LeftFound>());
-    panel.AddBoolControl(AddRowPath(panel, &RightPath), RowLabel("Right Corner"),
-                         CornerFound<&RightFound>());
+    panel.AddBoolControl(AddRowPath(panel, &LeftPath), RowLabel("Left Corner"), CornerFound<&LeftFound>());
+    panel.AddBoolControl(AddRowPath(panel, &RightPath), RowLabel("Right Corner"), CornerFound<&RightFound>());
     panel.EndHGroup();
     panel.AddGroup(TagPath(), false, RowLabel("Layer 0"), true);
     AddLayerRows<0>(panel, namedPreviews);

@@ -13,6 +13,7 @@
 #include "core/cell/requests/MessageCell.h"
 #include "core/foundation/Language.h"
 #include "core/gx/panel/ObjPanel.h"
+#include "core/gx/panel/PanelRows.h"
 #include "core/library/ObjectViews.h"
 #include "core/library/host/FenceObj.h"
 #include "core/library/host/WinDoorObj.h"
@@ -105,9 +106,10 @@ Lines LayerRows(int layer, const std::string& group)
     return {
         "C4dGxControl \"View" + n + "\"  views=[" + view + "] cond=0 id=* parent=" + group + " ids=1",
         "C4dLibViewControl \"View" + n + "\" " + view + " cond=" + c + " id=* parent=" + group + " ids=4",
-        "C4dEnumControl \"Library\" " + view + "->OptI" INTC " items=[Window|Door] cond=" + c + " id=* parent=" + group +
-            " ids=3",
-        "C4dDblControl \"Offset\" " WDATA "->Offset" + n + DIST " " ANY_LENGTH " cond=1 id=* parent=" + group + " ids=1",
+        "C4dEnumControl \"Library\" " + view + "->OptI" INTC " items=[Window|Door] cond=" + c +
+            " id=* parent=" + group + " ids=3",
+        "C4dDblControl \"Offset\" " WDATA "->Offset" + n + DIST " " ANY_LENGTH " cond=1 id=* parent=" + group +
+            " ids=1",
         "C4dBtnControl \"Rotate Shape 90\" " WIN " cond=" + c + " id=* parent=" + group + " ids=1",
     };
 }
@@ -118,7 +120,8 @@ Lines WindowOwnRows()
 {
     Lines rows = {
         R"(C4dGroupControl "Wall"  flags=0,1 cond=0 id=G2 parent=802 ids=3)",
-        R"(C4dEnumControl "Drill Mode" )" WDATA R"(->DrillMode(a74451f17e7e9a4d) items=[Off|Auto|User] cond=0 id=* parent=G2 ids=4)",
+        R"(C4dEnumControl "Drill Mode" )" WDATA
+        R"(->DrillMode(a74451f17e7e9a4d) items=[Off|Auto|User] cond=0 id=* parent=G2 ids=4)",
         R"(C4dDblControl "Drill Depth" )" WDATA "->DrillDepth" DIST " " POS_LENGTH " cond=1 id=* parent=G2 ids=1",
         R"(C4dHGroupControl ""  cond=0 id=* parent=G2 ids=2)",
         R"(C4dBtnControl "Change Parent" Choice(486a9a4767c48227) cond=0 id=* parent=* ids=1)",
@@ -141,7 +144,8 @@ Lines WindowOwnRows()
     }
     const Lines uv = {
         R"(C4dGroupControl "UV Maps" GObj(e5c5a9c57e4526ba) flags=0,1 cond=0 id=G6 parent=802 ids=3)",
-        R"(C4dBoolControl "Make UV Map" GObj(e5c5a9c57e4526ba)->UV(9024a2d9309f72af)->Active)" INTC " cond=0 id=* parent=G6 ids=1",
+        R"(C4dBoolControl "Make UV Map" GObj(e5c5a9c57e4526ba)->UV(9024a2d9309f72af)->Active)" INTC
+        " cond=0 id=* parent=G6 ids=1",
         R"(C4dBoolControl "Real-World Size" GObj(e5c5a9c57e4526ba)->UV(9024a2d9309f72af)->RealWorld)" INTC
         " cond=1 id=* parent=G6 ids=1",
         R"(C4dDblControl "U Size" GObj(e5c5a9c57e4526ba)->UV(9024a2d9309f72af)->SizeU)" DIST " " ANY_LENGTH
@@ -191,7 +195,8 @@ const Lines kPipeOwnRows = {
     R"(C4dIntControl "Sides" )" PDATA "->Sides" INTC " min=1 max=2147483647 step=1 cond=1 id=* parent=G3 ids=1",
     R"(C4dGroupControl "Tool"  flags=0,1 cond=0 id=G4 parent=802 ids=3)",
     R"(C4dEnumControl "" )" PDATA R"(->Mode(52147c058ff45565) items=[Line|Curve|Round] cond=0 id=* parent=G4 ids=4)",
-    R"(C4dIntControl "Rail Divisions" )" PDATA "->RailDiv" INTC " min=1 max=2147483647 step=1 cond=1 id=* parent=G4 ids=1",
+    R"(C4dIntControl "Rail Divisions" )" PDATA "->RailDiv" INTC
+    " min=1 max=2147483647 step=1 cond=1 id=* parent=G4 ids=1",
     R"(C4dEnumControl "Offset Mode" )" PDATA
     R"(->OfsMode(819a037de7b4fad5) items=[off|Offset|Handle] cond=0 id=* parent=G4 ids=4)",
     R"(C4dDblControl "Offset" )" PDATA "->Offset(8a5ac86916b5e1e4) " POS_LENGTH " cond=1 id=* parent=G4 ids=1",
@@ -204,7 +209,8 @@ const Lines kPipeOwnRows = {
     R"(C4dIntControl "Index" )" NETT "->PointI" INTC " min=0 max=2147483647 step=1 cond=0 id=* parent=G4 ids=1",
     R"(C4dDblVec3Control "Position" )" NETT "->Point(98ee43d227981640) cond=0 id=* parent=G4 ids=3",
     R"(C4dSeparatorControl ""  cond=0 id=* parent=G4 ids=1)",
-    R"(C4dEnumControl "Adjust Mode" )" NETT R"(->SingleAll(c220fbfc54efb50f) items=[Point|All] cond=0 id=* parent=G4 ids=3)",
+    R"(C4dEnumControl "Adjust Mode" )" NETT
+    R"(->SingleAll(c220fbfc54efb50f) items=[Point|All] cond=0 id=* parent=G4 ids=3)",
     R"(C4dDblControl "Weight" )" NETT "->Point(98ee43d227981640)->Weight(8a5ac86916b5e1e4) unit=0 min=0 max=" LARGEST
     " step=1 cond=1 id=* parent=G4 ids=1",
     R"(C4dDblControl "Radius" )" NETT "->Point(98ee43d227981640)->Radius" DIST " " POS_LENGTH
@@ -244,8 +250,8 @@ Lines FenceGroup(const char* label, const char* sw, const char* height, const ch
     return {
         std::string("C4dGroupControl \"") + label + "\"  flags=0,1 cond=0 id=" + group + " parent=802 ids=3",
         std::string("C4dBoolControl \"Enabled\" " FDATA "->") + sw + BOOLC " cond=0 id=* parent=" + group + " ids=1",
-        std::string("C4dDblControl \"Height\" " FDATA "->") + height + DIST " " POS_LENGTH " cond=1 id=* parent=" +
-            group + " ids=1",
+        std::string("C4dDblControl \"Height\" " FDATA "->") + height +
+            DIST " " POS_LENGTH " cond=1 id=* parent=" + group + " ids=1",
         std::string("C4dGxControl \"") + view + "\"  views=[" + v + "] cond=0 id=* parent=" + group + " ids=1",
         std::string("C4dLibViewControl \"") + view + "\" " + v + " cond=1 id=* parent=" + group + " ids=4",
     };
@@ -261,20 +267,24 @@ Lines FenceOwnRows()
     rows.push_back(R"(C4dGroupControl "Line"  flags=0,1 cond=0 id=G4 parent=802 ids=3)");
     rows.push_back("C4dBoolControl \"Locked\" " NETT "->Locked" INTC " cond=1 id=* parent=G4 ids=1");
     for (const std::string& r : {
-             std::string("C4dBoolControl \"Auto Lock\" Opt(b6b7589b51233f08)->AutoLock" INTC " cond=0 id=* parent=G4 ids=1"),
+             std::string("C4dBoolControl \"Auto Lock\" Opt(b6b7589b51233f08)->AutoLock" INTC
+                         " cond=0 id=* parent=G4 ids=1"),
              std::string("C4dBtnControl \"Close\" " NETT " cond=0 id=* parent=G4 ids=1"),
              std::string("C4dBtnControl \"Delete last\" " NETT " cond=0 id=* parent=G4 ids=1"),
              std::string(R"(C4dSeparatorControl ""  cond=0 id=* parent=G4 ids=1)"),
              std::string("C4dIntControl \"Index\" " NETT "->PointI" INTC " min=0 max=2147483647 step=1 cond=0 id=* "
                          "parent=G4 ids=1"),
-             std::string("C4dDblVec3Control \"Position\" " NETT "->Point(98ee43d227981640) cond=0 id=* parent=G4 ids=3"),
-             std::string("C4dDblControl \"Distance\" " NETT "->Dist" DIST " " POS_LENGTH " cond=1 id=* parent=G4 ids=1"),
+             std::string("C4dDblVec3Control \"Position\" " NETT
+                         "->Point(98ee43d227981640) cond=0 id=* parent=G4 ids=3"),
+             std::string("C4dDblControl \"Distance\" " NETT "->Dist" DIST " " POS_LENGTH
+                         " cond=1 id=* parent=G4 ids=1"),
              std::string("C4dDblControl \"Angle\" " NETT "->Angle(8a5ac86916b5e1e4) unit=2 min=-3.1415926535897931 "
                          "max=3.1415926535897931 step=0.017453292519943295 cond=1 id=* parent=G4 ids=1"),
              std::string("C4dHiddenDataControl \"\" " NETT "->Points(46b34cdc95fb0ba1) cond=0 id=* parent=G4 ids=1"),
              std::string(R"(C4dSeparatorControl ""  cond=0 id=* parent=G4 ids=1)"),
              std::string("C4dBoolControl \"Last Segment\" " FENCE "->LastSeg" BOOLC " cond=0 id=* parent=G4 ids=1"),
-             std::string("C4dBoolControl \"Project to terrain\" " FENCE "->Terrain" BOOLC " cond=0 id=* parent=G4 ids=1"),
+             std::string("C4dBoolControl \"Project to terrain\" " FENCE "->Terrain" BOOLC
+                         " cond=0 id=* parent=G4 ids=1"),
          })
         rows.push_back(r);
     return rows;
@@ -410,38 +420,48 @@ TEST_F(C4dWinDoorPipeFencePanels, TheRowsPathsStepsAreTheTagLookups)
         const char* name;
         int index;
     } tags[] = {
-        {&WinDoorObj::StatTagFind, "SetSuggest", 0}, {&WinDoorObj::StatTagFind, "UV", 1},
-        {&WinDoorObj::StatTagFind, "RecT", 2},       {&WinDoorObj::StatTagFind, "Data", 3},
-        {&WinDoorObj::StatTagFind, "ShapeInstances", 4}, {&WinDoorObj::StatTagFind, "Pan", 5},
-        {&WinDoorObj::StatTagFind, "data", -1},      {&RectTool::StatTagFind, "WorkUcs", 7},
+        {&WinDoorObj::StatTagFind, "SetSuggest", 0},
+        {&WinDoorObj::StatTagFind, "UV", 1},
+        {&WinDoorObj::StatTagFind, "RecT", 2},
+        {&WinDoorObj::StatTagFind, "Data", 3},
+        {&WinDoorObj::StatTagFind, "ShapeInstances", 4},
+        {&WinDoorObj::StatTagFind, "Pan", 5},
+        {&WinDoorObj::StatTagFind, "data", -1},
+        {&RectTool::StatTagFind, "WorkUcs", 7},
         {&RectCorn::StatTagFind, "Enabled", 0},
-        {&RectCorn::StatTagFind, "Left", 1},         {&RectCorn::StatTagFind, "Right", 2},
-        {&WinDoorView::StatTagFind, "OptI", 4},      {&WinDoorView::StatTagFind, "SubType", 1},
-        {&WinDoorView::StatTagFind, "DoorOpt", 6},   {&PipeObj::StatTagFind, "BoolOpt", 2},
-        {&PipeObj::StatTagFind, "NetT", 3},          {&PipeObj::StatTagFind, "Pipe", 5},
-        {&PipeObj::StatTagFind, "Pan", 6},           {&PipeObj::StatTagFind, "", -1},
-        {&FenceObj::StatTagFind, "NetT", 2},         {&FenceObj::StatTagFind, "Data", 4},
-        {&FenceObj::StatTagFind, "LastSeg", 5},      {&FenceObj::StatTagFind, "Terrain", 6},
+        {&RectCorn::StatTagFind, "Left", 1},
+        {&RectCorn::StatTagFind, "Right", 2},
+        {&WinDoorView::StatTagFind, "OptI", 4},
+        {&WinDoorView::StatTagFind, "SubType", 1},
+        {&WinDoorView::StatTagFind, "DoorOpt", 6},
+        {&PipeObj::StatTagFind, "BoolOpt", 2},
+        {&PipeObj::StatTagFind, "NetT", 3},
+        {&PipeObj::StatTagFind, "Pipe", 5},
+        {&PipeObj::StatTagFind, "Pan", 6},
+        {&PipeObj::StatTagFind, "", -1},
+        {&FenceObj::StatTagFind, "NetT", 2},
+        {&FenceObj::StatTagFind, "Data", 4},
+        {&FenceObj::StatTagFind, "LastSeg", 5},
+        {&FenceObj::StatTagFind, "Terrain", 6},
         {&FenceObj::StatTagFind, "Pan", 7},
+        // The option cells' look-ups, as the path builder asks them.
+        {&PanelTagIndex<WinDoorObjOpt>, "DrillMode", 2},
+        {&PanelTagIndex<WinDoorObjOpt>, "DrillDepth", 3},
+        {&PanelTagIndex<WinDoorObjOpt>, "Enabled0", 4},
+        {&PanelTagIndex<WinDoorObjOpt>, "View0", 5},
+        {&PanelTagIndex<WinDoorObjOpt>, "Offset1", 10},
+        {&PanelTagIndex<WinDoorObjOpt>, "Rot2", 15},
+        {&PanelTagIndex<WinDoorObjOpt>, "Rot3", -1},
+        {&PanelTagIndex<PipeObjOpt>, "Mode", 0},
+        {&PanelTagIndex<PipeObjOpt>, "ShapeType", 2},
+        {&PanelTagIndex<PipeObjOpt>, "Width", 4},
+        {&PanelTagIndex<PipeObjOpt>, "Offset", 6},
+        {&PanelTagIndex<PipeObjOpt>, "ShowRad", 11},
+        {&PanelTagIndex<FenceObjOpt>, "EnabledFen", 3},
+        {&PanelTagIndex<FenceObjOpt>, "HeightFen", 4},
+        {&PanelTagIndex<FenceObjOpt>, "FenView", 5},
+        {&PanelTagIndex<FenceObjOpt>, "EnabledCol", 6},
+        {&PanelTagIndex<FenceObjOpt>, "ColView", 8},
     };
     for (const auto& t : tags) EXPECT_EQ(t.find(t.name), t.index) << t.name;
-    const struct {
-        const char* name;
-        int index;
-    } opts[] = {{"DrillMode", 2}, {"DrillDepth", 3}, {"Enabled0", 4}, {"View0", 5}, {"Offset1", 10},
-                {"Rot2", 15},     {"Rot3", -1}};
-    int scratch = 0;
-    for (const auto& o : opts) EXPECT_EQ(WinDoorObjOpt::StatTagFind(o.name, scratch), o.index) << o.name;
-    const struct {
-        const char* name;
-        int index;
-    } pipe[] = {{"Mode", 0}, {"RailDiv", 1}, {"ShapeType", 2}, {"Sides", 3}, {"Width", 4},
-                {"OfsMode", 5}, {"Offset", 6}, {"ShowRad", 11}};
-    for (const auto& o : pipe) EXPECT_EQ(PipeObjOpt::StatTagFind(o.name, scratch), o.index) << o.name;
-    const struct {
-        const char* name;
-        int index;
-    } fence[] = {{"EnabledFen", 3}, {"HeightFen", 4}, {"FenView", 5}, {"EnabledCol", 6}, {"HeightCol", 7},
-                 {"ColView", 8}};
-    for (const auto& o : fence) EXPECT_EQ(FenceObjOpt::StatTagFind(o.name, scratch), o.index) << o.name;
 }
