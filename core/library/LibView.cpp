@@ -251,6 +251,8 @@ namespace {
 const char* LinkedDirName(const LibOpt& opt)
 {
     const LibDir* dir = opt.m_dir.Obj();
+    // Files right in the type's folder have no folder name of their own.
+    if (dir && dir == opt.m_typeDir.Obj()) return "";
     return dir ? dir->m_name.Text() : LibOptText(opt, LibOpt::kDir);
 }
 }  // namespace

@@ -656,3 +656,70 @@ TEST_F(C4dWinDoorPipeFenceRows, HostileLibraryEntriesLeaveTheSelectionsListed)
     }
     EXPECT_EQ(listing(), before);
 }
+
+// Saved and loaded with their document: each container's values under the same ids, the window's
+// shape and opening, the closed pipe and the fence built again from them.
+TEST_F(C4dWinDoorPipeFenceRows, SavedAndLoadedTheObjectsBuildAgainFromTheirContainers)
+{
+    BaseObject* wallOp = nullptr;
+    BaseObject* window = WindowInWall(wallOp, 0);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(m_host.SetParameterByUser(window, Id(window, "C4dDblControl", "Offset", 0), GeData(Float(-0.02))));
+    m_host.BuildCache(window);
+    ASSERT_NEAR(Volume(m_host.BuildCache(wallOp)), 2.64, 1e-9);
+    BaseObject* pipe = Made(kPipeObjId);
+    DrawChain(*Obj<PipeObj>(pipe)->ToolP(), {{0, 0, 0}, {3, 0, 0}, {0, 3, 0}});
+    ASSERT_TRUE(m_host.PressButtonByUser(pipe, Id(pipe, "C4dBtnControl", "Close")));
+    const double ring = Volume(m_host.BuildCache(pipe));
+    ASSERT_GT(ring, 0.0);
+    BaseObject* fence = Made(kFenceObjId);
+    ASSERT_TRUE(Choose(fence, Id(fence, "C4dLibViewControl", "FenView"), 0, 0));
+    ASSERT_TRUE(Choose(fence, Id(fence, "C4dLibViewControl", "ColView"), 0, 0));
+    DrawChain(*Obj<FenceObj>(fence)->ToolP(), {{0, 0, 0}, {3, 0, 0}});
+    ASSERT_TRUE(m_host.SetParameterByUser(fence, Id(fence, "C4dDblControl", "Height", 1), GeData(Float(2.0))));
+    const double fenceVolume = Volume(m_host.BuildCache(fence));
+    ASSERT_GT(fenceVolume, 0.0);
+
+    std::map<Int32, std::vector<std::pair<int, double>>> saved;
+    for (BaseObject* op : {window, pipe, fence}) {
+        PanelOf(op)->ExportToPanel(op->GetDataInstance());
+        for (const Row& r : Rows(op)) {
+            const GeData* d = op->GetDataInstance()->GetDataPointer(r.id);
+            if (d && d->GetType() == GeData::kFloat) saved[op->GetType()].push_back({r.id, d->GetFloat()});
+        }
+        EXPECT_GT(saved[op->GetType()].size(), 2u) << op->GetType();
+    }
+    const std::string path = m_home.Dir() + "/openings.c4d";
+    ASSERT_TRUE(
+        SaveDocument(doc, Filename(String(path.c_str())), SAVEDOCUMENTFLAGS_DONTADDTORECENTLIST, FORMAT_C4DEXPORT));
+    BaseDocument* loaded = LoadDocument(Filename(String(path.c_str())), SCENEFILTER_DEFAULT_LOAD, nullptr, nullptr);
+    ASSERT_NE(loaded, nullptr);
+    InsertBaseDocument(loaded);
+    std::map<Int32, BaseObject*> found;
+    for (BaseObject* op = loaded->GetFirstObject(); op; op = op->GetNext()) {
+        found[op->GetType()] = op;
+        for (BaseObject* c = op->GetDown(); c; c = c->GetNext()) found[c->GetType()] = c;
+    }
+    ASSERT_EQ(found.size(), 4u);
+    for (const auto& [type, values] : saved) {
+        BaseObject* op = found[type];
+        ASSERT_NE(op, nullptr) << type;
+        Bridge(op)->InitGObj(op);
+        PanelOf(op)->ExportToPanel(op->GetDataInstance());
+        for (const auto& [id, value] : values)
+            EXPECT_EQ(op->GetDataInstance()->GetFloat(id), value) << type << " " << id;
+    }
+    ASSERT_EQ(found[kWinDoorObjId]->GetUp(), found[kWallObjId]);
+    // The window's layer comes back by name with its shape, and it still cuts its wall.
+    WinDoorObj* w = Obj<WinDoorObj>(found[kWinDoorObjId]);
+    EXPECT_STREQ(w->ViewP(0)->OptP()->FileName(), (std::string("Front") + libDesc[LIB_WINDOW].ext).c_str());
+    EXPECT_EQ(w->ToolP()->SizeXValue(), 1.0);
+    EXPECT_EQ(w->ToolP()->SizeYValue(), 1.2);
+    m_host.BuildCache(found[kWallObjId]);
+    m_host.BuildCache(found[kWinDoorObjId]);
+    EXPECT_TRUE(w->IsOffsetLib0()) << "the shape read after the build's refresh";
+    EXPECT_LT(Volume(m_host.BuildCache(found[kWallObjId])), 3.0);
+    EXPECT_EQ(Obj<PipeObj>(found[kPipeObjId])->ToolP()->LockedValue(), 1);
+    EXPECT_NEAR(Volume(m_host.BuildCache(found[kPipeObjId])), ring, 1e-9);
+    EXPECT_NEAR(Volume(m_host.BuildCache(found[kFenceObjId])), fenceVolume, 1e-9);
+}
