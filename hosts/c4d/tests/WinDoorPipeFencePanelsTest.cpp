@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -34,33 +33,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Row ids and parents that are rows (six digits from 4) read "*".
-std::string Masked(std::string line)
-{
-    for (const char* key : {" id=", " parent="}) {
-        const std::size_t at = line.find(key);
-        if (at == std::string::npos) continue;
-        const std::size_t from = at + std::strlen(key);
-        std::size_t to = from;
-        while (to < line.size() && std::isdigit(static_cast<unsigned char>(line[to]))) ++to;
-        if (to - from == 6 && line[from] == '4') line.replace(from, to - from, "*");
-    }
-    return line;
-}
-
-// The rows from the first one starting with head, masked, up to the registered paths.
-Lines From(const Lines& dump, const std::string& head)
-{
-    Lines out;
-    bool in = false;
-    for (const std::string& l : dump) {
-        if (l.rfind("path ", 0) == 0) break;
-        in = in || l.rfind(head, 0) == 0;
-        if (in) out.push_back(Masked(l));
-    }
-    return out;
-}
-
 // The registered paths from the first one equal to head on.
 Lines PathsFrom(const Lines& dump, const std::string& head)
 {
@@ -75,7 +47,7 @@ Lines Kind(const Lines& dump, const std::string& kind)
 {
     Lines out;
     for (const std::string& l : dump)
-        if (l.rfind(kind + " ", 0) == 0) out.push_back(Masked(l));
+        if (l.rfind(kind + " ", 0) == 0) out.push_back(C4dMaskRowIds(l));
     return out;
 }
 
@@ -313,21 +285,21 @@ const Lines kFencePaths = {
     FENCE "->Terrain" BOOLC " grow=1",
 };
 
-// Each panel opens with the edit section and the snapping group; the pipe adds the boolean one.
-void ExpectOpening(const Lines& dump, bool boolean)
+// Each panel opens with the edit section and the snapping group, its first registered path the
+// edit button's; then comes the group named third.
+void ExpectOpening(const Lines& dump, const std::string& third)
 {
     ASSERT_GE(dump.size(), 3u);
-    EXPECT_EQ(Masked(dump[0]), R"(C4dGroupControl ""  flags=0,1 cond=0 id=G0 parent=802 ids=3)");
-    EXPECT_EQ(Masked(dump[1]), R"(C4dBtnControl "Edit" G_C4dChoiceTool(9fbe7208e5b44f25) cond=1 id=* parent=G0 ids=1)");
-    EXPECT_EQ(Masked(dump[2]), R"(C4dGroupControl "Snapping"  flags=1,1 cond=0 id=G1 parent=802 ids=3)");
+    EXPECT_EQ(C4dMaskRowIds(dump[0]), R"(C4dGroupControl ""  flags=0,1 cond=0 id=G0 parent=802 ids=3)");
+    EXPECT_EQ(C4dMaskRowIds(dump[1]),
+              R"(C4dBtnControl "Edit" G_C4dChoiceTool(9fbe7208e5b44f25) cond=1 id=* parent=G0 ids=1)");
+    EXPECT_EQ(C4dMaskRowIds(dump[2]), R"(C4dGroupControl "Snapping"  flags=1,1 cond=0 id=G1 parent=802 ids=3)");
     const Lines groups = Kind(dump, "C4dGroupControl");
     ASSERT_GE(groups.size(), 3u);
-    EXPECT_EQ(groups[2].rfind(boolean ? R"(C4dGroupControl "Boolean" )" : R"(C4dGroupControl "Wall" )", 0) == 0 ||
-                  groups[2].rfind(R"(C4dGroupControl "Fence" )", 0) == 0,
-              true)
-        << groups[2];
-    const Lines paths = PathsFrom(dump, "G_C4dChoiceTool(9fbe7208e5b44f25) grow=1");
-    ASSERT_FALSE(paths.empty()) << "the edit section's registration first";
+    EXPECT_EQ(groups[2].rfind("C4dGroupControl \"" + third + "\" ", 0), 0u) << groups[2];
+    const Lines all = PathsFrom(dump, "G_C4dChoiceTool(9fbe7208e5b44f25) grow=1");
+    EXPECT_EQ(all.size(), std::size_t(std::count_if(dump.begin(), dump.end(),
+                                                    [](const std::string& l) { return l.rfind("path ", 0) == 0; })));
 }
 
 // Labels translated by a look-up: "~" and the key.
@@ -354,21 +326,21 @@ using C4dWinDoorPipeFencePanels = C4dPluginFixture;
 TEST_F(C4dWinDoorPipeFencePanels, TemplatesHoldTheirTablesRows)
 {
     const Lines window = C4dPanelDump(*WinDoorObj_GetNumPanel());
-    ExpectOpening(window, false);
-    EXPECT_EQ(From(window, R"(C4dGroupControl "Wall")"), WindowOwnRows());
+    ExpectOpening(window, "Wall");
+    EXPECT_EQ(C4dDumpRowsFrom(window, R"(C4dGroupControl "Wall")"), WindowOwnRows());
     EXPECT_EQ(PathsFrom(window, WDATA "->DrillMode(a74451f17e7e9a4d) grow=1"), WindowOwnPaths());
     EXPECT_EQ(Kind(window, "C4dGroupControl").size(), 7u) << "edit, snapping, wall, three layers, UV maps";
 
     const Lines pipe = C4dPanelDump(*PipeObj_GetNumPanel());
-    ExpectOpening(pipe, true);
-    EXPECT_EQ(From(pipe, R"(C4dGroupControl "Primitive")"), kPipeOwnRows);
+    ExpectOpening(pipe, "Boolean");
+    EXPECT_EQ(C4dDumpRowsFrom(pipe, R"(C4dGroupControl "Primitive")"), kPipeOwnRows);
     EXPECT_EQ(PathsFrom(pipe, kPipePaths.front()), kPipePaths);
     for (const char* absent : {"\"Distance\"", "\"Angle\""})
         for (const std::string& l : pipe) EXPECT_EQ(l.find(absent), std::string::npos) << l;
 
     const Lines fence = C4dPanelDump(*FenceObj_GetNumPanel());
-    ExpectOpening(fence, false);
-    EXPECT_EQ(From(fence, R"(C4dGroupControl "Fence")"), FenceOwnRows());
+    ExpectOpening(fence, "Fence");
+    EXPECT_EQ(C4dDumpRowsFrom(fence, R"(C4dGroupControl "Fence")"), FenceOwnRows());
     EXPECT_EQ(PathsFrom(fence, kFencePaths.front()), kFencePaths);
 }
 
@@ -405,9 +377,9 @@ TEST_F(C4dWinDoorPipeFencePanels, LabelsAreTranslatedButTheViewsNames)
         }
         return out;
     };
-    EXPECT_EQ(From(window, R"(C4dGroupControl "~Wall")"), translated(WindowOwnRows()));
-    EXPECT_EQ(From(pipe, R"(C4dGroupControl "~Primitive")"), translated(kPipeOwnRows));
-    EXPECT_EQ(From(fence, R"(C4dGroupControl "~Fence")"), translated(FenceOwnRows()));
+    EXPECT_EQ(C4dDumpRowsFrom(window, R"(C4dGroupControl "~Wall")"), translated(WindowOwnRows()));
+    EXPECT_EQ(C4dDumpRowsFrom(pipe, R"(C4dGroupControl "~Primitive")"), translated(kPipeOwnRows));
+    EXPECT_EQ(C4dDumpRowsFrom(fence, R"(C4dGroupControl "~Fence")"), translated(FenceOwnRows()));
     for (const std::string& l : Kind(window, "C4dGxControl")) EXPECT_EQ(l.find("\"~"), std::string::npos) << l;
     // Kept once built.
     EXPECT_EQ(C4dPanelDump(*FenceObj_GetNumPanel()), fence);
