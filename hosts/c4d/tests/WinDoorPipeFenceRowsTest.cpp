@@ -156,15 +156,15 @@ protected:
     }
 
     // A finished rectangle of x by y on the wall's y = 0 face (its normal out of the face, -y),
-    // centred at x 2, 1.25 below the top.
-    static void DrawOpening(RectTool& tool, double x, double y)
+    // centred at x centre, 1.25 below the top.
+    static void DrawOpening(RectTool& tool, double x, double y, double centre = 2.0)
     {
         Ucs& u = *tool.WorkUcsM();
         u.m_csys = CSys<double>::World();
         u.m_csys.I = Vec3<double>(1, 0, 0);
         u.m_csys.J = Vec3<double>(0, 0, -1);
         u.m_csys.K = Vec3<double>(0, 1, 0);
-        u.m_csys.origin = Vec3<double>(2, 0, -1.25);
+        u.m_csys.origin = Vec3<double>(centre, 0, -1.25);
         u.m_defined = true;
         tool.SetSizeXDirt(x);
         tool.SetSizeYDirt(y);
@@ -330,14 +330,24 @@ TEST_F(C4dWinDoorPipeFenceRows, TheWindowsRowsFollowTheirSwitchesShapesAndCorner
         EXPECT_TRUE(Enabled(op, offset)) << layer;
     }
 
-    // The corners: handling on (set by the object) and the flag of the last build.
+    // The corners: handling on (set by the object) and the flags of the last build, which finds a
+    // wall corner where a side of the opening lies on an edge of the wall's face.
     RectCorn& corn = *w->ToolP()->CornP();
     EXPECT_EQ(corn.EnabledValue(), 1) << "set by the object";
     const int left = Id(op, "C4dBoolControl", "Left Corner"), right = Id(op, "C4dBoolControl", "Right Corner");
-    m_host.BuildCache(op);
-    EXPECT_FALSE(corn.m_foundLeft || corn.m_foundRight) << "a straight wall has no corner";
-    EXPECT_FALSE(Enabled(op, left));
-    EXPECT_FALSE(Enabled(op, right));
+    const struct {
+        double centre;
+        bool left, right;
+    } builds[] = {{2.0, false, false}, {0.5, true, false}, {3.5, false, true}, {2.0, false, false}};
+    for (const auto& b : builds) {
+        DrawOpening(*w->ToolP(), 1.0, 1.2, b.centre);
+        w->DirtyRecur();
+        m_host.BuildCache(op);
+        EXPECT_EQ(corn.m_foundLeft, b.left) << b.centre;
+        EXPECT_EQ(corn.m_foundRight, b.right) << b.centre;
+        EXPECT_EQ(Enabled(op, left), b.left) << b.centre;
+        EXPECT_EQ(Enabled(op, right), b.right) << b.centre;
+    }
     const struct {
         int enabled;
         bool foundLeft, foundRight;
