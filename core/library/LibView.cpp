@@ -245,14 +245,25 @@ ShinglesPreset* LibView::PresetP() const
     return f ? f->PresetP() : nullptr;
 }
 
+namespace {
+// The linked file is read under its own folder's and file's names: the option's texts may not
+// name it yet (a view that took its first folder and file by index), and a file's read is kept.
+const char* LinkedDirName(const LibOpt& opt)
+{
+    const LibDir* dir = opt.m_dir.Obj();
+    // Files right in the type's folder have no folder name of their own.
+    if (dir && dir == opt.m_typeDir.Obj()) return "";
+    return dir ? dir->m_name.Text() : LibOptText(opt, LibOpt::kDir);
+}
+}  // namespace
+
 Shape* LibView::ShapeDeferMP()
 {
     const LibOpt* opt = OptP();
     LibFile* f = opt ? opt->m_file.Obj() : nullptr;
     Lib* lib = LibP();
     if (!f || !lib) return nullptr;
-    return dynamic_cast<Shape*>(
-        f->ShapeDeferMP(lib->m_root.Text(), LibOptText(*opt, LibOpt::kDir), LibOptText(*opt, LibOpt::kFile)));
+    return dynamic_cast<Shape*>(f->ShapeDeferMP(lib->m_root.Text(), LinkedDirName(*opt), f->m_name.Text()));
 }
 
 ShinglesPreset* LibView::PresetDeferMP()
@@ -261,7 +272,7 @@ ShinglesPreset* LibView::PresetDeferMP()
     LibFile* f = opt ? opt->m_file.Obj() : nullptr;
     Lib* lib = LibP();
     if (!f || !lib) return nullptr;
-    return f->PresetDeferMP(lib->PresetPathText(), LibOptText(*opt, LibOpt::kDir), LibOptText(*opt, LibOpt::kFile));
+    return f->PresetDeferMP(lib->PresetPathText(), LinkedDirName(*opt), f->m_name.Text());
 }
 
 // ---- AddLibView ----

@@ -69,6 +69,15 @@ C4dGxControl* C4dGxControl::FromToken(Int32 token)
     return it == rows.live.end() ? nullptr : it->second;
 }
 
+bool C4dGxControl::IsEnabled()
+{
+    if (!PanGxControl::IsEnabled()) return false;
+    const s_PanGxControlData* view = ViewCount() == 1 ? ViewC(0) : nullptr;
+    const ConditionBase* condition = view ? view->m_condition.Obj() : nullptr;
+    ObjPanel* panel = PanelP();
+    return !condition || !panel || condition->Condition(*panel);
+}
+
 void C4dGxControl::IniExTag(HCell&, BTag&)
 {
     const ObjPanel* panel = PanelP();

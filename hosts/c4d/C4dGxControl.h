@@ -26,6 +26,9 @@ public:
     // The user area (with its window) goes first.
     ~C4dGxControl() override;
 
+    // The row's own state; a one-view row also needs its view's condition (the row passes its
+    // condition to the view), so the enabling query answers for it as for the rows beside it.
+    bool IsEnabled() override;
     // The stable id (one id, type 35); no value tag is bound.
     void IniExTag(HCell& owner, BTag& tag) override;
     // The parameter (id, 1035305, 0) with the data type's defaults and the row's token, in the

@@ -1,6 +1,7 @@
 // C4dPanelDump: the rows' kinds, labels, paths, limits, items, conditions and ids as text.
 #include "testing/c4d/C4dPanelDump.h"
 
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -89,6 +90,31 @@ std::vector<std::string> C4dPanelDump(const ObjPanel& panel)
         d.lines.push_back(std::string("path ") + paths[i]->m_text.Text() +
                           " grow=" + std::to_string(panel.TagPathGrowth(i)));
     return d.lines;
+}
+
+std::string C4dMaskRowIds(std::string line)
+{
+    for (const char* key : {" id=", " parent="}) {
+        const std::size_t at = line.find(key);
+        if (at == std::string::npos) continue;
+        const std::size_t from = at + std::strlen(key);
+        std::size_t to = from;
+        while (to < line.size() && line[to] >= '0' && line[to] <= '9') ++to;
+        if (to - from == 6 && line[from] == '4') line.replace(from, to - from, "*");
+    }
+    return line;
+}
+
+std::vector<std::string> C4dDumpRowsFrom(const std::vector<std::string>& dump, const std::string& head)
+{
+    std::vector<std::string> out;
+    bool in = false;
+    for (const std::string& l : dump) {
+        if (l.rfind("path ", 0) == 0) break;
+        in = in || l.rfind(head, 0) == 0;
+        if (in) out.push_back(C4dMaskRowIds(l));
+    }
+    return out;
 }
 
 const char* (*C4dTranslateEveryKey())(const char*) { return SetLabelLookupHook(&Mark); }

@@ -15,6 +15,12 @@ class ObjPanel;
 // Then `path <text> grow=G` per registered path, in order, with the reserve it was added with.
 std::vector<std::string> C4dPanelDump(const ObjPanel& panel);
 
+// line with the ids and parents that are rows (six digits from 4) read "*": the sections before
+// a panel's own rows number them, groups keep their Gk.
+std::string C4dMaskRowIds(std::string line);
+// The dump's row lines from the first one starting with head, masked, up to the registered paths.
+std::vector<std::string> C4dDumpRowsFrom(const std::vector<std::string>& dump, const std::string& head);
+
 // The label look-up that answers "~" and the key for every key (installed: the previous one is
 // returned; install that one again to end).
 const char* (*C4dTranslateEveryKey())(const char*);

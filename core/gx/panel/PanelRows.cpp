@@ -71,6 +71,12 @@ bool IsLightWavePanelBuild()
     return !io || io->HostBuild() == SysIO::HostBuild_LightWave;
 }
 
+bool IsC4dPanelBuild()
+{
+    SysIO* io = sys.ObjDefer();
+    return io && io->HostBuild() == SysIO::HostBuild_Cinema4D;
+}
+
 bool PanelCellIsOf(const Cell& cell, unsigned long long key)
 {
     const unsigned long long own = cell.ShortKey();

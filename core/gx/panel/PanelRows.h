@@ -86,6 +86,8 @@ bool IsMaxPanelBuild();
 // Whether the running system is the LightWave build, or has no system services (rows its tables
 // leave out).
 bool IsLightWavePanelBuild();
+// Whether the running system is the Cinema 4D build.
+bool IsC4dPanelBuild();
 
 // Whether cell is of the class key or a class derived from it, by the class registry; a class
 // missing from the registry (a host's or a test's) is walked from its registered base.

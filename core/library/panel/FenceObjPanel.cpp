@@ -1,6 +1,6 @@
 // The fence's panel description: the snap rows, the fence and column sections (each switched by
-// its "Enabled" row), the last-segment and terrain switches; and the fence's records of the
-// generated parameter table.
+// its "Enabled" row), the chain rows (3ds Max and Cinema 4D), the last-segment and terrain
+// switches; and the fence's records of the generated parameter table.
 #include "core/cell/values/ParamCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/gx/panel/PanelRows.h"
@@ -47,7 +47,8 @@ void AddSection(ObjPanel& panel, const char* group, void (*height)(TagPath&), vo
 }
 
 constexpr double kVersion = 5.2036;
-constexpr int kBool = 1, kDistance = 5, kView = 7;
+// Item types: a switch, a length, a library view (its four ids).
+constexpr int kBool = 1, kDistance = 5, kView = 2;
 
 }  // namespace
 
@@ -60,8 +61,8 @@ void AddFenceObjRows(ObjPanel& panel)
     Ucs::AddSnapPanel(panel, true, true);
     AddSection<&EnabledFenPath>(panel, "Fence", &HeightFenPath, &FenViewPath, length);
     AddSection<&EnabledColPath>(panel, "Column", &HeightColPath, &ColViewPath, length);
-    // The 3ds Max build's fence shows its chain.
-    if (IsMaxPanelBuild()) NetTool::AddChainPanel(panel);
+    // The 3ds Max and Cinema 4D builds' fences show their chain.
+    if (IsMaxPanelBuild() || IsC4dPanelBuild()) NetTool::AddChainPanel(panel);
     panel.AddSeparator();
     panel.AddBoolControl(AddRowPath(panel, &LastSegPath), RowLabel("Last Segment"), always);
     panel.AddBoolControl(AddRowPath(panel, &TerrainPath), RowLabel("Project to terrain"), always);

@@ -18,6 +18,7 @@
 #include "core/tools/RectTool.h"
 
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -32,6 +33,10 @@ void DrillDepthPath(TagPath& p)
                                PanelStep<WinDoorObjOpt, DistCell>("DrillDepth"));
 }
 void CornPath(TagPath& p) { BuildPanelPath<RectTool>(p, PanelStep<RectTool, RectCorn>("Corn")); }
+void CornEnabledPath(TagPath& p)
+{
+    BuildPanelPath<RectTool>(p, PanelStep<RectTool, RectCorn>("Corn"), PanelStep<RectCorn, IntCell>("Enabled"));
+}
 void LeftPath(TagPath& p)
 {
     BuildPanelPath<RectTool>(p, PanelStep<RectTool, RectCorn>("Corn"), PanelStep<RectCorn, IntCell>("Left"));
@@ -72,13 +77,34 @@ void EnabledPath(TagPath& p)
                                PanelStep<WinDoorObjOpt, BoolCell>(kEnableds[L]));
 }
 
-bool LeftFound(const RectCorn& c) { return c.EnabledValue() != 0 && c.m_foundLeft; }
-bool RightFound(const RectCorn& c) { return c.EnabledValue() != 0 && c.m_foundRight; }
+bool LeftFound(const RectCorn& c) { return c.m_foundLeft; }
+bool RightFound(const RectCorn& c) { return c.m_foundRight; }
 bool IsOn(const BoolCell& c) { return c.Value(); }
 template <int L>
 bool UsesOffset(const WinDoorObj& w)
 {
     return w.IsOffsetLib(L);
+}
+
+// Both conditions hold, the second asked only when the first does.
+template <class First, class Second>
+class BothIf final : public ConditionBase {
+public:
+    ConditionBase* Clone() const override { return new (std::nothrow) BothIf(); }
+    bool Condition(ObjPanel& panel) const override { return First().Condition(panel) && Second().Condition(panel); }
+};
+template <class First, class Second>
+ConditionWrapper BothEnabledIf()
+{
+    return ConditionWrapper(new (std::nothrow) BothIf<First, Second>());
+}
+
+// A corner switch: corner handling on, then the corner cell's own flag of the last build.
+template <bool (*Found)(const RectCorn&)>
+ConditionWrapper CornerFound()
+{
+    return BothEnabledIf<EnableIf<IntCell, &CornEnabledPath, &IntNotZero<IntCell>>,
+                         EnableIf<RectCorn, &CornPath, Found>>();
 }
 
 // Layer 0 is always shown; layers 1 and 2 only while enabled.
@@ -87,6 +113,15 @@ ConditionWrapper LayerShown()
 {
     if constexpr (L == 0) return ConditionWrapper();
     else return EnabledIf<BoolCell, &EnabledPath<L>, &IsOn>();
+}
+
+// A layer's offset: a front shape in the layer; layers 1 and 2 read their switch first.
+template <int L>
+ConditionWrapper OffsetUsed()
+{
+    using Shape = EnableIf<WinDoorObj, &BuildRootPath<WinDoorObj>, &UsesOffset<L>>;
+    if constexpr (L == 0) return ConditionWrapper(new (std::nothrow) Shape());
+    else return BothEnabledIf<EnableIf<BoolCell, &EnabledPath<L>, &IsOn>, Shape>();
 }
 
 template <int L>
@@ -101,7 +136,7 @@ void AddLayerRows(ObjPanel& panel, bool namedPreview)
     panel.AddEnumControl(AddRowPath(panel, &LibraryPath<L>), e_EnumControlType_List,
                          PanStrItems{RowLabel("Window"), RowLabel("Door")}, RowLabel("Library"), LayerShown<L>());
     panel.AddDblControl(AddRowPath(panel, &OffsetPath<L>), e_UnitType_Distance, offset, RowLabel("Offset"),
-                        EnabledIf<WinDoorObj, &BuildRootPath<WinDoorObj>, &UsesOffset<L>>());
+                        OffsetUsed<L>());
     const WinDoorObj_Rot90 rotate(L);
     const ScriptCell script(rotate);
     panel.AddBtnControl(AddRowPath(panel, &BuildRootPath<WinDoorObj>), script, RowLabel("Rotate Shape 90"),
@@ -118,8 +153,8 @@ void AddOptionalLayer(ObjPanel& panel, const char* title, bool namedPreview)
 
 }  // namespace
 
-// The 3ds Max build names its previews by their tags, as LightWave does.
-void AddWinDoorObjRows(ObjPanel& panel) { AddWinDoorObjRows(panel, IsMaxPanelBuild()); }
+// The 3ds Max and Cinema 4D builds name their previews by their tags, as LightWave does.
+void AddWinDoorObjRows(ObjPanel& panel) { AddWinDoorObjRows(panel, IsMaxPanelBuild() || IsC4dPanelBuild()); }
 
 void AddWinDoorObjRows(ObjPanel& panel, bool namedPreviews)
 {
@@ -138,10 +173,8 @@ void AddWinDoorObjRows(ObjPanel& panel, bool namedPreviews)
     if (AutoParentOpt* a = autoParent ? dynamic_cast<AutoParentOpt*>(autoParent->Value()) : nullptr) a->AddPanel(panel);
     panel.AddSeparator();
     panel.BeginHGroup();
-    panel.AddBoolControl(AddRowPath(panel, &LeftPath), RowLabel("Left Corner"),
-                         EnabledIf<RectCorn, &CornPath, &LeftFound>());
-    panel.AddBoolControl(AddRowPath(panel, &RightPath), RowLabel("Right Corner"),
-                         EnabledIf<RectCorn, &CornPath, &RightFound>());
+    panel.AddBoolControl(AddRowPath(panel, &LeftPath), RowLabel("Left Corner"), CornerFound<&LeftFound>());
+    panel.AddBoolControl(AddRowPath(panel, &RightPath), RowLabel("Right Corner"), CornerFound<&RightFound>());
     panel.EndHGroup();
     panel.AddGroup(TagPath(), false, RowLabel("Layer 0"), true);
     AddLayerRows<0>(panel, namedPreviews);

@@ -59,14 +59,21 @@ void RadiusPath(TagPath& p)
 }
 void PointsPath(TagPath& p) { BuildPanelPath<NetTool>(p, PanelStep<NetTool, ContNetPnt>("Points")); }
 
-// "Locked" while the chain can be locked, or while it is.
+// "Locked" while the chain can be locked, or while it is: the tool asked first, its "Locked" read
+// only when the tool cannot lock; a panel reaching no tool asks nothing of it.
 class LockableIf final : public ConditionBase {
 public:
     ConditionBase* Clone() const override { return new (std::nothrow) LockableIf(); }
     bool Condition(ObjPanel& panel) const override
     {
-        const NetTool* tool = dynamic_cast<const NetTool*>(&panel.TagPathToCell(&BuildRootPath<NetTool>));
-        return tool && (tool->IsLockable() || tool->LockedValue() != 0);
+        const Cell& reached = panel.TagPathToCell(&BuildRootPath<NetTool>);
+        const NetTool* tool =
+            PanelCellIsOf(reached, NetTool::kShortKey) ? dynamic_cast<const NetTool*>(&reached) : nullptr;
+        if (tool && tool->IsLockable()) return true;
+        const Cell& locked = panel.TagPathToCell(&LockedPath);
+        const IntCell* value =
+            PanelCellIsOf(locked, IntCell::kShortKey) ? dynamic_cast<const IntCell*>(&locked) : nullptr;
+        return value && value->Int() != 0;
     }
 };
 

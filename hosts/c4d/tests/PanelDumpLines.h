@@ -3,42 +3,21 @@
 // paths, and the rows every object panel opens with.
 #pragma once
 
-#include <cctype>
-#include <cstring>
 #include <string>
 #include <vector>
+
+#include "testing/c4d/C4dPanelDump.h"
 
 namespace panel_dump {
 
 using Lines = std::vector<std::string>;
 
 // Row ids and parents that are rows read "*" (the sections before a panel's own rows number them).
-inline std::string Masked(std::string line)
-{
-    for (const char* key : {" id=", " parent="}) {
-        const std::size_t at = line.find(key);
-        if (at == std::string::npos) continue;
-        const std::size_t from = at + std::strlen(key);
-        std::size_t to = from;
-        while (to < line.size() && std::isdigit(static_cast<unsigned char>(line[to]))) ++to;
-        if (to - from == 6 && line[from] == '4') line.replace(from, to - from, "*");
-    }
-    return line;
-}
+inline std::string Masked(const std::string& line) { return C4dMaskRowIds(line); }
 
 // The dump's lines from the first one starting with head, masked, up to (not with) the first
 // registered path.
-inline Lines From(const Lines& dump, const std::string& head)
-{
-    Lines out;
-    bool in = false;
-    for (const std::string& l : dump) {
-        if (l.rfind("path ", 0) == 0) break;
-        in = in || l.rfind(head, 0) == 0;
-        if (in) out.push_back(Masked(l));
-    }
-    return out;
-}
+inline Lines From(const Lines& dump, const std::string& head) { return C4dDumpRowsFrom(dump, head); }
 
 // The registered paths with their growth, in order.
 inline Lines Paths(const Lines& dump)

@@ -60,18 +60,7 @@ Lines Paths(const Lines& dump)
 }
 
 // Row ids from the first own row on read "*" (the snapping section numbers those before it).
-std::string Masked(std::string line)
-{
-    for (const char* key : {" id=", " parent="}) {
-        const std::size_t at = line.find(key);
-        if (at == std::string::npos) continue;
-        const std::size_t from = at + std::strlen(key);
-        std::size_t to = from;
-        while (to < line.size() && line[to] >= '0' && line[to] <= '9') ++to;
-        if (to - from == 6 && line[from] == '4') line.replace(from, to - from, "*");
-    }
-    return line;
-}
+std::string Masked(const std::string& line) { return C4dMaskRowIds(line); }
 
 Lines OwnRowsFrom(const Lines& dump, const std::string& head)
 {
