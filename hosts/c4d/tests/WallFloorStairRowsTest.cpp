@@ -206,17 +206,29 @@ TEST_F(C4dWallFloorStairRows, TheFloorsRowsTakeTheirRecordsIdsAndEveryOtherRowAF
         EXPECT_EQ(b->count, f.count) << f.path;
     }
     for (Int32 type : {kWallObjId, kFloorObjId, kArcStairObjId, kLineStairObjId, kSpiralStairObjId, kRectStairObjId}) {
-        const std::vector<Bound> rows = Rows(Made(type));
+        BaseObject* op = Made(type);
+        const std::vector<Bound> rows = Rows(op);
         ASSERT_GT(rows.size(), 3u) << type;
         std::set<int> taken;
+        int plain = 0;
         for (const Bound& b : rows) {
-            // A hidden row over a plain cell (the tool's ray buffer) holds nothing to store.
-            if (b.id == -1 && b.path.size() > 16 && b.path.compare(b.path.size() - 16, 16, "(2531b29ce02fc7)") == 0)
+            // A hidden row over a plain cell (the tool's ray buffer) carries nothing: no id, and
+            // nothing written.
+            if (b.id == -1 && b.path.size() > 16 && b.path.compare(b.path.size() - 16, 16, "(2531b29ce02fc7)") == 0) {
+                EXPECT_TRUE(HiddenRow(op, -1)) << type << " " << b.path;
+                ++plain;
                 continue;
+            }
             if (b.path.rfind("FloorObj(", 0) != 0) {
                 EXPECT_GE(b.id, C4dNumPanel::kFirstFreshParamId) << type << " " << b.path;
             }
             for (int k = 0; k < b.count; ++k) EXPECT_TRUE(taken.insert(b.id + k).second) << type << " " << b.path;
+        }
+        BaseContainer written;
+        PanelOf(op)->ExportToPanel(&written);
+        EXPECT_EQ(written.GetDataPointer(-1), nullptr) << type;
+        if (type != kFloorObjId) {
+            EXPECT_GT(plain, 0) << type << ": the drawing tool's ray buffer";
         }
     }
 }
