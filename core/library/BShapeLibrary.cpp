@@ -301,9 +301,18 @@ bool RefuseFolder(const char* path, const char* text, const char* text2)
 }
 }  // namespace
 
+bool BShapeLibrary::TakeTypedName(const char* name, bool folder)
+{
+    if (st_FileIdentifier::IsPlainName(name)) return true;
+    if (name && name[0])
+        ShowError(folder ? "Invalid folder name!" : "Invalid file name!",
+                  "Use a name without folders or special characters.");
+    return false;
+}
+
 bool BShapeLibrary::AddDir(Container<WDIR>& folders, const char* root, const char* parent, const char* name)
 {
-    if (!st_FileIdentifier::IsPlainName(name)) return false;
+    if (!TakeTypedName(name, true)) return false;
     const std::size_t length = std::strlen(parent ? parent : "") + 1 + std::strlen(name);
     if (length > std::size_t(kPathMax)) return false;
     WDIR* record = new (std::nothrow) WDIR;
@@ -446,10 +455,7 @@ bool BShapeLibrary::AddFile(Container<WFILE>& files, int& position, const char* 
         ShowError("File name too short!", nullptr);
         return false;
     }
-    if (!st_FileIdentifier::IsPlainName(name)) {
-        ShowError("Invalid file name!", "Use a name without folders or special characters.");
-        return false;
-    }
+    if (!TakeTypedName(name, false)) return false;
     const int folderLength = int(std::strlen(folder ? folder : ""));
     const int extLength = int(std::strlen(ext ? ext : ""));
     if (folderLength + 1 + length + extLength > kPathMax) {

@@ -58,6 +58,9 @@ public:
     // Refused (an error shown, a line logged, nothing made) when an entry of that name exists
     // already or the folder, its links resolved, would not lie inside the resolved root.
     static bool AddDir(Container<WDIR>& folders, const char* root, const char* parent, const char* name);
+    // A folder (folder true) or file name the user typed: true when it is a plain name; else an
+    // error shown (nothing for an empty name, the answer of a cancelled dialog) and false.
+    static bool TakeTypedName(const char* name, bool folder);
     // Makes the folder path below root, refused as AddDir's (an error shown, a line logged).
     static bool MakeFolder(const char* root, const char* path);
     // Removes the selected folder when it is empty; false (message) when it is not, false when

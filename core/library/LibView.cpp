@@ -164,7 +164,7 @@ bool LibView::NewDir(const char* name)
 {
     LibOpt* opt = OptP();
     Path<char> path;
-    if (!opt || !st_FileIdentifier::IsPlainName(name) || !opt->m_typeDir.Obj() || !PathOf(path, name, nullptr))
+    if (!opt || !BShapeLibrary::TakeTypedName(name, true) || !opt->m_typeDir.Obj() || !PathOf(path, name, nullptr))
         return false;
     // An existing entry (a link included) or a path leaving the root is refused, as the library's.
     const Lib* lib = LibP();
@@ -200,13 +200,13 @@ bool LibView::SaveFile(OldLibFile& file)
     Path<char> check;
     if (!IsScanned(opt->m_dir, dir) || !PathOf(check, dir, nullptr)) return false;
     DynamicString<char> answer = io->GetStringDialog(LibOptText(*opt, LibOpt::kFile));
-    if (answer.Count() == 0 || answer.IsEmpty() || !st_FileIdentifier::IsPlainName(answer.Text())) return false;
+    if (answer.Count() == 0 || answer.IsEmpty() || !BShapeLibrary::TakeTypedName(answer.Text(), false)) return false;
     const char* text = answer.Text();
     const char* dot = std::strrchr(text, '.');
     DynamicString<char> name;
     name.SetString(text, dot ? int(dot - text) : answer.Length());
     name.AddString(file.Ext());
-    if (!st_FileIdentifier::IsPlainName(name.Text())) return false;
+    if (!BShapeLibrary::TakeTypedName(name.Text(), false)) return false;
     Path<char> path;
     if (!PathOf(path, dir, name.Text())) return false;
     if (SysIO::IsFile(path.Text()) &&

@@ -41,7 +41,8 @@ public:
     void ChangeDir(const char* name);
     void ChangeFile(const char* name);
     // Disk operations below the root on plain names and on items of the last scan; false without
-    // a Lib root, a type, or when the disk refuses.
+    // a Lib root, a type, or when the disk refuses. A typed name that is no plain name is refused
+    // with an error shown (BShapeLibrary::TakeTypedName).
     bool NewDir(const char* name);
     bool DelDir();
     // Asks for a name (initial: File), replaces its last extension by the file's and writes it

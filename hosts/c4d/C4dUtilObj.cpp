@@ -231,7 +231,20 @@ Bool C4dUtilObjDialog::CreateLayout()
 Bool C4dUtilObjDialog::Command(Int32 id, const BaseContainer& msg)
 {
     if (C4dUtilObj* t = LiveTool())
-        if (auto* panel = dynamic_cast<C4dNumPanel*>(t->PanelM())) panel->C4dDlgCommand(id, msg);
+        if (auto* panel = dynamic_cast<C4dNumPanel*>(t->PanelM()); panel && panel->C4dDlgCommand(id, msg)) {
+            // Before the first click the utility is not the scene's choice, so the scene's
+            // refresh passes it by; a row kept enabled meanwhile ("Lib Type") still changes its
+            // cells, and what follows them (the sub-types) must follow now, on the selection of
+            // the moment as the click takes it.
+            Util* util = t->UtilM();
+            Scene* scene = util ? util->SceneP() : nullptr;
+            if (scene && scene->FocusChoice() != util) {
+                scene->SyncAll();
+                scene->SyncSel();
+                util->Refresh();
+                panel->Refresh();
+            }
+        }
     return GeModalDialog::Command(id, msg);
 }
 

@@ -320,10 +320,17 @@ TEST_F(LibraryTest, FileRecordsRefuseBadNamesAndShortenLongOnes)
 TEST_F(LibraryTest, NewFoldersArePlainNamesInsideTheTypeFolder)
 {
     Select(LIB_FENCE);
+    // A typed name that is no plain name is refused with an error; a cancel quietly.
     for (const std::string& bad : {std::string("../out"), std::string(".."), std::string(259, 'x'), std::string()}) {
+        TheTestSysIO().Reset();
         TheTestSysIO().AddAnswer(!bad.empty(), bad.c_str());
         EXPECT_FALSE(lib.AddLibDir_LOCK()) << bad;
         EXPECT_EQ(lib.m_dirs.Count(), 0);
+        const bool plain = bad.empty() || bad.size() == 259;
+        ASSERT_EQ(TheTestSysIO().messages.Count(), plain ? 0 : 1) << bad;
+        if (!plain) {
+            EXPECT_STREQ(TheTestSysIO().messages[0]->text.Text(), "Invalid folder name!") << bad;
+        }
     }
     struct stat st;
     EXPECT_NE(::stat((root.Root() + "/out").c_str(), &st), 0);

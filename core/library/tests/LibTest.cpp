@@ -161,8 +161,11 @@ TEST_F(Browser, SavingWritesPlainNamesOnlyAndAsksBeforeOverwriting)
     Shape3D shape(elements, LIB_WINDOW);
     TestSysIO& io = TheTestSysIO();
     for (const char* bad : {"sub/arch", "..", "a\\b", "."}) {
+        io.Reset();
         io.AddAnswer(true, bad);
         EXPECT_FALSE(view->SaveFile(shape)) << bad;
+        ASSERT_EQ(io.messages.Count(), 1) << bad;
+        EXPECT_STREQ(io.messages[0]->text.Text(), "Invalid file name!") << bad;
     }
     struct stat st;
     EXPECT_NE(::stat(Window("sub").c_str(), &st), 0);
@@ -206,7 +209,16 @@ TEST_F(Browser, FolderAndFileOperationsStayInsideTheScannedTree)
     ::mkdir(Window("a").c_str(), 0700);
     root.Put(LIB_WINDOW, "a", "w.s3d", libfiles::kN1);
     Refresh();
-    for (const char* bad : {"../n", "a/b", "..", ""}) EXPECT_FALSE(view->NewDir(bad)) << bad;
+    for (const char* bad : {"../n", "a/b", "..", ""}) {
+        TheTestSysIO().Reset();
+        EXPECT_FALSE(view->NewDir(bad)) << bad;
+        // A typed name is refused with an error; the empty answer of a cancel quietly.
+        const TestSysIO& io = TheTestSysIO();
+        ASSERT_EQ(io.messages.Count(), bad[0] ? 1 : 0) << bad;
+        if (bad[0]) {
+            EXPECT_STREQ(io.messages[0]->text.Text(), "Invalid folder name!") << bad;
+        }
+    }
     ASSERT_TRUE(view->NewDir("n"));
     EXPECT_TRUE(SysIO::IsDir(Window("n").c_str()));
     EXPECT_EQ(Dir(), "n");

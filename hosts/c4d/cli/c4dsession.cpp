@@ -15,15 +15,29 @@
 //   obj FILE            the first polygon object (or plug-in object's cache) as OBJ in host
 //                       coordinates
 //   list                the active document's objects with their wraps
+//   option GROUP NAME VALUE   the options' item GROUP / NAME set (a real with a ".", else an
+//                       integer), as the tools' settings are
+//   draw NAME COMMAND POINTS  the creation command of that id, then in a top view a hover and a
+//                       click at each point of POINTS ("x,y;x,y;..." in the work plane) through
+//                       the main tool; the one object made named NAME
+//   param LABEL VALUE   the attribute manager: the active object's row labelled LABEL set by the
+//                       user (a real with a ".", else an integer)
 // c4dsession [--home DIR] [--plugins DIR] STEP...; exit 1 when a step fails or is unknown.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "core/cell/values/ValueCells.h"
+#include "core/gx/panel/ObjPanelControl.h"
 #include "core/objects/host/BoxObj.h"
+#include "core/options/Opt.h"
 #include "core/scene/CleanupCmd.h"
 #include "core/scene/GObj.h"
+#include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dPluginClasses.h"
 #include "hosts/c4d/C4dPluginMain.h"
 #include "hosts/c4d/C4dScene.h"
@@ -31,6 +45,7 @@
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
 #include "standins/c4d/C4dHost.h"
 #include "standins/c4d/C4dModeling.h"
+#include "standins/c4d/C4dToolScript.h"
 
 namespace {
 void List()
@@ -64,6 +79,71 @@ const StatUndoOp* LastStep()
     const BUndo* undo = C4dScene::ActiveSceneM()->UndoC();
     return undo->Step(undo->StepCount() - 1);
 }
+
+// The options' item group / name set to value (a real with a ".", else an integer).
+bool SetOption(const char* group, const char* name, const char* value)
+{
+    Tag* tag = g_opt.Obj() ? g_opt->OptionTag(group, name) : nullptr;
+    if (!tag) return false;
+    if (std::strchr(value, '.')) {
+        auto* real = dynamic_cast<DblCell*>(tag->Value());
+        if (!real) return false;
+        real->ValueM() = std::atof(value);
+        tag->Dirty();
+        return true;
+    }
+    int* integer = tag->IntDirt();
+    if (!integer) return false;
+    *integer = std::atoi(value);
+    return true;
+}
+
+// The creation command id, then a hover and a click at each point of points ("x,y;x,y") in a
+// top view through the main tool; the one object it made, or null.
+BaseObject* Draw(C4dHost& host, Int32 id, const char* points)
+{
+    const C4dHost::Registration* r = host.Find(C4dHost::kCommand, id);
+    auto* command = r ? dynamic_cast<CommandData*>(r->object) : nullptr;
+    const C4dHost::Registration* t = host.Find(C4dHost::kTool, C4dChoiceTool::kId);
+    auto* tool = t ? dynamic_cast<ToolData*>(t->object) : nullptr;
+    BaseDocument* doc = GetActiveDocument();
+    if (!command || !tool || !command->Execute(doc) || doc->GetAction() != C4dChoiceTool::kId) return nullptr;
+    std::vector<BaseObject*> before;
+    for (BaseObject* op = doc->GetFirstObject(); op; op = op->GetNext()) before.push_back(op);
+    BaseDraw bd;
+    SetScriptTopView(bd);
+    ToolInputScript script(bd);
+    for (const char* at = points; at && *at;) {
+        char* end = nullptr;
+        const double x = std::strtod(at, &end);
+        if (end == at || *end != ',') return nullptr;
+        at = end + 1;
+        const double y = std::strtod(at, &end);
+        if (end == at || (*end && *end != ';')) return nullptr;
+        at = *end ? end + 1 : end;
+        script.Cursor({x, y, 0}).Click({x, y, 0});
+    }
+    for (bool taken : PlayToolInput(*tool, doc, &bd, script.steps))
+        if (!taken) return nullptr;
+    // The one top-level object that was not there before.
+    BaseObject* made = nullptr;
+    int count = 0;
+    for (BaseObject* op = doc->GetFirstObject(); op; op = op->GetNext())
+        if (std::find(before.begin(), before.end(), op) == before.end()) made = op, ++count;
+    return count == 1 ? made : nullptr;
+}
+
+// The row labelled label anywhere under parent.
+const ObjPanelControl* RowLabelled(const HCell& parent, const char* label)
+{
+    for (int i = 0; i < parent.ChildCount(); ++i) {
+        const auto* row = dynamic_cast<const ObjPanelControl*>(parent.ChildAt(i));
+        if (!row) continue;
+        if (std::strcmp(row->Label().Text(), label) == 0) return row;
+        if (const ObjPanelControl* in = RowLabelled(*row, label)) return in;
+    }
+    return nullptr;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -84,15 +164,40 @@ int main(int argc, char** argv)
     int failed = 0;
     for (; i < argc; ++i) {
         const std::string step = argv[i];
-        const bool two = step == "create";
+        const bool three = step == "option" || step == "draw";
+        const bool two = step == "create" || step == "param";
         const bool one = step == "save" || step == "load" || step == "cube" || step == "obj" || step == "wall";
-        if ((two && i + 2 >= argc) || (one && i + 1 >= argc)) {
+        if ((three && i + 3 >= argc) || (two && i + 2 >= argc) || (one && i + 1 >= argc)) {
             std::fprintf(stderr, "c4dsession: %s needs its arguments\n", step.c_str());
             failed = 1;
             break;
         }
         bool ok = true;
-        if (two) {
+        if (step == "option") {
+            const char* group = argv[++i];
+            const char* name = argv[++i];
+            const char* value = argv[++i];
+            ok = SetOption(group, name, value);
+            std::printf("option %s %s %s: %s\n", group, name, value, ok ? "set" : "not set");
+        } else if (step == "draw") {
+            const char* name = argv[++i];
+            const Int32 id = Int32(std::atoi(argv[++i]));
+            const char* points = argv[++i];
+            BaseObject* made = Draw(host, id, points);
+            ok = made != nullptr;
+            if (made) made->SetName(String(name));
+            std::printf("draw %s %d %s: %s\n", name, id, points, ok ? "made" : "nothing made");
+        } else if (step == "param") {
+            const char* label = argv[++i];
+            const char* value = argv[++i];
+            BaseObject* op = GetActiveDocument()->GetActiveObject();
+            C4dObject* bridge = op ? C4dWrap::BridgeOf(op) : nullptr;
+            const ObjPanelControl* row = bridge && bridge->PanelM() ? RowLabelled(*bridge->PanelM(), label) : nullptr;
+            ok = row && host.SetParameterByUser(op, row->ItemId(),
+                                                std::strchr(value, '.') ? GeData(Float(std::atof(value)))
+                                                                        : GeData(Int32(std::atoi(value))));
+            std::printf("param %s %s: %s\n", label, value, ok ? "set" : "not set");
+        } else if (two && step == "create") {
             const char* name = argv[++i];
             const char* cls = argv[++i];
             ok = C4dScene::CMD_CreateGObj(DynamicString<char>(name), DynamicString<char>(cls));

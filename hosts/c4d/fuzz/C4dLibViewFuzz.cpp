@@ -1,7 +1,9 @@
 // Fuzz target: containers and dialog answers of any indices and names imported into the library
 // row of an element's panel over a library of three folders in the fuzz host's home, with
-// descriptions and exports between them. Nothing traps; the selection is always a folder and a
-// file the view lists (or none); nothing is made outside the library's type folder.
+// descriptions and exports between them; then the same into the library row of the
+// add-to-library utility's panel (the utility active, its dialog laid out) over its own library
+// of three folders. Nothing traps; the selection is always a folder and a file the view lists (or
+// none); nothing is made outside the library's type folders.
 //
 // Input: records of 12 bytes: an operation, an id offset (0 to 3, else the full import's -1),
 // a length and 9 payload bytes (an int32 index, or a name of up to 9 characters, NULs included);
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/library/AddToLibUtil.h"
 #include "core/library/Lib.h"
 #include "core/library/LibView.h"
 #include "core/library/OldLibFile.h"
@@ -21,6 +24,7 @@
 #include "hosts/c4d/C4dLibViewControl.h"
 #include "hosts/c4d/C4dPluginClasses.h"
 #include "hosts/c4d/C4dPluginMain.h"
+#include "hosts/c4d/C4dUtilObj.h"
 #include "hosts/c4d/C4dWrap.h"
 #include "standins/c4d/C4dDescription.h"
 #include "standins/c4d/C4dDialogs.h"
@@ -34,6 +38,7 @@ void Check(bool condition)
 }
 
 constexpr Int32 kElementObjId = 1037414;
+constexpr Int32 kAddToLibId = 1038200;
 
 // The names below dir (sorted), as the fuzz input may only add nothing.
 std::string Listing(const std::string& dir)
@@ -46,32 +51,57 @@ std::string Listing(const std::string& dir)
     return out;
 }
 
+// A folder tree of the library type's folder: A holding two files, B and C one each.
+void MakeFolders(int libType)
+{
+    const std::string type = std::string(g_lib->m_root.Text()) + "/" + libDesc[libType].folder;
+    for (const char* f : {"A/a1", "A/a2", "B/b1", "C/c1"}) {
+        const std::filesystem::path p = type + "/" + f + libDesc[libType].ext;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p) << "x";
+    }
+}
+
+// The first library row under parent.
+C4dLibViewControl* LibRow(HCell* parent)
+{
+    for (int i = 0; parent && i < parent->ChildCount(); ++i) {
+        if (auto* r = dynamic_cast<C4dLibViewControl*>(parent->ChildAt(i))) return r;
+        if (C4dLibViewControl* in = LibRow(parent->ChildAt(i))) return in;
+    }
+    return nullptr;
+}
+
 struct Session {
     TempHome home;
     C4dHost host;
     std::string before;
     BaseObject* op = nullptr;
     C4dLibViewControl* row = nullptr;
+    C4dLibViewControl* utilRow = nullptr;
+    SubDialog* utilDialog = nullptr;
     Session()
     {
         Check(PluginStart());
         Check(g_lib.Obj() != nullptr);
-        const std::string type = std::string(g_lib->m_root.Text()) + "/" + libDesc[ElementObj::kElementType].folder;
-        for (const char* f : {"A/a1", "A/a2", "B/b1", "C/c1"}) {
-            const std::filesystem::path p = type + "/" + f + libDesc[ElementObj::kElementType].ext;
-            std::filesystem::create_directories(p.parent_path());
-            std::ofstream(p) << "x";
-        }
-        before = Listing(home.Dir());
+        MakeFolders(ElementObj::kElementType);
         op = BaseObject::Alloc(kElementObjId);
         GetActiveDocument()->InsertObject(op, nullptr, nullptr);
         C4dObject* bridge = C4dWrap::BridgeOf(op);
         Check(bridge != nullptr);
         bridge->InitGObj(op);
-        ObjPanel* panel = bridge->PanelM();
-        for (int i = 0; panel && i < panel->ChildCount(); ++i)
-            if (auto* r = dynamic_cast<C4dLibViewControl*>(panel->ChildAt(i))) row = r;
+        row = LibRow(bridge->PanelM());
         Check(row && row->ViewP());
+        // The add-to-library utility made the document's tool, its dialog laid out.
+        auto* tool = dynamic_cast<C4dUtilObj*>(host.ToolOf(kAddToLibId));
+        Check(tool != nullptr);
+        GetActiveDocument()->SetAction(kAddToLibId);
+        utilDialog = tool->AllocSubDialog(nullptr);
+        Check(utilDialog && utilDialog->CreateLayout());
+        utilRow = LibRow(tool->PanelM());
+        Check(utilRow && utilRow->ViewP() && utilRow->ViewP()->OptP());
+        MakeFolders(LibOptType(*utilRow->ViewP()->OptP()));
+        before = Listing(home.Dir());
     }
 };
 Session* g_session = nullptr;
@@ -84,13 +114,10 @@ bool ListedOrNone(const Container<Item>* list, const char* name)
         if (std::strcmp((*list)[i]->m_name.Text(), name) == 0) return true;
     return false;
 }
-}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// The records into row (described on node), checking the selection after each.
+void Drive(C4dLibViewControl& row, BaseList2D* node, const std::uint8_t* data, std::size_t size)
 {
-    if (!g_session) g_session = new Session();
-    g_session->host.MakeCurrent();
-    C4dLibViewControl& row = *g_session->row;
     LibView& view = *row.ViewP();
     view.ChangeDir("");
     const int id = row.ItemId();
@@ -117,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             case 3: {
                 Description desc;
-                row.CreateC4DWindowControl(g_session->op, nullptr, &desc);
+                row.CreateC4DWindowControl(node, nullptr, &desc);
                 Check(desc.Parameters().size() == 2);
                 break;
             }
@@ -143,6 +170,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(ListedOrNone(type ? &type->m_dirs : nullptr, LibOptText(*opt, LibOpt::kDir)));
         Check(ListedOrNone(dir ? &dir->m_files : nullptr, LibOptText(*opt, LibOpt::kFile)));
     }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (!g_session) g_session = new Session();
+    g_session->host.MakeCurrent();
+    Drive(*g_session->row, g_session->op, data, size);
+    Drive(*g_session->utilRow, nullptr, data, size);
     Check(Listing(g_session->home.Dir()) == g_session->before);
     return 0;
 }

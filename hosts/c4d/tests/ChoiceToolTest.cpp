@@ -49,17 +49,6 @@ protected:
         C4dChoiceTool::s_hoverX = C4dChoiceTool::s_hoverY = -1;
     }
 
-    void SetWallOptions(double width, double height)
-    {
-        auto* wall = dynamic_cast<WallObjOpt*>(g_opt.Obj()->TagValueAt(Opt::kWall)->Value());
-        ASSERT_NE(wall, nullptr);
-        static_cast<DblCell*>(wall->TagValueAt(WallObjOpt::kWidth)->Value())->ValueM() = width;
-        static_cast<DblCell*>(wall->TagValueAt(WallObjOpt::kHeight)->Value())->ValueM() = height;
-        // Walls of that height (3D), not flat bands.
-        Tag* depth = g_opt.Obj()->OptionTag("Prim", "DepthType");
-        ASSERT_NE(depth, nullptr);
-        *depth->IntDirt() = 1;
-    }
     std::string OptionsFolder() const { return m_home / "Library/Preferences/Ostrafen/Cinema 4D/ver5.5"; }
 
     Bool Mouse(Int32 channel, double x = 100, double y = 100, EditorWindow* win = nullptr)
@@ -104,7 +93,7 @@ protected:
 // redone.
 TEST_F(C4dMainTool, AWallDrawnInATopViewIsOneUndoStep)
 {
-    SetWallOptions(0.3, 2.5);
+    ASSERT_TRUE(SetWallOptions(0.3, 2.5));
     auto* command = dynamic_cast<CreateGObjCommand*>(m_host.Find(C4dHost::kCommand, kWallCommandId)->object);
     ASSERT_NE(command, nullptr);
     doc->modes.clear();

@@ -8,6 +8,8 @@
 #include "core/cell/values/ValueCells.h"
 #include "core/foundation/CSys.h"
 #include "core/objects/host/WallObj.h"
+#include "core/options/Opt.h"
+#include "core/options/OptionCells.h"
 #include "core/scene/Ucs.h"
 #include "core/tools/NetTool.h"
 #include "hosts/c4d/C4dPluginClasses.h"
@@ -49,6 +51,18 @@ inline WallObj* SetWall(BaseObject* op,
     static_cast<DblCell*>(wall->TagValueAt(WallObj::kHeight)->Value())->ValueM() = 2.5;
     wall->DirtyRecur();
     return wall;
+}
+
+// The options new walls take: width and height, 3D (walls of that height, not flat bands).
+inline bool SetWallOptions(double width, double height)
+{
+    auto* wall = g_opt.Obj() ? dynamic_cast<WallObjOpt*>(g_opt->TagValueAt(Opt::kWall)->Value()) : nullptr;
+    Tag* depth = g_opt.Obj() ? g_opt->OptionTag("Prim", "DepthType") : nullptr;
+    if (!wall || !depth) return false;
+    static_cast<DblCell*>(wall->TagValueAt(WallObjOpt::kWidth)->Value())->ValueM() = width;
+    static_cast<DblCell*>(wall->TagValueAt(WallObjOpt::kHeight)->Value())->ValueM() = height;
+    *depth->IntDirt() = 1;
+    return true;
 }
 
 // The world position of a host point.

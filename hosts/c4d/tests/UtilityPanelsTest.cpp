@@ -456,12 +456,31 @@ protected:
         view->ChangeDir("");
         view->Refresh();
         ASSERT_STREQ(Dir(), "A");
-        // A click in the view begins the utility's work.
+        // Before the first click only the "Lib Type" group is enabled; a type chosen there
+        // already offers its sub-types.
+        const C4dEnumControl* libType = LibTypeRow(*tool->PanelM());
+        ASSERT_NE(libType, nullptr);
+        const auto* combo = dynamic_cast<const PanComboControl*>(Row(*tool->PanelM(), "Shape Type"));
+        ASSERT_NE(combo, nullptr);
+        EXPECT_NE(scene->FocusChoice(), tool->UtilC());
+        EXPECT_TRUE(dialog->IsEnabled(libType->ItemId()));
+        EXPECT_FALSE(dialog->IsEnabled(Id("Save Shape")));
+        for (const auto& [type, subTypes] : {std::pair{4, 11}, std::pair{2, 0}, std::pair{0, 2}}) {
+            *view->TagValueAt(AddLibView::kShapeTypeI)->IntM() = 1;
+            PickLibType(type);
+            EXPECT_EQ(view->LibI(), type);
+            EXPECT_EQ(combo->ItemCount(), subTypes) << type;
+            EXPECT_EQ(view->ShapeTypeI(), 0) << type;
+        }
+        ASSERT_STREQ(Dir(), "A");
+        // A click in the view begins the utility's work, every row enabled.
         SetScriptTopView(bd);
         ToolInputScript s(bd);
         s.Click({0, 0, 0});
         PlayToolInput(*tool, doc, &bd, s.steps);
         ASSERT_EQ(scene->FocusChoice(), tool->UtilC());
+        EXPECT_TRUE(dialog->IsEnabled(libType->ItemId()));
+        EXPECT_TRUE(dialog->IsEnabled(Id("Save Shape")));
     }
     const char* Dir() const { return LibOptText(*view->OptP(), LibOpt::kDir); }
     // The row bound to the library type (its label is empty): the enumeration of "Window" first.
@@ -577,14 +596,24 @@ TEST_F(C4dAddToLibDialog, SavesAsksBeforeOverwritingAndKeepsItsFoldersInTheLibra
     EXPECT_FALSE(fs::exists(typeDir + "/d2"));
     EXPECT_STREQ(Dir(), "B");
 
-    // Names that leave the folder or name none: nothing anywhere changes.
+    // Names that leave the folder or name none: nothing anywhere changes; each typed name is
+    // refused with an error, the empty answer (as a cancel) quietly.
     const fs::path home = std::string(m_home / "");
     const auto before = Tree(home);
+    const char* why = "\nUse a name without folders or special characters.";
     for (const char* name : {"../x", "a/b", "..", ".", ""}) {
         SCOPED_TRACE(name);
+        const std::size_t shown = m_host.messages.size();
         NewDir(name);
         Save(name);
         EXPECT_STREQ(Dir(), "B");
+        if (!name[0]) {
+            EXPECT_EQ(m_host.messages.size(), shown);
+            continue;
+        }
+        ASSERT_EQ(m_host.messages.size(), shown + 2);
+        EXPECT_EQ(m_host.messages[shown], std::string("Invalid folder name!") + why);
+        EXPECT_EQ(m_host.messages[shown + 1], std::string("Invalid file name!") + why);
     }
     EXPECT_EQ(Tree(home), before);
     EXPECT_FALSE(fs::exists(typeDir + "/../x"));

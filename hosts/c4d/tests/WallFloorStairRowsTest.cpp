@@ -3,7 +3,9 @@
 // wall's height set in the attribute manager.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -18,16 +20,23 @@
 #include "core/objects/host/RectStairObj.h"
 #include "core/objects/host/SpiralStairObj.h"
 #include "core/objects/host/WallObj.h"
+#include "core/options/Opt.h"
+#include "core/options/OptionCells.h"
 #include "core/scene/BUndo.h"
 #include "core/scene/Ucs.h"
 #include "core/tools/ArcTool.h"
+#include "core/tools/ContNetPnt.h"
+#include "core/tools/NetPnt.h"
 #include "core/tools/NetTool.h"
+#include "hosts/c4d/C4dChoiceTool.h"
+#include "hosts/c4d/C4dHiddenDataControl.h"
 #include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/C4dValueControls.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
 #include "hosts/c4d/tests/ObjectRowsFixture.h"
 #include "standins/c4d/C4dDescription.h"
+#include "standins/c4d/C4dToolScript.h"
 
 namespace {
 
@@ -36,8 +45,99 @@ constexpr Int32 kLineStairObjId = 1037419;
 constexpr Int32 kRectStairObjId = 1037420;
 constexpr Int32 kSpiralStairObjId = 1037421;
 constexpr Int32 kArcStairObjId = 1037422;
+constexpr Int32 kWallCommandId = 1038897;
+constexpr Int32 kLineStairCommandId = 1038907;
 
-class C4dWallFloorStairRows : public C4dObjectRows {};
+class C4dWallFloorStairRows : public C4dObjectRows {
+protected:
+    bool HiddenRow(BaseObject* op, int id)
+    {
+        const C4dNumPanel* panel = PanelOf(op);
+        for (int i = 0; panel && i < panel->ChildCount(); ++i)
+            if (const auto* row = dynamic_cast<const C4dHiddenDataControl*>(panel->ChildAt(i));
+                row && row->ItemId() == id)
+                return true;
+        return false;
+    }
+    // The entry id of bc as text: kind and value, sub-containers entry by entry, memory by its bytes.
+    static std::string Entry(const BaseContainer& bc, Int32 id)
+    {
+        const GeData* d = bc.GetDataPointer(id);
+        if (!d) return "-";
+        char buf[96];
+        switch (d->GetType()) {
+            case GeData::kInt:
+                return "i" + std::to_string(d->GetInt32());
+            case GeData::kFloat:
+                std::snprintf(buf, sizeof buf, "f%.17g", d->GetFloat());
+                return buf;
+            case GeData::kBool:
+                return d->GetBool() ? "b1" : "b0";
+            case GeData::kString:
+                return "s" + d->GetString().ToUtf8();
+            case GeData::kVector: {
+                const Vector v = bc.GetVector(id);
+                std::snprintf(buf, sizeof buf, "v%.17g,%.17g,%.17g", v.x, v.y, v.z);
+                return buf;
+            }
+            case GeData::kContainer: {
+                std::string out = "{";
+                const BaseContainer& sub = *d->GetContainer();
+                for (Int32 i = 0; i < sub.GetCount(); ++i)
+                    out += (i ? " " : "") + std::to_string(sub.GetIndexId(i)) + ":" + Entry(sub, sub.GetIndexId(i));
+                return out + "}";
+            }
+            case GeData::kMemory: {
+                Int64 n = 0;
+                const auto* p = static_cast<const unsigned char*>(d->GetMemory(n));
+                std::string out = "m";
+                for (Int64 i = 0; p && i < n; ++i) {
+                    std::snprintf(buf, sizeof buf, "%02x", p[i]);
+                    out += buf;
+                }
+                return out;
+            }
+            default:
+                return "t" + std::to_string(int(d->GetType()));
+        }
+    }
+    // A cache's counts, closure and volume as text.
+    static std::string Mesh(BaseObject* cache)
+    {
+        auto* poly = dynamic_cast<PolygonObject*>(cache);
+        if (!poly) return "none";
+        double v = 0;
+        const bool closed = ClosedWithVolume(*poly, v);
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%d %d %s %.9f", poly->GetPointCount(), poly->GetPolygonCount(),
+                      closed ? "closed" : "open", v);
+        return buf;
+    }
+    // The user's road: the creation command, then in a top view a hover and a click at each
+    // point of the chain through the main tool; the one object it made (null for none or more).
+    BaseObject* Draw(Int32 command, const std::vector<Vector>& chain)
+    {
+        const C4dHost::Registration* r = m_host.Find(C4dHost::kCommand, command);
+        auto* create = r ? dynamic_cast<CreateGObjCommand*>(r->object) : nullptr;
+        const C4dHost::Registration* t = m_host.Find(C4dHost::kTool, C4dChoiceTool::kId);
+        auto* tool = t ? dynamic_cast<C4dChoiceTool*>(t->object) : nullptr;
+        if (!create || !tool || !create->Execute(doc) || doc->GetAction() != C4dChoiceTool::kId) return nullptr;
+        std::vector<BaseObject*> before;
+        for (BaseObject* op = doc->GetFirstObject(); op; op = op->GetNext()) before.push_back(op);
+        BaseDraw bd;
+        SetScriptTopView(bd);
+        ToolInputScript script(bd);
+        for (const Vector& p : chain) script.Cursor(p).Click(p);
+        const std::vector<bool> taken = PlayToolInput(*tool, doc, &bd, script.steps);
+        if (taken != std::vector<bool>(script.steps.size(), true)) return nullptr;
+        // The one top-level object that was not there before.
+        BaseObject* made = nullptr;
+        int count = 0;
+        for (BaseObject* op = doc->GetFirstObject(); op; op = op->GetNext())
+            if (std::find(before.begin(), before.end(), op) == before.end()) made = op, ++count;
+        return count == 1 ? made : nullptr;
+    }
+};
 
 #define FLOOR "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)"
 #define DEPTH "CsTool(b7ac79c6e1e21463)->DepthType(9296da6965713ad5)"
@@ -60,17 +160,29 @@ TEST_F(C4dWallFloorStairRows, TheFloorsRowsTakeTheirRecordsIdsAndEveryOtherRowAF
         EXPECT_EQ(b->count, f.count) << f.path;
     }
     for (Int32 type : {kWallObjId, kFloorObjId, kArcStairObjId, kLineStairObjId, kSpiralStairObjId, kRectStairObjId}) {
-        const std::vector<Bound> rows = Rows(Made(type));
+        BaseObject* op = Made(type);
+        const std::vector<Bound> rows = Rows(op);
         ASSERT_GT(rows.size(), 3u) << type;
         std::set<int> taken;
+        int plain = 0;
         for (const Bound& b : rows) {
-            // A hidden row over a plain cell (the tool's ray buffer) holds nothing to store.
-            if (b.id == -1 && b.path.size() > 16 && b.path.compare(b.path.size() - 16, 16, "(2531b29ce02fc7)") == 0)
+            // A hidden row over a plain cell (the tool's ray buffer) carries nothing: no id, and
+            // nothing written.
+            if (b.id == -1 && b.path.size() > 16 && b.path.compare(b.path.size() - 16, 16, "(2531b29ce02fc7)") == 0) {
+                EXPECT_TRUE(HiddenRow(op, -1)) << type << " " << b.path;
+                ++plain;
                 continue;
+            }
             if (b.path.rfind("FloorObj(", 0) != 0) {
                 EXPECT_GE(b.id, C4dNumPanel::kFirstFreshParamId) << type << " " << b.path;
             }
             for (int k = 0; k < b.count; ++k) EXPECT_TRUE(taken.insert(b.id + k).second) << type << " " << b.path;
+        }
+        BaseContainer written;
+        PanelOf(op)->ExportToPanel(&written);
+        EXPECT_EQ(written.GetDataPointer(-1), nullptr) << type;
+        if (type != kFloorObjId) {
+            EXPECT_GT(plain, 0) << type << ": the drawing tool's ray buffer";
         }
     }
 }
@@ -224,11 +336,15 @@ TEST_F(C4dWallFloorStairRows, RangesHoldThroughTheContainerAndASecondExportChang
 
 TEST_F(C4dWallFloorStairRows, AWallsHeightSetInTheAttributeManagerIsOnePanStepAndRebuildsIt)
 {
-    BaseObject* op = Add(kWallObjId, "wall");
-    WallObj* wall = SetWall(op);
+    // Drawn as a user draws it: (0, 0) -> (4, 0), 0.3 wide, 2.5 high.
+    ASSERT_TRUE(SetWallOptions(0.3, 2.5));
+    BaseObject* op = Draw(kWallCommandId, {{0, 0, 0}, {4, 0, 0}});
+    ASSERT_NE(op, nullptr);
+    ASSERT_EQ(op->GetType(), kWallObjId);
+    auto* wall = dynamic_cast<WallObj*>(&Bridge(op)->GObjM());
     ASSERT_NE(wall, nullptr);
-    doc->SetActiveObject(op, SELECTION_NEW);
-    doc->SetAction(C4dObject::kMainToolId);
+    EXPECT_EQ(doc->GetAction(), C4dObject::kMainToolId);
+    EXPECT_EQ(doc->GetActiveObject(), op);
     EXPECT_NEAR(Volume(m_host.BuildCache(op)), 3.0, 1e-9);
     const std::vector<Bound> rows = Rows(op);
     const Bound* height = At(rows, "WallObj(5c1ed0408b2e4e42)->Height(c192119123276a27)");
@@ -252,31 +368,28 @@ TEST_F(C4dWallFloorStairRows, AWallsHeightSetInTheAttributeManagerIsOnePanStepAn
 
 TEST_F(C4dWallFloorStairRows, ALineStairAndAFloorUnderAWallBuildClosedAndReadBackTheirContainers)
 {
-    // A line stair along (0, 0) -> (3, 0), 1.5 high, drawn with its chain tool.
-    BaseObject* stairOp = Made(kLineStairObjId);
+    // A line stair drawn along (0, 0) -> (3, 0) with its height set to 1.5 in the attribute manager.
+    Tag* heightType = g_opt->OptionTag("Stairs", "HeightType");
+    ASSERT_NE(heightType, nullptr);
+    *heightType->IntDirt() = 1;
+    BaseObject* stairOp = Draw(kLineStairCommandId, {{0, 0, 0}, {3, 0, 0}});
+    ASSERT_NE(stairOp, nullptr);
+    ASSERT_EQ(stairOp->GetType(), kLineStairObjId);
     auto* stair = dynamic_cast<LineStairObj*>(&Bridge(stairOp)->GObjM());
     ASSERT_TRUE(stair && stair->ToolP());
-    NetTool& t = *stair->ToolP();
-    t.IniMode(1);
-    Ucs& u = *t.WorkUcsM();
-    u.m_csys = CSys<double>::World();
-    u.m_defined = true;
-    *t.TagValueAt(CsTool::kPhase)->IntM() = 1;
-    t.Refresh();
-    CSys<double> cs;
-    ASSERT_TRUE(t.CalcToolCSys(cs));
-    for (const Vec3<double>& p : {Vec3<double>(0, 0, 0), Vec3<double>(3, 0, 0)}) {
-        Vec3<double> world;
-        cs.CalcPntCsToWorld(world, p);
-        t.Add(world, true);
-    }
-    t.Refresh();
-    static_cast<DblCell*>(t.TagValueAt(NetTool::kWidth)->Value())->ValueM() = 1.0;
-    *t.TagValueAt(CsTool::kDepthType)->IntM() = 1;
-    static_cast<DblCell*>(stair->TagValueAt(LineStairObj::kHeight)->Value())->ValueM() = 1.5;
-    stair->DirtyRecur();
-    EXPECT_EQ(t.DepthTagP(), stair->TagValueAt(LineStairObj::kHeight)) << "the tool's depth is the stair's height";
+    const ContNetPnt* points = stair->ToolP()->PointsP();
+    ASSERT_TRUE(points && points->Count() == 2);
+    EXPECT_NEAR((points->At(1)->Pos() - Vec3<double>(3, 0, 0)).Length(), 0.0, 1e-12);
+    const Bound* stairHeight = nullptr;
+    const std::vector<Bound> stairRows = Rows(stairOp);
+    stairHeight = At(stairRows, "LineStairObj(96d55c701af44720)->Height(c192119123276a27)");
+    ASSERT_NE(stairHeight, nullptr);
+    ASSERT_TRUE(m_host.SetParameterByUser(stairOp, stairHeight->id, GeData(Float(1.5))));
+    EXPECT_EQ(static_cast<DblCell*>(stair->TagValueAt(LineStairObj::kHeight)->Value())->Value(), 1.5);
+    EXPECT_EQ(stair->ToolP()->DepthTagP(), stair->TagValueAt(LineStairObj::kHeight)) << "the tool's depth";
     EXPECT_GT(Volume(m_host.BuildCache(stairOp)), 0.0) << "closed";
+    // The typed height holds through the build (the steps follow it).
+    EXPECT_EQ(static_cast<DblCell*>(stair->TagValueAt(LineStairObj::kHeight)->Value())->Value(), 1.5);
 
     // A floor under a wall: closed; "Count" 2 makes twice the slabs of 1.
     BaseObject* wallOp = Add(kWallObjId, "wall");
@@ -299,29 +412,58 @@ TEST_F(C4dWallFloorStairRows, ALineStairAndAFloorUnderAWallBuildClosedAndReadBac
     EXPECT_EQ(poly->GetPolygonCount(), 2 * slabs);
     EXPECT_NEAR(std::fabs(two), 2 * std::fabs(one), 1e-9);
 
-    // Saved and loaded: each container the same values under the same ids.
-    std::map<int, std::vector<std::pair<int, double>>> saved;
+    // Saved and loaded: each object rebuilds the same mesh, and its container then holds the same
+    // entries under the same ids, the hidden rows' too (the wall's chain among them). Not compared:
+    // the state of an edit, which a load starts afresh (the chain's point index, a stair's
+    // "ForceHeight", which each build sets to whether "Height" changed).
+    struct Kept {
+        std::vector<std::pair<int, std::string>> entries;
+        int hidden = 0;
+        std::string mesh;
+    };
+    std::map<int, Kept> saved;
     for (BaseObject* op : {stairOp, wallOp, floorOp}) {
+        Kept& k = saved[op->GetType()];
+        k.mesh = Mesh(m_host.BuildCache(op));
         PanelOf(op)->ExportToPanel(op->GetDataInstance());
         for (const Bound& b : Rows(op)) {
-            const GeData* d = op->GetDataInstance()->GetDataPointer(b.id);
-            if (d && d->GetType() == GeData::kFloat) saved[op->GetType()].push_back({b.id, d->GetFloat()});
+            if (b.id < 0 || b.path.find("->PointI(") != std::string::npos ||
+                b.path.find("->ForceHeight(") != std::string::npos)
+                continue;
+            for (int i = 0; i < b.count; ++i) k.entries.push_back({b.id + i, Entry(*op->GetDataInstance(), b.id + i)});
+            if (HiddenRow(op, b.id)) ++k.hidden;
         }
     }
+    const std::vector<Bound> wallRows = Rows(wallOp);
+    const Bound* chain = nullptr;
+    for (const Bound& b : wallRows)
+        if (b.path.find("->Points(") != std::string::npos && HiddenRow(wallOp, b.id)) chain = &b;
+    ASSERT_NE(chain, nullptr) << "the wall's chain as a hidden row";
+    // The chain's points as the cell's bytes: the block size, one chunk, the chunk.
+    const std::string bytes = Entry(*wallOp->GetDataInstance(), chain->id);
+    EXPECT_EQ(bytes.rfind("{2:m", 0), 0u) << bytes;
+    EXPECT_NE(bytes.find(" 0:i1024 1:i1}"), std::string::npos) << bytes;
+    for (Int32 type : {kLineStairObjId, kWallObjId, kFloorObjId}) EXPECT_GT(saved[type].hidden, 0) << type;
+
     const std::string path = m_home.Dir() + "/objects.c4d";
     ASSERT_TRUE(
         SaveDocument(doc, Filename(String(path.c_str())), SAVEDOCUMENTFLAGS_DONTADDTORECENTLIST, FORMAT_C4DEXPORT));
     BaseDocument* loaded = LoadDocument(Filename(String(path.c_str())), SCENEFILTER_DEFAULT_LOAD, nullptr, nullptr);
     ASSERT_NE(loaded, nullptr);
     InsertBaseDocument(loaded);
-    int checked = 0;
+    int checked = 0, objects = 0;
     for (BaseObject* op = loaded->GetFirstObject(); op; op = op->GetNext() ? op->GetNext() : op->GetDown()) {
+        ASSERT_NE(PanelOf(op), nullptr);
+        const Kept& k = saved[op->GetType()];
+        EXPECT_EQ(Mesh(m_host.BuildCache(op)), k.mesh) << op->GetType();
         PanelOf(op)->ExportToPanel(op->GetDataInstance());
-        for (const auto& [id, value] : saved[op->GetType()]) {
-            EXPECT_EQ(op->GetDataInstance()->GetFloat(id), value) << op->GetType() << " " << id;
+        for (const auto& [id, value] : k.entries) {
+            EXPECT_EQ(Entry(*op->GetDataInstance(), id), value) << op->GetType() << " " << id;
             ++checked;
         }
+        ++objects;
         if (!op->GetNext() && !op->GetDown()) break;
     }
-    EXPECT_GT(checked, 10);
+    EXPECT_EQ(objects, 3);
+    EXPECT_GT(checked, 30);
 }
