@@ -35,11 +35,11 @@ void ArcTool::AddArcPanel(ObjPanel& panel, bool withDepth)
     panel.AddTagPath(path, 1);
     panel.AddGroup(path, false, LabelString("Tool"), true);
 
+    // The enumerations sit under the group's title: an empty label, never looked up.
     ToolStepPath(path, kModeRow);
     panel.AddTagPath(path, 1);
     panel.AddEnumControl(path, e_EnumControlType_List,
-                         PanStrItems{LabelString("3 point"), LabelString("Tangent"), LabelString("Angle")},
-                         LabelString(""), always);
+                         PanStrItems{LabelString("3 point"), LabelString("Tangent"), LabelString("Angle")}, "", always);
 
     ToolStepPath(path, kCenterRow);
     panel.AddTagPath(path, 1);
@@ -60,8 +60,7 @@ void ArcTool::AddArcPanel(ObjPanel& panel, bool withDepth)
     if (!withDepth) return;
     ToolDepthTypePath(path);
     panel.AddTagPath(path, 1);
-    panel.AddEnumControl(path, e_EnumControlType_List, PanStrItems{LabelString("2D"), LabelString("3D")},
-                         LabelString(""), always);
+    panel.AddEnumControl(path, e_EnumControlType_List, PanStrItems{LabelString("2D"), LabelString("3D")}, "", always);
 
     DblParamCell depth;
     depth.IniRatio(0.0, 0.0, DBL_MAX);
