@@ -7,8 +7,10 @@
 // import (container, then dialog) changes no cell.
 //
 // Then the same records as container entries of any type and value at the rows of a wall's,
-// floor's or stair's own panel (the first byte picks the object): every number row's cell ends
-// within its row's limits, and the object builds a closed mesh or nothing.
+// floor's, stair's, shingles', sphere's, cylinder's or arc section's own panel (the first byte
+// picks the object; the shingles' connector index and switches among them): every number row's
+// cell ends within its row's limits, the shingles' connector index names an entry or none and no
+// entry goes, and the object builds a closed mesh or nothing.
 //
 // Input: records of 12 bytes: an operation, a row, an id offset, a value type and 8 payload bytes
 // (an int32, a double, 8 text bytes or two characters); a cut record ends.
@@ -24,7 +26,10 @@
 #include "core/cell/values/ValueCells.h"
 #include "core/foundation/SObject.h"
 #include "core/foundation/TextEncoding.h"
+#include "core/gx/panel/ObjPanelSwitchCase.h"
 #include "core/gx/panel/PanIntControl.h"
+#include "core/library/host/ShinglesObj.h"
+#include "core/objects/LibOpt.h"
 #include "hosts/c4d/C4dEnumControl.h"
 #include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/C4dPluginClasses.h"
@@ -140,8 +145,9 @@ struct Session {
 };
 Session* g_session = nullptr;
 
-// The wall, the floor and the four stairs.
-constexpr Int32 kObjectIds[6] = {1037411, 1037415, 1037422, 1037419, 1037421, 1037420};
+// The wall, the floor, the four stairs, the shingles, the sphere, the cylinder and the arc section.
+constexpr Int32 kObjectIds[10] = {1037411, 1037415, 1037422, 1037419, 1037421,
+                                  1037420, 1038921, 1037408, 1037407, 1037409};
 
 bool BuildsClosedOrNothing(BaseObject* cache)
 {
@@ -161,7 +167,7 @@ void ObjectPanelStage(const std::uint8_t* data, std::size_t size)
     g_session->host.MakeCurrent();
     BaseDocument* doc = GetActiveDocument();
     Check(doc != nullptr);
-    BaseObject* op = BaseObject::Alloc(kObjectIds[data[0] % 6]);
+    BaseObject* op = BaseObject::Alloc(kObjectIds[data[0] % 10]);
     doc->InsertObject(op, nullptr, nullptr);
     C4dObject* bridge = C4dWrap::BridgeOf(op);
     Check(bridge != nullptr);
@@ -176,6 +182,8 @@ void ObjectPanelStage(const std::uint8_t* data, std::size_t size)
                 rows.push_back(row);
     }
     Check(!rows.empty());
+    auto* shingles = dynamic_cast<ShinglesObj*>(&bridge->GObjM());
+    const int connectors = shingles && shingles->ConnectorsP() ? shingles->ConnectorsP()->Count() : 0;
     BaseContainer* bc = op->GetDataInstance();
     for (std::size_t at = 1; at + 12 <= size; at += 12) {
         const std::uint8_t* r = data + at;
@@ -207,6 +215,22 @@ void ObjectPanelStage(const std::uint8_t* data, std::size_t size)
         } else if (const auto* whole = dynamic_cast<const PanIntControl*>(row)) {
             const Int32 v = bc->GetInt32(row->ItemId());
             Check(v >= whole->Minimum() && v <= whole->Maximum());
+        }
+    }
+    if (shingles) {
+        Check(shingles->ConnectorsP() && shingles->ConnectorsP()->Count() == connectors);
+        const int act = shingles->TagValueAt(ShinglesObj::kConnectorListAct)->Int();
+        Check(act >= -1 && act < connectors);
+        // Each switch's live rows are those of the case its value names (or stay as they were).
+        for (int i = 0; i < panel->ChildCount(); ++i) {
+            const auto* sw = dynamic_cast<const ObjPanelSwitch*>(panel->ChildAt(i));
+            if (!sw) continue;
+            const auto* cell = dynamic_cast<const IntCell*>(sw->ConnectorC().ValueP());
+            const int value = cell ? cell->Int() : -1;
+            if (value < 0 || value >= sw->CaseCount()) continue;
+            for (int k = 0; const ObjPanelControl* row = sw->CaseAt(value)->ControlAt(k); ++k)
+                Check(static_cast<const ObjPanelControl*>(panel->ChildAt(sw->PanelChildI() + k))->ItemId() ==
+                      row->ItemId());
         }
     }
     Check(BuildsClosedOrNothing(g_session->host.BuildCache(op)));

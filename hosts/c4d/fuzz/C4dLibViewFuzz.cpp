@@ -1,7 +1,10 @@
 // Fuzz target: containers and dialog answers of any indices and names imported into the library
-// row of an element's panel over a library of three folders in the fuzz host's home, with
-// descriptions and exports between them. Nothing traps; the selection is always a folder and a
-// file the view lists (or none); nothing is made outside the library's type folder.
+// rows of an element's panel and of a shingles object's (its presets, its shingle and its
+// connector browsers) over libraries of a few folders in the fuzz host's home, with descriptions,
+// exports and the shingles' preset and connector buttons (a new folder named by the input) between
+// them. Nothing traps; the selection is always a folder and a file the view lists (or none);
+// nothing is made or removed outside the preset library's type folder; no connector goes but the
+// one a valid index names.
 //
 // Input: records of 12 bytes: an operation, an id offset (0 to 3, else the full import's -1),
 // a length and 9 payload bytes (an int32 index, or a name of up to 9 characters, NULs included);
@@ -13,10 +16,12 @@
 #include <fstream>
 #include <string>
 
+#include "core/cell/requests/MessageCell.h"
 #include "core/library/Lib.h"
 #include "core/library/LibView.h"
 #include "core/library/OldLibFile.h"
 #include "core/library/host/ElementObj.h"
+#include "core/library/host/ShinglesObj.h"
 #include "core/objects/LibOpt.h"
 #include "hosts/c4d/C4dLibViewControl.h"
 #include "hosts/c4d/C4dPluginClasses.h"
@@ -34,44 +39,75 @@ void Check(bool condition)
 }
 
 constexpr Int32 kElementObjId = 1037414;
+constexpr Int32 kShinglesObjId = 1038921;
 
-// The names below dir (sorted), as the fuzz input may only add nothing.
-std::string Listing(const std::string& dir)
+// The files of a type's folder below root: folder/name pairs (the extension added).
+void MakeFiles(const std::string& root, int type, std::initializer_list<const char*> files)
+{
+    const std::string dir = root + "/" + libDesc[type].folder;
+    for (const char* f : files) {
+        const std::filesystem::path p = dir + "/" + f + libDesc[type].ext;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p) << "x";
+    }
+}
+
+// The names below dir but those below skip (sorted), as the fuzz input may only add nothing there.
+std::string Listing(const std::string& dir, const std::string& skip)
 {
     std::string out;
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        out += it->path().string() + "\n";
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string path = it->path().string();
+        if (path.rfind(skip + "/", 0) != 0) out += path + "\n";
+    }
     return out;
 }
 
 struct Session {
     TempHome home;
     C4dHost host;
-    std::string before;
+    std::string before, presets;
     BaseObject* op = nullptr;
-    C4dLibViewControl* row = nullptr;
+    ShinglesObj* shingles = nullptr;
+    // The element's row, then the shingles' preset, shingle and connector rows.
+    C4dLibViewControl* rows[4] = {};
     Session()
     {
         Check(PluginStart());
         Check(g_lib.Obj() != nullptr);
-        const std::string type = std::string(g_lib->m_root.Text()) + "/" + libDesc[ElementObj::kElementType].folder;
-        for (const char* f : {"A/a1", "A/a2", "B/b1", "C/c1"}) {
-            const std::filesystem::path p = type + "/" + f + libDesc[ElementObj::kElementType].ext;
-            std::filesystem::create_directories(p.parent_path());
-            std::ofstream(p) << "x";
-        }
-        before = Listing(home.Dir());
-        op = BaseObject::Alloc(kElementObjId);
-        GetActiveDocument()->InsertObject(op, nullptr, nullptr);
-        C4dObject* bridge = C4dWrap::BridgeOf(op);
+        const std::string root = g_lib->m_root.Text();
+        MakeFiles(root, ElementObj::kElementType, {"A/a1", "A/a2", "B/b1", "C/c1"});
+        MakeFiles(root, ShinglesObj::kShingleLib, {"S/s1", "S/s2", "T/t1"});
+        MakeFiles(root, ShinglesObj::kPresetLibType, {"P/p1", "P/p2", "Q/q1"});
+        presets = std::filesystem::path(root + "/" + libDesc[ShinglesObj::kPresetLibType].folder).lexically_normal();
+        if (!presets.empty() && presets.back() == '/') presets.pop_back();
+        before = Listing(home.Dir(), presets);
+        op = Made(kElementObjId);
+        rows[0] = LibRow(op, 0);
+        BaseObject* sh = Made(kShinglesObjId);
+        shingles = dynamic_cast<ShinglesObj*>(&C4dWrap::BridgeOf(sh)->GObjM());
+        Check(shingles != nullptr);
+        for (int k = 0; k < 3; ++k) rows[1 + k] = LibRow(sh, k);
+        for (C4dLibViewControl* r : rows) Check(r && r->ViewP());
+    }
+    static BaseObject* Made(Int32 type)
+    {
+        BaseObject* made = BaseObject::Alloc(type);
+        GetActiveDocument()->InsertObject(made, nullptr, nullptr);
+        C4dObject* bridge = C4dWrap::BridgeOf(made);
         Check(bridge != nullptr);
-        bridge->InitGObj(op);
-        ObjPanel* panel = bridge->PanelM();
+        bridge->InitGObj(made);
+        return made;
+    }
+    // The nth top-level library row of made's panel.
+    static C4dLibViewControl* LibRow(BaseObject* made, int nth)
+    {
+        ObjPanel* panel = C4dWrap::BridgeOf(made)->PanelM();
         for (int i = 0; panel && i < panel->ChildCount(); ++i)
-            if (auto* r = dynamic_cast<C4dLibViewControl*>(panel->ChildAt(i))) row = r;
-        Check(row && row->ViewP());
+            if (auto* r = dynamic_cast<C4dLibViewControl*>(panel->ChildAt(i)); r && nth-- == 0) return r;
+        return nullptr;
     }
 };
 Session* g_session = nullptr;
@@ -89,15 +125,17 @@ bool ListedOrNone(const Container<Item>* list, const char* name)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (!g_session) g_session = new Session();
-    g_session->host.MakeCurrent();
-    C4dLibViewControl& row = *g_session->row;
-    LibView& view = *row.ViewP();
-    view.ChangeDir("");
-    const int id = row.ItemId();
+    Session& session = *g_session;
+    session.host.MakeCurrent();
+    int current = 0;
+    for (C4dLibViewControl* r : session.rows) r->ViewP()->ChangeDir("");
     BaseContainer bc;
     SubDialog dialog;
 
     for (std::size_t at = 0; at + 12 <= size; at += 12) {
+        C4dLibViewControl& row = *session.rows[current];
+        LibView& view = *row.ViewP();
+        const int id = row.ItemId();
         const std::uint8_t op = data[at], off = data[at + 1], length = data[at + 2] % 10;
         const std::uint8_t* payload = data + at + 3;
         Int32 index = 0;
@@ -105,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::u32string name;
         for (int k = 0; k < length; ++k) name.push_back(char32_t(payload[k]));
         const int event = off < 4 ? id + off : -1;
-        switch (op % 7) {
+        switch (op % 9) {
             case 0:
                 bc.SetInt32(id + off % 2, index);
                 break;
@@ -117,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             case 3: {
                 Description desc;
-                row.CreateC4DWindowControl(g_session->op, nullptr, &desc);
+                row.CreateC4DWindowControl(session.op, nullptr, &desc);
                 Check(desc.Parameters().size() == 2);
                 break;
             }
@@ -131,18 +169,48 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 row.ImportFromPanel(nullptr, event);
                 row.IniDlg(nullptr);
                 break;
-            default:
+            case 6:
                 view.Refresh();
                 break;
+            case 7: {
+                // A preset or connector command of the shingles, a new folder's name typed.
+                static const unsigned long long kCommands[5] = {
+                    ShinglesObj_NewLib::kShortKey, ShinglesObj_DeletePreset::kShortKey,
+                    ShinglesObj_DeleteLib::kShortKey, ShinglesObj_AddConnector::kShortKey,
+                    ShinglesObj_DeleteConnector::kShortKey};
+                const unsigned long long key = kCommands[off % 5];
+                if (key == ShinglesObj_NewLib::kShortKey)
+                    session.host.dialogScripts.push_back(
+                        {{C4dHost::DialogStep::kSetText, 5002, String::FromCharacters(name)},
+                         {C4dHost::DialogStep::kPress, 1, String()}});
+                const LibOptContCell* list = session.shingles->ConnectorsP();
+                const int count = list ? list->Count() : 0;
+                const int act = session.shingles->TagValueAt(ShinglesObj::kConnectorListAct)->Int();
+                SObject<Cell> command(Cell::CreateByKey(key));
+                if (command.Obj()) session.shingles->Processing(*command.Obj());
+                session.host.dialogScripts.clear();
+                const int now = list ? list->Count() : 0;
+                if (key == ShinglesObj_DeleteConnector::kShortKey)
+                    Check(now == (act >= 0 && act < count ? count - 1 : count));
+                else if (key != ShinglesObj_AddConnector::kShortKey) Check(now == count);
+                session.shingles->Refresh();
+                break;
+            }
+            default:
+                current = (current + 1) % 4;
+                break;
         }
-        view.Refresh();
-        const LibOpt* opt = view.OptP();
-        Check(opt != nullptr);
-        const LibDir* type = opt->m_typeDir.Obj();
-        const LibDir* dir = opt->m_dir.Obj();
-        Check(ListedOrNone(type ? &type->m_dirs : nullptr, LibOptText(*opt, LibOpt::kDir)));
-        Check(ListedOrNone(dir ? &dir->m_files : nullptr, LibOptText(*opt, LibOpt::kFile)));
+        for (C4dLibViewControl* r : session.rows) {
+            LibView& v = *r->ViewP();
+            v.Refresh();
+            const LibOpt* opt = v.OptP();
+            Check(opt != nullptr);
+            const LibDir* type = opt->m_typeDir.Obj();
+            const LibDir* dir = opt->m_dir.Obj();
+            Check(ListedOrNone(type ? &type->m_dirs : nullptr, LibOptText(*opt, LibOpt::kDir)));
+            Check(ListedOrNone(dir ? &dir->m_files : nullptr, LibOptText(*opt, LibOpt::kFile)));
+        }
     }
-    Check(Listing(g_session->home.Dir()) == g_session->before);
+    Check(Listing(session.home.Dir(), session.presets) == session.before);
     return 0;
 }
