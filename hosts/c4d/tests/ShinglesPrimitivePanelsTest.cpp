@@ -22,6 +22,8 @@
 #include "core/objects/host/CylObj.h"
 #include "core/objects/host/SphObj.h"
 #include "core/scene/Choice.h"
+#include "hosts/c4d/C4dPluginClasses.h"
+#include "hosts/c4d/C4dWrap.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "testing/c4d/C4dPanelDump.h"
 
@@ -395,6 +397,38 @@ TEST_F(C4dShinglesPrimitivePanels, TheShinglesTemplateHoldsItsTablesRowsAndRegis
                 for (int k = 0; const ObjPanelControl* row = sw->CaseAt(c)->ControlAt(k); ++k) count(*row);
     }
     EXPECT_EQ(conditions, 1 + 19) << "the edit section's \"Edit\" and the table's";
+}
+
+TEST_F(C4dShinglesPrimitivePanels, AShinglesInstanceShowsEachSwitchsFirstCaseAsRowsOfItsGroup)
+{
+    BaseObject* op = Add(1038921, "shingles");
+    C4dObject* bridge = C4dWrap::BridgeOf(op);
+    ASSERT_NE(bridge, nullptr);
+    bridge->InitGObj(op);
+    ASSERT_NE(bridge->PanelM(), nullptr);
+    // The template's rows with the live rows of case 0 after each switch's enumeration.
+    Lines want;
+    const struct {
+        const char* after;
+        const char* kind;
+        const char* group;
+    } live[] = {{"items=[Left|Right]", "Left", "G4"},
+                {"items=[Slope|End]", "Slope", "G5"},
+                {"items=[Top|Start|End]", "Top", "G6"}};
+    for (const std::string& row : kShinglesRows) {
+        want.push_back(row);
+        for (const auto& l : live) {
+            if (row.find(l.after) == std::string::npos) continue;
+            const std::string kind = l.kind, group = l.group;
+            want.push_back("C4dBoolControl \"Enabled\" " SH "->" + kind +
+                           "Enabled" BOOLC " cond=0 id=* parent=" + group + " ids=1");
+            want.push_back("C4dLibViewControl \"" + kind + "ShapeLib\" " SH "->" + kind +
+                           "ShapeLib" VIEW " cond=1 id=* parent=" + group + " ids=4");
+        }
+    }
+    const Lines dump = C4dPanelDump(*bridge->PanelM());
+    EXPECT_EQ(From(dump, R"(C4dGroupControl "Auto Parent")"), want);
+    EXPECT_EQ(Paths(dump), kShinglesPaths) << "an instance registers what its template did";
 }
 
 TEST_F(C4dShinglesPrimitivePanels, ThePrimitiveTemplatesHoldTheirTablesRows)
