@@ -553,3 +553,40 @@ TEST_F(C4dShinglesLibrary, ShinglesOnAGableBuildClosedAndAPresetIsSavedAndDelete
     EXPECT_TRUE(std::filesystem::exists(presets + "/p"));
     EXPECT_TRUE(std::filesystem::exists(shingles + "/regular" + ext));
 }
+
+TEST_F(C4dShinglesPrimitiveRows, ASwitchedShinglesObjectSavedAndLoadedShowsTheCaseItsValueNames)
+{
+    BaseObject* op = Made(kShinglesObjId);
+    ShinglesObj* obj = Obj<ShinglesObj>(op);
+    ASSERT_NE(obj, nullptr);
+    ASSERT_TRUE(Set(op, Id(op, SH "->LeftRightSwitch" INTC, ""), GeData(Int32(1))));
+    const Live live = LiveRows(*PanelOf(op), 0);
+    ASSERT_TRUE(live.enabled && live.view);
+    ASSERT_STREQ(live.enabled->Path().m_text.Text(), SH "->RightEnabled" BOOLC);
+    const int rightId = live.enabled->ItemId();
+    ASSERT_TRUE(Set(op, rightId, BoolData(true)));
+    ASSERT_TRUE(On(*obj, ShinglesObj::kRightEnabled));
+    EXPECT_FALSE(On(*obj, ShinglesObj::kLeftEnabled));
+
+    const std::string path = m_home.Dir() + "/shingles.c4d";
+    ASSERT_TRUE(
+        SaveDocument(doc, Filename(String(path.c_str())), SAVEDOCUMENTFLAGS_DONTADDTORECENTLIST, FORMAT_C4DEXPORT));
+    BaseDocument* loaded = LoadDocument(Filename(String(path.c_str())), SCENEFILTER_DEFAULT_LOAD, nullptr, nullptr);
+    ASSERT_NE(loaded, nullptr);
+    InsertBaseDocument(loaded);
+    BaseObject* back = loaded->GetFirstObject();
+    ASSERT_NE(back, nullptr);
+    ShinglesObj* again = Obj<ShinglesObj>(back);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->TagValueAt(ShinglesObj::kLeftRightSwitch)->Int(), 1);
+    EXPECT_TRUE(On(*again, ShinglesObj::kRightEnabled));
+    EXPECT_FALSE(On(*again, ShinglesObj::kLeftEnabled));
+    // The live rows edit the right-hand shingle under its ids, and the container agrees.
+    const Live shown = LiveRows(*PanelOf(back), 0);
+    ASSERT_TRUE(shown.enabled && shown.view);
+    EXPECT_STREQ(shown.enabled->Path().m_text.Text(), SH "->RightEnabled" BOOLC);
+    EXPECT_EQ(shown.enabled->ConnectorC().TagP(), again->TagValueAt(ShinglesObj::kRightEnabled));
+    EXPECT_EQ(shown.enabled->ItemId(), rightId);
+    PanelOf(back)->ExportToPanel(back->GetDataInstance());
+    EXPECT_TRUE(back->GetDataInstance()->GetBool(rightId, false));
+}
