@@ -72,6 +72,18 @@ public:
         m_label = o->m_label;
         ObjPanelControl::Copy(source);
     }
+    // A switch's live row taking over a case's row: the tags and the condition (the base's), and,
+    // when the case's row has an id, its path, label and id, so that the host finds the value it
+    // shows under the id of the tag it edits.
+    void CopyTagsLinks(ObjPanelControl& other) override
+    {
+        ObjPanelControl::CopyTagsLinks(other);
+        const C4dControl* o = dynamic_cast<const C4dControl*>(&other);
+        if (!o || o == this || o->m_item_id < 0) return;
+        m_path.Copy(o->m_path);
+        m_label = o->m_label;
+        m_item_id = o->m_item_id;
+    }
     // The parent id (int32), nothing else.
     bool Export(MemBlockWriter& writer, bool) const override { return writer.Add(std::int32_t(m_parent_id)); }
     // Reads 4 bytes into the parent id; false when the stream ends inside them (the parent id then

@@ -353,6 +353,16 @@ bool C4dNumPanel::CalculateEnabled(int id) const
 void C4dNumPanel::ImportFromPanel(const BaseContainer* container)
 {
     EachHostChild(*this, [&](C4dControl& c) { c.ImportFromPanel(container, -1); });
+    RebindSwitches();
+}
+
+void C4dNumPanel::RebindSwitches()
+{
+    for (int i = 0; i < ChildCount(); ++i)
+        if (ObjPanelSwitch* sw = dynamic_cast<ObjPanelSwitch*>(ChildAt(i))) {
+            sw->Dirty();
+            sw->Refresh();
+        }
 }
 
 void C4dNumPanel::ExportToPanel(BaseContainer* container)
@@ -407,6 +417,7 @@ bool C4dNumPanel::Message(GeListNode* node, Int32 type, void* data)
     }
     C4dObjPanelEvent event(kind, id, node ? node->GetDataInstance() : nullptr);
     const bool handled = ProcessPanelEvent(event);
+    if (handled && kind == ObjPanelEvent::kValueChanged) RebindSwitches();
     if (handled && (kind == ObjPanelEvent::kAccepted || kind == ObjPanelEvent::kValueChanged)) RefreshHost();
     return handled;
 }

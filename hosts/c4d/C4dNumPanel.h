@@ -133,8 +133,12 @@ public:
     void BindContainer(BaseContainer* container) { m_container = container; }
     BaseContainer* ContainerP() const override { return m_container; }
 
+    // Every top-level row's value read from container, then the switches' live rows bound to the
+    // case their value names.
     void ImportFromPanel(const BaseContainer* container);
     void ExportToPanel(BaseContainer* container);
+    // The switches' live rows bound to the case their value names (with its rows' paths and ids).
+    void RebindSwitches();
 
     // The host description of node: "Obase" loaded (else nothing changes), then every top-level
     // row's parameters but switches and the button labelled with the translated "Edit"; the items
@@ -150,7 +154,8 @@ public:
 
     // A description message of the host object node as a panel event (16 edit begins, 18 a
     // button, 19 a value stored in the node's container, 31 the edit ends; any other type and a
-    // record that is missing: false). A handled 18 or 19 refreshes the options and the views.
+    // record that is missing: false). A handled 19 rebinds the switches; a handled 18 or 19
+    // refreshes the options and the views.
     bool Message(GeListNode* node, Int32 type, void* data);
     // A dialog gadget's command as an accepted event; when handled, the scene (if any) applies it
     // under one undo step, then the options, the panel and the views are refreshed.

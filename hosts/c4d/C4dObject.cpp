@@ -110,7 +110,11 @@ Bool C4dObject::Read(GeListNode* node, HyperFile* hf, Int32)
     Matrix m;
     if (!hf->ReadMatrix(&m)) return false;
     obj.SyncPlatfCSys(C4dWrap::ToCSys(m), 0);
-    if (C4dNumPanel* panel = NumPanelOf(*this); panel && node) panel->ExportToPanel(node->GetDataInstance());
+    if (C4dNumPanel* panel = NumPanelOf(*this); panel && node) {
+        // The stored switch values name the cases the rows show.
+        panel->RebindSwitches();
+        panel->ExportToPanel(node->GetDataInstance());
+    }
     return true;
 }
 

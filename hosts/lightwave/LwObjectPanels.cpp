@@ -3,16 +3,10 @@
 // answers their <Class>_GetNumPanel calls.
 #include "hosts/lightwave/LwObjectPanels.h"
 
-#include <climits>
-#include <limits>
 #include <new>
 
-#include "core/cell/values/IntCell.h"
-#include "core/cell/values/ParamCell.h"
-#include "core/cell/values/ValueCells.h"
 #include "core/edit/RectUVUtil.h"
 #include "core/edit/panel/UVUtilRows.h"
-#include "core/gx/panel/PanelRows.h"
 #include "core/library/host/ElementObj.h"
 #include "core/library/host/WinDoorObj.h"
 #include "core/library/panel/LibraryPanels.h"
@@ -21,8 +15,6 @@
 #include "core/objects/host/NGonRoofObj.h"
 #include "core/objects/host/SpiralStairObj.h"
 #include "core/objects/panel/ObjectPanels.h"
-#include "core/scene/Ucs.h"
-#include "core/tools/ArcTool.h"
 #include "core/tools/KaldoOptUtil.h"
 #include "core/tools/panel/ToolPanels.h"
 
@@ -70,10 +62,6 @@ ObjPanel* LwNumPanelOf(unsigned long long key)
     return s_previous ? s_previous(key) : nullptr;
 }
 
-void ArcSidesPath(TagPath& p) { BuildPanelPath<ArcsecObj>(p, PanelStep<ArcsecObj, IntCell>("Sides")); }
-void ArcInvertPath(TagPath& p) { BuildPanelPath<ArcsecObj>(p, PanelStep<ArcsecObj, IntCell>("Invert")); }
-void ArcInvRadPath(TagPath& p) { BuildPanelPath<ArcsecObj>(p, PanelStep<ArcsecObj, DistCell>("InvRad")); }
-
 }  // namespace
 
 // The LightWave tables are the objects' own rows; the window's previews take their view's name.
@@ -83,29 +71,8 @@ void AddLwWinDoorObjRows(ObjPanel& panel) { AddWinDoorObjRows(panel, true); }
 void AddLwKaldoOptUtilRows(ObjPanel& panel) { AddKaldoOptUtilRows(panel); }
 void AddLwExtendRoofObjRows(ObjPanel& panel) { AddExtendRoofObjRows(panel); }
 void AddLwElementObjRows(ObjPanel& panel) { AddElementObjRows(panel); }
+void AddLwArcsecObjRows(ObjPanel& panel) { AddArcsecObjRows(panel); }
 void AddLwRectUVUtilRows(ObjPanel& panel) { AddRectUVUtilRows(panel); }
-
-// The arc section's LightWave rows: a ring's radius, never negative, under the LightWave labels.
-void AddLwArcsecObjRows(ObjPanel& panel)
-{
-    const ConditionWrapper always;
-    DblParamCell radius;
-    radius.IniRatio(0.0, 0.0, std::numeric_limits<double>::max());
-    IntParamCell sides;
-    sides.IniRatio(1, 1, INT_MAX);
-
-    Ucs::AddSnapPanel(panel, true, true);
-    BoolObj::AddPanel(panel);
-    panel.AddGroup(TagPath(), false, RowLabel("Arc Section"), true);
-    panel.AddIntControl(AddRowPath(panel, &ArcSidesPath), sides, RowLabel("Sides"), always);
-    panel.AddBoolControl(AddRowPath(panel, &ArcInvertPath), RowLabel("Inverted Mode"), always);
-    panel.AddDblControl(AddRowPath(panel, &ArcInvRadPath), e_UnitType_Distance, radius, RowLabel("Inverted Radius"),
-                        EnabledIf<IntCell, &ArcInvertPath, &IntNotZero<IntCell>>());
-    ArcTool::AddArcPanel(panel, true);
-    // The UV rows are laid out by an object holding the "UV" tag: an arc section of its own serves.
-    ArcsecObj prototype;
-    prototype.AddUvPanel(panel);
-}
 
 LightWavePanel_SpiralStairObj::LightWavePanel_SpiralStairObj() : LwNumPanel(SpiralStairObj::kShortKey)
 {

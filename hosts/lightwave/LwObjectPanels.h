@@ -8,8 +8,7 @@
 #include "core/scene/Choice.h"
 #include "hosts/lightwave/LwNumPanel.h"
 
-// The rows of each panel, in order. The arc section's are its own (its ring radius is never
-// negative); the others are the core's rows.
+// The rows of each panel, in order: the core's rows.
 void AddLwSpiralStairObjRows(ObjPanel& panel);
 void AddLwNGonRoofObjRows(ObjPanel& panel);
 void AddLwWinDoorObjRows(ObjPanel& panel);

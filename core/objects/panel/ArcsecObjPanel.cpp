@@ -1,6 +1,6 @@
 // The arc section's panel description: the snap rows, the boolean section, the section (sides,
-// the ring switch and its width, enabled only for a ring), the arc tool's rows with its depth, and
-// the UV rows.
+// the inverted mode and its radius, enabled only while inverted), the arc tool's rows with its
+// depth, and the UV rows.
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ParamCell.h"
 #include "core/cell/values/ValueCells.h"
@@ -24,10 +24,9 @@ void InvRadPath(TagPath& p) { BuildPanelPath<ArcsecObj>(p, PanelStep<ArcsecObj, 
 void AddArcsecObjRows(ObjPanel& panel)
 {
     const ConditionWrapper always;
-    // The 3ds Max build names the inverted rows as LightWave does and takes no negative radius.
-    const bool max = IsMaxPanelBuild();
+    // A radius: never negative.
     DblParamCell length;
-    length.IniRatio(0.0, max ? 0.0 : -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+    length.IniRatio(0.0, 0.0, std::numeric_limits<double>::max());
     IntParamCell counts;
     counts.IniRatio(1, 1, INT_MAX);
 
@@ -35,9 +34,8 @@ void AddArcsecObjRows(ObjPanel& panel)
     BoolObj::AddPanel(panel);
     panel.AddGroup(TagPath(), false, RowLabel("Arc Section"), true);
     panel.AddIntControl(AddRowPath(panel, &SidesPath), counts, RowLabel("Sides"), always);
-    panel.AddBoolControl(AddRowPath(panel, &InvertPath), RowLabel(max ? "Inverted Mode" : "Invert"), always);
-    panel.AddDblControl(AddRowPath(panel, &InvRadPath), e_UnitType_Distance, length,
-                        RowLabel(max ? "Inverted Radius" : "Width"),
+    panel.AddBoolControl(AddRowPath(panel, &InvertPath), RowLabel("Inverted Mode"), always);
+    panel.AddDblControl(AddRowPath(panel, &InvRadPath), e_UnitType_Distance, length, RowLabel("Inverted Radius"),
                         EnabledIf<IntCell, &InvertPath, &IntNotZero<IntCell>>());
     ArcTool::AddArcPanel(panel, true);
     // The UV rows are laid out by an object holding the "UV" tag: an arc section of its own serves.

@@ -1,10 +1,11 @@
 // The sphere's panel description: the snap rows, the boolean section, the sides, the circle tool's
-// rows and the height radius.
+// rows and the depth.
 #include "core/cell/model/Tag.h"
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ParamCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/edit/CircTool.h"
+#include "core/foundation_cells/EnumCells.h"
 #include "core/gx/panel/PanelRows.h"
 #include "core/objects/host/SphObj.h"
 #include "core/objects/panel/ObjectPanels.h"
@@ -19,16 +20,23 @@ namespace {
 void SidesPath(TagPath& p) { BuildPanelPath<SphObj>(p, PanelStep<SphObj, IntCell>("Sides")); }
 void SizeZPath(TagPath& p) { BuildPanelPath<CircTool>(p, PanelStep<CircTool, DistCell>("SizeZ")); }
 
-// "Depth" in 3D while the tool's depth is linked to a value other than 0.
+// "Depth" in 3D while the tool's depth is linked to a length other than 0. The tags are read by
+// index; a missing link or a tag of another class answers false.
 class DepthIf final : public ConditionBase {
 public:
     ConditionBase* Clone() const override { return new (std::nothrow) DepthIf(); }
     bool Condition(ObjPanel& panel) const override
     {
         const CircTool* tool = dynamic_cast<const CircTool*>(&panel.TagPathToCell(&BuildRootPath<CircTool>));
-        if (!tool || tool->DepthTypeValue() != 1) return false;
+        if (!tool) return false;
+        const Tag* type = tool->TagValueAt(CsTool::kDepthType);
+        if (!type || !type->Value() || !PanelCellIsOf(*type->Value(), ec_2D3D::kShortKey) || type->Int() != 1)
+            return false;
         const Tag* depth = tool->DepthTagP();
-        return depth && depth->Value() && !tool->IsDepthZero();
+        const Cell* value = depth ? depth->Value() : nullptr;
+        if (!value || !PanelCellIsOf(*value, DistCell::kShortKey)) return false;
+        const DistCell* length = dynamic_cast<const DistCell*>(value);
+        return length && length->Value() != 0.0;
     }
 };
 

@@ -35,6 +35,7 @@ void ArcTool::AddArcPanel(ObjPanel& panel, bool withDepth)
     panel.AddTagPath(path, 1);
     panel.AddGroup(path, false, LabelString("Tool"), true);
 
+    // The enumerations sit under the group's title: an empty label, never looked up.
     ToolStepPath(path, kModeRow);
     panel.AddTagPath(path, 1);
     panel.AddEnumControl(path, e_EnumControlType_List,

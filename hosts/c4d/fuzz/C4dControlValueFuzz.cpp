@@ -7,10 +7,12 @@
 // import (container, then dialog) changes no cell.
 //
 // Then the same records as container entries of any type and value at the rows of a wall's,
-// floor's, stair's or roof's own panel (the first byte picks the object; the automatic roof on a
-// box, the extended roof on an automatic roof): every number row's cell ends within its row's
-// limits, and the object builds a closed mesh or nothing (an extended roof without thickness its
-// sheet, an automatic roof stopped by its cycle limit the slopes it reached).
+// floor's, stair's, roof's, shingles', sphere's, cylinder's or arc section's own panel (the first
+// byte picks the object; the automatic roof on a box, the extended roof on an automatic roof; the
+// shingles' connector index and switches among them): every number row's cell ends within its
+// row's limits, the shingles' connector index names an entry or none and no entry goes, and the
+// object builds a closed mesh or nothing (an extended roof without thickness its sheet, an
+// automatic roof stopped by its cycle limit the slopes it reached).
 //
 // Input: records of 12 bytes: an operation, a row, an id offset, a value type and 8 payload bytes
 // (an int32, a double, 8 text bytes or two characters); a cut record ends.
@@ -26,7 +28,10 @@
 #include "core/cell/values/ValueCells.h"
 #include "core/foundation/SObject.h"
 #include "core/foundation/TextEncoding.h"
+#include "core/gx/panel/ObjPanelSwitchCase.h"
 #include "core/gx/panel/PanIntControl.h"
+#include "core/library/host/ShinglesObj.h"
+#include "core/objects/LibOpt.h"
 #include "core/objects/host/AutoRoofObj.h"
 #include "core/objects/host/ExtendRoofObj.h"
 #include "hosts/c4d/C4dEnumControl.h"
@@ -144,9 +149,10 @@ struct Session {
 };
 Session* g_session = nullptr;
 
-// The wall, the floor, the four stairs and the five roofs.
-constexpr Int32 kObjectIds[] = {1037411, 1037415, 1037422, 1037419, 1037421, 1037420,
-                                1037417, 1037416, 1037418, 1039940, 1040089};
+// The wall, the floor, the four stairs, the five roofs, the shingles, the sphere, the cylinder and
+// the arc section.
+constexpr Int32 kObjectIds[] = {1037411, 1037415, 1037422, 1037419, 1037421, 1037420, 1037417, 1037416,
+                                1037418, 1039940, 1040089, 1038921, 1037408, 1037407, 1037409};
 constexpr Int32 kBoxId = 1037406, kAutoRoofId = 1039940, kExtendRoofId = 1040089;
 constexpr std::size_t kObjectCount = sizeof kObjectIds / sizeof kObjectIds[0];
 
@@ -197,6 +203,8 @@ void ObjectPanelStage(const std::uint8_t* data, std::size_t size)
                 rows.push_back(row);
     }
     Check(!rows.empty());
+    auto* shingles = dynamic_cast<ShinglesObj*>(&bridge->GObjM());
+    const int connectors = shingles && shingles->ConnectorsP() ? shingles->ConnectorsP()->Count() : 0;
     BaseContainer* bc = op->GetDataInstance();
     for (std::size_t at = 1; at + 12 <= size; at += 12) {
         const std::uint8_t* r = data + at;
@@ -228,6 +236,22 @@ void ObjectPanelStage(const std::uint8_t* data, std::size_t size)
         } else if (const auto* whole = dynamic_cast<const PanIntControl*>(row)) {
             const Int32 v = bc->GetInt32(row->ItemId());
             Check(v >= whole->Minimum() && v <= whole->Maximum());
+        }
+    }
+    if (shingles) {
+        Check(shingles->ConnectorsP() && shingles->ConnectorsP()->Count() == connectors);
+        const int act = shingles->TagValueAt(ShinglesObj::kConnectorListAct)->Int();
+        Check(act >= -1 && act < connectors);
+        // Each switch's live rows are those of the case its value names (or stay as they were).
+        for (int i = 0; i < panel->ChildCount(); ++i) {
+            const auto* sw = dynamic_cast<const ObjPanelSwitch*>(panel->ChildAt(i));
+            if (!sw) continue;
+            const auto* cell = dynamic_cast<const IntCell*>(sw->ConnectorC().ValueP());
+            const int value = cell ? cell->Int() : -1;
+            if (value < 0 || value >= sw->CaseCount()) continue;
+            for (int k = 0; const ObjPanelControl* row = sw->CaseAt(value)->ControlAt(k); ++k)
+                Check(static_cast<const ObjPanelControl*>(panel->ChildAt(sw->PanelChildI() + k))->ItemId() ==
+                      row->ItemId());
         }
     }
     // The parents built first, from the top.

@@ -77,8 +77,8 @@ TEST(ArcsecObjPanel, SectionRowsBetweenTheBooleanAndTheTool)
         const int group = at("Arc Section");
         ASSERT_GE(group, 0);
         EXPECT_EQ(labels[group + 1], "Sides");
-        EXPECT_EQ(labels[group + 2], "Invert");
-        EXPECT_EQ(labels[group + 3], "Width");
+        EXPECT_EQ(labels[group + 2], "Inverted Mode");
+        EXPECT_EQ(labels[group + 3], "Inverted Radius");
         EXPECT_EQ(labels[group + 4], "Tool");
     }
     RestoreObjectPanels(objects);
