@@ -221,8 +221,11 @@ bool MaxWrap::DetachFromParent()
 SSlave<Wrap> MaxWrap::ParentSL() const
 {
     if (!IsParent()) return SSlave<Wrap>();
+    INode* parent = GetNode()->GetParentNode();
+    // A product object's node is reached through its core object's wrap, never a platform one.
+    if (GObj* obj = CoreObjectOf(parent)) return obj->m_wrap;
     MaxScene* scene = SceneMax();
-    return scene ? scene->FindPlatfWrap(GetNode()->GetParentNode()) : SSlave<Wrap>();
+    return scene ? scene->FindPlatfWrap(parent) : SSlave<Wrap>();
 }
 
 void MaxWrap::ChildrenSL(Container<SSlave<Wrap>>& out) const
@@ -234,8 +237,13 @@ void MaxWrap::ChildrenSL(Container<SSlave<Wrap>>& out) const
     for (int i = 0; i < n; ++i) {
         INode* child = node->GetChildNode(i);
         if (!child) continue;
-        SSlave<Wrap> handle = scene->FindPlatfWrap(child);
-        if (!handle.Obj()) handle = scene->MoveWrap(new (std::nothrow) MaxWrap(*scene, child), n);
+        SSlave<Wrap> handle;
+        if (GObj* obj = CoreObjectOf(child)) {
+            handle = obj->m_wrap;
+        } else {
+            handle = scene->FindPlatfWrap(child);
+            if (!handle.Obj()) handle = scene->MoveWrap(new (std::nothrow) MaxWrap(*scene, child), n);
+        }
         if (auto* h = new (std::nothrow) SSlave<Wrap>(handle)) out.Move(h, n);
     }
 }
