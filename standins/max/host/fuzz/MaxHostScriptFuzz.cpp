@@ -2,6 +2,7 @@
 // are what their verbs take (points finite, within 1e6), in line order, or it is refused with its
 // line's number and nothing kept. Seeds: the end-to-end scripts, the parameter, call and toolbar
 // steps and broken lines.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -45,8 +46,9 @@ std::pair<std::size_t, std::size_t> WordsOf(MaxHostStep::Kind kind)
 // A toolbar step's words are decimal integers of int range, not negative.
 bool ToolbarWord(const std::string& w)
 {
-    if (w.empty() || w.size() > 10 || w.find_first_not_of("0123456789") != std::string::npos) return false;
-    return std::stoll(w) <= 2147483647LL;
+    if (w.empty() || w.find_first_not_of("0123456789") != std::string::npos) return false;
+    const std::string digits = w.substr(std::min(w.find_first_not_of('0'), w.size() - 1));
+    return digits.size() <= 10 && std::stoll(digits) <= 2147483647LL;
 }
 
 }  // namespace
