@@ -66,7 +66,8 @@ bool ParseLine(const std::string& line, MaxHostStep& step, bool& empty, std::str
     } plain[] = {
         {"create", MaxHostStep::kCreate, 2}, {"edit", MaxHostStep::kEdit, 1},   {"end", MaxHostStep::kEnd, 0},
         {"nodes", MaxHostStep::kNodes, 0},   {"obj", MaxHostStep::kObj, 2},     {"save", MaxHostStep::kSave, 1},
-        {"load", MaxHostStep::kLoad, 1},     {"reset", MaxHostStep::kReset, 0}, {"draw", MaxHostStep::kDraw, 1}};
+        {"load", MaxHostStep::kLoad, 1},     {"reset", MaxHostStep::kReset, 0}, {"draw", MaxHostStep::kDraw, 1},
+        {"select", MaxHostStep::kSelect, 1}, {"where", MaxHostStep::kWhere, 1}};
     for (const auto& p : plain) {
         if (verb != p.name) continue;
         step.kind = p.kind;
@@ -541,6 +542,23 @@ bool Step(MaxHost& host, Session& s, const MaxHostStep& step, std::string& why)
                 return false;
             }
             std::printf("draw %s: %zu items\n", step.words[0].c_str(), gw.items.size());
+            return true;
+        }
+        case MaxHostStep::kSelect:
+        case MaxHostStep::kWhere: {
+            INode* node = NodeNamed(step.words[0]);
+            if (!node) {
+                why = "no node " + step.words[0];
+                return false;
+            }
+            if (step.kind == MaxHostStep::kSelect) {
+                GetCOREInterface()->SelectNode(node, TRUE);
+                std::printf("select %s\n", step.words[0].c_str());
+            } else {
+                const Point3 at = node->GetNodeTM(0).row[3];
+                std::printf("where %s: %.6g %.6g %.6g\n", step.words[0].c_str(), double(at.x), double(at.y),
+                            double(at.z));
+            }
             return true;
         }
         case MaxHostStep::kSet:

@@ -14,6 +14,8 @@
 //                          recording rasterised into a PNG
 //   nodes                  one line per node: name, faces of its mesh
 //   obj NAME FILE          the node's mesh as OBJ
+//   select NAME            the node becomes the host's only selected node
+//   where NAME             the node's position (its transform's translation at time 0)
 //   save FILE | load FILE | reset   the scene written, read (reset first), reset
 //   set PARAM VALUE        the open object's parameter PARAM (the name its description gives,
 //                          any case, it may hold spaces; or its id) set on its rollout as a user does: a
@@ -49,7 +51,9 @@ struct MaxHostStep {
         kSet,
         kParams,
         kCall,
-        kToolbar
+        kToolbar,
+        kSelect,
+        kWhere
     };
     Kind kind = kEnd;
     int line = 0;

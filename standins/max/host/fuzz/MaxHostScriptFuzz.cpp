@@ -31,6 +31,8 @@ std::pair<std::size_t, std::size_t> WordsOf(MaxHostStep::Kind kind)
         case MaxHostStep::kSave:
         case MaxHostStep::kLoad:
         case MaxHostStep::kDraw:
+        case MaxHostStep::kSelect:
+        case MaxHostStep::kWhere:
             return {1, 1};
         case MaxHostStep::kSet:
             return {2, 64};
