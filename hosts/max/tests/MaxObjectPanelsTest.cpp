@@ -48,6 +48,7 @@
 #include "hosts/max/tests/MaxPanelDump.h"
 #include "hosts/max/tests/MaxPanelTables.h"
 #include "hosts/max/tests/MaxRowValues.h"
+#include "testing/max/MaxTestMain.h"
 
 namespace {
 
@@ -762,6 +763,10 @@ TEST_F(MaxObjectPanels, RangesThroughTheRows)
 TEST_F(MaxObjectPanels, AtACentimetrePerUnitTheWallsWidthShowsSystemUnits)
 {
     ASSERT_EQ(LibShutdown(), 1);
+    // The defaults, not what an earlier test of the process saved in the sandbox.
+    const std::string options = MaxTestSandbox() + "/C/Users/me/.Ostrafen/3DS Max/ver5.5/options.cfg";
+    std::filesystem::remove(options);
+    std::filesystem::remove(options + "g");
     maxsim::SetMasterScale(0.01);
     MaxUnload();
     MaxLoad();
