@@ -90,6 +90,15 @@ Made TakePlace(SSlave<Wrap> clone, Wrap& w, SSlave<Wrap>& last)
     return Made::Replaced;
 }
 
+// A modifier without geometry of its own (a window without shapes: only its opening in the
+// parent): its replacement would be an empty node, so collapse and conversion only delete it.
+bool ModifiesOnly(GObj& obj)
+{
+    if (!obj.IsModify()) return false;
+    obj.Refresh();
+    return obj.IsEmpty();
+}
+
 }  // namespace
 
 Wrap::Wrap(Scene* scene, GObj* obj) : m_self(this, kOwnMaster), m_editMesh(*this), m_scene(scene)
@@ -327,6 +336,7 @@ void Wrap::CollapseToKaldo(Container<SSlave<Wrap>>& wraps)
             made.m_array[i] = Made::InPlace;
             continue;
         }
+        if (ModifiesOnly(*obj)) continue;
         made.m_array[i] = TakePlace(w->CloneKaldoObj(0), *w, last);
     }
     DeleteReplaced(builds, made, modifs);
@@ -350,6 +360,7 @@ void Wrap::ConvertToMesh(Container<SSlave<Wrap>>& wraps)
         made.m_array[i] = Made::Nothing;
         Wrap* w = LiveValid(builds[i]);
         if (!w) continue;
+        if (GObj* obj = w->IsObjWrap() ? w->GObjM() : nullptr; obj && ModifiesOnly(*obj)) continue;
         made.m_array[i] = TakePlace(w->ClonePlatfMesh(0), *w, last);
     }
     if (Wrap* w = LiveValid(&last)) w->SelectNodeInScene();

@@ -222,8 +222,8 @@ SSlave<Wrap> MaxWrap::ParentSL() const
 {
     if (!IsParent()) return SSlave<Wrap>();
     INode* parent = GetNode()->GetParentNode();
-    // A product object's node is bound through its core object's wrap, never a platform wrap.
-    if (GObj* core = CoreObjectOf(parent)) return core->m_wrap;
+    // A product object's node is reached through its core object's wrap, never a platform one.
+    if (GObj* obj = CoreObjectOf(parent)) return obj->m_wrap;
     MaxScene* scene = SceneMax();
     return scene ? scene->FindPlatfWrap(parent) : SSlave<Wrap>();
 }
@@ -237,12 +237,13 @@ void MaxWrap::ChildrenSL(Container<SSlave<Wrap>>& out) const
     for (int i = 0; i < n; ++i) {
         INode* child = node->GetChildNode(i);
         if (!child) continue;
-        if (GObj* core = CoreObjectOf(child)) {
-            if (auto* h = new (std::nothrow) SSlave<Wrap>(core->m_wrap)) out.Move(h, n);
-            continue;
+        SSlave<Wrap> handle;
+        if (GObj* obj = CoreObjectOf(child)) {
+            handle = obj->m_wrap;
+        } else {
+            handle = scene->FindPlatfWrap(child);
+            if (!handle.Obj()) handle = scene->MoveWrap(new (std::nothrow) MaxWrap(*scene, child), n);
         }
-        SSlave<Wrap> handle = scene->FindPlatfWrap(child);
-        if (!handle.Obj()) handle = scene->MoveWrap(new (std::nothrow) MaxWrap(*scene, child), n);
         if (auto* h = new (std::nothrow) SSlave<Wrap>(handle)) out.Move(h, n);
     }
 }

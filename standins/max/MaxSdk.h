@@ -132,6 +132,8 @@ public:
     virtual void EndEditParams(IObjParam* ip, ReferenceMaker* obj, ULONG flags, Animatable* next);
     // The rollout pages open now.
     int OpenPages() const { return int(m_pages.size()); }
+    // The open page i: the descriptions' rollouts in order (null past the end).
+    HWND OpenPage(int i) const { return i >= 0 && i < OpenPages() ? m_pages[std::size_t(i)] : nullptr; }
 
 private:
     std::vector<ParamBlockDesc2*> m_pbdescs;

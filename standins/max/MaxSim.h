@@ -129,6 +129,28 @@ struct ParamMapRollouts {
 };
 MAXSIM_API void SetParamMapRollouts(const ParamMapRollouts* rollouts);
 MAXSIM_API int BaseClones();
+// The host's custom controls of one image (windows and their states live per image): install makes
+// their window classes and the rollouts known in the image (the host runs it before the image's
+// plug-in does), uninstall takes the rollouts back; the rest is a user's hand on the image's
+// windows. Each image that includes MaxToolbarUi.h registers its record while it is loaded; kept
+// across Reset.
+struct ImageControls {
+    void (*install)();
+    void (*uninstall)();
+    // A dialog's spinner item set to value as typed (within its limits), then the spinner's change
+    // message (0x658) to the dialog; false without such a spinner.
+    bool (*spin)(HWND dialog, int item, float value);
+    // A dialog's button item clicked (WM_COMMAND with BN_CLICKED to the dialog); false without it.
+    bool (*click)(HWND dialog, int item);
+    // Whether a dialog's button item is checked.
+    bool (*checked)(HWND dialog, int item);
+    // A toolbar's fly-off button set to one of its positions; false without that button or position.
+    bool (*flyOff)(HWND toolbar, int id, int position);
+};
+MAXSIM_API void AddImageControls(const ImageControls* controls);
+MAXSIM_API void RemoveImageControls(const ImageControls* controls);
+MAXSIM_API int ImageControlsCount();
+MAXSIM_API const ImageControls* ImageControlsAt(int i);
 // The views GetViewExp gives by window (null: forget it); kept until Reset.
 MAXSIM_API void SetViewExp(HWND hwnd, ViewExp* view);
 // The loaded module's descriptors, which CreateInstance and the scene files look through (null

@@ -1,8 +1,9 @@
 // The host's tool bar pieces the plug-in's toolbar uses: the few Qt classes (QObject, QWidget,
 // QToolBar, QMainWindow with its tool bar areas, MaxSDK::QmaxToolBar, QmaxDockingWinHost and the
 // docking delegates), the custom toolbar interface of a "CustToolbar" window (ICustToolbar,
-// ToolButtonItem), the CUI frame manager's sizes and the colour manager's icon folder. Header-only:
-// no Qt is needed; the state is per image, set by tests.
+// ToolButtonItem), the CUI frame manager's sizes and the colour manager's icon folder, and the
+// record of this image's controls for the host (maxcust::ImageControlsRecord). Header-only: no Qt
+// is needed; the state is per image, set by tests.
 #pragma once
 
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "standins/max/MaxCustCtrl.h"
 #include "standins/win32/Win32CommCtrl.h"
+#include "standins/win32/Win32Dialogs.h"
 
 namespace Qt {
 enum ToolBarArea : int { LeftToolBarArea = 1, RightToolBarArea = 2, TopToolBarArea = 4, BottomToolBarArea = 8 };
@@ -315,3 +317,74 @@ inline IColorManager* GetColorManager()
     static IColorManager manager;
     return &manager;
 }
+
+// ---- this image's controls for the host ------------------------------------------------------------
+
+// maxsim itself makes no windows: it holds the records, not one of its own.
+#ifndef MAXSIM_BUILD
+namespace maxcust {
+
+inline void InstallImage()
+{
+    InstallCustomControls();
+    InstallCustToolbar();
+}
+inline void UninstallImage()
+{
+    maxsim::SetRollupPages(nullptr);
+    maxsim::SetParamMapRollouts(nullptr);
+    maxsim::SetCustEditFactory(nullptr);
+}
+inline bool HandSpin(HWND dialog, int item, float value)
+{
+    HWND window = dialog ? GetDlgItem(dialog, item) : nullptr;
+    CustState* s = window ? StateOf(window) : nullptr;
+    if (!s || s->editType < 0) return false;  // a spinner is linked to its edit
+    // A typed value stays within the spinner's limits, as the host's spinner keeps it.
+    if (s->intLimits) {
+        const float v = value < float(s->imin) ? float(s->imin) : value > float(s->imax) ? float(s->imax) : value;
+        s->ival = int(v < 0 ? v - 0.5f : v + 0.5f);
+        s->fval = float(s->ival);
+    } else {
+        s->fval = s->fmin < s->fmax ? (value < s->fmin ? s->fmin : value > s->fmax ? s->fmax : value) : value;
+        s->ival = int(s->fval);
+    }
+    SendMessageW(dialog, 0x658, WPARAM(item), reinterpret_cast<LPARAM>(window));
+    return true;
+}
+inline bool HandClick(HWND dialog, int item)
+{
+    HWND window = dialog ? GetDlgItem(dialog, item) : nullptr;
+    if (!window) return false;
+    SendMessageW(dialog, WM_COMMAND, WPARAM(item & 0xFFFF), reinterpret_cast<LPARAM>(window));
+    return true;
+}
+inline bool HandChecked(HWND dialog, int item)
+{
+    HWND window = dialog ? GetDlgItem(dialog, item) : nullptr;
+    const CustState* s = window ? StateOf(window) : nullptr;
+    return s && s->checked;
+}
+inline bool HandFlyOff(HWND toolbar, int id, int position)
+{
+    ToolbarState* bar = ToolbarOf(toolbar);
+    if (!bar) return false;
+    auto it = bar->buttons.find(id);
+    CustState* s = it != bar->buttons.end() ? StateOf(it->second) : nullptr;
+    if (!s || position < 0 || position >= int(s->flyOffImages.size() / 4)) return false;
+    s->curFlyOff = position;
+    return true;
+}
+inline const maxsim::ImageControls kImageControls{&InstallImage, &UninstallImage, &HandSpin,
+                                                  &HandClick,    &HandChecked,    &HandFlyOff};
+// The record is known to the host while the image is loaded.
+struct ImageControlsRecord {
+    ImageControlsRecord() { maxsim::AddImageControls(&kImageControls); }
+    ~ImageControlsRecord() { maxsim::RemoveImageControls(&kImageControls); }
+    ImageControlsRecord(const ImageControlsRecord&) = delete;
+    ImageControlsRecord& operator=(const ImageControlsRecord&) = delete;
+};
+inline const ImageControlsRecord kImageControlsRecord;
+
+}  // namespace maxcust
+#endif

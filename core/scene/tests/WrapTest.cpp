@@ -284,6 +284,39 @@ TEST(WrapCollapse, ConvertReplacesByPlainMeshes)
     EXPECT_TRUE(n->m_selected);
 }
 
+// A modifier that also builds (as a window does): with geometry of its own it is replaced like any
+// object; without (a window without shapes) only its parent is, and it goes with the modifiers.
+class BuildingModifier : public TestToolObj {
+public:
+    bool IsModify() const override { return true; }
+};
+
+TEST(WrapCollapse, AModifierWithoutGeometryOfItsOwnIsNotReplaced)
+{
+    HostBuildGuard c4d(SysIO::HostBuild_Cinema4D);
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own);
+        for (const bool collapse : {true, false}) {
+            SCOPED_TRACE(collapse);
+            RecScene scene;
+            scene.factory = RecScene::Factory::Make;
+            RecWrap* p = scene.AddObjNode("p", new TestToolObj());
+            auto* window = new BuildingModifier();
+            if (own) window->m_polys.pnts.AddPoint(V3(1, 2, 3), 1);
+            RecWrap* w = scene.AddObjNode("w", window, p);
+            Container<SSlave<Wrap>> list = Handles({p});
+            if (collapse) Wrap::CollapseToKaldo(list);
+            else Wrap::ConvertToMesh(list);
+            const std::string kind = collapse ? "kaldo" : "mesh";
+            const Log want = own ? Log{"factory " + kind + " p", "factory " + kind + " w", "delete p", "delete w"}
+                                 : Log{"factory " + kind + " p", "delete p", "delete w"};
+            EXPECT_EQ(scene.calls, want);
+            EXPECT_FALSE(p->m_valid);
+            EXPECT_FALSE(w->m_valid);
+        }
+    }
+}
+
 TEST(WrapCollapse, CleanupDeletesStrayModifiersButNotInLightWave)
 {
     for (SysIO::e_HostBuild host : {SysIO::HostBuild_LightWave, SysIO::HostBuild_Cinema4D}) {

@@ -125,4 +125,38 @@ TEST(MaxHostLoad, CommandLinePrintsAClassDescription)
               std::string::npos);
 }
 
+// A user's steps that cannot be done stop the script at their line with why; the rest answer.
+TEST(MaxHostLoad, ScriptStepsThatCannotBeDoneStopTheScript)
+{
+    const std::string home = MaxTestSandbox() + "/../cli_home_steps";
+    std::filesystem::create_directories(home);
+    const struct {
+        const char* script;
+        const char* answer;
+    } rows[] = {
+        {"set Width 0.3\n", "maxhost: S: line 1: no object is open\n"},
+        {"create Wall W\nset Thickness 1\n", "maxhost: S: line 2: no parameter Thickness\n"},
+        {"create Wall W\nset Side 3\n", "maxhost: S: line 2: the radio of Side does not take 3\n"},
+        {"create Wall W\nset width 1e40\n", "maxhost: S: line 2: the spinner of width does not take 1e40\n"},
+        {"create Wall W\nset Locked 2\n", "maxhost: S: line 2: the check of Locked does not take 2\n"},
+        {"toolbar 20014\n", "maxhost: S: line 1: no toolbar is open\n"},
+        {"call CreateKALDO5Toolbar\ntoolbar 20014 9\n", "maxhost: S: line 2: button 20014 has no fly-off position 9\n"},
+        {"call NoSuchFunction\n", "maxhost: S: line 1: no function NoSuchFunction\n"},
+        {"call EnableLog 1\nnodes\n", "call EnableLog: argument count error (0 wanted, 1 given)\n"},
+        {"create Wall W\nset Width 0.4\nset Side 2\nset 1404 1\nparams\n", "param 1404 : radio 2\n"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.script);
+        const std::string script = home + "/S";
+        std::FILE* f = std::fopen(script.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(r.script, f);
+        std::fclose(f);
+        std::string out = RunCommand("cd '" + home + "' && env -u DISPLAY '" + KALDO_MAXHOST + "' --home '" + home +
+                                     "' --script S '" + KALDO_MAX_MODULE_FILE + "' 2>&1");
+        EXPECT_NE(out.find(r.answer), std::string::npos) << out;
+        EXPECT_NE(out.find("LibShutdown: 1\nunloaded\n"), std::string::npos) << out;
+    }
+}
+
 }  // namespace

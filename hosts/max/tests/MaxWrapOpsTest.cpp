@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/edit/MoveUtil.h"
+#include "core/library/host/WinDoorObj.h"
 #include "core/objects/host/BoxObj.h"
+#include "core/objects/host/WallObj.h"
+#include "core/scene/Ucs.h"
+#include "core/tools/RectTool.h"
 #include "hosts/max/tests/MaxObjectSupport.h"
+#include "standins/max/MaxMouse.h"
 #include "standins/max/host/MaxHost.h"
 
 namespace {
@@ -79,6 +86,121 @@ TEST_F(MaxWrapOpsTest, APlainMeshCollapsesIntoASelectedKaldoObj)
     EXPECT_EQ(made->GetNodeTM(0).row[3], Point3(2, 3, 4));
     ASSERT_EQ(GetCOREInterface()->GetSelNodeCount(), 1);
     EXPECT_EQ(GetCOREInterface()->GetSelNode(0), made);
+}
+
+double VolumeOf(const Mesh& mesh)
+{
+    double v = 0;
+    for (int i = 0; i < mesh.getNumFaces(); ++i) {
+        const Face& f = mesh.face(i);
+        const Point3 &a = mesh.getVert(int(f.v[0])), &b = mesh.getVert(int(f.v[1])), &c = mesh.getVert(int(f.v[2]));
+        v += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+              double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+              double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) /
+             6;
+    }
+    return std::fabs(v);
+}
+
+// A wall 6 long, 0.3 wide ("Center") and 2.5 high along x, drawn by its creation clicks in a top view
+// of 50 pixels a unit, with a window node under it whose rectangle of 1 by 1.2 is drawn on the
+// wall's y = 0.15 face (no shape is in its layers here: it drills nothing and builds nothing).
+struct WallWithWindow {
+    MaxObject* wall = nullptr;
+    MaxObject* window = nullptr;
+    INode* wallNode = nullptr;
+    INode* windowNode = nullptr;
+};
+
+WallWithWindow MakeWallWithWindow(MaxObject* wall, MaxObject* window)
+{
+    WallWithWindow w{wall, window, GetCOREInterface()->CreateObjectNode(wall), nullptr};
+    w.wallNode->SetName(L"W");
+    // Width, side, the chain tool's depth type and height in the wall's block.
+    wall->pblock->SetValue(ParamID(1352), 0, 0.3f);
+    wall->pblock->SetValue(ParamID(1355), 0, 2);
+    wall->pblock->SetValue(ParamID(1404), 0, 1);
+    wall->pblock->SetValue(ParamID(1349), 0, 2.5f);
+    wall->SyncFromParamBlock();
+    IObjParam ip;
+    ViewExp view;
+    view.scale = 0.02f;
+    wall->BeginEditParams(&ip, BEGIN_EDIT_CREATE, nullptr);
+    CreateMouseCallBack* cb = wall->GetCreateMouseCallBack();
+    Matrix3 mat;
+    const auto pixel = [](double x) { return IPoint2{int(320 + 50 * x), 240}; };
+    for (const auto& [msg, flags, x] : {std::tuple{MOUSE_POINT, MOUSE_LBUTTON, 0},
+                                        {MOUSE_POINT, 0, 0},
+                                        {MOUSE_POINT, MOUSE_LBUTTON, 6},
+                                        {MOUSE_POINT, 0, 6},
+                                        {MOUSE_PROPCLICK, 0, 6}})
+        cb->proc(&view, msg, 0, flags, pixel(x), mat);
+    wall->EndEditParams(&ip, 0, nullptr);
+    wall->BuildGObj();
+
+    w.windowNode = GetCOREInterface()->CreateObjectNode(window);
+    w.windowNode->SetName(L"D");
+    w.wallNode->AttachChild(w.windowNode);
+    auto& core = static_cast<WinDoorObj&>(window->GObjM());
+    RectTool& tool = *core.ToolP();
+    // The work plane on the face, its normal into the wall, as a pick on the face gives it.
+    Ucs& u = *tool.WorkUcsM();
+    u.m_csys = CSys<double>::World();
+    u.m_csys.I = Vec3<double>(-1, 0, 0);
+    u.m_csys.J = Vec3<double>(0, 0, -1);
+    u.m_csys.K = Vec3<double>(0, -1, 0);
+    u.m_csys.origin = Vec3<double>(3, 0.15, 1.1);
+    u.m_defined = true;
+    tool.SetSizeXDirt(1);
+    tool.SetSizeYDirt(1.2);
+    tool.SetSignXDirt(1);
+    tool.SetSignYDirt(1);
+    if (int* mode = tool.TagValueAt(RectTool::kMode)->IntDirt()) *mode = RectTool::kModeCorner;
+    if (int* phase = tool.TagValueAt(CsTool::kPhase)->IntDirt()) *phase = 1;
+    tool.Refresh();
+    core.DirtyRecur();
+    window->RefreshWrap(w.windowNode, 16);
+    return w;
+}
+
+// Collapsing the wall: its window is found as its child, a modifier without geometry of its own, so
+// the wall's replacement is the one product mesh object left, with the wall's name, place and mesh.
+TEST_F(MaxWrapOpsTest, AWallWithItsWindowCollapsesIntoOneKaldoObj)
+{
+    const WallWithWindow made = MakeWallWithWindow(NewObject(WallObj::kShortKey), NewObject(WinDoorObj::kShortKey));
+    scene->SyncAll();
+    made.window->BuildGObj();
+    made.wall->GObjM().Dirty();
+    made.wall->BuildGObj();
+    const Mesh& cut = made.wall->MeshM();
+    const double volume = VolumeOf(cut);
+    EXPECT_NEAR(volume, 4.5, 1e-6);
+    const Matrix3 at = made.wallNode->GetNodeTM(0);
+    ASSERT_EQ(Count(), 2);
+    // Parent and children of product objects are their core objects' wraps.
+    Wrap* wallWrap = made.wall->GObjM().m_wrap.Obj();
+    Wrap* windowWrap = made.window->GObjM().m_wrap.Obj();
+    ASSERT_NE(windowWrap, nullptr);
+    EXPECT_EQ(windowWrap->ParentSL().Obj(), wallWrap);
+    Container<SSlave<Wrap>> children;
+    wallWrap->ChildrenSL(children);
+    ASSERT_EQ(children.Count(), 1);
+    EXPECT_EQ(children[0]->Obj(), windowWrap);
+
+    Container<SSlave<Wrap>> list = ListOf({WrapOfNode(*scene, made.wallNode)});
+    Wrap::CollapseToKaldo(list);
+    ASSERT_EQ(Count(), 1);
+    INode* node = MaxHost::Nodes()[0];
+    EXPECT_NE(node, made.wallNode);
+    EXPECT_EQ(NameOf(node), "W");
+    MaxObject* obj = MaxObjectOf(node->GetObjectRef());
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(obj->GObjC().ShortKey(), Wrap::kKaldoObjKey);
+    EXPECT_EQ(node->GetNodeTM(0).row[3], at.row[3]);
+    obj->BuildGObj();
+    EXPECT_NEAR(VolumeOf(obj->MeshM()), volume, 1e-5);
+    ASSERT_EQ(GetCOREInterface()->GetSelNodeCount(), 1);
+    EXPECT_EQ(GetCOREInterface()->GetSelNode(0), node);
 }
 
 TEST_F(MaxWrapOpsTest, TwoBoxesConvertToTwoMeshesTheSecondSelected)

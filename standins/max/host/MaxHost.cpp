@@ -109,6 +109,14 @@ bool MaxHost::Load(const char* modulePath, std::string& error)
         m_handle = nullptr;
         return false;
     }
+    // The host's controls are window classes of the host: they are made known in the module's
+    // image, whose windows its rollouts and toolbar are, before the module runs.
+    for (int i = 0; i < maxsim::ImageControlsCount() && !m_controls; ++i) {
+        const maxsim::ImageControls* c = maxsim::ImageControlsAt(i);
+        Dl_info at{};
+        if (c && ::dladdr(c, &at) != 0 && at.dli_fbase == reinterpret_cast<void*>(m_module)) m_controls = c;
+    }
+    if (m_controls) m_controls->install();
     m_main(m_module, DLL_PROCESS_ATTACH, nullptr);
     maxsim::SetClassDirectory(m_number, m_classDesc);
     InstallSceneFiles();
@@ -121,6 +129,8 @@ void MaxHost::Unload()
     maxsim::SetSceneFiles(nullptr);
     maxsim::SetClassDirectory(nullptr, nullptr);
     m_main(m_module, DLL_PROCESS_DETACH, nullptr);
+    if (m_controls) m_controls->uninstall();
+    m_controls = nullptr;
     ::dlclose(m_handle);
     m_handle = nullptr;
     m_module = nullptr;

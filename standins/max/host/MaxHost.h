@@ -9,6 +9,7 @@
 
 #include "standins/max/MaxMesh.h"
 #include "standins/max/MaxSdk.h"
+#include "standins/max/MaxSim.h"
 #include "standins/max/MaxView.h"
 
 #include <vector>
@@ -26,15 +27,19 @@ public:
     static const char* PluginFolder() { return "C:\\Program Files\\Autodesk\\3ds Max 2018\\plugins"; }
 
     // Copies the module into the plug-in folder, dlopen (RTLD_NOW | RTLD_LOCAL), the seven entry
-    // points looked up, DllMain with process attach. False with a text in error.
+    // points looked up, the host's custom controls installed in its image, DllMain with process
+    // attach. False with a text in error.
     bool Load(const char* modulePath, std::string& error);
-    // DllMain with process detach, dlclose.
+    // DllMain with process detach, the controls taken back, dlclose.
     void Unload();
     bool IsLoaded() const { return m_handle != nullptr; }
     HINSTANCE Module() const { return m_module; }
     // The module's copy in the sandbox (POSIX path).
     const std::string& CopyPath() const { return m_copy; }
     void* Symbol(const char* name) const;
+    // The loaded module's own custom controls (its image's record, installed at Load before its
+    // process attach); null when it registered none.
+    const maxsim::ImageControls* Controls() const { return m_controls; }
 
     ULONG Version() const { return m_version(); }
     const MCHAR* Description() const { return m_description(); }
@@ -88,6 +93,7 @@ private:
     std::string m_copy;
     void* m_handle = nullptr;
     HINSTANCE m_module = nullptr;
+    const maxsim::ImageControls* m_controls = nullptr;
     DllMainFn m_main = nullptr;
     LibDescriptionFn m_description = nullptr;
     LibNumberClassesFn m_number = nullptr;

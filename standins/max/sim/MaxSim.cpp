@@ -5,6 +5,7 @@
 #include "standins/max/MaxPlugin.h"
 #include "standins/max/MaxToolbarUi.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 #include <mutex>
@@ -293,6 +294,27 @@ unsigned ViewRedrawFlags(int i)
     return i >= 0 && i < ViewRedrawCount() ? TheState().viewRedraws[std::size_t(i)] : 0u;
 }
 void SetRollupPages(const RollupPages* pages) { TheState().pages = pages; }
+
+// Registered by images at load, before the state's first use: a list of its own.
+std::vector<const ImageControls*>& ImageControlsList()
+{
+    static std::vector<const ImageControls*> list;
+    return list;
+}
+void AddImageControls(const ImageControls* controls)
+{
+    if (controls) ImageControlsList().push_back(controls);
+}
+void RemoveImageControls(const ImageControls* controls)
+{
+    auto& list = ImageControlsList();
+    list.erase(std::remove(list.begin(), list.end(), controls), list.end());
+}
+int ImageControlsCount() { return int(ImageControlsList().size()); }
+const ImageControls* ImageControlsAt(int i)
+{
+    return i >= 0 && i < ImageControlsCount() ? ImageControlsList()[std::size_t(i)] : nullptr;
+}
 
 int RedrawCount() { return int(TheState().redraws.size()); }
 unsigned RedrawFlags(int i) { return i >= 0 && i < RedrawCount() ? TheState().redraws[std::size_t(i)] : 0u; }

@@ -23,7 +23,9 @@ TEST(MaxHostScript, StepsByVerb)
         "rightclick 6 0\n"
         "dblclick 1e2 0\n"
         "end\r\n"
-        "edit W\nnodes\nobj W w.obj\nsave s.scene\nreset\nload s.scene\ndraw d.png\n";
+        "edit W\nnodes\nobj W w.obj\nsave s.scene\nreset\nload s.scene\ndraw d.png\n"
+        "set Width 0.3\nset  Drill   Mode 1 # spaces inside a name\nparams\ncall CreateKALDO5Toolbar\n"
+        "call EnableLog 1 x\ntoolbar 20014 0\ntoolbar 20031\nselect W\nwhere W\n";
     std::vector<MaxHostStep> steps;
     std::string error;
     ASSERT_TRUE(ParseMaxHostScript(text, steps, error)) << error;
@@ -48,6 +50,15 @@ TEST(MaxHostScript, StepsByVerb)
         {MaxHostStep::kReset, 15, 0, 0, 0, 0, {}},
         {MaxHostStep::kLoad, 16, 0, 0, 0, 0, {"s.scene"}},
         {MaxHostStep::kDraw, 17, 0, 0, 0, 0, {"d.png"}},
+        {MaxHostStep::kSet, 18, 0, 0, 0, 0, {"Width", "0.3"}},
+        {MaxHostStep::kSet, 19, 0, 0, 0, 0, {"Drill", "Mode", "1"}},
+        {MaxHostStep::kParams, 20, 0, 0, 0, 0, {}},
+        {MaxHostStep::kCall, 21, 0, 0, 0, 0, {"CreateKALDO5Toolbar"}},
+        {MaxHostStep::kCall, 22, 0, 0, 0, 0, {"EnableLog", "1", "x"}},
+        {MaxHostStep::kToolbar, 23, 0, 0, 0, 0, {"20014", "0"}},
+        {MaxHostStep::kToolbar, 24, 0, 0, 0, 0, {"20031"}},
+        {MaxHostStep::kSelect, 25, 0, 0, 0, 0, {"W"}},
+        {MaxHostStep::kWhere, 26, 0, 0, 0, 0, {"W"}},
     };
     ASSERT_EQ(steps.size(), std::size(want));
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -77,6 +88,16 @@ TEST(MaxHostScript, RefusedLinesKeepNothing)
         {"drag 0 2e6\n", "line 1: drag takes a point X Y (numbers within 1e6)"},
         {"release 1x 0\n", "line 1: release takes a point X Y (numbers within 1e6)"},
         {"\n\nfly 1 2\n", "line 3: unknown step fly"},
+        {"set Width\n", "line 1: set takes a parameter and a value"},
+        {"params 1\n", "line 1: params takes 0 words"},
+        {"select\n", "line 1: select takes 1 words"},
+        {"where W X\n", "line 1: where takes 1 words"},
+        {"call\n", "line 1: call takes a function and at most 63 arguments"},
+        {"toolbar\n", "line 1: toolbar takes a button id and a position (integers)"},
+        {"toolbar 20014 0 1\n", "line 1: toolbar takes a button id and a position (integers)"},
+        {"toolbar 20014 -1\n", "line 1: toolbar takes a button id and a position (integers)"},
+        {"toolbar 2x\n", "line 1: toolbar takes a button id and a position (integers)"},
+        {"toolbar 99999999999\n", "line 1: toolbar takes a button id and a position (integers)"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.text);
