@@ -48,7 +48,6 @@
 #include "hosts/max/tests/MaxPanelDump.h"
 #include "hosts/max/tests/MaxPanelTables.h"
 #include "hosts/max/tests/MaxRowValues.h"
-#include "testing/max/MaxTestMain.h"
 
 namespace {
 
