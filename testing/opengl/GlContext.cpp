@@ -157,6 +157,9 @@ bool GlContext::Start()
 
 void GlContext::Stop()
 {
+    // A plug-in loaded in this process may have put its own error handler in (and ended GLFW):
+    // what the shut-down reports stays here.
+    if (m_glfw) glfwSetErrorCallback(&KeepGlfwError);
     if (m_window) {
         glfwMakeContextCurrent(nullptr);
         glfwDestroyWindow(m_window);
