@@ -14,9 +14,11 @@
 
 #include <unistd.h>
 
+#include "core/edit/RectUVUtil.h"
 #include "core/library/AddLibTool.h"
 #include "core/library/AddToLibUtil.h"
 #include "core/options/Opt.h"
+#include "core/tools/RectTool.h"
 #include "hosts/max/MaxClassDesc.h"
 #include "hosts/max/MaxElements.h"
 #include "hosts/max/MaxMouse.h"
@@ -269,6 +271,33 @@ TEST_F(MaxUtilityDrive, TheScaleUtilityInMeshModeScalesTheVolumeByEight)
     }
 }
 
+// The host's own cube, each triangle hiding a side its neighbour shows: a Mesh-mode scale by 1 (the
+// handle dragged back onto the vector's end) keeps every vertex and face, closed, of volume 1.
+TEST_F(MaxUtilityDrive, TheScaleUtilityByOneKeepsACubeWithDisagreeingEdgeFlags)
+{
+    INode* cube = MeshNode(L"cube", Cube());
+    GetCOREInterface()->SelectNode(cube);
+    Open(ScaleUtil_GetClassDesc());
+    SetRow("\"Edit Mode\"", 1);
+    SetRow("\"Scale Mode\"", 2);
+    Click(0, 0);
+    Click(2, 0);
+    Click(2, 0);
+    const Mesh& mesh = *MeshOfNode(cube);
+    EXPECT_EQ(mesh.getNumVerts(), 8);
+    EXPECT_EQ(mesh.getNumFaces(), 12);
+    EXPECT_EQ(Check(cube, 1), "closed volume-ok\n");
+    const Mesh before = Cube();
+    for (int i = 0; i < before.getNumVerts(); ++i) {
+        bool found = false;
+        for (int j = 0; j < mesh.getNumVerts() && !found; ++j) {
+            const Point3 d = mesh.getVert(j) - before.getVert(i);
+            found = std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z) < 1e-5f;
+        }
+        EXPECT_TRUE(found) << i;
+    }
+}
+
 // The knife drawn across the 2 x 2 x 2 editable mesh at y = 0.5 (the pivot, then the direction)
 // splits the four faces it crosses: 10 quads, closed, of volume 8; the faces on either side enclose
 // 6 and 2 with the cut plane.
@@ -304,6 +333,63 @@ TEST_F(MaxUtilityDrive, TheAddToLibraryUtilityCollectsTheSelectedBox)
     ASSERT_NE(geometry, nullptr);
     EXPECT_EQ(geometry->m_polys.pnts.Count(), 8);
     EXPECT_EQ(geometry->m_polys.pols.Count(), 6);
+}
+
+// In "Polygon" mapping a perspective click on the cube's top face lays the work UCS on that face
+// (an orthographic view lays it on the view plane, standing on nothing), and the pick holds over
+// the next press, which reads the mesh afresh. The rectangle drawn from the face's centre is one
+// UV tile (0.9 m a side: the second point snaps to the construction plane z = 0) written to
+// channel 1 of the face's two triangles alone: UVs (0, 0) at the centre, one tile per 0.9 m.
+TEST_F(MaxUtilityDrive, TheRectangleUVUtilMapsTheClickedFace)
+{
+    INode* cube = EditableCube(L"cube");
+    GetCOREInterface()->SelectNode(cube);
+    // Looking straight down from 10 m above the origin: 50 pixels a meter on the ground.
+    view.perspective = true;
+    view.viewType = VIEW_PERSP_USER;
+    view.scale = 0.002f;
+    view.affine.SetRow(3, Point3(0, 0, -10));
+    Open(RectUVUtil_GetClassDesc());
+    SetRow("\"Mapping Type\"", 0);
+    SetRow("\"Rect Mode\"", 1);
+    auto* rect = dynamic_cast<RectUVUtil*>(util->UtilP());
+    ASSERT_NE(rect, nullptr);
+    Click(0, 0);
+    ASSERT_TRUE(rect->IsUcsPol());
+    Click(0.9, 0.9);
+    ASSERT_TRUE(rect->IsUcsPol());
+    EXPECT_NEAR(rect->ToolP()->SizeXValue(), 0.9, 1e-5);
+    EXPECT_NEAR(rect->ToolP()->SizeYValue(), 0.9, 1e-5);
+    const Mesh& mesh = *MeshOfNode(cube);
+    ASSERT_EQ(mesh.getNumFaces(), 12);
+    ASSERT_EQ(mesh.getNumVerts(), 8);
+    ASSERT_NE(mesh.mapVerts(1), nullptr);
+    ASSERT_NE(mesh.mapFaces(1), nullptr);
+    int top = 0;
+    std::vector<std::pair<float, float>> corners;
+    for (int f = 0; f < mesh.getNumFaces(); ++f) {
+        bool onTop = true;
+        for (int k = 0; k < 3; ++k) onTop = onTop && mesh.getVert(int(mesh.face(f).v[k])).z > 0.5f;
+        top += onTop;
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(testing::Message() << "face " << f << " corner " << k);
+            const Point3 p = mesh.getVert(int(mesh.face(f).v[k]));
+            const Point3 uv = mesh.mapVerts(1)[mesh.mapFaces(1)[f].t[k]];
+            if (!onTop) {
+                EXPECT_EQ(uv.x, 0);
+                EXPECT_EQ(uv.y, 0);
+                continue;
+            }
+            EXPECT_NEAR(std::fabs(uv.x), std::fabs(p.x) / 0.9, 1e-5);
+            EXPECT_NEAR(std::fabs(uv.y), std::fabs(p.y) / 0.9, 1e-5);
+            corners.emplace_back(uv.x, uv.y);
+        }
+    }
+    EXPECT_EQ(top, 2);
+    // The four corners of the face take four distinct UVs, the diagonal's two shared.
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    EXPECT_EQ(corners.size(), 4u);
 }
 
 // The options utility's rows write the options tree; its "Open toolbar" opens the toolbar.
