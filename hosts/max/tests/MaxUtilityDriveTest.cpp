@@ -17,6 +17,8 @@
 #include "core/edit/RectUVUtil.h"
 #include "core/library/AddLibTool.h"
 #include "core/library/AddToLibUtil.h"
+#include "core/library/Lib.h"
+#include "core/library/Shape3D.h"
 #include "core/options/Opt.h"
 #include "core/tools/RectTool.h"
 #include "hosts/max/MaxClassDesc.h"
@@ -29,6 +31,8 @@
 #include "hosts/max/tests/MaxObjectSupport.h"
 #include "hosts/max/tests/MaxPanelTables.h"
 #include "standins/max/host/MaxHost.h"
+#include "standins/win32/Win32DialogsStandIn.h"
+#include "testing/max/MaxTestMain.h"
 
 namespace {
 
@@ -350,6 +354,7 @@ TEST_F(MaxUtilityDrive, TheRectangleUVUtilMapsTheClickedFace)
     view.scale = 0.002f;
     view.affine.SetRow(3, Point3(0, 0, -10));
     Open(RectUVUtil_GetClassDesc());
+    SetRow("Opt->SnapData->Mode ", 1);
     SetRow("\"Mapping Type\"", 0);
     SetRow("\"Rect Mode\"", 1);
     auto* rect = dynamic_cast<RectUVUtil*>(util->UtilP());
@@ -390,6 +395,61 @@ TEST_F(MaxUtilityDrive, TheRectangleUVUtilMapsTheClickedFace)
     std::sort(corners.begin(), corners.end());
     corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
     EXPECT_EQ(corners.size(), 4u);
+}
+
+// A window shape saved into a sandbox library as a user saves one: the library path set (the
+// plug-in reads it when it starts), the selected box framed with a click, its base marked with one
+// click and its hole with two, "Save Shape" named in the name dialog. The file written into the
+// library's only window folder loads back with the box's mesh, sized by the hole, whose closed
+// outline it keeps.
+TEST_F(MaxUtilityDrive, TheAddToLibraryUtilitySavesAWindowShape)
+{
+    const std::filesystem::path root = std::filesystem::path(MaxTestSandbox()) / "C" / "KaldoLib";
+    std::filesystem::create_directories(root / "ShapeLibWindow" / "w");
+    g_opt->SetPresetPath("C:\\KaldoLib");
+    ASSERT_NE(g_lib.Obj(), nullptr);
+    g_lib->Refresh();
+    INode* box = Box(L"box", 1, Point3(0, 0, 0));
+    GetCOREInterface()->SelectNode(box);
+    Open(AddToLibUtil_GetClassDesc());
+    auto* lib = dynamic_cast<AddToLibUtil*>(util->UtilP());
+    ASSERT_NE(lib, nullptr);
+    AddLibTool& tool = *lib->ToolP();
+    Click(0, 0);
+    ASSERT_TRUE(tool.IsPhased());
+    // The base: the toggle of its viewport button, then one point.
+    tool.SetTagInt(AddLibTool::kBaseBool, 1);
+    Click(0, 0);
+    EXPECT_TRUE(tool.m_settings.baseGiven);
+    EXPECT_EQ(tool.TagInt(AddLibTool::kBaseBool), 0);
+    // The hole: a rectangle of two points.
+    tool.SetTagInt(AddLibTool::kHoleBool, 1);
+    tool.SetTagInt(AddLibTool::kHoleRectLine, 0);
+    Click(-0.25, -0.25);
+    Click(0.25, 0.25);
+    EXPECT_GE(tool.m_settings.openingOutline.m_count, 4);
+
+    auto* button = dynamic_cast<MaxBtnControl*>(RowOf(*util->PanelM(), "\"Save Shape\""));
+    ASSERT_NE(button, nullptr);
+    maxsim::SetMainWindow(reinterpret_cast<HWND>(std::uintptr_t(0x4242)));
+    win32_standin::ScriptDialog(IDOK);
+    maxsim::SetCustEditText(L"win1");
+    EXPECT_TRUE(button->ImportFromDialog(0, button->ItemId(), nullptr));
+    ASSERT_TRUE(std::filesystem::is_regular_file(root / "ShapeLibWindow" / "w" / "win1.s3d"));
+
+    Shape3D back(*lib->ElementsP(), LIB_WINDOW);
+    ASSERT_TRUE(back.LoadFile("C:\\KaldoLib", "w", "win1.s3d"));
+    // The hole is the window's opening: the shape's size, and its outline the unit square.
+    EXPECT_NEAR(back.m_size.x, 0.5, 1e-6);
+    EXPECT_NEAR(back.m_size.y, 0.5, 1e-6);
+    EXPECT_NEAR(back.m_size.z, 1, 1e-6);
+    const Vec3<double> square[] = {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    ASSERT_EQ(back.m_outline.m_count, 5);
+    for (int i = 0; i < 5; ++i)
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(back.m_outline[i][k], square[i][k], 1e-6) << i;
+    EXPECT_EQ(back.m_mesh.pnts.Count(), 8);
+    EXPECT_EQ(back.m_mesh.pols.Count(), 6);
+    std::filesystem::remove_all(root);
 }
 
 // The options utility's rows write the options tree; its "Open toolbar" opens the toolbar.
