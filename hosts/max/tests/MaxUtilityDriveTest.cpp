@@ -452,6 +452,23 @@ TEST_F(MaxUtilityDrive, TheAddToLibraryUtilitySavesAWindowShape)
     std::filesystem::remove_all(root);
 }
 
+// The edge-to-stair utility raises no stair itself (only LightWave's classic tool turns picked
+// edges into one): clicks on the selected editable mesh's edges in the top view leave the scene's
+// one node and its closed mesh as they were.
+TEST_F(MaxUtilityDrive, TheEdgeToStairUtilityLeavesTheMeshAsItWas)
+{
+    INode* cube = EditableCube(L"cube");
+    GetCOREInterface()->SelectNode(cube);
+    Open(EdgToStairUtil_GetClassDesc());
+    Click(1, 0);
+    Click(-1, 0);
+    ASSERT_EQ(Nodes().size(), 1u);
+    const Mesh& mesh = *MeshOfNode(cube);
+    EXPECT_EQ(mesh.getNumVerts(), 8);
+    EXPECT_EQ(mesh.getNumFaces(), 12);
+    EXPECT_EQ(Check(cube, 8), "closed volume-ok\n");
+}
+
 // The options utility's rows write the options tree; its "Open toolbar" opens the toolbar.
 TEST_F(MaxUtilityDrive, TheOptionsUtilityEditsTheOptionsAndOpensTheToolbar)
 {
