@@ -1152,12 +1152,19 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
             for (int k = 0; k < n; ++k) {
                 if (q.edgVis[k]) continue;
                 const int a = q.pnt[k], b = q.pnt[(k + 1) % n];
+                // A side shown by either of its faces is an edge of the mesh: only faces that hide
+                // it too join, so that flags that disagree never merge faces across a shown edge.
+                const auto hidesSide = [&](int f) {
+                    const Quad& o = inQuads[f];
+                    const int s = TriTopo<Quad>::FindNeighbour(o.pnt, o.Corners(), a, b);
+                    return s >= 0 && !o.edgVis[s];
+                };
                 // The faces of this build in a row that hold side a-b join the group.
                 const auto take = [&](const int* row, int m) {
                     for (int i = 0; i < m; ++i) {
                         const int f = row[i];
                         if (f < firstQuad || f >= end || seen[f - firstQuad]) continue;
-                        if (TriTopo<Quad>::FindNeighbour(inQuads[f].pnt, inQuads[f].Corners(), a, b) < 0) continue;
+                        if (!hidesSide(f)) continue;
                         seen[f - firstQuad] = 1;
                         group.Add(f, grow());
                     }
@@ -1176,7 +1183,7 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
                 topo.TwoPntIncidPolys(a, b, inc, false);
                 for (int i = 0; i < inc.m_count; ++i) {
                     const int f = inc[i].pol;
-                    if (f < firstQuad || f >= end || seen[f - firstQuad]) continue;
+                    if (f < firstQuad || f >= end || seen[f - firstQuad] || !hidesSide(f)) continue;
                     seen[f - firstQuad] = 1;
                     group.Add(f, grow());
                 }

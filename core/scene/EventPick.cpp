@@ -122,6 +122,13 @@ uint64_t WrapPick::CalcCrc() const
 
 bool WrapPick::IsValidSnap() const
 {
+    // A press reads a utility's meshes afresh, which makes the node a new snap object: a polygon
+    // pick moves over to it when its CRC still names the same polygon there.
+    if (!m_obj.Obj() && m_crc != 0 && m_pick)
+        if (Wrap* node = m_wrap.Obj()) {
+            m_obj = node->EditMeshM().SnapObjDefer();
+            if (CalcCrc() != m_crc) m_obj = static_cast<const GObj*>(nullptr);
+        }
     const GObj* obj = m_obj.Obj();
     if (!obj || !m_pick) return false;
     const int i = m_pick->ItemI();

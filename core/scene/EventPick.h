@@ -101,7 +101,8 @@ public:
     const Surf& SurfC() const;
 
     SSlave<Wrap> m_wrap;
-    SSlave<GObj> m_obj;
+    // Rebound by IsValidSnap after the node's snap object was made anew.
+    mutable SSlave<GObj> m_obj;
     SObject<CSys<double>> m_cs;
     SObject<GeomPick<double>> m_pick;
     uint64_t m_crc = 0;

@@ -929,3 +929,66 @@ TEST(QuadElem, SmallPolygonsWithoutAProjectionAreCutAsWithOne)
                     }
             }
 }
+
+// A side is hidden only where both its faces hide it: flags that disagree (a host's triangles each
+// hiding another side, as 3ds Max's own face flags may) join nothing across the shown side.
+TEST(QuadElem, FacesJoinOnlyAcrossSidesBothHide)
+{
+    const struct {
+        const char* what;
+        std::initializer_list<int> hideA, hideB;  // sides of (0, 1, 2) and (0, 2, 3)
+        int elements;
+    } cases[] = {
+        {"both hide the diagonal", {2}, {0}, 1},
+        {"the first alone hides it", {2}, {}, 2},
+        {"the second alone hides it", {}, {0}, 2},
+        {"neither hides it, each hides an outer side", {1}, {1}, 2},
+    };
+    for (const auto& c : cases)
+        for (bool later : {false, true}) {  // the faces in a first batch, then after another one
+            SCOPED_TRACE(std::string(c.what) + (later ? ", second batch" : ""));
+            TestQuadElem q;
+            for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), V3(5, 5, 0)}) q.inPnts.Add(p, 8);
+            if (later) {
+                q.AddFace({1, 4, 2});
+                q.AddMeshPlatf_GroupQuads_Step3(0, 1, 0, q.inPnts.m_count);
+            }
+            const int firstQuad = q.inQuads.m_count, firstElem = q.elemPnts.Rows();
+            q.AddFace({0, 1, 2}, -1, -1, c.hideA);
+            q.AddFace({0, 2, 3}, -1, -1, c.hideB);
+            q.AddMeshPlatf_GroupQuads_Step3(firstQuad, 2, later ? q.inPnts.m_count : 0, later ? 0 : q.inPnts.m_count);
+            EXPECT_EQ(q.elemPnts.Rows() - firstElem, c.elements);
+        }
+}
+
+// The unit cube as twelve host triangles, each hiding its third side, which its neighbour across
+// it shows: every triangle stays a polygon of its own, and writing them all back unchanged (a move
+// or scale by nothing) gives the same eight points and twelve faces, closed, of volume 1.
+TEST(QuadElem, CubeWithDisagreeingFlagsReadsBackWhole)
+{
+    static const int kFaces[12][3] = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
+                                      {2, 6, 7}, {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+    TestQuadElem q;
+    for (int i = 0; i < 8; ++i) q.inPnts.Add(V3(i & 1, (i >> 1) & 1, (i >> 2) & 1), 8);
+    for (const auto& f : kFaces) q.AddFace({f[0], f[1], f[2]}, -1, -1, {2});
+    q.AddMeshPlatf_GroupQuads_Step3(0, 12, 0, 8);
+    ASSERT_EQ(q.elemPnts.Rows(), 12);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        Polys back(q, true, false, false);
+        ASSERT_EQ(back.pols.Count(), 12);
+        q.BuildBegin(AnyWrap());
+        q.WritePolys(back.pols, back.uvMaps, nullptr);
+        q.RemoveAll();
+        ASSERT_TRUE(q.BuildEnd());
+        EXPECT_EQ(q.outPnts.m_count, 8);
+        EXPECT_EQ(q.outQuads.m_count, 12);
+        q.QuadElemOutToIn();
+        Polys again(q, true, false, false);
+        std::vector<volume_test::Loop> loops;
+        volume_test::CollectLoops(loops, again);
+        const volume_test::Report r = volume_test::Check(loops, 1e-9);
+        EXPECT_EQ(r.openEdges, 0) << r.Text();
+        EXPECT_NEAR(std::fabs(r.volume), 1, 1e-9);
+    }
+}

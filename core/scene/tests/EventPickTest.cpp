@@ -343,3 +343,36 @@ TEST_F(CrcNode, ObjectPicksTakeNoChecksumAndIndicesAreBounded)
 }
 
 }  // namespace
+
+// A press reads a host mesh afresh (EditMesh::ReadInputAgain), which drops the node's snap object:
+// a polygon pick moves over to the new one while its checksum still names the same polygon there,
+// and stays invalid once the polygon it named has changed.
+TEST(WrapPickRebind, PolygonPickSurvivesAFreshReadOfItsMesh)
+{
+    TheTestSysIO().hostBuild = SysIO::HostBuild_Cinema4D;
+    RecScene scene;
+    RecWrap* m = scene.AddMeshNode("m");
+    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}) m->m_mesh.AddPnt(p);
+    m->m_mesh.AddElem({0, 1, 2}, FakeElements::Face);
+    m->m_mesh.AddElem({0, 2, 3}, FakeElements::Face);
+    WrapPick w(PolPick<double>(1, -1, -1, GeomPick<double>::kNoT), m->Handle());
+    ASSERT_NE(w.m_crc, 0u);
+    ASSERT_TRUE(w.IsPol());
+    const GObj* before = w.SnapObjP();
+
+    m->EditMeshM().ReadInputAgain();
+    EXPECT_TRUE(w.IsValidSnap());
+    EXPECT_TRUE(w.IsPol());
+    ASSERT_NE(w.SnapObjP(), nullptr);
+    EXPECT_NE(w.SnapObjP(), before);
+    ASSERT_NE(w.PolP(), nullptr);
+    EXPECT_EQ(w.PolP()->chain.m_count, 3);
+
+    // The host's second polygon now runs over other points: the pick names nothing.
+    m->m_mesh.elemPnts.Row(1)[2] = 1;
+    m->EditMeshM().ReadInputAgain();
+    EXPECT_FALSE(w.IsValidSnap());
+    EXPECT_FALSE(w.IsPol());
+    EXPECT_EQ(w.PolP(), nullptr);
+    TheTestSysIO().hostBuild = SysIO::HostBuild_LightWave;
+}

@@ -14,9 +14,13 @@
 
 #include <unistd.h>
 
+#include "core/edit/RectUVUtil.h"
 #include "core/library/AddLibTool.h"
 #include "core/library/AddToLibUtil.h"
+#include "core/library/Lib.h"
+#include "core/library/Shape3D.h"
 #include "core/options/Opt.h"
+#include "core/tools/RectTool.h"
 #include "hosts/max/MaxClassDesc.h"
 #include "hosts/max/MaxElements.h"
 #include "hosts/max/MaxMouse.h"
@@ -27,6 +31,8 @@
 #include "hosts/max/tests/MaxObjectSupport.h"
 #include "hosts/max/tests/MaxPanelTables.h"
 #include "standins/max/host/MaxHost.h"
+#include "standins/win32/Win32DialogsStandIn.h"
+#include "testing/max/MaxTestMain.h"
 
 namespace {
 
@@ -269,6 +275,33 @@ TEST_F(MaxUtilityDrive, TheScaleUtilityInMeshModeScalesTheVolumeByEight)
     }
 }
 
+// The host's own cube, each triangle hiding a side its neighbour shows: a Mesh-mode scale by 1 (the
+// handle dragged back onto the vector's end) keeps every vertex and face, closed, of volume 1.
+TEST_F(MaxUtilityDrive, TheScaleUtilityByOneKeepsACubeWithDisagreeingEdgeFlags)
+{
+    INode* cube = MeshNode(L"cube", Cube());
+    GetCOREInterface()->SelectNode(cube);
+    Open(ScaleUtil_GetClassDesc());
+    SetRow("\"Edit Mode\"", 1);
+    SetRow("\"Scale Mode\"", 2);
+    Click(0, 0);
+    Click(2, 0);
+    Click(2, 0);
+    const Mesh& mesh = *MeshOfNode(cube);
+    EXPECT_EQ(mesh.getNumVerts(), 8);
+    EXPECT_EQ(mesh.getNumFaces(), 12);
+    EXPECT_EQ(Check(cube, 1), "closed volume-ok\n");
+    const Mesh before = Cube();
+    for (int i = 0; i < before.getNumVerts(); ++i) {
+        bool found = false;
+        for (int j = 0; j < mesh.getNumVerts() && !found; ++j) {
+            const Point3 d = mesh.getVert(j) - before.getVert(i);
+            found = std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z) < 1e-5f;
+        }
+        EXPECT_TRUE(found) << i;
+    }
+}
+
 // The knife drawn across the 2 x 2 x 2 editable mesh at y = 0.5 (the pivot, then the direction)
 // splits the four faces it crosses: 10 quads, closed, of volume 8; the faces on either side enclose
 // 6 and 2 with the cut plane.
@@ -304,6 +337,136 @@ TEST_F(MaxUtilityDrive, TheAddToLibraryUtilityCollectsTheSelectedBox)
     ASSERT_NE(geometry, nullptr);
     EXPECT_EQ(geometry->m_polys.pnts.Count(), 8);
     EXPECT_EQ(geometry->m_polys.pols.Count(), 6);
+}
+
+// In "Polygon" mapping a perspective click on the cube's top face lays the work UCS on that face
+// (an orthographic view lays it on the view plane, standing on nothing), and the pick holds over
+// the next press, which reads the mesh afresh. The rectangle drawn from the face's centre is one
+// UV tile (0.9 m a side: the second point snaps to the construction plane z = 0) written to
+// channel 1 of the face's two triangles alone: UVs (0, 0) at the centre, one tile per 0.9 m.
+TEST_F(MaxUtilityDrive, TheRectangleUVUtilMapsTheClickedFace)
+{
+    INode* cube = EditableCube(L"cube");
+    GetCOREInterface()->SelectNode(cube);
+    // Looking straight down from 10 m above the origin: 50 pixels a meter on the ground.
+    view.perspective = true;
+    view.viewType = VIEW_PERSP_USER;
+    view.scale = 0.002f;
+    view.affine.SetRow(3, Point3(0, 0, -10));
+    Open(RectUVUtil_GetClassDesc());
+    SetRow("Opt->SnapData->Mode ", 1);
+    SetRow("\"Mapping Type\"", 0);
+    SetRow("\"Rect Mode\"", 1);
+    auto* rect = dynamic_cast<RectUVUtil*>(util->UtilP());
+    ASSERT_NE(rect, nullptr);
+    Click(0, 0);
+    ASSERT_TRUE(rect->IsUcsPol());
+    Click(0.9, 0.9);
+    ASSERT_TRUE(rect->IsUcsPol());
+    EXPECT_NEAR(rect->ToolP()->SizeXValue(), 0.9, 1e-5);
+    EXPECT_NEAR(rect->ToolP()->SizeYValue(), 0.9, 1e-5);
+    const Mesh& mesh = *MeshOfNode(cube);
+    ASSERT_EQ(mesh.getNumFaces(), 12);
+    ASSERT_EQ(mesh.getNumVerts(), 8);
+    ASSERT_NE(mesh.mapVerts(1), nullptr);
+    ASSERT_NE(mesh.mapFaces(1), nullptr);
+    int top = 0;
+    std::vector<std::pair<float, float>> corners;
+    for (int f = 0; f < mesh.getNumFaces(); ++f) {
+        bool onTop = true;
+        for (int k = 0; k < 3; ++k) onTop = onTop && mesh.getVert(int(mesh.face(f).v[k])).z > 0.5f;
+        top += onTop;
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(testing::Message() << "face " << f << " corner " << k);
+            const Point3 p = mesh.getVert(int(mesh.face(f).v[k]));
+            const Point3 uv = mesh.mapVerts(1)[mesh.mapFaces(1)[f].t[k]];
+            if (!onTop) {
+                EXPECT_EQ(uv.x, 0);
+                EXPECT_EQ(uv.y, 0);
+                continue;
+            }
+            EXPECT_NEAR(std::fabs(uv.x), std::fabs(p.x) / 0.9, 1e-5);
+            EXPECT_NEAR(std::fabs(uv.y), std::fabs(p.y) / 0.9, 1e-5);
+            corners.emplace_back(uv.x, uv.y);
+        }
+    }
+    EXPECT_EQ(top, 2);
+    // The four corners of the face take four distinct UVs, the diagonal's two shared.
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    EXPECT_EQ(corners.size(), 4u);
+}
+
+// A window shape saved into a sandbox library as a user saves one: the library path set (the
+// plug-in reads it when it starts), the selected box framed with a click, its base marked with one
+// click and its hole with two, "Save Shape" named in the name dialog. The file written into the
+// library's only window folder loads back with the box's mesh, sized by the hole, whose closed
+// outline it keeps.
+TEST_F(MaxUtilityDrive, TheAddToLibraryUtilitySavesAWindowShape)
+{
+    const std::filesystem::path root = std::filesystem::path(MaxTestSandbox()) / "C" / "KaldoLib";
+    std::filesystem::create_directories(root / "ShapeLibWindow" / "w");
+    g_opt->SetPresetPath("C:\\KaldoLib");
+    ASSERT_NE(g_lib.Obj(), nullptr);
+    g_lib->Refresh();
+    INode* box = Box(L"box", 1, Point3(0, 0, 0));
+    GetCOREInterface()->SelectNode(box);
+    Open(AddToLibUtil_GetClassDesc());
+    auto* lib = dynamic_cast<AddToLibUtil*>(util->UtilP());
+    ASSERT_NE(lib, nullptr);
+    AddLibTool& tool = *lib->ToolP();
+    Click(0, 0);
+    ASSERT_TRUE(tool.IsPhased());
+    // The base: the toggle of its viewport button, then one point.
+    tool.SetTagInt(AddLibTool::kBaseBool, 1);
+    Click(0, 0);
+    EXPECT_TRUE(tool.m_settings.baseGiven);
+    EXPECT_EQ(tool.TagInt(AddLibTool::kBaseBool), 0);
+    // The hole: a rectangle of two points.
+    tool.SetTagInt(AddLibTool::kHoleBool, 1);
+    tool.SetTagInt(AddLibTool::kHoleRectLine, 0);
+    Click(-0.25, -0.25);
+    Click(0.25, 0.25);
+    EXPECT_GE(tool.m_settings.openingOutline.m_count, 4);
+
+    auto* button = dynamic_cast<MaxBtnControl*>(RowOf(*util->PanelM(), "\"Save Shape\""));
+    ASSERT_NE(button, nullptr);
+    maxsim::SetMainWindow(reinterpret_cast<HWND>(std::uintptr_t(0x4242)));
+    win32_standin::ScriptDialog(IDOK);
+    maxsim::SetCustEditText(L"win1");
+    EXPECT_TRUE(button->ImportFromDialog(0, button->ItemId(), nullptr));
+    ASSERT_TRUE(std::filesystem::is_regular_file(root / "ShapeLibWindow" / "w" / "win1.s3d"));
+
+    Shape3D back(*lib->ElementsP(), LIB_WINDOW);
+    ASSERT_TRUE(back.LoadFile("C:\\KaldoLib", "w", "win1.s3d"));
+    // The hole is the window's opening: the shape's size, and its outline the unit square.
+    EXPECT_NEAR(back.m_size.x, 0.5, 1e-6);
+    EXPECT_NEAR(back.m_size.y, 0.5, 1e-6);
+    EXPECT_NEAR(back.m_size.z, 1, 1e-6);
+    const Vec3<double> square[] = {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    ASSERT_EQ(back.m_outline.m_count, 5);
+    for (int i = 0; i < 5; ++i)
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(back.m_outline[i][k], square[i][k], 1e-6) << i;
+    EXPECT_EQ(back.m_mesh.pnts.Count(), 8);
+    EXPECT_EQ(back.m_mesh.pols.Count(), 6);
+    std::filesystem::remove_all(root);
+}
+
+// The edge-to-stair utility raises no stair itself (only LightWave's classic tool turns picked
+// edges into one): clicks on the selected editable mesh's edges in the top view leave the scene's
+// one node and its closed mesh as they were.
+TEST_F(MaxUtilityDrive, TheEdgeToStairUtilityLeavesTheMeshAsItWas)
+{
+    INode* cube = EditableCube(L"cube");
+    GetCOREInterface()->SelectNode(cube);
+    Open(EdgToStairUtil_GetClassDesc());
+    Click(1, 0);
+    Click(-1, 0);
+    ASSERT_EQ(Nodes().size(), 1u);
+    const Mesh& mesh = *MeshOfNode(cube);
+    EXPECT_EQ(mesh.getNumVerts(), 8);
+    EXPECT_EQ(mesh.getNumFaces(), 12);
+    EXPECT_EQ(Check(cube, 8), "closed volume-ok\n");
 }
 
 // The options utility's rows write the options tree; its "Open toolbar" opens the toolbar.
