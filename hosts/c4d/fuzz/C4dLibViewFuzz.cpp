@@ -1,6 +1,7 @@
 // Fuzz target: containers and dialog answers of any indices and names imported into the library
 // rows of an element's panel, of a shingles object's (its presets, its shingle and its connector
-// browsers) and of the add-to-library utility's panel (the utility active, its dialog laid out)
+// browsers), of a window's (its three layers) and a fence's (fence and column), and of the
+// add-to-library utility's panel (the utility active, its dialog laid out)
 // over libraries of a few folders in the fuzz host's home, with descriptions, exports and the
 // shingles' preset and connector buttons (a new folder named by the input) between them. Nothing traps; the selection is always a folder and a file the view lists (or none);
 // nothing is made or removed outside the preset library's type folder; no connector goes but the
@@ -43,7 +44,9 @@ void Check(bool condition)
 constexpr Int32 kElementObjId = 1037414;
 constexpr Int32 kShinglesObjId = 1038921;
 constexpr Int32 kAddToLibId = 1038200;
-constexpr int kRows = 5;
+constexpr Int32 kWinDoorObjId = 1037412;
+constexpr Int32 kFenceObjId = 1037413;
+constexpr int kRows = 10;
 
 // The files of a type's folder below root: folder/name pairs (the extension added).
 void MakeFiles(const std::string& root, int type, std::initializer_list<const char*> files)
@@ -76,7 +79,7 @@ struct Session {
     BaseObject* op = nullptr;
     ShinglesObj* shingles = nullptr;
     // The element's row, the shingles' preset, shingle and connector rows, the add-to-library
-    // utility's row; the nodes they are described on.
+    // utility's row, the window's three and the fence's two; the nodes they are described on.
     C4dLibViewControl* rows[kRows] = {};
     BaseList2D* nodes[kRows] = {};
     SubDialog* utilDialog = nullptr;
@@ -106,6 +109,15 @@ struct Session {
         rows[4] = FirstLibRow(tool->PanelM());
         Check(rows[4] && rows[4]->ViewP() && rows[4]->ViewP()->OptP());
         MakeFiles(root, LibOptType(*rows[4]->ViewP()->OptP()), {"A/a1", "A/a2", "B/b1", "C/c1"});
+        BaseObject* window = Made(kWinDoorObjId);
+        for (int k = 0; k < 3; ++k) rows[5 + k] = LibRow(C4dWrap::BridgeOf(window)->PanelM(), k);
+        BaseObject* fence = Made(kFenceObjId);
+        for (int k = 0; k < 2; ++k) rows[8 + k] = LibRow(C4dWrap::BridgeOf(fence)->PanelM(), k);
+        for (int k = 5; k < kRows; ++k) {
+            nodes[k] = k < 8 ? window : fence;
+            Check(rows[k] && rows[k]->ViewP() && rows[k]->ViewP()->OptP());
+            MakeFiles(root, LibOptType(*rows[k]->ViewP()->OptP()), {"A/a1", "A/a2", "B/b1"});
+        }
         for (C4dLibViewControl* r : rows) Check(r && r->ViewP());
         before = Listing(home.Dir(), presets);
     }
