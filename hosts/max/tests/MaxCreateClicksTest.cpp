@@ -9,9 +9,19 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "core/cell/requests/MessageCell.h"
+#include "core/library/Lib.h"
+#include "core/library/LibView.h"
+#include "core/library/OldLibFile.h"
+#include "core/library/Shape3D.h"
+#include "core/library/host/FenceObj.h"
+#include "core/library/host/WinDoorObj.h"
+#include "core/objects/PipeObjOpt.h"
 #include "core/objects/host/ArcStairObj.h"
 #include "core/objects/host/ArcsecObj.h"
 #include "core/objects/host/CylObj.h"
@@ -25,6 +35,7 @@
 #include "core/objects/host/SphObj.h"
 #include "core/objects/host/SpiralStairObj.h"
 #include "core/objects/host/WallObj.h"
+#include "core/options/Opt.h"
 #include "core/tools/NetTool.h"
 #include "hosts/max/MaxControlWindows.h"
 #include "hosts/max/MaxMouse.h"
@@ -33,6 +44,7 @@
 #include "hosts/max/tests/MaxObjectSupport.h"
 #include "standins/max/MaxHold.h"
 #include "standins/max/host/MaxHost.h"
+#include "testing/library/shapes/BoxShapes.h"
 
 namespace {
 
@@ -97,8 +109,10 @@ protected:
     }
 
     // The object of the class created by the clicks; its node's mesh as OBJ in dir/name.obj.
+    // chosen runs on the object with its rows set, before the clicks (a shape chosen in its rollout).
     std::string Create(unsigned long long key, const std::vector<RowSet>& values, const std::vector<Click>& clicks,
-                       const char* name, std::vector<int>* answers = nullptr)
+                       const char* name, std::vector<int>* answers = nullptr,
+                       const std::function<void(MaxObject&)>& chosen = nullptr)
     {
         MaxObject* obj = NewObject(key);
         EXPECT_NE(obj, nullptr);
@@ -106,6 +120,7 @@ protected:
         INode* node = NodeOf(obj, L"created");
         obj->BeginEditParams(&ip, BEGIN_EDIT_CREATE, nullptr);
         SetRows(obj, values);
+        if (chosen) chosen(*obj);
         CreateMouseCallBack* cb = obj->GetCreateMouseCallBack();
         EXPECT_NE(cb, nullptr);
         int point = 0;
@@ -132,9 +147,8 @@ protected:
         return path;
     }
 
-    // What a user does on the last object's open rollout: the number row of the parameter id
-    // given its value in the spinner, then the edit's enter message, which makes one undo step.
-    void TypeInRollout(int id, float value)
+    // The last object's row of the parameter id; null without one.
+    MaxControl* RowOf(int id) const
     {
         MaxControl* row = nullptr;
         const std::function<void(HCell&)> walk = [&](HCell& cell) {
@@ -145,6 +159,14 @@ protected:
             }
         };
         walk(*last->PanelM());
+        return row;
+    }
+
+    // What a user does on the last object's open rollout: the number row of the parameter id
+    // given its value in the spinner, then the edit's enter message, which makes one undo step.
+    void TypeInRollout(int id, float value)
+    {
+        MaxControl* row = RowOf(id);
         ASSERT_NE(row, nullptr) << id;
         HWND page = row->DialogWindow();
         ASSERT_NE(page, nullptr) << id;  // the rollout was laid out
@@ -186,6 +208,35 @@ protected:
             std::getline(in, kind);
         }
         return std::fabs(vol);
+    }
+
+    // The plug-in's library moved to a folder of the sandbox as a user moves it: the options'
+    // "Set Library Path" with that folder chosen; the library then browses it.
+    void UseLibraryFolder()
+    {
+        maxsim::SetFolderAnswer(L"C:\\Users\\me\\KaldoLib");
+        ASSERT_NE(g_opt.Obj(), nullptr);
+        g_opt->Processing(Opt_SetLibPath());
+        ASSERT_STREQ(g_opt->PresetPath(), "C:\\Users\\me\\KaldoLib");
+        ASSERT_NE(g_lib.Obj(), nullptr);
+        g_lib->Refresh();
+        ASSERT_STREQ(g_lib->m_root.Text(), "C:\\Users\\me\\KaldoLib");
+    }
+    // A shape made by make saved as folder/name below its type's folder of the library, through
+    // the shape writer over an element set of the plug-in's.
+    static void SaveShape(e_LibType type, const char* folder, const char* name,
+                          const std::function<void(Shape3D&)>& make)
+    {
+        std::unique_ptr<Elements> elements(MakeLibElements());
+        ASSERT_NE(elements, nullptr);
+        Shape3D s(*elements, type);
+        make(s);
+        Path<char> path(g_lib->m_root);
+        path.JoinPath(libDesc[type].folder);
+        path.JoinPath(folder);
+        ASSERT_TRUE(SysIO::MakeDir(path.Text()) || SysIO::IsDir(path.Text())) << path.Text();
+        path.JoinPath(name);
+        ASSERT_TRUE(s.SaveFile(path.Text())) << path.Text();
     }
 
     ViewExp view;
@@ -524,6 +575,106 @@ TEST_F(MaxCreateClicks, AFloorUnderTheDrawnWall)
         EXPECT_EQ(ClosedVolumeCheck(dir, obj, v), "closed volume-ok\n");
         EXPECT_NEAR(v, c.volume, 1e-6);
     }
+}
+
+// A window of the library under the wall drawn from (0, 0) to (4, 0) ("Left": y from 0 to 0.3,
+// 2.5 high): the wall selected, its rectangle dragged from (1.5, 0.5) to (2.5, 1.7) in a front
+// view whose plane lies on the wall's face y = 0; drilled "Auto" through the 0.3 m, the wall stays
+// closed at 3.0 - 1 x 1.2 x 0.3 = 2.64 m³ and the window's box shape fills the opening.
+TEST_F(MaxCreateClicks, AWindowOfTheLibraryUnderTheDrawnWall)
+{
+    UseLibraryFolder();
+    for (const auto& [name, variant] : {std::pair{"front.s3d", kFrontWall}, {"frontback.s3d", kFrontBackWall}})
+        SaveShape(LIB_WINDOW, "w", name,
+                  [v = variant](Shape3D& s) { MakeWindowShape(s, v, Vec3<double>(1, 1.2, 0.06)); });
+    // "Width" 1352, "Height" 1349, "DepthType" 1404 3D, "Side" 1355 Left.
+    const std::string wall =
+        Create(WallObj::kShortKey, {{1352, 0.3}, {1349, 2.5}, {1404, 1}, {1355, 0}}, Chain({{0, 0}, {4, 0}}), "wall");
+    ASSERT_FALSE(wall.empty());
+    EXPECT_NEAR(ObjVolume(wall), 3.0, 1e-6);
+    MaxObject* wallObj = last;
+    INode* wallNode = last->FindNode();
+    GetCOREInterface()->SelectNode(wallNode);
+
+    // The front view: x to the right, z up, looking along +y; its plane through the origin.
+    Matrix3 inv;
+    inv.row[0] = Point3(1, 0, 0);
+    inv.row[1] = Point3(0, 0, 1);
+    inv.row[2] = Point3(0, -1, 0);
+    inv.row[3] = Point3(0, 0, 0);
+    view.affine = inv.Inverse();
+    view.viewType = VIEW_FRONT;
+    view.construction = inv;
+    view.construction.row[3] = Point3(0, 0, 0);
+
+    // "AutoParentOpt" "Mode" 1358 selected, "Drill Mode" 1364 Auto; layer 0 shows the shape.
+    const std::string window = Create(WinDoorObj::kShortKey, {{1358, 1}, {1364, 1}}, Drag(1.5, 0.5, 2.5, 1.7), "window",
+                                      nullptr, [](MaxObject& o) {
+                                          auto& w = static_cast<WinDoorObj&>(o.GObjM());
+                                          ASSERT_NE(w.ViewP(0), nullptr);
+                                          ChooseLibFile(*w.ViewP(0), "w", "front.s3d");
+                                          EXPECT_NE(w.LayerShape(0), nullptr);
+                                      });
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(last->FindNode()->GetParentNode(), wallNode);
+    EXPECT_EQ(AssimpFaces(window), 12);
+    EXPECT_NEAR(ObjVolume(window), 1 * 1.2 * 0.06, 1e-6);
+
+    // A layer's "Offset" (layer 0: 1347, layer 1: 1336) is on only while the layer is on and shows
+    // a front shape; layer 1's "Enabled" is 1345.
+    auto& w = static_cast<WinDoorObj&>(last->GObjM());
+    MaxObject* windowObj = last;
+    const struct {
+        int layer;
+        bool enabled;
+        const char* shape;
+        bool offset;
+    } layers[] = {{0, true, "front.s3d", true}, {0, true, "frontback.s3d", false}, {1, false, "front.s3d", false},
+                  {1, true, "front.s3d", true}, {1, true, "frontback.s3d", false}, {0, true, "front.s3d", true}};
+    for (const auto& c : layers) {
+        SCOPED_TRACE(std::to_string(c.layer) + " " + c.shape + (c.enabled ? " on" : " off"));
+        if (c.layer == 1) SetRows(windowObj, {{1345, c.enabled ? 1.0 : 0.0}});
+        ChooseLibFile(*w.ViewP(c.layer), "w", c.shape);
+        EXPECT_EQ(w.IsOffsetLib(c.layer), c.offset);
+        MaxControl* offset = RowOf(c.layer == 0 ? 1347 : 1336);
+        ASSERT_NE(offset, nullptr);
+        EXPECT_EQ(offset->IsEnabled(), c.offset);
+    }
+    SetRows(windowObj, {{1345, 0}});
+    windowObj->BuildGObj();
+    last = wallObj;
+    const std::string drilled = MeshNow("wall_drilled.obj");
+    const double v = ObjVolume(drilled);
+    EXPECT_EQ(ClosedVolumeCheck(dir, drilled, v), "closed volume-ok\n");
+    EXPECT_NEAR(v, 2.64, 1e-6);
+}
+
+// A fence of the library along (0, 0) -> (3, 0): a column 0.1 x 1.2 x 0.1 at each end and one
+// panel of the 1 x 1 x 0.05 fence shape between them, 3 - 0.1 long: three closed boxes,
+// 2 x 0.012 + 2.9 x 0.05 m³.
+TEST_F(MaxCreateClicks, AFenceOfTheLibraryAlongTwoPoints)
+{
+    UseLibraryFolder();
+    SaveShape(LIB_COLUMN, "c", "post.s3d", [](Shape3D& s) { MakeBoxShape(s, Vec3<double>(0.1, 1.2, 0.1)); });
+    SaveShape(LIB_FENCE, "f", "panel.s3d", [](Shape3D& s) { MakeBoxShape(s, Vec3<double>(1, 1, 0.05), 0.1, 0.9); });
+    // "Enabled" 1367 and "Height" 1364 of the fence, "Enabled" 1360 and "Height" 1357 of the column.
+    const std::string fence =
+        Create(FenceObj::kShortKey, {{1367, 1}, {1364, 1}, {1360, 1}, {1357, 1.2}}, Chain({{0, 0}, {3, 0}}), "fence",
+               nullptr, [](MaxObject& o) {
+                   HCell* data = static_cast<FenceObj&>(o.GObjM()).DataP();
+                   ASSERT_NE(data, nullptr);
+                   for (const auto& [at, folder, name] : {std::tuple{FenceObjOpt::kFenView, "f", "panel.s3d"},
+                                                          std::tuple{FenceObjOpt::kColView, "c", "post.s3d"}}) {
+                       auto* view = dynamic_cast<LibView*>(data->TagValueAt(at)->Value());
+                       ASSERT_NE(view, nullptr);
+                       ChooseLibFile(*view, folder, name);
+                   }
+               });
+    ASSERT_FALSE(fence.empty());
+    EXPECT_EQ(AssimpFaces(fence), 3 * 12);
+    const double v = ObjVolume(fence);
+    EXPECT_EQ(ClosedVolumeCheck(dir, fence, v), "closed volume-ok\n");
+    EXPECT_NEAR(v, 2 * 0.1 * 1.2 * 0.1 + 2.9 * 1 * 0.05, 1e-6);
 }
 
 }  // namespace
