@@ -19,6 +19,7 @@
 #include "core/library/LibView.h"
 #include "core/library/OldLibFile.h"
 #include "core/library/Shape3D.h"
+#include "core/library/host/ElementObj.h"
 #include "core/library/host/FenceObj.h"
 #include "core/library/host/WinDoorObj.h"
 #include "core/objects/PipeObjOpt.h"
@@ -617,6 +618,7 @@ TEST_F(MaxCreateClicks, AWindowOfTheLibraryUnderTheDrawnWall)
                                       });
     ASSERT_FALSE(window.empty());
     EXPECT_EQ(last->FindNode()->GetParentNode(), wallNode);
+    EXPECT_EQ(std::wstring(last->FindNode()->GetName()), L"front");  // the file's stem
     EXPECT_EQ(AssimpFaces(window), 12);
     EXPECT_NEAR(ObjVolume(window), 1 * 1.2 * 0.06, 1e-6);
 
@@ -675,6 +677,28 @@ TEST_F(MaxCreateClicks, AFenceOfTheLibraryAlongTwoPoints)
     const double v = ObjVolume(fence);
     EXPECT_EQ(ClosedVolumeCheck(dir, fence, v), "closed volume-ok\n");
     EXPECT_NEAR(v, 2 * 0.1 * 1.2 * 0.1 + 2.9 * 1 * 0.05, 1e-6);
+}
+
+// An element of the library placed by one click at (1, 1): the 1 x 2 x 0.5 box keeps its size,
+// closed, 1 m³; the node takes the file's name, its extension kept.
+TEST_F(MaxCreateClicks, AnElementOfTheLibraryAtOneClick)
+{
+    UseLibraryFolder();
+    SaveShape(LIB_ELEMENT, "e", "crate.s3d", [](Shape3D& s) { MakeBoxShape(s, Vec3<double>(1, 2, 0.5)); });
+    std::vector<int> answers;
+    const std::string element =
+        Create(ElementObj::kShortKey, {}, Chain({{1, 1}}), "element", &answers, [](MaxObject& o) {
+            LibView* view = static_cast<ElementObj&>(o.GObjM()).ViewP();
+            ASSERT_NE(view, nullptr);
+            ChooseLibFile(*view, "e", "crate.s3d");
+        });
+    ASSERT_FALSE(element.empty());
+    EXPECT_EQ(answers, (std::vector<int>{CREATE_CONTINUE, CREATE_CONTINUE, CREATE_STOP}));
+    EXPECT_EQ(AssimpFaces(element), 12);
+    const double v = ObjVolume(element);
+    EXPECT_EQ(ClosedVolumeCheck(dir, element, v), "closed volume-ok\n");
+    EXPECT_NEAR(v, 1.0, 1e-6);
+    EXPECT_EQ(std::wstring(last->FindNode()->GetName()), L"crate.s3d");
 }
 
 }  // namespace
