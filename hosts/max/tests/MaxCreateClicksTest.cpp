@@ -17,11 +17,14 @@
 #include "core/cell/requests/MessageCell.h"
 #include "core/library/Lib.h"
 #include "core/library/LibView.h"
+#include "core/library/ObjectViews.h"
 #include "core/library/OldLibFile.h"
 #include "core/library/Shape3D.h"
 #include "core/library/host/ElementObj.h"
 #include "core/library/host/FenceObj.h"
+#include "core/library/host/ShinglesObj.h"
 #include "core/library/host/WinDoorObj.h"
+#include "core/objects/LibOpt.h"
 #include "core/objects/PipeObjOpt.h"
 #include "core/objects/host/ArcStairObj.h"
 #include "core/objects/host/ArcsecObj.h"
@@ -699,6 +702,43 @@ TEST_F(MaxCreateClicks, AnElementOfTheLibraryAtOneClick)
     EXPECT_EQ(ClosedVolumeCheck(dir, element, v), "closed volume-ok\n");
     EXPECT_NEAR(v, 1.0, 1e-6);
     EXPECT_EQ(std::wstring(last->FindNode()->GetName()), L"crate.s3d");
+}
+
+// Shingles of the library on the line roof drawn from (0, 0) to (4, 0) (gabled, 45 degrees, 2
+// wide), the roof selected, one click: the regular 0.5 x 0.4 x 0.02 shingle covers both slopes,
+// every shingle closed. Off: the roof's mesh in its node's frame, which is of the other
+// handedness, is wound inward (-4 m³), so no polygon faces the build frame's +Z and nothing is
+// laid.
+TEST_F(MaxCreateClicks, DISABLED_ShinglesOfTheLibraryOnTheDrawnRoof)
+{
+    UseLibraryFolder();
+    SaveShape(LIB_SHINGLE, "a", "regular.s3d",
+              [](Shape3D& s) { MakeShingleShape(s, 0, Vec3<double>(0.5, 0.4, 0.02)); });
+    // "Type" 1355 Gabled, "Slope" 1352 45 degrees, "Side" 1341 Center, "Width" 1338.
+    const std::string roof =
+        Create(LineRoofObj::kShortKey, {{1355, 0}, {1352, 45}, {1341, 2}, {1338, 2}}, Chain({{0, 0}, {4, 0}}), "roof");
+    ASSERT_FALSE(roof.empty());
+    EXPECT_NEAR(ObjVolume(roof), 4.0, 1e-6);
+    INode* roofNode = last->FindNode();
+    GetCOREInterface()->SelectNode(roofNode);
+    // "AutoParentOpt" "Mode" 1396 selected, the shingle's "Enabled" 1387.
+    std::vector<int> answers;
+    const std::string shingles =
+        Create(ShinglesObj::kShortKey, {{1396, 1}, {1387, 1}}, Chain({{2, 0}}), "shingles", &answers, [](MaxObject& o) {
+            LibView* view = static_cast<ShinglesObj&>(o.GObjM()).ViewP(ShinglesObj::kShingleShapeLib);
+            ASSERT_NE(view, nullptr);
+            ChooseLibFile(*view, "a", "regular.s3d");
+            EXPECT_NE(view->ShapeDeferMP(), nullptr);
+        });
+    ASSERT_FALSE(shingles.empty());
+    EXPECT_EQ(answers, (std::vector<int>{CREATE_CONTINUE, CREATE_CONTINUE, CREATE_STOP}));
+    EXPECT_EQ(last->FindNode()->GetParentNode(), roofNode);
+    const int faces = AssimpFaces(shingles);
+    EXPECT_GT(faces, 0);
+    EXPECT_EQ(faces % 12, 0);  // whole boxes
+    const double v = ObjVolume(shingles);
+    EXPECT_GT(v, 0);
+    EXPECT_EQ(ClosedVolumeCheck(dir, shingles, v), "closed volume-ok\n");
 }
 
 }  // namespace

@@ -20,6 +20,11 @@ void MakeBoxShape(Shape3D& s, const Vec3<double>& size, double patternStart = 0,
 // [-1, 0] of its unit frame (behind the opening, into the wall), the opening outline the closed
 // unit square at z = 0 run anticlockwise about +z.
 void MakeWindowShape(Shape3D& s, int variant, const Vec3<double>& size);
+// A loaded box shingle of a subtype (its variant) and size.
+void MakeShingleShape(Shape3D& s, int subtype, const Vec3<double>& size);
+// A connector (subtype 10) box of a size whose pivots are its centre (0.5, 0.5, 0) and the arms:
+// with 3 pivots along -X and +X, with 4 pivots along +X and to the two corners at x = 0.
+void MakeConnectorShape(Shape3D& s, int pivots, const Vec3<double>& size);
 
 // The view's current option pointed at folder/name and the view refreshed by the library (g_lib);
 // nothing for a view without an option.
