@@ -28,7 +28,9 @@
 #include "core/objects/PipeObjOpt.h"
 #include "core/objects/host/ArcStairObj.h"
 #include "core/objects/host/ArcsecObj.h"
+#include "core/objects/host/AutoRoofObj.h"
 #include "core/objects/host/CylObj.h"
+#include "core/objects/host/ExtendRoofObj.h"
 #include "core/objects/host/FloorObj.h"
 #include "core/objects/host/LineRoofObj.h"
 #include "core/objects/host/LineStairObj.h"
@@ -739,6 +741,39 @@ TEST_F(MaxCreateClicks, DISABLED_ShinglesOfTheLibraryOnTheDrawnRoof)
     const double v = ObjVolume(shingles);
     EXPECT_GT(v, 0);
     EXPECT_EQ(ClosedVolumeCheck(dir, shingles, v), "closed volume-ok\n");
+}
+
+// Roofs built on a box drawn from (0, 0) to (4, 3), 2 high, each on the one before, one click each: the
+// automatic roof hips the box's top outline at 45 degrees, 1.5 high, closed, (4 - 3) x 3 x 1.5 / 2
+// + 3 x 3 x 1.5 / 3 = 6.75 m³.
+TEST_F(MaxCreateClicks, RoofsOnTheDrawnBox)
+{
+    const std::string box = Create(BoxObj::kShortKey, {{1352, 1}, {1415, 1}, {1416, 2}}, Drag(0, 0, 4, 3), "box");
+    ASSERT_EQ(ClosedVolumeCheck(dir, box, 24), "closed volume-ok\n");
+    INode* boxNode = last->FindNode();
+    GetCOREInterface()->SelectNode(boxNode);
+    std::vector<int> answers;
+    const std::string roof = Create(AutoRoofObj::kShortKey, {}, Chain({{2, 1}}), "auto_roof", &answers);
+    ASSERT_FALSE(roof.empty());
+    EXPECT_EQ(answers, (std::vector<int>{CREATE_CONTINUE, CREATE_CONTINUE, CREATE_STOP}));
+    EXPECT_EQ(last->FindNode()->GetParentNode(), boxNode);
+    const double v = ObjVolume(roof);
+    EXPECT_EQ(ClosedVolumeCheck(dir, roof, v), "closed volume-ok\n");
+    EXPECT_NEAR(v, 6.75, 1e-6);
+
+    // The extended roof on the automatic one: its four slopes given a thickness and an overhang,
+    // closed.
+    INode* roofNode = last->FindNode();
+    GetCOREInterface()->SelectNode(roofNode);
+    answers.clear();
+    const std::string extended = Create(ExtendRoofObj::kShortKey, {}, Chain({{2, 1}}), "extend_roof", &answers);
+    ASSERT_FALSE(extended.empty());
+    EXPECT_EQ(answers, (std::vector<int>{CREATE_CONTINUE, CREATE_CONTINUE, CREATE_STOP}));
+    EXPECT_EQ(last->FindNode()->GetParentNode(), roofNode);
+    EXPECT_GT(AssimpFaces(extended), 0);
+    const double w = ObjVolume(extended);
+    EXPECT_GT(w, 0);
+    EXPECT_EQ(ClosedVolumeCheck(dir, extended, w), "closed volume-ok\n");
 }
 
 }  // namespace
