@@ -707,10 +707,9 @@ TEST_F(MaxCreateClicks, AnElementOfTheLibraryAtOneClick)
 }
 
 // Shingles of the library on the line roof drawn from (0, 0) to (4, 0) (gabled, 45 degrees, 2
-// wide), the roof selected, one click: the regular 0.5 x 0.4 x 0.02 shingle covers both slopes,
-// every shingle closed. Off: the roof's mesh in its node's frame, which is of the other
-// handedness, is wound inward (-4 m³), so no polygon faces the build frame's +Z and nothing is
-// laid.
+// wide), the roof selected, one click: the regular shingle should cover both slopes. Off: on this
+// roof nothing is laid (the roof is found, 5 polygons, the shape loads), on the automatic roof of
+// a box the same shingle is.
 TEST_F(MaxCreateClicks, DISABLED_ShinglesOfTheLibraryOnTheDrawnRoof)
 {
     UseLibraryFolder();
@@ -774,6 +773,36 @@ TEST_F(MaxCreateClicks, RoofsOnTheDrawnBox)
     const double w = ObjVolume(extended);
     EXPECT_GT(w, 0);
     EXPECT_EQ(ClosedVolumeCheck(dir, extended, w), "closed volume-ok\n");
+}
+
+// Shingles of the library on the automatic roof of a box drawn from (0, 0) to (4, 3), 2 high, one
+// click each with the object below selected: the regular 0.5 x 0.4 x 0.02 shingle covers the four
+// slopes, the shingles closed.
+TEST_F(MaxCreateClicks, ShinglesOfTheLibraryOnARoof)
+{
+    UseLibraryFolder();
+    SaveShape(LIB_SHINGLE, "a", "regular.s3d",
+              [](Shape3D& s) { MakeShingleShape(s, 0, Vec3<double>(0.5, 0.4, 0.02)); });
+    ASSERT_FALSE(Create(BoxObj::kShortKey, {{1352, 1}, {1415, 1}, {1416, 2}}, Drag(0, 0, 4, 3), "box").empty());
+    GetCOREInterface()->SelectNode(last->FindNode());
+    ASSERT_FALSE(Create(AutoRoofObj::kShortKey, {}, Chain({{2, 1}}), "auto_roof").empty());
+    INode* roofNode = last->FindNode();
+    GetCOREInterface()->SelectNode(roofNode);
+    std::vector<int> answers;
+    // "AutoParentOpt" "Mode" 1396 selected, the shingle's "Enabled" 1387.
+    const std::string shingles =
+        Create(ShinglesObj::kShortKey, {{1396, 1}, {1387, 1}}, Chain({{2, 1}}), "shingles", &answers, [](MaxObject& o) {
+            LibView* view = static_cast<ShinglesObj&>(o.GObjM()).ViewP(ShinglesObj::kShingleShapeLib);
+            ASSERT_NE(view, nullptr);
+            ChooseLibFile(*view, "a", "regular.s3d");
+        });
+    ASSERT_FALSE(shingles.empty());
+    EXPECT_EQ(answers, (std::vector<int>{CREATE_CONTINUE, CREATE_CONTINUE, CREATE_STOP}));
+    EXPECT_EQ(last->FindNode()->GetParentNode(), roofNode);
+    EXPECT_GT(AssimpFaces(shingles), 0);
+    const double v = ObjVolume(shingles);
+    EXPECT_GT(v, 0);
+    EXPECT_EQ(ClosedVolumeCheck(dir, shingles, v), "closed volume-ok\n");
 }
 
 }  // namespace
