@@ -93,27 +93,3 @@ std::string FuzzScratchPath(const char* name)
     const char* home = std::getenv("HOME");
     return std::string(home ? home : ".") + "/" + name;
 }
-
-void AddShapeBox(Shape3D& s, const Vec3<double>& lo, const Vec3<double>& hi)
-{
-    const Vec3<double> c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
-                               {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-    int at[8];
-    for (int k = 0; k < 8; ++k) at[k] = s.m_mesh.pnts.AddPoint(c[k], 8);
-    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 4, 7, 3}, {1, 2, 6, 5}};
-    for (const auto& f : faces) {
-        DynamicArray<int> chain;
-        for (int k : f) chain.Add(at[k], 4);
-        s.m_mesh.AddPol(chain, 4);
-    }
-}
-
-void MakeBoxShape(Shape3D& s, const Vec3<double>& size, double patternStart, double patternEnd)
-{
-    AddShapeBox(s, Vec3<double>(0, 0, 0), Vec3<double>(1, 1, 1));
-    s.m_size = size;
-    s.m_patternStart = patternStart;
-    s.m_patternEnd = patternEnd;
-    s.m_mesh.CalcBoxPrecise(s.m_box);
-    s.m_loaded = true;
-}

@@ -10,6 +10,7 @@
 #include "core/library/OldLibFile.h"
 #include "core/library/Shape3D.h"
 #include "testing/host/TestSysIO.h"
+#include "testing/library/shapes/BoxShapes.h"
 #include "testing/scene/SceneFixtures.h"
 
 // Where a fuzz target writes back what it read: the fuzz host's temporary HOME (saves not synced).
@@ -80,8 +81,3 @@ public:
     std::vector<Line> lines;
     std::vector<Text> texts;
 };
-
-// A closed box [lo, hi] in the shape's unit frame, each face anticlockwise seen from outside.
-void AddShapeBox(Shape3D& s, const Vec3<double>& lo, const Vec3<double>& hi);
-// The shape made a loaded one box over its whole unit frame, of the given size and repeat range.
-void MakeBoxShape(Shape3D& s, const Vec3<double>& size, double patternStart = 0, double patternEnd = 1);

@@ -9,26 +9,6 @@
 #include "core/mesh/CVolumes.h"
 #include "testing/scene/MeshChecks.h"
 
-void MakeShingleShape(Shape3D& s, int subtype, const Vec3<double>& size)
-{
-    MakeBoxShape(s, size);
-    s.m_variant = subtype;
-}
-
-void MakeConnectorShape(Shape3D& s, int pivots, const Vec3<double>& size)
-{
-    MakeShingleShape(s, 10, size);
-    s.m_pivots.Add(Vec3<double>(0.5, 0.5, 0), 4);
-    if (pivots == 3) {
-        s.m_pivots.Add(Vec3<double>(0, 0.5, 0), 4);
-        s.m_pivots.Add(Vec3<double>(1, 0.5, 0), 4);
-    } else {
-        s.m_pivots.Add(Vec3<double>(1, 0.5, 0), 4);
-        s.m_pivots.Add(Vec3<double>(0, 0, 0), 4);
-        s.m_pivots.Add(Vec3<double>(0, 1, 0), 4);
-    }
-}
-
 Shape3D* ShingleShapes::Add(int subtype, const Vec3<double>& size)
 {
     m_shapes.push_back(std::make_unique<Shape3D>(elements, LIB_NONE));

@@ -9,12 +9,6 @@
 #include "core/library/ShingleRoof.h"
 #include "testing/library/LibraryFixtures.h"
 
-// A loaded box shingle of a subtype (its variant) and size.
-void MakeShingleShape(Shape3D& s, int subtype, const Vec3<double>& size);
-// A connector (subtype 10) box of a size whose pivots are its centre (0.5, 0.5, 0) and the arms:
-// with 3 pivots along -X and +X, with 4 pivots along +X and to the two corners at x = 0.
-void MakeConnectorShape(Shape3D& s, int pivots, const Vec3<double>& size);
-
 // Shapes made on demand, owned here, and the set pointing at them.
 class ShingleShapes {
 public:

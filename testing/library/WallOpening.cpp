@@ -10,18 +10,6 @@
 
 #include <algorithm>
 
-void MakeWindowShape(Shape3D& s, int variant, const Vec3<double>& size)
-{
-    AddShapeBox(s, Vec3<double>(0, 0, -1), Vec3<double>(1, 1, 0));
-    s.m_size = size;
-    s.m_variant = variant;
-    for (const Vec3<double>& p : {Vec3<double>(0, 0, 0), Vec3<double>(1, 0, 0), Vec3<double>(1, 1, 0),
-                                  Vec3<double>(0, 1, 0), Vec3<double>(0, 0, 0)})
-        s.m_outline.Add(p, 5);
-    s.m_mesh.CalcBoxPrecise(s.m_box);
-    s.m_loaded = true;
-}
-
 OpeningWall::OpeningWall()
 {
     wall = dynamic_cast<WallObj*>(bench.Make(WallObj::kShortKey, "wall"));

@@ -9,6 +9,7 @@
 #include "core/scene/GObj.h"
 #include "core/tools/RectTool.h"
 #include "testing/library/LibraryFixtures.h"
+#include "testing/library/shapes/BoxShapes.h"
 #include "testing/objects/ObjectBench.h"
 #include "testing/scene/SceneFixtures.h"
 
@@ -17,14 +18,6 @@
 
 class RecWrap;
 class WallObj;
-
-// The window shape variants.
-enum : int { kFrontWall = 0, kFrontBackWall = 1 };
-
-// A loaded window shape of a variant and real size: one closed box over x, y in [0, 1] and z in
-// [-1, 0] of its unit frame (behind the opening, into the wall), the opening outline the closed
-// unit square at z = 0 run anticlockwise about +z.
-void MakeWindowShape(Shape3D& s, int variant, const Vec3<double>& size);
 
 // Cinema 4D: a wall (0, 0) to (4, 0), "Left", width 0.3 (y from -0.3 to 0), height 2.5, built; a
 // node "opening" under it; the wall's volumes read as that node reads its parent's into m_volumes.

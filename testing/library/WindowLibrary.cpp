@@ -5,7 +5,6 @@
 
 #include "core/cell/values/ValueCells.h"
 #include "core/library/LibView.h"
-#include "core/objects/LibOpt.h"
 
 #include <sys/stat.h>
 
@@ -46,11 +45,4 @@ bool WindowLibrary::AddWindow(const std::string& name, int variant, const Vec3<d
     return s.SaveFile(root.PathOf(type, kFolder, name).c_str());
 }
 
-void WindowLibrary::Choose(LibView& view, const std::string& name)
-{
-    LibOpt* opt = view.OptP();
-    if (!opt) return;
-    SetLibOptText(*opt, LibOpt::kDir, kFolder);
-    SetLibOptText(*opt, LibOpt::kFile, name.c_str());
-    if (Lib* lib = g_lib.Obj()) lib->RefreshLibView(view, true, true);
-}
+void WindowLibrary::Choose(LibView& view, const std::string& name) { ChooseLibFile(view, kFolder, name); }

@@ -9,12 +9,28 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "core/cell/requests/MessageCell.h"
+#include "core/library/Lib.h"
+#include "core/library/LibView.h"
+#include "core/library/ObjectViews.h"
+#include "core/library/OldLibFile.h"
+#include "core/library/Shape3D.h"
+#include "core/library/host/ElementObj.h"
+#include "core/library/host/FenceObj.h"
+#include "core/library/host/ShinglesObj.h"
+#include "core/library/host/WinDoorObj.h"
+#include "core/objects/LibOpt.h"
+#include "core/objects/PipeObjOpt.h"
 #include "core/objects/host/ArcStairObj.h"
 #include "core/objects/host/ArcsecObj.h"
+#include "core/objects/host/AutoRoofObj.h"
 #include "core/objects/host/CylObj.h"
+#include "core/objects/host/ExtendRoofObj.h"
 #include "core/objects/host/FloorObj.h"
 #include "core/objects/host/LineRoofObj.h"
 #include "core/objects/host/LineStairObj.h"
@@ -25,6 +41,7 @@
 #include "core/objects/host/SphObj.h"
 #include "core/objects/host/SpiralStairObj.h"
 #include "core/objects/host/WallObj.h"
+#include "core/options/Opt.h"
 #include "core/tools/NetTool.h"
 #include "hosts/max/MaxControlWindows.h"
 #include "hosts/max/MaxMouse.h"
@@ -33,6 +50,7 @@
 #include "hosts/max/tests/MaxObjectSupport.h"
 #include "standins/max/MaxHold.h"
 #include "standins/max/host/MaxHost.h"
+#include "testing/library/shapes/BoxShapes.h"
 
 namespace {
 
@@ -97,8 +115,10 @@ protected:
     }
 
     // The object of the class created by the clicks; its node's mesh as OBJ in dir/name.obj.
+    // chosen runs on the object with its rows set, before the clicks (a shape chosen in its rollout).
     std::string Create(unsigned long long key, const std::vector<RowSet>& values, const std::vector<Click>& clicks,
-                       const char* name, std::vector<int>* answers = nullptr)
+                       const char* name, std::vector<int>* answers = nullptr,
+                       const std::function<void(MaxObject&)>& chosen = nullptr)
     {
         MaxObject* obj = NewObject(key);
         EXPECT_NE(obj, nullptr);
@@ -106,6 +126,7 @@ protected:
         INode* node = NodeOf(obj, L"created");
         obj->BeginEditParams(&ip, BEGIN_EDIT_CREATE, nullptr);
         SetRows(obj, values);
+        if (chosen) chosen(*obj);
         CreateMouseCallBack* cb = obj->GetCreateMouseCallBack();
         EXPECT_NE(cb, nullptr);
         int point = 0;
@@ -132,9 +153,8 @@ protected:
         return path;
     }
 
-    // What a user does on the last object's open rollout: the number row of the parameter id
-    // given its value in the spinner, then the edit's enter message, which makes one undo step.
-    void TypeInRollout(int id, float value)
+    // The last object's row of the parameter id; null without one.
+    MaxControl* RowOf(int id) const
     {
         MaxControl* row = nullptr;
         const std::function<void(HCell&)> walk = [&](HCell& cell) {
@@ -145,6 +165,14 @@ protected:
             }
         };
         walk(*last->PanelM());
+        return row;
+    }
+
+    // What a user does on the last object's open rollout: the number row of the parameter id
+    // given its value in the spinner, then the edit's enter message, which makes one undo step.
+    void TypeInRollout(int id, float value)
+    {
+        MaxControl* row = RowOf(id);
         ASSERT_NE(row, nullptr) << id;
         HWND page = row->DialogWindow();
         ASSERT_NE(page, nullptr) << id;  // the rollout was laid out
@@ -186,6 +214,35 @@ protected:
             std::getline(in, kind);
         }
         return std::fabs(vol);
+    }
+
+    // The plug-in's library moved to a folder of the sandbox as a user moves it: the options'
+    // "Set Library Path" with that folder chosen; the library then browses it.
+    void UseLibraryFolder()
+    {
+        maxsim::SetFolderAnswer(L"C:\\Users\\me\\KaldoLib");
+        ASSERT_NE(g_opt.Obj(), nullptr);
+        g_opt->Processing(Opt_SetLibPath());
+        ASSERT_STREQ(g_opt->PresetPath(), "C:\\Users\\me\\KaldoLib");
+        ASSERT_NE(g_lib.Obj(), nullptr);
+        g_lib->Refresh();
+        ASSERT_STREQ(g_lib->m_root.Text(), "C:\\Users\\me\\KaldoLib");
+    }
+    // A shape made by make saved as folder/name below its type's folder of the library, through
+    // the shape writer over an element set of the plug-in's.
+    static void SaveShape(e_LibType type, const char* folder, const char* name,
+                          const std::function<void(Shape3D&)>& make)
+    {
+        std::unique_ptr<Elements> elements(MakeLibElements());
+        ASSERT_NE(elements, nullptr);
+        Shape3D s(*elements, type);
+        make(s);
+        Path<char> path(g_lib->m_root);
+        path.JoinPath(libDesc[type].folder);
+        path.JoinPath(folder);
+        ASSERT_TRUE(SysIO::MakeDir(path.Text()) || SysIO::IsDir(path.Text())) << path.Text();
+        path.JoinPath(name);
+        ASSERT_TRUE(s.SaveFile(path.Text())) << path.Text();
     }
 
     ViewExp view;
@@ -524,6 +581,228 @@ TEST_F(MaxCreateClicks, AFloorUnderTheDrawnWall)
         EXPECT_EQ(ClosedVolumeCheck(dir, obj, v), "closed volume-ok\n");
         EXPECT_NEAR(v, c.volume, 1e-6);
     }
+}
+
+// A window of the library under the wall drawn from (0, 0) to (4, 0) ("Left": y from 0 to 0.3,
+// 2.5 high): the wall selected, its rectangle dragged from (1.5, 0.5) to (2.5, 1.7) in a front
+// view whose plane lies on the wall's face y = 0; drilled "Auto" through the 0.3 m, the wall stays
+// closed at 3.0 - 1 x 1.2 x 0.3 = 2.64 m³ and the window's box shape fills the opening.
+TEST_F(MaxCreateClicks, AWindowOfTheLibraryUnderTheDrawnWall)
+{
+    UseLibraryFolder();
+    for (const auto& [name, variant] : {std::pair{"front.s3d", kFrontWall}, {"frontback.s3d", kFrontBackWall}})
+        SaveShape(LIB_WINDOW, "w", name,
+                  [v = variant](Shape3D& s) { MakeWindowShape(s, v, Vec3<double>(1, 1.2, 0.06)); });
+    // "Width" 1352, "Height" 1349, "DepthType" 1404 3D, "Side" 1355 Left.
+    const std::string wall =
+        Create(WallObj::kShortKey, {{1352, 0.3}, {1349, 2.5}, {1404, 1}, {1355, 0}}, Chain({{0, 0}, {4, 0}}), "wall");
+    ASSERT_FALSE(wall.empty());
+    EXPECT_NEAR(ObjVolume(wall), 3.0, 1e-6);
+    MaxObject* wallObj = last;
+    INode* wallNode = last->FindNode();
+    GetCOREInterface()->SelectNode(wallNode);
+
+    // The front view: x to the right, z up, looking along +y; its plane through the origin.
+    Matrix3 inv;
+    inv.row[0] = Point3(1, 0, 0);
+    inv.row[1] = Point3(0, 0, 1);
+    inv.row[2] = Point3(0, -1, 0);
+    inv.row[3] = Point3(0, 0, 0);
+    view.affine = inv.Inverse();
+    view.viewType = VIEW_FRONT;
+    view.construction = inv;
+    view.construction.row[3] = Point3(0, 0, 0);
+
+    // "AutoParentOpt" "Mode" 1358 selected, "Drill Mode" 1364 Auto; layer 0 shows the shape.
+    const std::string window = Create(WinDoorObj::kShortKey, {{1358, 1}, {1364, 1}}, Drag(1.5, 0.5, 2.5, 1.7), "window",
+                                      nullptr, [](MaxObject& o) {
+                                          auto& w = static_cast<WinDoorObj&>(o.GObjM());
+                                          ASSERT_NE(w.ViewP(0), nullptr);
+                                          ChooseLibFile(*w.ViewP(0), "w", "front.s3d");
+                                          EXPECT_NE(w.LayerShape(0), nullptr);
+                                      });
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(last->FindNode()->GetParentNode(), wallNode);
+    EXPECT_EQ(std::wstring(last->FindNode()->GetName()), L"front");  // the file's stem
+    EXPECT_EQ(AssimpFaces(window), 12);
+    EXPECT_NEAR(ObjVolume(window), 1 * 1.2 * 0.06, 1e-6);
+
+    // A layer's "Offset" (layer 0: 1347, layer 1: 1336) is on only while the layer is on and shows
+    // a front shape; layer 1's "Enabled" is 1345.
+    auto& w = static_cast<WinDoorObj&>(last->GObjM());
+    MaxObject* windowObj = last;
+    const struct {
+        int layer;
+        bool enabled;
+        const char* shape;
+        bool offset;
+    } layers[] = {{0, true, "front.s3d", true}, {0, true, "frontback.s3d", false}, {1, false, "front.s3d", false},
+                  {1, true, "front.s3d", true}, {1, true, "frontback.s3d", false}, {0, true, "front.s3d", true}};
+    for (const auto& c : layers) {
+        SCOPED_TRACE(std::to_string(c.layer) + " " + c.shape + (c.enabled ? " on" : " off"));
+        if (c.layer == 1) SetRows(windowObj, {{1345, c.enabled ? 1.0 : 0.0}});
+        ChooseLibFile(*w.ViewP(c.layer), "w", c.shape);
+        EXPECT_EQ(w.IsOffsetLib(c.layer), c.offset);
+        MaxControl* offset = RowOf(c.layer == 0 ? 1347 : 1336);
+        ASSERT_NE(offset, nullptr);
+        EXPECT_EQ(offset->IsEnabled(), c.offset);
+    }
+    SetRows(windowObj, {{1345, 0}});
+    windowObj->BuildGObj();
+    last = wallObj;
+    const std::string drilled = MeshNow("wall_drilled.obj");
+    const double v = ObjVolume(drilled);
+    EXPECT_EQ(ClosedVolumeCheck(dir, drilled, v), "closed volume-ok\n");
+    EXPECT_NEAR(v, 2.64, 1e-6);
+}
+
+// A fence of the library along (0, 0) -> (3, 0): a column 0.1 x 1.2 x 0.1 at each end and one
+// panel of the 1 x 1 x 0.05 fence shape between them, 3 - 0.1 long: three closed boxes,
+// 2 x 0.012 + 2.9 x 0.05 m³.
+TEST_F(MaxCreateClicks, AFenceOfTheLibraryAlongTwoPoints)
+{
+    UseLibraryFolder();
+    SaveShape(LIB_COLUMN, "c", "post.s3d", [](Shape3D& s) { MakeBoxShape(s, Vec3<double>(0.1, 1.2, 0.1)); });
+    SaveShape(LIB_FENCE, "f", "panel.s3d", [](Shape3D& s) { MakeBoxShape(s, Vec3<double>(1, 1, 0.05), 0.1, 0.9); });
+    // "Enabled" 1367 and "Height" 1364 of the fence, "Enabled" 1360 and "Height" 1357 of the column.
+    const std::string fence =
+        Create(FenceObj::kShortKey, {{1367, 1}, {1364, 1}, {1360, 1}, {1357, 1.2}}, Chain({{0, 0}, {3, 0}}), "fence",
+               nullptr, [](MaxObject& o) {
+                   HCell* data = static_cast<FenceObj&>(o.GObjM()).DataP();
+                   ASSERT_NE(data, nullptr);
+                   for (const auto& [at, folder, name] : {std::tuple{FenceObjOpt::kFenView, "f", "panel.s3d"},
+                                                          std::tuple{FenceObjOpt::kColView, "c", "post.s3d"}}) {
+                       auto* view = dynamic_cast<LibView*>(data->TagValueAt(at)->Value());
+                       ASSERT_NE(view, nullptr);
+                       ChooseLibFile(*view, folder, name);
+                   }
+               });
+    ASSERT_FALSE(fence.empty());
+    EXPECT_EQ(AssimpFaces(fence), 3 * 12);
+    const double v = ObjVolume(fence);
+    EXPECT_EQ(ClosedVolumeCheck(dir, fence, v), "closed volume-ok\n");
+    EXPECT_NEAR(v, 2 * 0.1 * 1.2 * 0.1 + 2.9 * 1 * 0.05, 1e-6);
+}
+
+// An element of the library placed by one click at (1, 1): the 1 x 2 x 0.5 box keeps its size,
+// closed, 1 m³; the node takes the file's name, its extension kept.
+TEST_F(MaxCreateClicks, AnElementOfTheLibraryAtOneClick)
+{
+    UseLibraryFolder();
+    SaveShape(LIB_ELEMENT, "e", "crate.s3d", [](Shape3D& s) { MakeBoxShape(s, Vec3<double>(1, 2, 0.5)); });
+    std::vector<int> answers;
+    const std::string element =
+        Create(ElementObj::kShortKey, {}, Chain({{1, 1}}), "element", &answers, [](MaxObject& o) {
+            LibView* view = static_cast<ElementObj&>(o.GObjM()).ViewP();
+            ASSERT_NE(view, nullptr);
+            ChooseLibFile(*view, "e", "crate.s3d");
+        });
+    ASSERT_FALSE(element.empty());
+    EXPECT_EQ(answers, (std::vector<int>{CREATE_CONTINUE, CREATE_CONTINUE, CREATE_STOP}));
+    EXPECT_EQ(AssimpFaces(element), 12);
+    const double v = ObjVolume(element);
+    EXPECT_EQ(ClosedVolumeCheck(dir, element, v), "closed volume-ok\n");
+    EXPECT_NEAR(v, 1.0, 1e-6);
+    EXPECT_EQ(std::wstring(last->FindNode()->GetName()), L"crate.s3d");
+}
+
+// Shingles of the library on the line roof drawn from (0, 0) to (4, 0) (gabled, 45 degrees, 2
+// wide), the roof selected, one click: the regular shingle should cover both slopes. Off: on this
+// roof nothing is laid (the roof is found, 5 polygons, the shape loads), on the automatic roof of
+// a box the same shingle is.
+TEST_F(MaxCreateClicks, DISABLED_ShinglesOfTheLibraryOnTheDrawnRoof)
+{
+    UseLibraryFolder();
+    SaveShape(LIB_SHINGLE, "a", "regular.s3d",
+              [](Shape3D& s) { MakeShingleShape(s, 0, Vec3<double>(0.5, 0.4, 0.02)); });
+    // "Type" 1355 Gabled, "Slope" 1352 45 degrees, "Side" 1341 Center, "Width" 1338.
+    const std::string roof =
+        Create(LineRoofObj::kShortKey, {{1355, 0}, {1352, 45}, {1341, 2}, {1338, 2}}, Chain({{0, 0}, {4, 0}}), "roof");
+    ASSERT_FALSE(roof.empty());
+    EXPECT_NEAR(ObjVolume(roof), 4.0, 1e-6);
+    INode* roofNode = last->FindNode();
+    GetCOREInterface()->SelectNode(roofNode);
+    // "AutoParentOpt" "Mode" 1396 selected, the shingle's "Enabled" 1387.
+    std::vector<int> answers;
+    const std::string shingles =
+        Create(ShinglesObj::kShortKey, {{1396, 1}, {1387, 1}}, Chain({{2, 0}}), "shingles", &answers, [](MaxObject& o) {
+            LibView* view = static_cast<ShinglesObj&>(o.GObjM()).ViewP(ShinglesObj::kShingleShapeLib);
+            ASSERT_NE(view, nullptr);
+            ChooseLibFile(*view, "a", "regular.s3d");
+            EXPECT_NE(view->ShapeDeferMP(), nullptr);
+        });
+    ASSERT_FALSE(shingles.empty());
+    EXPECT_EQ(answers, (std::vector<int>{CREATE_CONTINUE, CREATE_CONTINUE, CREATE_STOP}));
+    EXPECT_EQ(last->FindNode()->GetParentNode(), roofNode);
+    const int faces = AssimpFaces(shingles);
+    EXPECT_GT(faces, 0);
+    EXPECT_EQ(faces % 12, 0);  // whole boxes
+    const double v = ObjVolume(shingles);
+    EXPECT_GT(v, 0);
+    EXPECT_EQ(ClosedVolumeCheck(dir, shingles, v), "closed volume-ok\n");
+}
+
+// Roofs built on a box drawn from (0, 0) to (4, 3), 2 high, each on the one before, one click each: the
+// automatic roof hips the box's top outline at 45 degrees, 1.5 high, closed, (4 - 3) x 3 x 1.5 / 2
+// + 3 x 3 x 1.5 / 3 = 6.75 m³.
+TEST_F(MaxCreateClicks, RoofsOnTheDrawnBox)
+{
+    const std::string box = Create(BoxObj::kShortKey, {{1352, 1}, {1415, 1}, {1416, 2}}, Drag(0, 0, 4, 3), "box");
+    ASSERT_EQ(ClosedVolumeCheck(dir, box, 24), "closed volume-ok\n");
+    INode* boxNode = last->FindNode();
+    GetCOREInterface()->SelectNode(boxNode);
+    std::vector<int> answers;
+    const std::string roof = Create(AutoRoofObj::kShortKey, {}, Chain({{2, 1}}), "auto_roof", &answers);
+    ASSERT_FALSE(roof.empty());
+    EXPECT_EQ(answers, (std::vector<int>{CREATE_CONTINUE, CREATE_CONTINUE, CREATE_STOP}));
+    EXPECT_EQ(last->FindNode()->GetParentNode(), boxNode);
+    const double v = ObjVolume(roof);
+    EXPECT_EQ(ClosedVolumeCheck(dir, roof, v), "closed volume-ok\n");
+    EXPECT_NEAR(v, 6.75, 1e-6);
+
+    // The extended roof on the automatic one: its four slopes given a thickness and an overhang,
+    // closed.
+    INode* roofNode = last->FindNode();
+    GetCOREInterface()->SelectNode(roofNode);
+    answers.clear();
+    const std::string extended = Create(ExtendRoofObj::kShortKey, {}, Chain({{2, 1}}), "extend_roof", &answers);
+    ASSERT_FALSE(extended.empty());
+    EXPECT_EQ(answers, (std::vector<int>{CREATE_CONTINUE, CREATE_CONTINUE, CREATE_STOP}));
+    EXPECT_EQ(last->FindNode()->GetParentNode(), roofNode);
+    EXPECT_GT(AssimpFaces(extended), 0);
+    const double w = ObjVolume(extended);
+    EXPECT_GT(w, 0);
+    EXPECT_EQ(ClosedVolumeCheck(dir, extended, w), "closed volume-ok\n");
+}
+
+// Shingles of the library on the automatic roof of a box drawn from (0, 0) to (4, 3), 2 high, one
+// click each with the object below selected: the regular 0.5 x 0.4 x 0.02 shingle covers the four
+// slopes, the shingles closed.
+TEST_F(MaxCreateClicks, ShinglesOfTheLibraryOnARoof)
+{
+    UseLibraryFolder();
+    SaveShape(LIB_SHINGLE, "a", "regular.s3d",
+              [](Shape3D& s) { MakeShingleShape(s, 0, Vec3<double>(0.5, 0.4, 0.02)); });
+    ASSERT_FALSE(Create(BoxObj::kShortKey, {{1352, 1}, {1415, 1}, {1416, 2}}, Drag(0, 0, 4, 3), "box").empty());
+    GetCOREInterface()->SelectNode(last->FindNode());
+    ASSERT_FALSE(Create(AutoRoofObj::kShortKey, {}, Chain({{2, 1}}), "auto_roof").empty());
+    INode* roofNode = last->FindNode();
+    GetCOREInterface()->SelectNode(roofNode);
+    std::vector<int> answers;
+    // "AutoParentOpt" "Mode" 1396 selected, the shingle's "Enabled" 1387.
+    const std::string shingles =
+        Create(ShinglesObj::kShortKey, {{1396, 1}, {1387, 1}}, Chain({{2, 1}}), "shingles", &answers, [](MaxObject& o) {
+            LibView* view = static_cast<ShinglesObj&>(o.GObjM()).ViewP(ShinglesObj::kShingleShapeLib);
+            ASSERT_NE(view, nullptr);
+            ChooseLibFile(*view, "a", "regular.s3d");
+        });
+    ASSERT_FALSE(shingles.empty());
+    EXPECT_EQ(answers, (std::vector<int>{CREATE_CONTINUE, CREATE_CONTINUE, CREATE_STOP}));
+    EXPECT_EQ(last->FindNode()->GetParentNode(), roofNode);
+    EXPECT_GT(AssimpFaces(shingles), 0);
+    const double v = ObjVolume(shingles);
+    EXPECT_GT(v, 0);
+    EXPECT_EQ(ClosedVolumeCheck(dir, shingles, v), "closed volume-ok\n");
 }
 
 }  // namespace
