@@ -5,6 +5,7 @@
 // in JumperViews.h.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -380,7 +381,11 @@ private:
     Arc m_coneArcs[kConeArcs];
     int m_coneArcCount = 0;
     DynamicArray<int> m_arcBucket;
-    DynamicArray<int> m_cand, m_ordPos;
+    DynamicArray<int> m_ordPos;
+    // The candidates of a hole by their positions in the search order, a bit each, and the first
+    // and last words that hold one.
+    DynamicArray<std::uint64_t> m_candBits;
+    int m_candLo = 0, m_candHi = -1;
     DynamicArray<unsigned> m_mark;
     // What a corner may see: the points within a radius and those in a few narrow open cones
     // (each as its two boundary rays' directions, anticlockwise); the rest is hidden behind edges.
@@ -1172,11 +1177,10 @@ private:
                 std::fill(m_mark.m_array, m_mark.m_array + m_nh, 0u);
                 m_markQuery = 1;
             }
-            int n = 0;
             auto visit = [&](int h) {
                 if (m_mark.m_array[h] == m_markQuery) return;
                 m_mark.m_array[h] = m_markQuery;
-                if (h != m && m_connected.m_array[h] && FreeCornerSeen(h)) m_cand.m_array[n++] = m_ordPos.m_array[h];
+                if (h != m && m_connected.m_array[h] && FreeCornerSeen(h)) AddCandidate(m_ordPos.m_array[h]);
             };
             // The boxes of the views' radii in one query (they mostly overlap), then their cones.
             double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
@@ -1199,13 +1203,14 @@ private:
                         m_mark.m_array[h] = m_markQuery;
                     } else if (FreeCornerInCone(h, v, k)) {
                         m_mark.m_array[h] = m_markQuery;
-                        m_cand.m_array[n++] = m_ordPos.m_array[h];
+                        AddCandidate(m_ordPos.m_array[h]);
                     }
                 });
             }
-            std::sort(m_cand.m_array, m_cand.m_array + n);
-            for (int i = 0; i < n && !m_connected.m_array[m]; ++i)
-                TryHole(m, *hm, ord[m_cand.m_array[i]], m_views.m_array);
+            TakeCandidates([&](int pos) {
+                TryHole(m, *hm, ord[pos], m_views.m_array);
+                return m_connected.m_array[m] != 0;
+            });
             return;
         }
         if (m_blocksOn) return TryHolesByBlock(m, *hm, ord);
@@ -1268,16 +1273,37 @@ private:
 
     void TryHolesByBlock(int m, const Polygon2D<T>& hm, const int* ord)
     {
-        int n = 0;
         for (int b = 0; b + 1 < m_blockStart.m_count; ++b) {
             const int* from = m_blockItems.m_array + m_blockStart.m_array[b];
             const int* to = m_blockItems.m_array + m_blockStart.m_array[b + 1];
             if (from == to || BoxHidden(m, hm, m_blockBox.m_array[b])) continue;
             for (const int* it = from; it != to; ++it)
-                if (*it != m && m_connected.m_array[*it]) m_cand.m_array[n++] = m_ordPos.m_array[*it];
+                if (*it != m && m_connected.m_array[*it]) AddCandidate(m_ordPos.m_array[*it]);
         }
-        std::sort(m_cand.m_array, m_cand.m_array + n);
-        for (int i = 0; i < n && !m_connected.m_array[m]; ++i) TryHole(m, hm, ord[m_cand.m_array[i]]);
+        TakeCandidates([&](int pos) {
+            TryHole(m, hm, ord[pos]);
+            return m_connected.m_array[m] != 0;
+        });
+    }
+
+    void AddCandidate(int pos)
+    {
+        const int w = pos >> 6;
+        m_candBits.m_array[w] |= std::uint64_t(1) << (pos & 63);
+        m_candLo = std::min(m_candLo, w), m_candHi = std::max(m_candHi, w);
+    }
+
+    // Calls take(pos) for the candidates by ascending position until it answers true; clears them.
+    template <class F>
+    void TakeCandidates(F&& take)
+    {
+        bool done = false;
+        for (int w = m_candLo; w <= m_candHi; ++w) {
+            std::uint64_t bits = m_candBits.m_array[w];
+            m_candBits.m_array[w] = 0;
+            for (; bits != 0 && !done; bits &= bits - 1) done = take(64 * w + std::countr_zero(bits));
+        }
+        m_candLo = m_candBits.m_count, m_candHi = -1;
     }
 
     // A jumper from hole m to the connected hole e (unless hidden from m), m's corners in order, e's

@@ -23,7 +23,7 @@ inline void JumperSearch<T>::PrepareViews()
     m_viewStamp.ReAlloc(m_nh);
     m_coneMet.ReAlloc(m_nh);
     m_arcBucket.ReAlloc(kArcBuckets + 1);
-    m_cand.ReAlloc(m_nh);
+    m_candBits.ReAlloc((m_nh + 63) / 64);
     m_ordPos.ReAlloc(m_nh);
     m_mark.ReAlloc(m_nh);
     int corners = 0;
@@ -32,10 +32,12 @@ inline void JumperSearch<T>::PrepareViews()
     m_views.ReAlloc(corners);
     if (m_arcs.m_count != kArcs || m_arcSorted.m_count != kArcs || m_spans.m_count != kArcs ||
         m_viewOthers.m_count != m_nh || m_coneStamp.m_count != m_nh || m_viewStamp.m_count != m_nh ||
-        m_coneMet.m_count != m_nh || m_arcBucket.m_count != kArcBuckets + 1 || m_cand.m_count != m_nh ||
+        m_coneMet.m_count != m_nh || m_arcBucket.m_count != kArcBuckets + 1 || m_candBits.m_count != (m_nh + 63) / 64 ||
         m_ordPos.m_count != m_nh || m_mark.m_count != m_nh || m_views.m_count != corners)
         return;
     std::fill(m_mark.m_array, m_mark.m_array + m_nh, 0u);
+    std::fill(m_candBits.m_array, m_candBits.m_array + m_candBits.m_count, std::uint64_t(0));
+    m_candLo = m_candBits.m_count, m_candHi = -1;
     std::fill(m_coneStamp.m_array, m_coneStamp.m_array + m_nh, 0u);
     std::fill(m_viewStamp.m_array, m_viewStamp.m_array + m_nh, 0u);
     m_viewQuery = 0;
