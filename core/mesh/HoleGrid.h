@@ -150,10 +150,10 @@ public:
             std::fill(m_stamp.m_array, m_stamp.m_array + m_stamp.m_count, 0);
             m_query = 1;
         }
-        if (hi[0] < m_lo[0] || lo[0] > m_hi[0] || hi[1] < m_lo[1] || lo[1] > m_hi[1]) return;
-        const int x0 = Cell(0, lo[0]), x1 = Cell(0, hi[0]), y0 = Cell(1, lo[1]), y1 = Cell(1, hi[1]);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
+        int r[4];
+        if (!CellRange(lo, hi, r)) return;
+        for (int y = r[2]; y <= r[3]; ++y)
+            for (int x = r[0]; x <= r[1]; ++x) {
                 const int cell = y * m_n[0] + x;
                 if (skip(cell)) continue;
                 for (int o = m_start.m_array[cell]; o < m_start.m_array[cell + 1]; ++o) {
@@ -164,6 +164,18 @@ public:
                 }
             }
     }
+
+    // The cells Near walks for the box lo .. hi into r (x from r[0] to r[1], y from r[2] to r[3]);
+    // false when it walks none.
+    bool CellRange(const double lo[2], const double hi[2], int r[4]) const
+    {
+        if (hi[0] < m_lo[0] || lo[0] > m_hi[0] || hi[1] < m_lo[1] || lo[1] > m_hi[1]) return false;
+        r[0] = Cell(0, lo[0]), r[1] = Cell(0, hi[0]), r[2] = Cell(1, lo[1]), r[3] = Cell(1, hi[1]);
+        return true;
+    }
+
+    // The cells along axis a (a cell's index is y * Cells(0) + x).
+    int Cells(int a) const { return m_n[a]; }
 
     // The margin the holes' boxes are widened by.
     double Margin() const { return m_margin; }

@@ -5,6 +5,7 @@
 // in JumperViews.h.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -253,6 +254,7 @@ public:
             m_grid.Build(m_holes,
                          2.0 * double(m_tol) + 4e-9 + 256.0 * std::numeric_limits<double>::epsilon() * m_reach);
         PrepareViews();
+        PrepareBlocks();
         // Long outer loops: their corners by distance from a grid, not a heap of all of them.
         if (m_no >= kGridOuter) {
             m_walk.ReAlloc(m_no);
@@ -344,7 +346,7 @@ private:
     static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 8, kWalkHoles = 6,
                          kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4, kGridOuter = 256,
                          kArcBuckets = 256, kSegRun = 32, kStopScan = 4, kSectors = 64, kConeSrc = 8, kConeArcs = 48,
-                         kCloseSteps = 1;
+                         kCloseSteps = 1, kBlockHoles = 64, kConnBlock = 8, kRunSteps = 4, kLongRun = 64;
     static constexpr double kGapTurn = 1e-9;
     static constexpr std::uint64_t kAllPairs = ~std::uint64_t(0);
 
@@ -379,7 +381,11 @@ private:
     Arc m_coneArcs[kConeArcs];
     int m_coneArcCount = 0;
     DynamicArray<int> m_arcBucket;
-    DynamicArray<int> m_cand, m_ordPos;
+    DynamicArray<int> m_ordPos;
+    // The candidates of a hole by their positions in the search order, a bit each, and the first
+    // and last words that hold one.
+    DynamicArray<std::uint64_t> m_candBits;
+    int m_candLo = 0, m_candHi = -1;
     DynamicArray<unsigned> m_mark;
     // What a corner may see: the points within a radius and those in a few narrow open cones
     // (each as its two boundary rays' directions, anticlockwise); the rest is hidden behind edges.
@@ -418,10 +424,19 @@ private:
     // Per grid cell the connected holes listed in it: a cone passes over the cells without one.
     DynamicArray<int> m_connCells;
     bool m_connCellsOn = false;
+    // The same per block of kConnBlock by kConnBlock cells: a cone's run of steps whose blocks
+    // hold none is passed over.
+    DynamicArray<int> m_connBlocks;
+    int m_connBlockCols = 0;
+    bool m_connBlocksOn = false;
     double m_stopGap = 0.0;  // the least distance, along a line, past the corners that block it
     int m_viewCount = 0;     // the views made: those of the hole last viewed
     unsigned m_markQuery = 0;
     bool m_viewsOn = false;
+    // Per block of holes (by box centre) its holes and the box of their boxes; per hole its block.
+    DynamicArray<int> m_blockStart, m_blockItems, m_blockOf;
+    DynamicArray<BBox2D<T, false>> m_blockBox;
+    bool m_blocksOn = false;
     DynamicArray<int> m_jumpHead, m_jumpNext;  // per hole its jumpers, a list through m_jumpNext
     DynamicArray<unsigned char> m_connected;   // per hole
     DynamicArray<unsigned char> m_repeated;    // per outer corner: its point lies on a bridge already
@@ -925,6 +940,23 @@ private:
     {
         m_connected.m_array[h] = 1;
         if (m_connCellsOn) m_grid.CellsOf(*m_holes[h], [&](int cell) { ++m_connCells.m_array[cell]; });
+        if (m_connBlocksOn)
+            m_grid.CellsOf(*m_holes[h], [&](int cell) {
+                const int nx = m_grid.Cells(0);
+                ++m_connBlocks.m_array[cell / nx / kConnBlock * m_connBlockCols + cell % nx / kConnBlock];
+            });
+    }
+
+    // No cell that HoleGrid::Near walks for the box lo .. hi lists a connected hole.
+    bool NoneConnectedIn(const double lo[2], const double hi[2]) const
+    {
+        if (!m_connBlocksOn) return false;
+        int r[4];
+        if (!m_grid.CellRange(lo, hi, r)) return true;
+        for (int y = r[2] / kConnBlock; y <= r[3] / kConnBlock; ++y)
+            for (int x = r[0] / kConnBlock; x <= r[1] / kConnBlock; ++x)
+                if (m_connBlocks.m_array[y * m_connBlockCols + x] != 0) return false;
+        return true;
     }
 
     // Every hole listed in the grid cell is unconnected: none there takes a jumper from a hole.
@@ -1145,11 +1177,10 @@ private:
                 std::fill(m_mark.m_array, m_mark.m_array + m_nh, 0u);
                 m_markQuery = 1;
             }
-            int n = 0;
             auto visit = [&](int h) {
                 if (m_mark.m_array[h] == m_markQuery) return;
                 m_mark.m_array[h] = m_markQuery;
-                if (h != m && m_connected.m_array[h] && FreeCornerSeen(h)) m_cand.m_array[n++] = m_ordPos.m_array[h];
+                if (h != m && m_connected.m_array[h] && FreeCornerSeen(h)) AddCandidate(m_ordPos.m_array[h]);
             };
             // The boxes of the views' radii in one query (they mostly overlap), then their cones.
             double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
@@ -1172,16 +1203,107 @@ private:
                         m_mark.m_array[h] = m_markQuery;
                     } else if (FreeCornerInCone(h, v, k)) {
                         m_mark.m_array[h] = m_markQuery;
-                        m_cand.m_array[n++] = m_ordPos.m_array[h];
+                        AddCandidate(m_ordPos.m_array[h]);
                     }
                 });
             }
-            std::sort(m_cand.m_array, m_cand.m_array + n);
-            for (int i = 0; i < n && !m_connected.m_array[m]; ++i)
-                TryHole(m, *hm, ord[m_cand.m_array[i]], m_views.m_array);
+            TakeCandidates([&](int pos) {
+                TryHole(m, *hm, ord[pos], m_views.m_array);
+                return m_connected.m_array[m] != 0;
+            });
             return;
         }
+        if (m_blocksOn) return TryHolesByBlock(m, *hm, ord);
         for (int ei = 0; ei < m_nh && !m_connected.m_array[m]; ++ei) TryHole(m, *hm, ord[ei]);
+    }
+
+    // The holes by block for a hole whose corners have no views: those of a block hidden from all
+    // of m's free corners are hidden from them too (their boxes lie in the block's), the others
+    // tried in the order ord as ConnectToHole tries all of them.
+    void PrepareBlocks()
+    {
+        m_blocksOn = false;
+        if (!m_viewsOn) return;
+        double lo[2] = {0, 0}, hi[2] = {0, 0};
+        bool any = false;
+        for (int h = 0; h < m_nh; ++h) {
+            if (HoleAt(h) == nullptr) continue;
+            for (int a = 0; a < 2; ++a) {
+                const double c = double(m_centres.m_array[h][a]);
+                lo[a] = any ? std::min(lo[a], c) : c;
+                hi[a] = any ? std::max(hi[a], c) : c;
+            }
+            any = true;
+        }
+        if (!any || !(hi[0] - lo[0] < 1e300) || !(hi[1] - lo[1] < 1e300)) return;
+        const int side = std::max(1, int(std::sqrt(double(m_nh) / kBlockHoles)));
+        const int blocks = side * side;
+        m_blockStart.ReAlloc(blocks + 1);
+        m_blockOf.ReAlloc(m_nh);
+        m_blockItems.ReAlloc(m_nh);
+        m_blockBox.ReAlloc(blocks);
+        if (m_blockStart.m_count != blocks + 1 || m_blockOf.m_count != m_nh || m_blockItems.m_count != m_nh ||
+            m_blockBox.m_count != blocks)
+            return;
+        std::fill(m_blockStart.m_array, m_blockStart.m_array + blocks + 1, 0);
+        for (int b = 0; b < blocks; ++b) m_blockBox.m_array[b] = m_noBox;
+        auto cell = [&](int a, double v) {
+            const double w = hi[a] - lo[a];
+            const double c = w > 0.0 ? std::floor((v - lo[a]) / w * side) : 0.0;
+            return !(c > 0.0) ? 0 : c < double(side - 1) ? int(c) : side - 1;
+        };
+        for (int h = 0; h < m_nh; ++h) {
+            m_blockOf.m_array[h] = -1;
+            const Polygon2D<T>* hole = HoleAt(h);
+            if (hole == nullptr) continue;
+            const int b = cell(1, double(m_centres.m_array[h].y)) * side + cell(0, double(m_centres.m_array[h].x));
+            m_blockOf.m_array[h] = b;
+            ++m_blockStart.m_array[b + 1];
+            BBox2D<T, false>& box = m_blockBox.m_array[b];
+            box.min.x = std::min(box.min.x, hole->box.min.x), box.min.y = std::min(box.min.y, hole->box.min.y);
+            box.max.x = std::max(box.max.x, hole->box.max.x), box.max.y = std::max(box.max.y, hole->box.max.y);
+        }
+        for (int b = 0; b < blocks; ++b) m_blockStart.m_array[b + 1] += m_blockStart.m_array[b];
+        DynamicArray<int> fill(m_blockStart);
+        if (fill.m_count != blocks + 1) return;
+        for (int h = 0; h < m_nh; ++h)
+            if (m_blockOf.m_array[h] >= 0) m_blockItems.m_array[fill.m_array[m_blockOf.m_array[h]]++] = h;
+        m_blocksOn = true;
+    }
+
+    void TryHolesByBlock(int m, const Polygon2D<T>& hm, const int* ord)
+    {
+        for (int b = 0; b + 1 < m_blockStart.m_count; ++b) {
+            const int* from = m_blockItems.m_array + m_blockStart.m_array[b];
+            const int* to = m_blockItems.m_array + m_blockStart.m_array[b + 1];
+            if (from == to || BoxHidden(m, hm, m_blockBox.m_array[b])) continue;
+            for (const int* it = from; it != to; ++it)
+                if (*it != m && m_connected.m_array[*it]) AddCandidate(m_ordPos.m_array[*it]);
+        }
+        TakeCandidates([&](int pos) {
+            TryHole(m, hm, ord[pos]);
+            return m_connected.m_array[m] != 0;
+        });
+    }
+
+    void AddCandidate(int pos)
+    {
+        const int w = pos >> 6;
+        m_candBits.m_array[w] |= std::uint64_t(1) << (pos & 63);
+        m_candLo = std::min(m_candLo, w), m_candHi = std::max(m_candHi, w);
+    }
+
+    // Calls take(pos) for the candidates by ascending position until it answers true; clears them.
+    template <class F>
+    void TakeCandidates(F&& take)
+    {
+        bool done = false;
+        for (int w = m_candLo; w <= m_candHi; ++w) {
+            std::uint64_t bits = m_candBits.m_array[w];
+            m_candBits.m_array[w] = 0;
+            for (; bits != 0 && !done; bits &= bits - 1) done = take(64 * w + std::countr_zero(bits));
+        }
+        m_candLo = m_candBits.m_count, m_candHi = -1;
     }
 
     // A jumper from hole m to the connected hole e (unless hidden from m), m's corners in order, e's
@@ -1241,6 +1363,7 @@ private:
         std::fill(m_jumpHead.m_array, m_jumpHead.m_array + m_nh, -1);
         std::fill(m_connected.m_array, m_connected.m_array + m_nh, static_cast<unsigned char>(0));
         if (m_connCellsOn) std::fill(m_connCells.m_array, m_connCells.m_array + m_connCells.m_count, 0);
+        if (m_connBlocksOn) std::fill(m_connBlocks.m_array, m_connBlocks.m_array + m_connBlocks.m_count, 0);
         std::fill(m_outerJ.m_array, m_outerJ.m_array + m_no, -1);
         for (int h = 0; h < m_nh; ++h) std::fill(m_holeJ.m_rows[h], m_holeJ.m_rows[h] + m_holeJ.Count(h), -1);
         // Blockers remembered from the last search may name its jumpers.

@@ -23,7 +23,7 @@ inline void JumperSearch<T>::PrepareViews()
     m_viewStamp.ReAlloc(m_nh);
     m_coneMet.ReAlloc(m_nh);
     m_arcBucket.ReAlloc(kArcBuckets + 1);
-    m_cand.ReAlloc(m_nh);
+    m_candBits.ReAlloc((m_nh + 63) / 64);
     m_ordPos.ReAlloc(m_nh);
     m_mark.ReAlloc(m_nh);
     int corners = 0;
@@ -32,10 +32,12 @@ inline void JumperSearch<T>::PrepareViews()
     m_views.ReAlloc(corners);
     if (m_arcs.m_count != kArcs || m_arcSorted.m_count != kArcs || m_spans.m_count != kArcs ||
         m_viewOthers.m_count != m_nh || m_coneStamp.m_count != m_nh || m_viewStamp.m_count != m_nh ||
-        m_coneMet.m_count != m_nh || m_arcBucket.m_count != kArcBuckets + 1 || m_cand.m_count != m_nh ||
+        m_coneMet.m_count != m_nh || m_arcBucket.m_count != kArcBuckets + 1 || m_candBits.m_count != (m_nh + 63) / 64 ||
         m_ordPos.m_count != m_nh || m_mark.m_count != m_nh || m_views.m_count != corners)
         return;
     std::fill(m_mark.m_array, m_mark.m_array + m_nh, 0u);
+    std::fill(m_candBits.m_array, m_candBits.m_array + m_candBits.m_count, std::uint64_t(0));
+    m_candLo = m_candBits.m_count, m_candHi = -1;
     std::fill(m_coneStamp.m_array, m_coneStamp.m_array + m_nh, 0u);
     std::fill(m_viewStamp.m_array, m_viewStamp.m_array + m_nh, 0u);
     m_viewQuery = 0;
@@ -45,6 +47,11 @@ inline void JumperSearch<T>::PrepareViews()
     m_connCells.ReAlloc(m_grid.CellCount());
     m_connCellsOn = m_connCells.m_count == m_grid.CellCount();
     if (m_connCellsOn) std::fill(m_connCells.m_array, m_connCells.m_array + m_connCells.m_count, 0);
+    m_connBlockCols = (m_grid.Cells(0) + kConnBlock - 1) / kConnBlock;
+    const int blocks = m_connBlockCols * ((m_grid.Cells(1) + kConnBlock - 1) / kConnBlock);
+    m_connBlocks.ReAlloc(blocks);
+    m_connBlocksOn = m_connBlocks.m_count == blocks;
+    if (m_connBlocksOn) std::fill(m_connBlocks.m_array, m_connBlocks.m_array + blocks, 0);
 }
 
 template <class T>
@@ -625,10 +632,10 @@ inline void JumperSearch<T>::NearView(View& v, F&& visit)
         }
         m_coneArcCount = 0;
         double closed = std::numeric_limits<double>::infinity();
-        int steps = 0;
-        for (double d0 = 0.0; d0 < end;) {
-            const double d1 = std::min(d0 + far, L);
-            double cl[2] = {px + d0 * g[0], py + d0 * g[1]}, ch[2] = {cl[0], cl[1]};
+        int steps = 0, run = kRunSteps;
+        // The box of the cone between the distances d0 and d1, widened by pad.
+        auto section = [&](double d0, double d1, double* cl, double* ch) {
+            cl[0] = ch[0] = px + d0 * g[0], cl[1] = ch[1] = py + d0 * g[1];
             auto add = [&](double dx, double dy) {
                 cl[0] = std::min(cl[0], px + dx), ch[0] = std::max(ch[0], px + dx);
                 cl[1] = std::min(cl[1], py + dy), ch[1] = std::max(ch[1], py + dy);
@@ -639,6 +646,28 @@ inline void JumperSearch<T>::NearView(View& v, F&& visit)
             for (int a = 0; a < 4; ++a)
                 if (inside[a]) add(d1 * axes[a][0], d1 * axes[a][1]);
             cl[0] -= pad, cl[1] -= pad, ch[0] += pad, ch[1] += pad;
+        };
+        for (double d0 = 0.0; d0 < end;) {
+            // Past the steps that may close the cone, kRunSteps steps at once where the box of
+            // their part of the cone (which holds each step's box) meets no cell with a connected
+            // hole: their walks would visit none.
+            // Each run passed over doubles the next.
+            if (steps >= kCloseSteps) {
+                double dn = d0;
+                for (int i = 0; i < run && dn < end; ++i) dn = std::min(dn + far, L);
+                double rl[2], rh[2];
+                section(d0, dn, rl, rh);
+                if (NoneConnectedIn(rl, rh)) {
+                    d0 = dn;
+                    run = std::min(2 * run, kLongRun);
+                    if (!(d0 < closed)) break;
+                    continue;
+                }
+                run = kRunSteps;
+            }
+            const double d1 = std::min(d0 + far, L);
+            double cl[2], ch[2];
+            section(d0, d1, cl, ch);
             int met = 0;
             m_grid.Near(
                 cl, ch,

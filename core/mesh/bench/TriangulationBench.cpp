@@ -1,6 +1,6 @@
 // Hole bridging plus ear clipping against CGAL's constrained Delaunay triangulation (with the
 // inside faces marked) on the same polygons, in the same run: wavy rings of 4 to 65536 corners,
-// rings with up to 500 holes, a floor plate with 10^4. Each side's triangles are checked once
+// rings with up to 500 holes, floor plates with 10^3 and 10^4. Each side's triangles are checked once
 // before timing (corners + 2 holes - 2 of them, their areas summing to the polygon's, unsigned and
 // signed); a failed check is the case's error instead of a time. Prints ours / CGAL per case, then
 // the boolean's table (BooleanBench.cpp).
@@ -236,9 +236,9 @@ void RegisterCgal(int n, int h)
 
 int main(int argc, char** argv)
 {
-    // The last: the 65536-corner ring and the floor plate with 10^4 holes.
-    const int cases[][2] = {{4, 0},   {16, 0},  {64, 0},  {256, 0},  {16, 1},     {32, 2},    {64, 4},
-                            {128, 8}, {256, 4}, {256, 8}, {4096, 0}, {4096, 500}, {65536, 0}, {64, 10000}};
+    // The last: the 65536-corner ring and the floor plates with 10^3 and 10^4 holes.
+    const int cases[][2] = {{4, 0},   {16, 0},  {64, 0},   {256, 0},    {16, 1},    {32, 2},    {64, 4},    {128, 8},
+                            {256, 4}, {256, 8}, {4096, 0}, {4096, 500}, {65536, 0}, {64, 1000}, {64, 10000}};
     for (const auto& c : cases) {
         RegisterOurs(c[0], c[1]);
 #ifdef KALDO_BENCH_CGAL

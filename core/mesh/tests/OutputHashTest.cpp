@@ -198,7 +198,8 @@ Wrap& AnyWrap() { return *reinterpret_cast<Wrap*>(g_wrapStorage); }
 }  // namespace
 
 // The bridged chains and triangles of a wall below the views' hole count, a wall above it (long
-// outer sides beside the holes) and a long ring with many holes stay the ones hashed before the
+// outer sides beside the holes), a long ring with many holes and floor plates whose holes see far
+// along their rows (some of them without views, tried by blocks) stay the ones hashed before the
 // bridge search's visibility tests changed.
 TEST(OutputHashes, BridgedShapesKeepTheirTriangulation)
 {
@@ -212,6 +213,8 @@ TEST(OutputHashes, BridgedShapesKeepTheirTriangulation)
         {"wall 100", tri_shapes::MakeWall(100), 1e-6, 0x3d7c763023402cfeull},
         {"wall 300", tri_shapes::MakeWall(300), 1e-6, 0x71131b18e532d974ull},
         {"ring 4096/500", tri_shapes::MakeShape(4096, 500), 1e-10, 0x72318e3179f70930ull},
+        {"plate 64/500", tri_shapes::MakeShape(64, 500), 1e-10, 0x5619324a8feda3efull},
+        {"plate 64/1000", tri_shapes::MakeShape(64, 1000), 1e-10, 0xfeefd44bbc6c0a21ull},
     };
     for (const Case& c : cases) EXPECT_EQ(HashTriangulation(c.shape, c.tol), c.hash) << c.name;
 }
