@@ -91,9 +91,18 @@ std::vector<unsigned long long> MakeEveryPanel(C4dHost& host)
         if (dialog) DeleteHostObj(dialog);
         doc->SetAction(0);
     }
-    if (C4DNumPanel_G_C4dChoiceTool* main = G_C4dChoiceTool_GetNumPanel()) {
-        DriveSwitches(*main);
-        owners.push_back(main->OwnerKey());
+    // The main tool, made active with its dialog laid out.
+    if (ToolData* tool = host.ToolOf(C4dChoiceTool::kId)) {
+        doc->SetAction(C4dChoiceTool::kId);
+        SubDialog* dialog = tool->AllocSubDialog(nullptr);
+        G_C4dChoiceTool* state = C4dChoiceTool::s_state.Obj();
+        if (dialog && dialog->CreateLayout() && state)
+            if (auto* panel = dynamic_cast<C4dNumPanel*>(state->PanelM())) {
+                DriveSwitches(*panel);
+                owners.push_back(panel->OwnerKey());
+            }
+        if (dialog) DeleteHostObj(dialog);
+        doc->SetAction(0);
     }
     return owners;
 }
