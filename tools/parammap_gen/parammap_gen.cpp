@@ -1,6 +1,7 @@
 // parammap_gen: writes the Cinema 4D build's parameter table from the build's own panels.
 //
 //   parammap_gen [--home DIR] [--plugins DIR] [--append] [--pins FILE] [--retired FILE] OUT.cpp
+//   parammap_gen [--home DIR] [--plugins DIR] --check
 //
 // --plugins names the folder of the plug-in's string resources, --home the user folder the
 // plug-in's options go to (a temporary one keeps the developer's own untouched).
@@ -10,7 +11,8 @@
 // an item whose (id count, Type, path) stands in two owners or more shares one id (from 2000),
 // every other item takes its own run (from 4000). Pinned items keep their ids; retired items stay
 // obsolete. With --append the table the program was built with is kept as it is: items no longer
-// made become obsolete, new ones come after its highest end.
+// made become obsolete, new ones come after its highest end. --check installs the table the program
+// was built with, makes every panel again and fails when a panel took an id the table lacks.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -127,6 +129,24 @@ std::vector<s_MadeParam> ReadMaps(const std::vector<unsigned long long>& owners)
     return made;
 }
 
+// With the committed table installed: the items the panels asked for that the table lacks (Gx
+// previews left out), one line each.
+std::vector<std::string> FreshItems(const std::vector<unsigned long long>& owners)
+{
+    std::vector<std::string> fresh;
+    for (unsigned long long owner : owners) {
+        SSlave<ParameterMap> map = ParameterMap::FindParameterMap(owner);
+        for (int i = 0; map && i < map->Items().Count(); ++i) {
+            const ParameterMapItem* item = map->Items()[i];
+            if (!item || !item->m_handed_out || item->Type() == kGxPreviewType) continue;
+            if (item->KaldoVersion() == kAppendedParamVersion && !item->IsObsolete())
+                fresh.push_back("fresh id " + std::to_string(item->Id()) + " for " +
+                                std::string(item->Path().m_text.Text() ? item->Path().m_text.Text() : ""));
+        }
+    }
+    return fresh;
+}
+
 bool ReadText(const char* path, std::string& text)
 {
     std::ifstream in(path, std::ios::binary);
@@ -141,13 +161,14 @@ bool ReadText(const char* path, std::string& text)
 
 int main(int argc, char** argv)
 {
-    bool append = false;
+    bool append = false, check = false;
     const char* pins = nullptr;
     const char* retired = nullptr;
     const char* out = nullptr;
     std::string plugins = ".";
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--append")) append = true;
+        else if (!std::strcmp(argv[i], "--check")) check = true;
         else if (!std::strcmp(argv[i], "--home") && i + 1 < argc) C4dHost::SetHome(argv[++i]);
         else if (!std::strcmp(argv[i], "--plugins") && i + 1 < argc) plugins = argv[++i];
         else if (!std::strcmp(argv[i], "--pins") && i + 1 < argc) pins = argv[++i];
@@ -155,10 +176,10 @@ int main(int argc, char** argv)
         else if (!out) out = argv[i];
         else out = nullptr, i = argc;
     }
-    if (!out) {
-        std::fprintf(
-            stderr,
-            "usage: parammap_gen [--home DIR] [--plugins DIR] [--append] [--pins FILE] [--retired FILE] OUT.cpp\n");
+    if (!out && !check) {
+        std::fprintf(stderr,
+                     "usage: parammap_gen [--home DIR] [--plugins DIR] [--check | [--append] [--pins FILE] [--retired "
+                     "FILE] OUT.cpp]\n");
         return 2;
     }
     std::vector<s_FixedParam> pinned, retiredItems;
@@ -177,6 +198,22 @@ int main(int argc, char** argv)
     if (!PluginStart()) {
         std::fprintf(stderr, "parammap_gen: PluginStart failed\n");
         return 1;
+    }
+    if (check) {
+        // The committed table installed: every panel's items come from it.
+        int32_t end = 0;
+        for (int i = 0; i < g_parameter_item_count; ++i)
+            end = std::max(end, g_parameter_item_map[i].id + g_parameter_item_map[i].id_count);
+        ParameterMap::SetGeneratedTable(g_parameter_item_map, g_parameter_item_count, end);
+        ParameterMap::ResetGlobalMaps();
+        ParameterMap::ImportFromCpp();
+        const int32_t maxId = ParameterMap::m_max_id;
+        const std::vector<std::string> fresh = FreshItems(MakeEveryPanel(host));
+        PluginEnd();
+        host.End();
+        for (const std::string& f : fresh) std::fprintf(stderr, "parammap_gen: %s\n", f.c_str());
+        std::printf("parammap_gen: table end %d, max id after loading %d, %zu fresh items\n", end, maxId, fresh.size());
+        return fresh.empty() && maxId == end ? 0 : 1;
     }
     // An empty table: every id the panels take is fresh.
     static const s_ParameterMapRecord kClosing[] = {{0, -1, 0, 2, 0, false, 0.0, ""}};
