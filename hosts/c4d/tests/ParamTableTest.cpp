@@ -3,6 +3,7 @@
 // The id rules on small tables: shared ids, own runs, pins, retired items, slot order, append mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "hosts/c4d/C4dParamTable.h"
 #include "hosts/c4d/C4dParamTableCheck.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
+#include "hosts/c4d/tests/ObjectRowsFixture.h"
 
 namespace {
 
@@ -73,6 +75,25 @@ std::string HistogramDifferences(const char* what, const std::map<int, int>& our
 
 // The plug-in started: its class table names the classes the paths hold.
 class C4dParamTableChecks : public C4dPluginFixture {};
+
+// The wall, window, pipe, floor, line stair, shingles, cylinder and arc section.
+constexpr Int32 kOrderObjects[] = {1037411, 1037412, 1037410, 1037415, 1037419, 1038921, 1037407, 1037409};
+
+class C4dParamTableOrder : public C4dObjectRows {
+protected:
+    // A fresh process's maps, then the objects made in the given order: each row's id by object,
+    // path and id count (Gx previews left out: their ids are fresh).
+    std::map<std::string, int> IdsMadeIn(const std::vector<Int32>& order)
+    {
+        ParameterMap::ResetGlobalMaps();
+        std::map<std::string, int> ids;
+        for (Int32 type : order)
+            for (const Bound& b : Rows(Made(type)))
+                if (b.id < C4dNumPanel::kFirstFreshParamId)
+                    ids[std::to_string(type) + " " + b.path + " " + std::to_string(b.count)] = b.id;
+        return ids;
+    }
+};
 
 }  // namespace
 
@@ -301,4 +322,23 @@ TEST(C4dParamIds, AppendModeKeepsEveryId)
     rules.is_class_key = [](unsigned long long) { return true; };
     EXPECT_TRUE(CheckParamTable(records.data(), int(records.size()), rules, &problems));
     for (const std::string& p : problems) ADD_FAILURE() << p;
+}
+
+// With the build's table, the rows of objects made in reverse order in a new process take the
+// same ids; without it (every id fresh) they would not.
+TEST_F(C4dParamTableOrder, IdsDoNotDependOnTheOrderObjectsAreMadeIn)
+{
+    std::vector<Int32> order(std::begin(kOrderObjects), std::end(kOrderObjects));
+    const std::map<std::string, int> first = IdsMadeIn(order);
+    ASSERT_GT(first.size(), 100u);
+    std::reverse(order.begin(), order.end());
+    EXPECT_EQ(IdsMadeIn(order), first);
+
+    static const s_ParameterMapRecord kEmpty[] = {{0, -1, 0, 2, 0, false, 0.0, ""}};
+    const ParameterMap::GeneratedTable before = ParameterMap::SetGeneratedTable(kEmpty, 1, 2000);
+    const std::map<std::string, int> reverse = IdsMadeIn(order);
+    std::reverse(order.begin(), order.end());
+    EXPECT_NE(IdsMadeIn(order), reverse);
+    ParameterMap::SetGeneratedTable(before.records, before.count, before.first_fresh_id);
+    ParameterMap::ResetGlobalMaps();
 }
