@@ -22,6 +22,7 @@
 #include "hosts/c4d/C4dGxControl.h"
 #include "hosts/c4d/C4dHiddenDataControl.h"
 #include "hosts/c4d/C4dLibViewControl.h"
+#include "hosts/c4d/C4dParamTable.h"
 #include "hosts/c4d/C4dValueControls.h"
 #include "hosts/c4d/C4dWrap.h"
 #include "standins/c4d/C4dDescription.h"
@@ -442,19 +443,8 @@ bool C4dNumPanel::C4dDlgCommand(Int32 id, const BaseContainer&)
 
 const s_ParameterMapRecord* C4dNumPanel::ParamRecords(int& count)
 {
-    static const auto kRecords = [] {
-        std::array<s_ParameterMapRecord,
-                   kKaldoObjParamRecordCount + kFloorObjParamRecordCount + kFenceObjParamRecordCount + 1>
-            all{};
-        std::size_t n = 0;
-        for (const s_ParameterMapRecord& r : kKaldoObjParamRecords) all[n++] = r;
-        for (const s_ParameterMapRecord& r : kFloorObjParamRecords) all[n++] = r;
-        for (const s_ParameterMapRecord& r : kFenceObjParamRecords) all[n++] = r;
-        all[n] = s_ParameterMapRecord{0, -1, 0, 0, 0, false, 0.0, nullptr};
-        return all;
-    }();
-    count = int(kRecords.size());
-    return kRecords.data();
+    count = g_parameter_item_count;
+    return g_parameter_item_map;
 }
 
 ParameterMap::GeneratedTable C4dNumPanel::InstallParamRecords()

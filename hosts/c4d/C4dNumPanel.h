@@ -170,10 +170,8 @@ public:
     // A template made by a panel table takes the key of the class it describes.
     void SetOwnerKey(unsigned long long classKey) { m_owner_key = classKey; }
 
-    // The parameter records the build carries (the editable mesh object's, the floor's and the
-    // fence's, then the closing record), installed with kFirstFreshParamId as the floor of fresh
-    // ids: the end of the full table's range, which starts at 2000. Gives the table installed
-    // before.
+    // The build's generated parameter table (C4dParamTable.cpp), installed with kFirstFreshParamId
+    // as the floor of fresh ids. Gives the table installed before.
     static constexpr int32_t kFirstFreshParamId = 5360;
     static ParameterMap::GeneratedTable InstallParamRecords();
     // The installed records (the closing one last).

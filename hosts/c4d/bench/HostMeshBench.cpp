@@ -197,6 +197,8 @@ bool HiddenDataBudgets();
 bool UtilityDragBudgets();
 // The library row's description budgets of LibViewDescBench.cpp.
 bool LibViewDescBudgets();
+// The parameter table's budgets of ParamTableBench.cpp.
+bool ParamTableBudgets();
 
 int main(int argc, char** argv)
 {
@@ -244,6 +246,8 @@ int main(int argc, char** argv)
     const bool desc = PanelDescBudgets();
     const bool hidden = HiddenDataBudgets();
     const bool drag = UtilityDragBudgets();
+    const bool params = ParamTableBudgets();
     benchmark::Shutdown();
-    return r4 <= 20 && r5 <= 20 && grow <= 11 && draw && cache && hover && desc && hidden && drag && lib ? 0 : 1;
+    return r4 <= 20 && r5 <= 20 && grow <= 11 && draw && cache && hover && desc && hidden && drag && lib && params ? 0
+                                                                                                                   : 1;
 }

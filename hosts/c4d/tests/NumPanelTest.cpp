@@ -13,6 +13,7 @@
 #include "core/foundation/SObject.h"
 #include "core/gx/panel/PanGroupControl.h"
 #include "core/library/panel/LibraryPanels.h"
+#include "core/objects/host/KaldoObj.h"
 #include "core/objects/panel/ObjectPanels.h"
 #include "core/scene/BUndo.h"
 #include "core/scene/GObj.h"
@@ -21,6 +22,7 @@
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "hosts/c4d/tests/C4dRecordingControl.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
+#include "hosts/c4d/tests/TableRecord.h"
 #include "standins/c4d/C4dTool.h"
 
 namespace {
@@ -357,6 +359,8 @@ TEST_F(NumPanelEvents, TheAttributeManagerSendsItsMessagesInOrder)
 }
 
 namespace {
+#define KALDO_MATERIALS "KaldoObj(43721c89aab0129f)->Materials(f4112ff31a30d704)"
+
 TagPath PathOf(const char* text)
 {
     TagPath path;
@@ -385,7 +389,8 @@ TEST_F(NumPanelParamRecords, RecordsGiveTheirIdsAndFreshIdsStartAtTheFloor)
 {
     int count = 0;
     const s_ParameterMapRecord* records = C4dNumPanel::ParamRecords(count);
-    ASSERT_EQ(count, kKaldoObjParamRecordCount + kFloorObjParamRecordCount + kFenceObjParamRecordCount + 1);
+    ASSERT_EQ(count, g_parameter_item_count);
+    ASSERT_EQ(records, g_parameter_item_map);
     const s_ParameterMapRecord& closing = records[count - 1];
     EXPECT_EQ(closing.owner, 0u);
     EXPECT_EQ(closing.id, -1);
@@ -393,12 +398,13 @@ TEST_F(NumPanelParamRecords, RecordsGiveTheirIdsAndFreshIdsStartAtTheFloor)
     EXPECT_EQ(ParameterMap::IdGenerator(), 5360);
     for (int i = 0; i + 1 < count; ++i) {
         const s_ParameterMapRecord& r = records[i];
+        if (r.obsolete) continue;
         const TagPath path = PathOf(r.tag_path);
         const int id = ParameterMap::ObtainId(r.owner, r.id_count, ec_ParamMapItemType(r.type), r.table_count, path);
         EXPECT_EQ(id, r.id) << r.tag_path;
     }
     // A changed type or id count: a fresh id at or above the floor.
-    const s_ParameterMapRecord& r = kKaldoObjParamRecords[3];
+    const s_ParameterMapRecord& r = *TableRecord(KaldoObj::kShortKey, KALDO_MATERIALS);
     const int byType =
         ParameterMap::ObtainId(r.owner, r.id_count, ec_ParamMapItemType(r.type + 1), 0, PathOf(r.tag_path));
     const int byCount =
@@ -420,10 +426,12 @@ TEST_F(NumPanelParamRecords, RecordsGiveTheirIdsAndFreshIdsStartAtTheFloor)
 TEST_F(NumPanelParamRecords, LoadingTwiceAddsNothingAndTheClosingMapStaysApart)
 {
     ParameterMap::ImportFromCpp();
-    SSlave<ParameterMap> kaldo = ParameterMap::FindParameterMap(kKaldoObjParamRecords[0].owner);
+    SSlave<ParameterMap> kaldo = ParameterMap::FindParameterMap(KaldoObj::kShortKey);
     ASSERT_NE(kaldo.Obj(), nullptr);
     const int items = kaldo.Obj()->Items().Count();
-    EXPECT_EQ(items, kKaldoObjParamRecordCount);
+    int records = 0;
+    for (int i = 0; i < g_parameter_item_count; ++i) records += g_parameter_item_map[i].owner == KaldoObj::kShortKey;
+    EXPECT_EQ(items, records);
     ParameterMap::ImportFromCpp();
     EXPECT_EQ(kaldo.Obj()->Items().Count(), items);
     SSlave<ParameterMap> closing = ParameterMap::FindParameterMap(0);

@@ -32,6 +32,7 @@
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
 #include "hosts/c4d/tests/PanelDumpLines.h"
+#include "hosts/c4d/tests/TableRecord.h"
 #include "testing/c4d/C4dPanelDump.h"
 
 static_assert(BoxObj::kShortKey == 0xbcdf0cb64ec15917ULL);
@@ -218,33 +219,38 @@ TEST_F(C4dObjectPanels, ACollapsedWallsProductObjectTakesItsStableIdsAndACopyReb
             ids.push_back(h->ItemId());
             counts.push_back(h->WindowIdCount());
         }
-    // The mesh rows, then the hidden tags of the object: "SetSuggest" and the UV options.
-    EXPECT_EQ(ids, (std::vector<int>{2001, 2002, 2003, 2004, 5326, 5327, 5328, 5329, 5330, 5331, 5332}));
+    // The mesh rows, then the hidden tags of the object: "SetSuggest" and the UV options, each
+    // with the id of its record in the build's table.
     EXPECT_EQ(counts, (std::vector<int>{1, 1, 1, 3, 1, 1, 1, 1, 1, 1, 1}));
     SSlave<ParameterMap> map = ParameterMap::FindParameterMap(KaldoObj::kShortKey);
     ASSERT_TRUE(map.Obj());
     const struct {
         const char* path;
-        int id, count, type;
+        int count, type;
     } records[] = {
-        {KALDO "->Points(8b586ac0ff02cff2)", 2001, 1, 25},
-        {KALDO "->Materials(f4112ff31a30d704)", 2004, 3, 27},
-        {KALDO "->SetSuggest(ff2d53f85c342a6e)", 5326, 1, 2},
-        {KALDO "->UV(9024a2d9309f72af)->Active(df95f7aa8d070204)", 5327, 1, 2},
-        {KALDO "->UV(9024a2d9309f72af)->Ratio(8a5ac86916b5e1e4)", 5332, 1, 4},
+        {KALDO "->Points(8b586ac0ff02cff2)", 1, 25},
+        {KALDO "->Polys(67b4f4f93a8cfd10)", 1, 29},
+        {KALDO "->UVMaps(ad00246774ac0022)", 1, 29},
+        {KALDO "->Materials(f4112ff31a30d704)", 3, 27},
+        {KALDO "->SetSuggest(ff2d53f85c342a6e)", 1, 2},
+        {KALDO "->UV(9024a2d9309f72af)->Active(df95f7aa8d070204)", 1, 2},
+        {KALDO "->UV(9024a2d9309f72af)->RealWorld(df95f7aa8d070204)", 1, 2},
+        {KALDO "->UV(9024a2d9309f72af)->StretchMode(7f8256ccd17e9c23)", 1, 2},
+        {KALDO "->UV(9024a2d9309f72af)->SizeU(c192119123276a27)", 1, 5},
+        {KALDO "->UV(9024a2d9309f72af)->SizeV(c192119123276a27)", 1, 5},
+        {KALDO "->UV(9024a2d9309f72af)->Ratio(8a5ac86916b5e1e4)", 1, 4},
     };
-    for (const auto& r : records) {
-        const s_ParameterMapRecord* found = nullptr;
-        for (int i = 0; i < kKaldoObjParamRecordCount; ++i)
-            if (std::string(kKaldoObjParamRecords[i].tag_path) == r.path) found = &kKaldoObjParamRecords[i];
-        ASSERT_NE(found, nullptr) << r.path;
-        EXPECT_EQ(found->id, r.id) << r.path;
-        EXPECT_EQ(found->id_count, r.count) << r.path;
-        EXPECT_EQ(int(found->type), r.type) << r.path;
+    ASSERT_EQ(ids.size(), std::size(records));
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const s_ParameterMapRecord* found = TableRecord(KaldoObj::kShortKey, records[i].path);
+        ASSERT_NE(found, nullptr) << records[i].path;
+        EXPECT_EQ(found->id, ids[i]) << records[i].path;
+        EXPECT_EQ(found->id_count, records[i].count) << records[i].path;
+        EXPECT_EQ(int(found->type), records[i].type) << records[i].path;
     }
 
     const BaseContainer* data = product->GetDataInstance();
-    for (int id : {2001, 2002, 2003, 2004}) EXPECT_NE(data->GetDataPointer(id), nullptr) << id;
+    for (int i = 0; i < 4; ++i) EXPECT_NE(data->GetDataPointer(ids[std::size_t(i)]), nullptr) << ids[std::size_t(i)];
     // A host copy (its node data copies nothing) rebuilds its mesh from the container.
     BaseObject* copy = product->GetClone(0);
     ASSERT_NE(copy, nullptr);

@@ -31,6 +31,7 @@
 #include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
+#include "hosts/c4d/tests/TableRecord.h"
 
 namespace {
 
@@ -216,7 +217,7 @@ TEST_F(C4dShinglesPrimitiveRows, SwitchesShowTheirFirstCaseAndRebindToTheChosenC
         EXPECT_STREQ(live.enabled->Path().m_text.Text(), c.first[0]);
         EXPECT_STREQ(live.view->Path().m_text.Text(), c.first[1]);
         const int firstIds[2] = {live.enabled->ItemId(), live.view->ItemId()};
-        EXPECT_GE(firstIds[0], C4dNumPanel::kFirstFreshParamId);
+        EXPECT_TRUE(InTable(firstIds[0], c.first[0])) << c.first[0];
         EXPECT_TRUE(live.view->ConditionC() != nullptr);
 
         // The switch set through its enumeration: the live rows take the chosen case's rows.

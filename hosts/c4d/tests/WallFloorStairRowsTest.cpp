@@ -35,6 +35,7 @@
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
 #include "hosts/c4d/tests/ObjectRowsFixture.h"
+#include "hosts/c4d/tests/TableRecord.h"
 #include "standins/c4d/C4dDescription.h"
 #include "standins/c4d/C4dToolScript.h"
 
@@ -144,19 +145,21 @@ protected:
 
 }  // namespace
 
-TEST_F(C4dWallFloorStairRows, TheFloorsRowsTakeTheirRecordsIdsAndEveryOtherRowAFreshOne)
+TEST_F(C4dWallFloorStairRows, EveryRowTakesItsRecordsIdFromTheBuildsTable)
 {
     const struct {
         const char* path;
-        int id, count;
-    } floorIds[] = {{FLOOR "->Mode(ac21933b443f24e3)", 2005, 3},     {FLOOR "->Reduce(df95f7aa8d070204)", 2008, 1},
-                    {FLOOR "->Count(df95f7aa8d070204)", 2009, 1},    {FLOOR "->Offset(c192119123276a27)", 2010, 1},
-                    {FLOOR "->Mode2D3D(df95f7aa8d070204)", 2011, 3}, {FLOOR "->Thickness(c192119123276a27)", 2014, 1}};
+        int count;
+    } floorIds[] = {{FLOOR "->Mode(ac21933b443f24e3)", 3},     {FLOOR "->Reduce(df95f7aa8d070204)", 1},
+                    {FLOOR "->Count(df95f7aa8d070204)", 1},    {FLOOR "->Offset(c192119123276a27)", 1},
+                    {FLOOR "->Mode2D3D(df95f7aa8d070204)", 3}, {FLOOR "->Thickness(c192119123276a27)", 1}};
     const std::vector<Bound> floor = Rows(Made(kFloorObjId));
     for (const auto& f : floorIds) {
         const Bound* b = At(floor, f.path);
         ASSERT_NE(b, nullptr) << f.path;
-        EXPECT_EQ(b->id, f.id) << f.path;
+        const s_ParameterMapRecord* r = TableRecord(FloorObj::kShortKey, f.path, f.count);
+        ASSERT_NE(r, nullptr) << f.path;
+        EXPECT_EQ(b->id, r->id) << f.path;
         EXPECT_EQ(b->count, f.count) << f.path;
     }
     for (Int32 type : {kWallObjId, kFloorObjId, kArcStairObjId, kLineStairObjId, kSpiralStairObjId, kRectStairObjId}) {
@@ -173,8 +176,9 @@ TEST_F(C4dWallFloorStairRows, TheFloorsRowsTakeTheirRecordsIdsAndEveryOtherRowAF
                 ++plain;
                 continue;
             }
-            if (b.path.rfind("FloorObj(", 0) != 0) {
-                EXPECT_GE(b.id, C4dNumPanel::kFirstFreshParamId) << type << " " << b.path;
+            // Gx previews take fresh ids; every other row its record's.
+            if (b.id < C4dNumPanel::kFirstFreshParamId) {
+                EXPECT_TRUE(InTable(b.id, b.path)) << type << " " << b.path;
             }
             for (int k = 0; k < b.count; ++k) EXPECT_TRUE(taken.insert(b.id + k).second) << type << " " << b.path;
         }

@@ -34,6 +34,7 @@
 #include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
+#include "hosts/c4d/tests/TableRecord.h"
 
 namespace {
 
@@ -520,23 +521,28 @@ TEST_F(C4dWinDoorPipeFenceRows, TheFencesRowsFollowTheirGroupsSwitchAndTakeTheir
             for (int id : always) EXPECT_TRUE(Enabled(op, id)) << id << " at " << fen << col;
         }
 
+    // Each row's id and id count are those of its record in the build's table.
     const struct {
         const char* kind;
         const char* label;
-        int n, id, count;
-    } records[] = {
-        {"C4dBoolControl", "Enabled", 0, 2037, 1},      {"C4dDblControl", "Height", 0, 2038, 1},
-        {"C4dLibViewControl", "FenView", 0, 2040, 4},   {"C4dBoolControl", "Enabled", 1, 2044, 1},
-        {"C4dDblControl", "Height", 1, 2045, 1},        {"C4dLibViewControl", "ColView", 0, 2047, 4},
-        {"C4dBoolControl", "Last Segment", 0, 2062, 1}, {"C4dBoolControl", "Project to terrain", 0, 2063, 1}};
+        int n, count;
+    } records[] = {{"C4dBoolControl", "Enabled", 0, 1},      {"C4dDblControl", "Height", 0, 1},
+                   {"C4dLibViewControl", "FenView", 0, 4},   {"C4dBoolControl", "Enabled", 1, 1},
+                   {"C4dDblControl", "Height", 1, 1},        {"C4dLibViewControl", "ColView", 0, 4},
+                   {"C4dBoolControl", "Last Segment", 0, 1}, {"C4dBoolControl", "Project to terrain", 0, 1}};
     const std::vector<Row> rows = Rows(op);
     for (const auto& r : records) {
-        EXPECT_EQ(Id(op, r.kind, r.label, r.n), r.id) << r.label;
+        const int id = Id(op, r.kind, r.label, r.n);
+        bool seen = false;
         for (const Row& row : rows) {
-            if (row.id == r.id) {
-                EXPECT_EQ(row.count, r.count) << r.label;
-            }
+            if (row.id != id) continue;
+            seen = true;
+            EXPECT_EQ(row.count, r.count) << r.label;
+            const s_ParameterMapRecord* record = TableRecord(FenceObj::kShortKey, row.path, r.count);
+            ASSERT_NE(record, nullptr) << row.path;
+            EXPECT_EQ(record->id, id) << r.label;
         }
+        EXPECT_TRUE(seen) << r.label;
     }
 }
 
