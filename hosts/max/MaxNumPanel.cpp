@@ -49,6 +49,13 @@ int ObtainServiceId(unsigned long long owner, int itemType, const char* name)
     return ParameterMap::ObtainId(owner, 1, ec_ParamMapItemType(itemType), 0, ServicePath(name));
 }
 
+// A group row by its class key: the class has no subclasses, and a dynamic_cast that fails (as it
+// does for most rows) walks the whole class tree.
+MaxGroupControl* AsGroup(HCell* cell)
+{
+    return cell && cell->ShortKey() == MaxGroupControl::kShortKey ? static_cast<MaxGroupControl*>(cell) : nullptr;
+}
+
 }  // namespace
 
 MaxNumPanel::MaxNumPanel(unsigned long long ownerKey) : ObjPanel(ownerKey) {}
@@ -330,7 +337,12 @@ void MaxNumPanel::AssignWindowIds(HCell& container, int& next)
 {
     for (int i = 0; i < container.ChildCount(); ++i) {
         HCell* child = container.ChildAt(i);
-        if (ObjPanelSwitch* sw = dynamic_cast<ObjPanelSwitch*>(child)) {
+        // Rows first: a switch is no row, and most children are rows.
+        if (ObjPanelControl* c = dynamic_cast<ObjPanelControl*>(child)) {
+            next -= c->WindowIdCount();
+            if (MaxControl* m = dynamic_cast<MaxControl*>(c)) m->SetWindowId(next);
+            AssignWindowIds(*c, next);
+        } else if (ObjPanelSwitch* sw = dynamic_cast<ObjPanelSwitch*>(child)) {
             const int start = next;
             int lowest = next;
             for (int k = 0; k < sw->CaseCount(); ++k) {
@@ -347,10 +359,6 @@ void MaxNumPanel::AssignWindowIds(HCell& container, int& next)
             }
             // The rows after the switch start below every case's ids.
             next = lowest;
-        } else if (ObjPanelControl* c = dynamic_cast<ObjPanelControl*>(child)) {
-            next -= c->WindowIdCount();
-            if (MaxControl* m = dynamic_cast<MaxControl*>(c)) m->SetWindowId(next);
-            AssignWindowIds(*c, next);
         }
     }
 }
@@ -366,17 +374,20 @@ void MaxNumPanel::BuildParamBlockDesc(ClassDesc2* cd)
     int next = kFirstWindowId;
     AssignWindowIds(*this, next);
 
-    EachRow([&](MaxControl& c, int) {
-        if (const MaxGroupControl* g = dynamic_cast<const MaxGroupControl*>(&c))
+    for (int i = 0; i < ChildCount(); ++i)
+        if (const MaxGroupControl* g = AsGroup(ChildAt(i)))
             m_desc->MapSpecInsertAt(int(m_desc->map_specs.size()),
                                     ParamBlockDesc2::MapSpec{MapID(g->MapId()), kRolloutDialog, kRolloutTitle, 0,
                                                              g->IsOpen() ? 0 : 1, nullptr, kCategory});
-    });
 
     int mapId = -1;
     for (int i = 0; i < ChildCount(); ++i) {
         HCell* child = ChildAt(i);
-        if (ObjPanelSwitch* sw = dynamic_cast<ObjPanelSwitch*>(child)) {
+        if (MaxControl* c = dynamic_cast<MaxControl*>(child)) {
+            c->SetPanel(*this);
+            if (const MaxGroupControl* g = AsGroup(child)) mapId = g->MapId();
+            c->AddParamToDesc(m_desc, mapId);
+        } else if (ObjPanelSwitch* sw = dynamic_cast<ObjPanelSwitch*>(child)) {
             ObjPanelCase* first = sw->CaseAt(0);
             for (int j = 0; first && j < first->ChildCount(); ++j) {
                 ObjPanelControl* c = first->ControlAt(j);
@@ -384,10 +395,6 @@ void MaxNumPanel::BuildParamBlockDesc(ClassDesc2* cd)
                 c->SetPanel(*this);
                 if (MaxControl* m = dynamic_cast<MaxControl*>(c)) m->AddParamToDesc(m_desc, mapId);
             }
-        } else if (MaxControl* c = dynamic_cast<MaxControl*>(child)) {
-            c->SetPanel(*this);
-            if (const MaxGroupControl* g = dynamic_cast<const MaxGroupControl*>(c)) mapId = g->MapId();
-            c->AddParamToDesc(m_desc, mapId);
         }
     }
 

@@ -13,7 +13,7 @@
 #include "core/gx/panel/PanGroupControl.h"
 #include "core/library/panel/PanGxControl.h"
 
-class MaxGroupControl : public PanGroupControl {
+class MaxGroupControl final : public PanGroupControl {
     KALDO_CELL_KEYS(MaxGroupControl, PanGroupControl)
 public:
     MaxGroupControl() = default;

@@ -3,8 +3,37 @@
 
 #include "core/cell/stream/ArrayStream.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <string_view>
+
+namespace {
+// Advanced by every change that may outdate the maps' key indexes; an index remembers the value it
+// was built at.
+uint64_t s_items_epoch = 1;
+
+bool SameText(const DynamicString<char>& a, const DynamicString<char>& b)
+{
+    return std::strcmp(a.Text(), b.Text()) == 0;
+}
+
+// The look-up key of an item: its path text, id count, type and table count.
+uint64_t KeyHash(const char* text, int idCount, int type, int tableCount)
+{
+    uint64_t h = std::hash<std::string_view>()(std::string_view(text ? text : ""));
+    for (const int v : {idCount, type, tableCount}) h = (h ^ uint32_t(v)) * 0x100000001B3ull;
+    return h;
+}
+
+uint64_t KeyHash(const ParameterMapItem& item)
+{
+    return KeyHash(item.Path().m_text.Text(), item.IdCount(), item.Type(), item.TableCount());
+}
+}  // namespace
+
+void ParameterMap::ItemsChanged() { ++s_items_epoch; }
 
 // ---- the type code ------------------------------------------------------------------------------
 
@@ -96,14 +125,17 @@ void ParameterMapItem::SetId(int id)
 void ParameterMapItem::SetIdCount(int count)
 {
     if (IntCell* c = ValueAt<IntCell>(kIdCount)) c->Ini(count);
+    ParameterMap::ItemsChanged();
 }
 void ParameterMapItem::SetType(int type)
 {
     if (ec_ParamMapItemType* c = ValueAt<ec_ParamMapItemType>(kType)) c->Ini(type);
+    ParameterMap::ItemsChanged();
 }
 void ParameterMapItem::SetTableCount(int count)
 {
     if (IntCell* c = ValueAt<IntCell>(kTableCount)) c->Ini(count);
+    ParameterMap::ItemsChanged();
 }
 void ParameterMapItem::SetObsolete(bool obsolete)
 {
@@ -116,13 +148,21 @@ void ParameterMapItem::SetKaldoVersion(double version)
 void ParameterMapItem::SetPath(const TagPath& path)
 {
     if (TagPathCell* c = ValueAt<TagPathCell>(kTagPath)) c->Ini(path);
+    ParameterMap::ItemsChanged();
 }
 
 // ---- the item container -------------------------------------------------------------------------
 
+Container<ParameterMapItem>& ParameterMapItemContCell::ItemsM()
+{
+    ParameterMap::ItemsChanged();
+    return m_items;
+}
+
 void ParameterMapItemContCell::Ini(const Container<ParameterMapItem>& items)
 {
     if (&items == &m_items) return;
+    ParameterMap::ItemsChanged();
     m_items.Reset();
     m_items.ReAllocMem(items.Count());
     for (int i = 0; i < items.Count(); ++i) {
@@ -168,6 +208,7 @@ bool ParameterMapItemContCell::operator==(const Cell& other) const
 
 bool ParameterMapItemContCell::Import(MemBlockReader& reader, double, CellLinkList*)
 {
+    ParameterMap::ItemsChanged();
     return ContImport<Container<ParameterMapItem>, ParameterMapItem>(m_items, reader);
 }
 
@@ -203,11 +244,88 @@ Container<ParameterMapItem>& ParameterMap::ItemsM()
     return c ? c->ItemsM() : s_none;
 }
 
-const Container<ParameterMapItem>& ParameterMap::Items() const { return const_cast<ParameterMap*>(this)->ItemsM(); }
+const Container<ParameterMapItem>* ParameterMap::ItemsP() const
+{
+    Tag* tag = TagValueAt(kItems);
+    const ParameterMapItemContCell* c = tag ? dynamic_cast<const ParameterMapItemContCell*>(tag->Value()) : nullptr;
+    return c ? &c->Items() : nullptr;
+}
+
+const Container<ParameterMapItem>& ParameterMap::Items() const
+{
+    static const Container<ParameterMapItem> s_none;
+    const Container<ParameterMapItem>* items = ItemsP();
+    return items ? *items : s_none;
+}
+
+bool ParameterMap::KeyIndexValid(const Container<ParameterMapItem>& items) const
+{
+    return m_key_index_epoch == s_items_epoch && m_key_index_count == items.Count();
+}
+
+void ParameterMap::RebuildKeyIndex(const Container<ParameterMapItem>& items) const
+{
+    m_key_index.clear();
+    m_key_index.reserve(size_t(items.Count()));
+    for (int i = 0; i < items.Count(); ++i)
+        if (const ParameterMapItem* item = items[i])
+            m_key_index.push_back({KeyHash(*item), i, item, item->IdCount(), item->Type(), item->TableCount()});
+    std::sort(m_key_index.begin(), m_key_index.end(), [](const KeyIndexEntry& a, const KeyIndexEntry& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.pos < b.pos;
+    });
+    m_key_index_epoch = s_items_epoch;
+    m_key_index_count = items.Count();
+}
+
+ParameterMapItem* ParameterMap::FindLive(int idCount, int type, int tableCount, const TagPath& path) const
+{
+    const Container<ParameterMapItem>* items = ItemsP();
+    if (items == nullptr) return nullptr;
+    if (!KeyIndexValid(*items)) RebuildKeyIndex(*items);
+    const uint64_t hash = KeyHash(path.m_text.Text(), idCount, type, tableCount);
+    auto at = std::lower_bound(m_key_index.begin(), m_key_index.end(), hash,
+                               [](const KeyIndexEntry& e, uint64_t h) { return e.hash < h; });
+    // The entries of one hash stand in item order: the first that matches is the scan's first.
+    for (; at != m_key_index.end() && at->hash == hash; ++at) {
+        const ParameterMapItem* item = (*items)[at->pos];
+        if (item == nullptr || item != at->item || at->id_count != idCount || at->type != type ||
+            at->table_count != tableCount || !SameText(item->Path().m_text, path.m_text) || item->IsObsolete())
+            continue;
+        return const_cast<ParameterMapItem*>(item);
+    }
+    return nullptr;
+}
+
+Container<ParameterMapItem>* ParameterMap::RawItemsM() { return const_cast<Container<ParameterMapItem>*>(ItemsP()); }
+
+void ParameterMap::Append(ParameterMapItem* item, int grow)
+{
+    // Past ItemsM, so that an index that was up to date takes the item in place.
+    Container<ParameterMapItem>* raw = RawItemsM();
+    if (raw == nullptr) {
+        delete item;
+        return;
+    }
+    Container<ParameterMapItem>& items = *raw;
+    const bool valid = KeyIndexValid(items);
+    if (!items.Move(item, grow)) return;
+    if (!valid) return;
+    const KeyIndexEntry entry{KeyHash(*item),  items.Count() - 1, item,
+                              item->IdCount(), item->Type(),      item->TableCount()};
+    m_key_index.insert(std::upper_bound(m_key_index.begin(), m_key_index.end(), entry,
+                                        [](const KeyIndexEntry& a, const KeyIndexEntry& b) {
+                                            return a.hash != b.hash ? a.hash < b.hash : a.pos < b.pos;
+                                        }),
+                       entry);
+    m_key_index_count = items.Count();
+}
 
 void ParameterMap::MarkAllUnusedAsObsolete()
 {
-    Container<ParameterMapItem>& items = ItemsM();
+    // No key and no list changes: the key index stays.
+    Container<ParameterMapItem>* raw = RawItemsM();
+    if (raw == nullptr) return;
+    Container<ParameterMapItem>& items = *raw;
     for (int i = 0; i < items.Count(); ++i) {
         ParameterMapItem* item = items[i];
         if (item != nullptr && !item->m_handed_out) item->SetObsolete(true);
@@ -271,11 +389,6 @@ void RaiseMaxId(int id, int idCount)
     if (end > ParameterMap::m_max_id && end <= 0x7FFFFFFF) ParameterMap::m_max_id = int32_t(end);
 }
 
-bool SameText(const DynamicString<char>& a, const DynamicString<char>& b)
-{
-    return std::strcmp(a.Text(), b.Text()) == 0;
-}
-
 }  // namespace
 
 ParameterMap::GeneratedTable ParameterMap::SetGeneratedTable(const s_ParameterMapRecord* records, int count,
@@ -291,6 +404,7 @@ ParameterMap::GeneratedTable ParameterMap::SetGeneratedTable(const s_ParameterMa
 
 void ParameterMap::ResetGlobalMaps()
 {
+    ItemsChanged();
     GlobalParameterMapsM().AllocNull(64);
     IsImportedM() = false;
     GlobalIdGeneratorM() = 0;
@@ -342,16 +456,7 @@ SSlave<ParameterMapItem> ParameterMap::FindParameterMapItem(unsigned long long o
     SSlave<ParameterMapItem> found;
     ParameterMap* map = FindMap(owner);
     if (map == nullptr) return found;
-    const Container<ParameterMapItem>& items = map->Items();
-    for (int i = 0; i < items.Count(); ++i) {
-        const ParameterMapItem* item = items[i];
-        // The path first: it tells most items apart with one look-up.
-        if (item == nullptr || !SameText(item->Path().m_text, path.m_text) || item->IdCount() != idCount ||
-            item->Type() != type.Int() || item->TableCount() != tableCount || item->IsObsolete())
-            continue;
-        found = item;
-        break;
-    }
+    if (ParameterMapItem* item = map->FindLive(idCount, type.Int(), tableCount, path)) found = item;
     return found;
 }
 
@@ -373,7 +478,7 @@ void ParameterMap::Move(unsigned long long owner, ParameterMapItem* item, int gr
         delete item;
         return;
     }
-    map->ItemsM().Move(item, grow);
+    map->Append(item, grow);
 }
 
 int ParameterMap::ObtainId(unsigned long long owner, int idCount, const ec_ParamMapItemType& type, int tableCount,

@@ -15,6 +15,9 @@
 #include "core/cell/model/TagPath.h"
 #include "core/cell/values/ValueCells.h"
 
+#include <cstdint>
+#include <vector>
+
 // Type code of a mapped parameter (assigned by the host panel controls: 1 boolean, 2 integer,
 // 4 double, 5..7 double with a unit, 8 text, 10/11 double vectors, 12 integer 2-vector, 25..29
 // hidden data, 32..35 buttons, separators, static texts and previews).
@@ -86,7 +89,8 @@ public:
     virtual void Ini(const Container<ParameterMapItem>& items);
 
     const Container<ParameterMapItem>& Items() const { return m_items; }
-    Container<ParameterMapItem>& ItemsM() { return m_items; }
+    // Changes through it make the maps' key indexes rebuild.
+    Container<ParameterMapItem>& ItemsM();
 
     static Cell* Create() { return new ParameterMapItemContCell(); }
 
@@ -158,9 +162,35 @@ public:
 
     static HCell* Create() { return new ParameterMap(); }
 
+    // Anything that may change an item's key (path, id count, type, table count) or a map's item
+    // list (ItemsM, the setters, Import) outdates every key index.
+    static void ItemsChanged();
+
     // End (Id + IdCount) of the highest id range imported or handed out.
     static int32_t m_max_id;
 
     // Growth step of the item containers.
     static constexpr int kGrow = 64;
+
+private:
+    // The first live item of the parameter, in item order.
+    ParameterMapItem* FindLive(int idCount, int type, int tableCount, const TagPath& path) const;
+    const Container<ParameterMapItem>* ItemsP() const;
+    // The list without outdating the indexes: for changes of neither paths nor the list's order.
+    Container<ParameterMapItem>* RawItemsM();
+    void Append(ParameterMapItem* item, int grow);
+    bool KeyIndexValid(const Container<ParameterMapItem>& items) const;
+    void RebuildKeyIndex(const Container<ParameterMapItem>& items) const;
+
+    // The items' positions sorted by the hash of their key (then position), so that a look-up
+    // checks only the items of its key; rebuilt when the items may have changed.
+    struct KeyIndexEntry {
+        uint64_t hash;
+        int pos;
+        const ParameterMapItem* item;
+        int id_count, type, table_count;  // as when indexed: their setters outdate the index
+    };
+    mutable std::vector<KeyIndexEntry> m_key_index;
+    mutable uint64_t m_key_index_epoch = 0;
+    mutable int m_key_index_count = -1;
 };

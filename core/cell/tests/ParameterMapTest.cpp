@@ -284,3 +284,34 @@ TEST(ParameterMapItemContCell, RefusesBadCounts)
     EXPECT_GE(cell.Items().Count(), 1);
     EXPECT_EQ(cell.Items()[0], nullptr);
 }
+
+// A look-up after the map's items changed behind it: another path, another key field, an obsolete
+// mark, an item taken out; the first live match in item order always wins.
+TEST_F(ParameterMapTest, LookUpsFollowChangesOfTheItems)
+{
+    // Box: 2039 kBoolMode (live), 2061 kSizeZ (obsolete). Both looked up once, so the map is indexed.
+    EXPECT_EQ(Obtain(kBox, 1, 2, kBoolMode), 2039);
+    const int fresh = Obtain(kBox, 1, 5, kSizeZ);
+    EXPECT_EQ(fresh, kFixtureEnd);  // the obsolete record is not reused
+    EXPECT_EQ(Obtain(kBox, 1, 5, kSizeZ), fresh);
+    SSlave<ParameterMap> box = ParameterMap::FindParameterMap(kBox);
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->Items().Count(), 3);
+
+    // The obsolete record made live again comes first in item order.
+    box->ItemsM()[1]->SetObsolete(false);
+    EXPECT_EQ(Obtain(kBox, 1, 5, kSizeZ), 2061);
+    // A path changed after the look-ups: found under the new one only.
+    box->ItemsM()[0]->SetPath(PathOf(kToolRay));
+    EXPECT_EQ(Obtain(kBox, 1, 2, kToolRay), 2039);
+    EXPECT_EQ(ParameterMap::FindParameterMapItem(kBox, 1, ec_ParamMapItemType(2), 0, PathOf(kBoolMode)).Obj(), nullptr);
+    // Another id count: no longer the same parameter.
+    box->ItemsM()[1]->SetIdCount(3);
+    EXPECT_EQ(Obtain(kBox, 1, 5, kSizeZ), fresh);
+    EXPECT_EQ(Obtain(kBox, 3, 5, kSizeZ), 2061);
+    // An item taken out of the list: the next one of the key answers.
+    box->ItemsM().Delete(1);
+    ASSERT_EQ(box->Items().Count(), 2);
+    EXPECT_EQ(Obtain(kBox, 3, 5, kSizeZ), fresh + 1);
+    EXPECT_EQ(Obtain(kBox, 1, 5, kSizeZ), fresh);
+}
