@@ -259,13 +259,19 @@ void CVolumes::NestHollows(Elements& elements, bool readUV, const DynamicArray<i
     closed.ReAlloc(n);
     owner.ReAlloc(n);
     if (vol.m_count != n || closed.m_count != n || owner.m_count != n) return;
-    bool hollows = false;
+    bool inwards = false;
     for (int g = 0; g < n; ++g) {
-        CutEdg& obj = *objs[first + g];
+        const CutEdg& obj = *objs[first + g];
         double area = 0.0;
         owner.m_array[g] = -1;
         VolumeAndArea(obj, obj.pnts.Count() > 0 ? obj.pnts.pos.m_array[0] : Vec3<double>(0, 0, 0), vol.m_array[g],
                       area);
+        inwards = inwards || vol.m_array[g] < 0;
+    }
+    if (!inwards) return;  // the open-edge tests only where a group may be a hollow
+    bool hollows = false;
+    for (int g = 0; g < n; ++g) {
+        const CutEdg& obj = *objs[first + g];
         closed.m_array[g] = obj.pols.Count() > 0 && obj.pnts.Count() > 0 && obj.IsPolVolumeObj();
         hollows = hollows || (closed.m_array[g] && vol.m_array[g] < 0);
     }

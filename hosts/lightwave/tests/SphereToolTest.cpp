@@ -239,7 +239,9 @@ TEST_F(SphereToolTest, EachBooleanButtonWithASelectedBox)
         const MeshReport r = CheckMesh(FacesOf(loops));
         EXPECT_TRUE(r.Closed()) << c.what << " " << r.Text();
         EXPECT_EQ(r.shells, c.shells) << c.what << " " << r.Text();
-        if (c.faces >= 0) EXPECT_EQ(r.faces, c.faces) << c.what;
+        if (c.faces >= 0) {
+            EXPECT_EQ(r.faces, c.faces) << c.what;
+        }
         EXPECT_NEAR(r.volume, c.volume, 1e-9) << c.what << " " << r.Text();
     }
     // Nothing selected, nothing in the layer: the kind falls to off and every button hides.
