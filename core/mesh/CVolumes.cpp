@@ -116,6 +116,98 @@ void CVolumes::AddVolPolRecursion(DynamicArray<bool>& visited, DynamicArray<int>
     }
 }
 
+namespace {
+
+void VolumeAndArea(const Polys& m, const Vec3<double>& ref, double& volume, double& area);
+
+// The signed solid angle of triangle a, b, c seen from p: positive where the triangle turns
+// anticlockwise seen from beyond it.
+double SolidAngle(const Vec3<double>& p, const Vec3<double>& a, const Vec3<double>& b, const Vec3<double>& c)
+{
+    const Vec3<double> x = a - p, y = b - p, z = c - p;
+    const double lx = x.Length(), ly = y.Length(), lz = z.Length();
+    const double num = x.Dot(y.Cross(z));
+    const double den = lx * ly * lz + x.Dot(y) * lz + y.Dot(z) * lx + z.Dot(x) * ly;
+    return 2.0 * std::atan2(num, den);
+}
+
+// How often the faces of m (each fanned from its first corner) wind about p: 1 inside a closed
+// shell facing outwards, 0 outside it, -1 inside one facing inwards.
+double WindingOf(const Polys& m, const Vec3<double>& p)
+{
+    double sum = 0.0;
+    const int np = m.pnts.Count();
+    for (int f = 0; f < m.pols.Count(); ++f) {
+        const Pol* pol = m.pols[f];
+        if (pol == nullptr || pol->chain.m_count < 3) continue;
+        const int* c = pol->chain.m_array;
+        bool inRange = true;
+        for (int k = 0; k < pol->chain.m_count && inRange; ++k) inRange = c[k] >= 0 && c[k] < np;
+        if (!inRange) continue;
+        const Vec3<double>* pos = m.pnts.pos.m_array;
+        for (int k = 1; k + 1 < pol->chain.m_count; ++k) sum += SolidAngle(p, pos[c[0]], pos[c[k]], pos[c[k + 1]]);
+    }
+    return sum / (4.0 * 3.14159265358979323846);
+}
+
+// Whether the faces of A wind once about the corners of B (all of them, or a spread of them where
+// that would take long).
+bool WindsOnceAbout(const Polys& A, const Polys& B)
+{
+    const int n = B.pnts.Count();
+    if (n == 0) return false;
+    const double work = double(n) * double(A.pols.Count());
+    const int step = work > 4e6 ? int(std::ceil(work / 4e6)) : 1;
+    for (int i = 0; i < n; i += step)
+        if (!(std::fabs(WindingOf(A, B.pnts.pos.m_array[i]) - 1.0) < 0.25)) return false;
+    return true;
+}
+
+// The object of the host faces elems, its points numbered by pntMap (-1 for those not yet met,
+// pntsOut receiving them in that order; pntMap is set back to -1 for them after); null short of memory.
+CutEdg* MakeObject(Elements& elements, const int* elems, int count, DynamicArray<int>& pntMap,
+                   DynamicArray<int>& pntsOut, bool readUV)
+{
+    DynamicArray<int> chain;
+    for (int i = 0; i < count; ++i) {
+        const int* src = elements.elemPnts.Row(elems[i]);
+        for (int c = 0, nc = elements.elemPnts.Count(elems[i]); src != nullptr && c < nc; ++c) {
+            const int p = src[c];
+            if (p < 0 || p >= pntMap.m_count || pntMap.m_array[p] != -1) continue;
+            pntMap.m_array[p] = pntsOut.m_count;
+            pntsOut.Add(p, 64);
+        }
+    }
+    CutEdg* obj = new (std::nothrow) CutEdg(elements);
+    if (obj != nullptr) {
+        for (int i = 0; i < pntsOut.m_count; ++i)
+            obj->pnts.AddPoint(elements.inPnts.m_array[pntsOut.m_array[i]], pntsOut.m_array[i], pntsOut.m_count);
+        for (int i = 0; i < count; ++i) {
+            const int e = elems[i];
+            const int* src = elements.elemPnts.Row(e);
+            chain.m_count = 0;
+            for (int c = 0, nc = elements.elemPnts.Count(e); src != nullptr && c < nc; ++c) {
+                const int p = src[c];
+                if (p >= 0 && p < pntMap.m_count && pntMap.m_array[p] >= 0) chain.Add(pntMap.m_array[p], 8);
+            }
+            Pol* pol = new (std::nothrow) Pol(obj->pnts, chain);
+            if (pol == nullptr) continue;
+            pol->SetElemSketchMat(e, elements.SketchColor(e), -1, -1);
+            obj->pols.Move(pol, count);
+        }
+        obj->ReAllocEdgesMem();
+        obj->Alloc2d();
+        obj->polTopo.AllocPntPolI();
+        obj->surfTopo.AllocPntSurfI();
+        if (readUV) elements.ReadUv(*obj);
+    }
+    for (int i = 0; i < pntsOut.m_count; ++i) pntMap.m_array[pntsOut.m_array[i]] = -1;
+    pntsOut.m_count = 0;
+    return obj;
+}
+
+}  // namespace
+
 void CVolumes::AllocVolumesUV(Elements& elements, bool readUV, bool, bool)
 {
     const int nElems = elements.PolCount();
@@ -133,36 +225,99 @@ void CVolumes::AllocVolumesUV(Elements& elements, bool readUV, bool, bool)
     for (int e = 0; e < nElems; ++e) {
         visited.m_array[e] = !elements.IsFace(e) || elements.elemPnts.Count(e) <= 2;
     }
-    DynamicArray<int> elems, pntsOut, chain;
+    // The groups' faces one after another, group g from start[g].
+    DynamicArray<int> elems, pntsOut, start;
     for (int k = 0; k < nElems; ++k) {
         if (visited.m_array[k]) continue;
-        elems.m_count = 0;
-        pntsOut.m_count = 0;
+        start.Add(elems.m_count, 64);
         AddVolPolRecursion(visited, elems, pntMap, pntsOut, elements, k);
-        CutEdg* obj = new (std::nothrow) CutEdg(elements);
-        if (obj == nullptr) return;
-        for (int i = 0; i < pntsOut.m_count; ++i)
-            obj->pnts.AddPoint(elements.inPnts.m_array[pntsOut.m_array[i]], pntsOut.m_array[i], pntsOut.m_count);
-        for (int i = 0; i < elems.m_count; ++i) {
-            const int e = elems.m_array[i];
-            const int* src = elements.elemPnts.Row(e);
-            chain.m_count = 0;
-            for (int c = 0, nc = elements.elemPnts.Count(e); c < nc; ++c) {
-                const int p = src[c];
-                if (p >= 0 && p < pntMap.m_count && pntMap.m_array[p] >= 0) chain.Add(pntMap.m_array[p], 8);
-            }
-            Pol* pol = new (std::nothrow) Pol(obj->pnts, chain);
-            if (pol == nullptr) continue;
-            pol->SetElemSketchMat(e, elements.SketchColor(e), -1, -1);
-            obj->pols.Move(pol, elems.m_count);
-        }
-        obj->ReAllocEdgesMem();
-        obj->Alloc2d();
-        obj->polTopo.AllocPntPolI();
-        obj->surfTopo.AllocPntSurfI();
-        if (readUV) elements.ReadUv(*obj);
-        if (!AppendObject(obj, kGrow)) return;
+        for (int i = 0; i < pntsOut.m_count; ++i) pntMap.m_array[pntsOut.m_array[i]] = -1;
+        pntsOut.m_count = 0;
     }
+    start.Add(elems.m_count, 64);
+    const int first = objs.Count();
+    for (int g = 0; g + 1 < start.m_count; ++g) {
+        CutEdg* obj = MakeObject(elements, elems.m_array + start.m_array[g], start.m_array[g + 1] - start.m_array[g],
+                                 pntMap, pntsOut, readUV);
+        if (obj == nullptr || !AppendObject(obj, kGrow)) return;
+    }
+    NestHollows(elements, readUV, elems, start, first, pntMap);
+}
+
+void CVolumes::NestHollows(Elements& elements, bool readUV, const DynamicArray<int>& elems,
+                           const DynamicArray<int>& start, int first, DynamicArray<int>& pntMap)
+{
+    const int n = start.m_count - 1;
+    if (n < 2 || objs.Count() != first + n) return;
+    // A closed group turned inwards lying in another one's solid is a hollow of it: the two are one
+    // object, so that a point in the hollow lies outside it. The nearest enclosing group (the least
+    // volume) takes it.
+    DynamicArray<double> vol;
+    DynamicArray<char> closed;
+    DynamicArray<int> owner;
+    vol.ReAlloc(n);
+    closed.ReAlloc(n);
+    owner.ReAlloc(n);
+    if (vol.m_count != n || closed.m_count != n || owner.m_count != n) return;
+    bool inwards = false;
+    for (int g = 0; g < n; ++g) {
+        const CutEdg& obj = *objs[first + g];
+        double area = 0.0;
+        owner.m_array[g] = -1;
+        VolumeAndArea(obj, obj.pnts.Count() > 0 ? obj.pnts.pos.m_array[0] : Vec3<double>(0, 0, 0), vol.m_array[g],
+                      area);
+        inwards = inwards || vol.m_array[g] < 0;
+    }
+    if (!inwards) return;  // the open-edge tests only where a group may be a hollow
+    bool hollows = false;
+    for (int g = 0; g < n; ++g) {
+        const CutEdg& obj = *objs[first + g];
+        closed.m_array[g] = obj.pols.Count() > 0 && obj.pnts.Count() > 0 && obj.IsPolVolumeObj();
+        hollows = hollows || (closed.m_array[g] && vol.m_array[g] < 0);
+    }
+    if (!hollows) return;
+    bool nested = false;
+    for (int g = 0; g < n; ++g) {
+        if (!closed.m_array[g] || !(vol.m_array[g] < 0)) continue;
+        const Vec3<double>& p = objs[first + g]->pnts.pos.m_array[0];
+        const BBox<double, false>& box = trees[first + g]->box;
+        for (int h = 0; h < n; ++h) {
+            if (h == g || !closed.m_array[h] || !(vol.m_array[h] > -vol.m_array[g])) continue;
+            if (owner.m_array[g] >= 0 && !(vol.m_array[h] < vol.m_array[owner.m_array[g]])) continue;
+            if (!trees[first + h]->box.IsBoxOverlap(box, 0.0)) continue;
+            if (std::fabs(WindingOf(*objs[first + h], p) - 1.0) < 0.25) owner.m_array[g] = h;
+        }
+        nested = nested || owner.m_array[g] >= 0;
+    }
+    if (!nested) return;
+    // Each group with hollows made again with them; the hollows' own objects go.
+    DynamicArray<int> merged, pntsOut;
+    for (int h = 0; h < n; ++h) {
+        bool takes = false;
+        for (int g = 0; g < n && !takes; ++g) takes = owner.m_array[g] == h;
+        if (!takes) continue;
+        merged.m_count = 0;
+        for (int i = start.m_array[h]; i < start.m_array[h + 1]; ++i) merged.Add(elems.m_array[i], 64);
+        for (int g = 0; g < n; ++g)
+            for (int i = start.m_array[g]; owner.m_array[g] == h && i < start.m_array[g + 1]; ++i)
+                merged.Add(elems.m_array[i], 64);
+        CutEdg* obj = MakeObject(elements, merged.m_array, merged.m_count, pntMap, pntsOut, readUV);
+        BBtree<Pol>* tree = obj != nullptr ? new (std::nothrow) BBtree<Pol>(obj->pols) : nullptr;
+        if (tree == nullptr) {
+            delete obj;
+            continue;  // the groups stay apart
+        }
+        ReplaceInCont(objs.ArrayM(), objs.Count(), obj, first + h);
+        ReplaceInCont(trees.ArrayM(), trees.Count(), tree, first + h);
+        for (int g = 0; g < n; ++g)
+            if (owner.m_array[g] == h) owner.m_array[g] = -2;  // gone
+    }
+    for (int g = n - 1; g >= 0; --g)
+        if (owner.m_array[g] == -2) {
+            objs.Delete(first + g);
+            trees.Delete(first + g);
+        }
+    DropVolumeFlags();
 }
 
 bool CVolumes::AppendObject(CutEdg* obj, int step)
@@ -782,6 +937,39 @@ void TakeHangingInPlane(CutEdg& mesh, const Polys& split, const SplitPieces& pie
     }
 }
 
+int ShellsOf(const Polys& m, DynamicArray<int>& shellOf);
+
+// The shells of A that no cut reached (a hollow the tool passes by, or one it holds whole), each
+// decided on a sample of its own against the closed B: kept or removed as a piece inside or
+// outside B would be.
+void DecideUncutShells(BoolRun& run, CutEdg& A, DynamicArray<int>& listA, DynamicArray<int>& kept)
+{
+    DynamicArray<int> shellOf;
+    const int shells = ShellsOf(A, shellOf);
+    if (shells <= 1) return;
+    DynamicArray<char> reached;
+    reached.m_array = AddArrayItemToArray(reached.m_array, reached.m_count, reached.m_capacity, char(0), shells);
+    if (reached.m_count != shells) return;
+    for (const DynamicArray<int>* list : {&listA, &kept})
+        for (int k = 0; k < list->m_count; ++k) {
+            const int p = list->m_array[k];
+            if (p >= 0 && p < shellOf.m_count && shellOf.m_array[p] >= 0) reached.m_array[shellOf.m_array[p]] = 1;
+        }
+    bool uncut = false;
+    for (int k = 0; k < shells; ++k) uncut = uncut || !reached.m_array[k];
+    if (!uncut) return;
+    const BBtree<Pol> treeB(run.cutB.pols);
+    for (int k = 0; k < shells; ++k) {
+        if (reached.m_array[k]) continue;
+        const bool in = SampleInside(A, run.cutB, treeB, run.tol, nullptr, false, &shellOf, k) != 0;
+        const PieceFate fate = FateOfA(run.mode, in ? CutEdg::BOOL_IN : CutEdg::BOOL_OUT);
+        if (fate == FATE_NONE) continue;
+        DynamicArray<int>& to = fate == FATE_KEEP ? kept : listA;
+        for (int p = 0; p < shellOf.m_count; ++p)
+            if (shellOf.m_array[p] == k) to.Add(p, 64);
+    }
+}
+
 // A's pieces: the kept ones into keep with the uncut polygons that hang on them, the host
 // polygons of the removed ones (and of the cut ones) into the remove list.
 void KeepPiecesOfA(BoolRun& run, CutEdg& A, const SplitPieces& pieces, DynamicArray2D<int, 1, 1>& freeA,
@@ -807,6 +995,7 @@ void KeepPiecesOfA(BoolRun& run, CutEdg& A, const SplitPieces& pieces, DynamicAr
         const int k = onB.m_array[i];
         TakeHangingInPlane(A, splitA, pieces, k, freeA.Row(k), freeA.Count(k), run.tol, listA);
     }
+    if (run.toolClosed) DecideUncutShells(run, A, listA, kept);
     if (run.removeList != nullptr) {
         for (int k = 0; k < listA.m_count; ++k) {
             const Pol* pol = listA.m_array[k] < A.pols.Count() ? A.pols[listA.m_array[k]] : nullptr;
@@ -1396,7 +1585,8 @@ public:
             area.m_array[r] += 0.5 * m_area.m_array[f].Length();
             normal.m_array[r] += m_area.m_array[f];
         }
-        // A shell enclosing less than nothing beyond the rounding of its sum is turned inside out.
+        // A shell enclosing less than nothing beyond the rounding of its sum is turned inside out,
+        // unless the other shells wind once about it: a hollow.
         // Welding closes a shell whose faces still leave gaps up to tol: its volume then depends on
         // the point it is measured from, by that point times the area vectors' sum; measured from
         // the origin or anywhere in the shell's box it must not be negative (a gap along a sliver
@@ -1405,6 +1595,21 @@ public:
         // boxes are needed only where that bound does not hold.
         DynamicArray<char> flat;
         if (!FlatShells(nf, root, volume, area, flat)) return false;
+        // Shell r (its root face) is a hollow where the others wind once about a corner of it.
+        const auto hollow = [&](int r) {
+            const int a0 = m_start.m_array[r], n = m_start.m_array[r + 1] - a0;
+            if (n < 1) return false;
+            const Vec3<double>& p = m_pos.m_array[m_ids.m_array[a0]];
+            double sum = 0.0;
+            for (int f = 0; f < nf; ++f) {
+                if (root(f) == r) continue;
+                const int b0 = m_start.m_array[f], m = m_start.m_array[f + 1] - b0;
+                for (int k = 1; k + 1 < m; ++k)
+                    sum += SolidAngle(p, m_pos.m_array[m_ids.m_array[b0]], m_pos.m_array[m_ids.m_array[b0 + k]],
+                                      m_pos.m_array[m_ids.m_array[b0 + k + 1]]);
+            }
+            return std::fabs(sum / (4.0 * 3.14159265358979323846) - 1.0) < 0.25;
+        };
         const double far = std::max({std::fabs(m_ref.x), std::fabs(m_ref.y), std::fabs(m_ref.z)});
         const double rounding = 64 * kEpsilon * (m_reach + far);
         bool boxes = false;
@@ -1436,7 +1641,8 @@ public:
                     const double n = normal.m_array[f][a];
                     least -= std::max((lo.m_array[f][a] - m_ref[a]) * n, (hi.m_array[f][a] - m_ref[a]) * n) / 6.0;
                 }
-                if (!flat.m_array[f] && !(least >= -rounding * area.m_array[f])) return Refuse("inside out");
+                if (!flat.m_array[f] && !(least >= -rounding * area.m_array[f]) && !hollow(f))
+                    return Refuse("inside out");
             }
         }
         return host == nullptr || m_cut.m_count == 0 || Uncrossed(*host) || Refuse("crossing");
@@ -2303,6 +2509,36 @@ void RemoveWhole(DynamicArray<int>* removeList, const CutEdg& A)
         if (A.pols[p] != nullptr && A.pols[p]->elemI != -1) removeList->Add(A.pols[p]->elemI, 64);
 }
 
+// Every host polygon of A onto the remove list whose shell (shellOf) lies in B (inB) or, with
+// inside false, does not.
+void RemoveShells(DynamicArray<int>* removeList, const CutEdg& A, const DynamicArray<int>& shellOf,
+                  const DynamicArray<char>& inB, bool inside)
+{
+    if (removeList == nullptr) return;
+    for (int p = 0; p < A.pols.Count() && p < shellOf.m_count; ++p) {
+        const int k = shellOf.m_array[p];
+        if (A.pols[p] != nullptr && A.pols[p]->elemI != -1 && k >= 0 && k < inB.m_count &&
+            (inB.m_array[k] != 0) == inside)
+            removeList->Add(A.pols[p]->elemI, 64);
+    }
+}
+
+// Whether A is of several shells (shellOf per polygon) and one lies in the closed B (inB per shell).
+bool ShellsInside(Polys& A, Polys& B, double tol, DynamicArray<int>& shellOf, DynamicArray<char>& inB)
+{
+    const int shells = ShellsOf(A, shellOf);
+    if (shells <= 1) return false;
+    inB.m_array = AddArrayItemToArray(inB.m_array, inB.m_count, inB.m_capacity, char(0), shells);
+    if (inB.m_count != shells) return false;
+    const BBtree<Pol> treeB(B.pols);
+    bool any = false;
+    for (int k = 0; k < shells; ++k) {
+        inB.m_array[k] = char(SampleInside(A, B, treeB, tol, nullptr, false, &shellOf, k) != 0);
+        any = any || inB.m_array[k];
+    }
+    return any;
+}
+
 // Box a within box b, widened by tol.
 bool BoxWithin(const BBox<double, false>& a, const BBox<double, false>& b, double tol)
 {
@@ -2488,6 +2724,12 @@ private:
     void Containment(CutEdg& A, int j, bool closed, bool shellInA);
     // Objects B does not meet that touch a met one within tol weld with the result.
     void MeetTouching();
+    bool Crossed() const
+    {
+        for (int k = 0; k < m_crossed.m_count; ++k)
+            if (m_crossed.m_array[k]) return true;
+        return false;
+    }
 
     CVolumes& m_v;
     Polys& m_out;
@@ -2502,6 +2744,7 @@ private:
     BoolRun m_run;
     BBox<double, false> m_boxB;
     int m_inside = 0;
+    bool m_hollow = false;  // a difference's B lies strictly inside an object: it makes a hollow
     // B of several shells: each shell the cuts do not reach is decided by a sample of its own (not
     // B as a whole by the first shell's sample): an intersection keeps it where it lies inside an
     // object, a union drops it there. A union changes B's polygons object by object, so its shells
@@ -2590,7 +2833,17 @@ void RtBoolean::Containment(CutEdg& A, int j, bool closed, bool shellInA)
             RemoveWhole(m_removeList, A);
     } else if (closed && (m_shells > 1 ? shellInA : SampleInside(m_cutB, A, tree, m_tol) != 0)) {
         ++m_inside;
-        if (m_mode == RTBOOL_INT) RemoveWhole(m_removeList, A);
+        // A's hollows that lie in B: a union or a difference fills them, an intersection keeps them.
+        DynamicArray<int> shellOf;
+        DynamicArray<char> inB;
+        const bool hollows = m_checkResult && m_shells <= 1 && ShellsInside(A, m_cutB, m_tol, shellOf, inB);
+        // A difference makes B a hollow only where A winds once about B's corners and none lies
+        // within tol of A's surface: a ray's parity alone may be wrong beside an edge.
+        m_hollow = m_mode == RTBOOL_SUB && m_checkResult && !TouchesSurface(m_cutB, A, tree, m_tol) &&
+                   WindsOnceAbout(A, m_cutB);
+        if (m_mode == RTBOOL_INT && hollows) RemoveShells(m_removeList, A, shellOf, inB, false);
+        else if (m_mode == RTBOOL_INT) RemoveWhole(m_removeList, A);
+        else if (hollows) RemoveShells(m_removeList, A, shellOf, inB, true);
     } else if (closed && m_shape.tree != nullptr && BoxWithin(tree.box, m_boxB, m_tol) &&
                SampleInside(A, *m_shape.copy, *m_shape.tree, m_tol) != 0) {
         if (m_mode == RTBOOL_ADD || m_mode == RTBOOL_SUB) RemoveWhole(m_removeList, A);
@@ -2672,6 +2925,11 @@ void RtBoolean::WriteB()
             m_out.AddPolysEqualPntsUV(m_cutB, kept);
         }
     } else if ((m_mode == RTBOOL_ADD && m_inside == 0) || (m_mode == RTBOOL_INT && m_inside > 0 && m_shells <= 1)) {
+        m_out.uvMaps.Unify(m_cutB.uvMaps, m_out.pols.Count());
+        m_out.AddPolysEqualPntsUV(m_cutB);
+    } else if (m_mode == RTBOOL_SUB && m_hollow && !Crossed() && ShellsOf(m_cutB, m_shellOf) == 1) {
+        // One shell strictly inside an object, crossing none: its faces turned inwards make a hollow.
+        m_cutB.FlipPolysUV();
         m_out.uvMaps.Unify(m_cutB.uvMaps, m_out.pols.Count());
         m_out.AddPolysEqualPntsUV(m_cutB);
     } else if (m_mode == RTBOOL_INT && m_shells > 1 && m_shellIn.m_count == m_shells) {

@@ -104,6 +104,10 @@ private:
     const char* m_refusalCheck = nullptr;
 
     bool AppendObject(CutEdg* obj, int step);
+    // The objects from first on, made of the groups of host faces elems (group g from start[g]):
+    // each closed group turned inwards that lies in another's solid joins it as its hollow.
+    void NestHollows(Elements& elements, bool readUV, const DynamicArray<int>& elems, const DynamicArray<int>& start,
+                     int first, DynamicArray<int>& pntMap);
     void DropVolumeFlags() { isVolume.m_count = 0; }
 };
 

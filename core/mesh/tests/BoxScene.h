@@ -2,8 +2,9 @@
 // Scenes of boxes combined step by step as the tools combine them, and what each should give: the
 // boxes (axis-aligned; those of the last step may be turned about z), their faces as quads or
 // triangles, and the expected volume from the cells of the boxes' arrangement under the rules of
-// the real-time boolean (an object the tool does not meet stays; a tool strictly inside subtracts
-// nothing; features within tol merge), with the volume the merging of faces within tol may move.
+// the real-time boolean (an object the tool does not meet stays; a tool of one box strictly inside
+// leaves a hollow, one of several subtracts nothing; features within tol merge), with the volume
+// the merging of faces within tol may move.
 
 #include <algorithm>
 #include <array>
@@ -782,7 +783,8 @@ inline SceneExpectation ExpectScene(const BoxScene& s, bool withSlack = true)
             if (turned) after = before + SceneBoxVolume(*turnedBox) - overlap(state, 0);
             for (size_t c = 0; c < n; ++c) state[c] = state[c] || tool[c];
         } else if (st.mode == RTBOOL_SUB && !st.swap) {
-            // A box strictly inside the solid (farther than tol from its surface) subtracts nothing.
+            // A box of several strictly inside the solid (farther than tol from its surface)
+            // subtracts nothing.
             std::vector<char> keep(st.boxes.size(), 0);
             for (size_t b = 0; b < st.boxes.size(); ++b) {
                 const SceneBox& box = s.boxes[size_t(st.boxes[b])];
@@ -798,8 +800,9 @@ inline SceneExpectation ExpectScene(const BoxScene& s, bool withSlack = true)
                 };
                 const bool in1 = inside(gIn), in2 = inside(gOut);
                 if (in1 != in2) e.ambiguous = true;
-                keep[b] = in1;
-                if (in1) e.plain = false;
+                // A tool of one box strictly inside leaves a hollow: the plain difference.
+                keep[b] = in1 && st.boxes.size() > 1;
+                if (keep[b]) e.plain = false;
             }
             if (turned) after = keep[0] ? before : before - overlap(state, 0);
             for (size_t b = 0; b < st.boxes.size(); ++b) {

@@ -86,9 +86,10 @@ TEST(BoxScene, VolumesKnownByHand)
         rows.push_back({name, s, v});
     };
     contain("inside add", {0.5, 0.5, 0.5}, {1.5, 1.5, 1.5}, RTBOOL_ADD, 8);
-    contain("inside sub keeps the object", {0.5, 0.5, 0.5}, {1.5, 1.5, 1.5}, RTBOOL_SUB, 8);
+    contain("inside sub leaves a hollow", {0.5, 0.5, 0.5}, {1.5, 1.5, 1.5}, RTBOOL_SUB, 7);
     contain("inside int", {0.5, 0.5, 0.5}, {1.5, 1.5, 1.5}, RTBOOL_INT, 1);
-    contain("inside 2 tol under the top, sub", {0.5, 0.5, 0.5}, {1.5, 1.5, 2 - 2 * kTol}, RTBOOL_SUB, 8);
+    contain("inside 2 tol under the top, sub", {0.5, 0.5, 0.5}, {1.5, 1.5, 2 - 2 * kTol}, RTBOOL_SUB,
+            8 - (1.5 - 2 * kTol));
     contain("inside tol/2 under the top, sub", {0.5, 0.5, 0.5}, {1.5, 1.5, 2 - 0.5 * kTol}, RTBOOL_SUB,
             8 - (1.5 - 0.5 * kTol));
     contain("inside on the top, sub", {0.5, 0.5, 0.5}, {1.5, 1.5, 2}, RTBOOL_SUB, 6.5);

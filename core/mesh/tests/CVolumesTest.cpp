@@ -99,6 +99,133 @@ TEST_F(CVolumesScene, ReadsOneObjectPerConnectedGroupOfFaces)
     EXPECT_TRUE(vol.IsObjVolume(2));
 }
 
+// A closed group turned inwards inside another's solid is a hollow of it: one object, so that a
+// point in the hollow lies outside. The nearest enclosing solid takes it (not the island lying in
+// it, nor a box beside); one turned inwards in no solid stays an object of its own.
+TEST(CVolumesHollows, AHollowJoinsTheSolidAroundIt)
+{
+    const auto inwards = [](std::vector<volume_test::Loop> faces) {
+        for (volume_test::Loop& l : faces) std::reverse(l.begin(), l.end());
+        return faces;
+    };
+    FakeElements host;
+    volume_test::AddHostFaces(host, volume_test::BoxFaces({1.25, 1.25, 1.25}, {1.75, 1.75, 1.75}));  // island
+    volume_test::AddHostFaces(host, inwards(volume_test::BoxFaces({1, 1, 1}, {2, 2, 2})));           // hollow
+    volume_test::AddHostFaces(host, volume_test::BoxFaces({6, 0, 0}, {7, 1, 1}));                    // beside
+    volume_test::AddHostFaces(host, volume_test::BoxFaces({0, 0, 0}, {4, 4, 4}));                    // solid
+    volume_test::AddHostFaces(host, inwards(volume_test::BoxFaces({10, 0, 0}, {11, 1, 1})));         // alone
+    CVolumes vol(host, true, false);
+    ASSERT_EQ(vol.Count(), 4);
+    ASSERT_EQ(vol.trees.Count(), 4);
+    const int counts[] = {6, 6, 12, 6};  // island, beside, solid with its hollow, alone
+    for (int j = 0; j < 4; ++j) {
+        EXPECT_EQ(vol.objs[j]->pols.Count(), counts[j]) << j;
+        EXPECT_TRUE(vol.IsObjVolume(j)) << j;
+        EXPECT_EQ(volume_test::MeshFault(*vol.objs[j]), "") << j;
+    }
+    EXPECT_EQ(vol.objs[2]->pnts.Count(), 16);
+    EXPECT_TRUE(vol.CalcPointInside(2, {0.5, 0.5, 0.5}, kTol));
+    EXPECT_TRUE(vol.CalcPointInside(2, {3, 3, 3}, kTol));
+    EXPECT_FALSE(vol.CalcPointInside(2, {1.1, 1.1, 1.1}, kTol));
+    EXPECT_FALSE(vol.CalcPointInside(2, {1.5, 1.5, 1.5}, kTol));
+    EXPECT_TRUE(vol.CalcPointInside(0, {1.5, 1.5, 1.5}, kTol));
+    // The solid's faces first, then its hollow's, each with its host element.
+    EXPECT_EQ(vol.objs[2]->pols[0]->elemI, 18);
+    std::vector<int> elems;
+    for (int p = 0; p < 12; ++p) elems.push_back(vol.objs[2]->pols[p]->elemI);
+    std::sort(elems.begin(), elems.end());
+    for (int p = 0; p < 6; ++p) {
+        EXPECT_EQ(elems[size_t(p)], 6 + p);
+        EXPECT_EQ(elems[size_t(6 + p)], 18 + p);
+    }
+}
+
+// One step on the cube [0, 4]^3 with the hollow [1, 3]^3 (volume 56): a tool holding the hollow
+// inside the cube, one holding the cube, one through its wall away from the hollow, one through the
+// wall holding the hollow, an island in the hollow. Hollows no cut reaches go where the tool fills
+// or removes them and stay where an intersection keeps them.
+TEST(CVolumesHollows, OneStepOnASolidWithAHollow)
+{
+    using volume_test::BoxFaces;
+    const volume_test::Solid holds = BoxFaces({0.5, 0.5, 0.5}, {3.5, 3.5, 3.5}),
+                             all = BoxFaces({-1, -1, -1}, {5, 5, 5}), wall = BoxFaces({3.5, -1, -1}, {5, 5, 5}),
+                             through = BoxFaces({0.5, 0.5, 0.5}, {5, 3.5, 3.5}),
+                             island = BoxFaces({1.5, 1.5, 1.5}, {2.5, 2.5, 2.5});
+    const struct {
+        const char* what;
+        const volume_test::Solid* b;
+        e_RTBOOL mode;
+        double volume;
+        int shells;
+    } rows[] = {
+        {"holds the hollow", &holds, RTBOOL_ADD, 64, 1},
+        {"holds the hollow", &holds, RTBOOL_SUB, 64 - 27, 2},
+        {"holds the hollow", &holds, RTBOOL_INT, 27 - 8, 2},
+        {"holds the cube", &all, RTBOOL_ADD, 216, 1},
+        {"holds the cube", &all, RTBOOL_SUB, 0, 0},
+        {"holds the cube", &all, RTBOOL_INT, 56, 2},
+        {"through the wall", &wall, RTBOOL_ADD, 64 + 54 - 8 - 8, 2},
+        {"through the wall", &wall, RTBOOL_SUB, 56 - 8, 2},
+        {"through the wall", &wall, RTBOOL_INT, 8, 1},
+        {"through the wall, holding the hollow", &through, RTBOOL_SUB, 56 - (31.5 - 8), 1},
+        {"through the wall, holding the hollow", &through, RTBOOL_INT, 31.5 - 8, 2},
+        {"an island", &island, RTBOOL_ADD, 57, 3},
+        {"an island", &island, RTBOOL_SUB, 56, 2},
+        {"an island", &island, RTBOOL_INT, 56, 2},
+    };
+    for (const auto& row : rows) {
+        volume_test::Case c;
+        c.name = "hollow";
+        c.existing = {BoxFaces({0, 0, 0}, {4, 4, 4})};
+        c.steps = {{BoxFaces({1, 1, 1}, {3, 3, 3}), RTBOOL_SUB}, {*row.b, row.mode}};
+        const volume_test::Outcome o = volume_test::RunCase(c);
+        const volume_test::SolidReport r = volume_test::CheckSolid(o.faces, c.tol);
+        const std::string what = std::string(row.what) + " " + RtBoolLabel(row.mode);
+        EXPECT_FALSE(o.refused) << what << ": " << o.refusal;
+        EXPECT_EQ(r.badEdges, 0) << what << r.Text();
+        EXPECT_EQ(r.negativeShells, 0) << what << r.Text();
+        EXPECT_EQ(r.shells, row.shells) << what << r.Text();
+        EXPECT_NEAR(r.volume, row.volume, 1e-9) << what << r.Text();
+    }
+}
+
+// A difference by a box strictly inside leaves a hollow; later steps meet it as part of the solid:
+// a union through the hollow and the wall out of the solid, then an intersection holding the
+// hollow whole. Each result closed, its volume by hand, the hollow a shell of its own.
+TEST(CVolumesHollows, StepsThroughAHollow)
+{
+    using volume_test::BoxFaces;
+    volume_test::Case c;
+    c.name = "hollow";
+    c.existing = {BoxFaces({0, 0, 0}, {4, 4, 4})};
+    const struct {
+        volume_test::Solid b;
+        e_RTBOOL mode;
+        double volume;
+        int shells;
+    } steps[] = {
+        {BoxFaces({1, 1, 1}, {3, 3, 3}), RTBOOL_SUB, 56, 2},
+        // 1 of it fills the hollow, 1 lies beyond the solid.
+        {BoxFaces({2, 1.5, 1.5}, {5, 2.5, 2.5}), RTBOOL_ADD, 58, 2},
+        // The cube to 3.5 less the hollow left in it, 8 - 1.
+        {BoxFaces({-1, -1, -1}, {3.5, 3.5, 3.5}), RTBOOL_INT, 42.875 - 7, 2},
+        // Through the solid's face at x 0 into the hollow: one shell.
+        {BoxFaces({-1, 1.2, 1.2}, {1.5, 1.4, 1.4}), RTBOOL_SUB, 42.875 - 7 - 0.04, 1},
+    };
+    for (const auto& st : steps) {
+        c.steps.push_back({st.b, st.mode});
+        const volume_test::Outcome o = volume_test::RunCase(c);
+        const volume_test::SolidReport r = volume_test::CheckSolid(o.faces, c.tol);
+        const std::string what = std::string(RtBoolLabel(st.mode)) + " " + std::to_string(c.steps.size());
+        EXPECT_FALSE(o.refused) << what << ": " << o.refusal;
+        EXPECT_EQ(r.badEdges, 0) << what << r.Text();
+        EXPECT_EQ(r.negativeShells, 0) << what << r.Text();
+        EXPECT_EQ(r.shells, st.shells) << what << r.Text();
+        EXPECT_EQ(r.hollows, st.shells - 1) << what << r.Text();
+        EXPECT_NEAR(r.volume, st.volume, 1e-9) << what << r.Text();
+    }
+}
+
 TEST_F(CVolumesScene, FlagsFollowEveryChangeOfTheObjects)
 {
     CVolumes vol(host, true, true);
@@ -348,7 +475,7 @@ TEST(CVolumesBoolean, CubeMinusHalfCubeAtACorner)
 
 // B inside, far away or set onto a face, and the modes that need no objects. B set onto the top
 // is cut along its foot only: the footprint leaves the top face, and both touching faces vanish. B
-// inside in an intersection gives B alone.
+// inside in an intersection gives B alone, in a difference B reversed.
 TEST(CVolumesBoolean, UncutNewGeometryByPlacement)
 {
     const auto inside = volume_test::BoxFaces({0.25, 0.25, 0.25}, {0.75, 0.75, 0.75});
@@ -361,7 +488,7 @@ TEST(CVolumesBoolean, UncutNewGeometryByPlacement)
         double volume;
     };
     const Row rows[] = {
-        {&inside, RTBOOL_ADD, 0, 0, 1}, {&inside, RTBOOL_INT, 6, 6, 0.125}, {&inside, RTBOOL_SUB, 0, 0, 1},
+        {&inside, RTBOOL_ADD, 0, 0, 1}, {&inside, RTBOOL_INT, 6, 6, 0.125}, {&inside, RTBOOL_SUB, 6, 0, 0.875},
         {&far, RTBOOL_ADD, 6, 0, 2},    {&far, RTBOOL_INT, 0, 0, 1},        {&onTop, RTBOOL_ADD, 6, 1, 1.125},
         {&far, RTBOOL_OFF, 6, 0, 2},    {&inside, RTBOOL_OFF, 6, 0, 1.125}, {&far, RTBOOL_CUT, 0, 0, 1},
     };
@@ -384,8 +511,8 @@ TEST(CVolumesBoolean, UncutNewGeometryByPlacement)
 
 // Containment without a surface crossing, decided on a sample off the other surface: a union keeps
 // the enclosing solid only, a difference by a tool enclosing the object removes the object, an
-// intersection gives the inner one alone. A tool strictly inside a difference adds nothing (its
-// faces are not added reversed as a hollow). An object the tool neither crosses nor touches stays,
+// intersection gives the inner one alone. A tool strictly inside a difference adds its faces
+// reversed: a hollow. An object the tool neither crosses nor touches stays,
 // 2 tol away too; an open object keeps the method's answer (the tool added in a union only).
 TEST(CVolumesBoolean, ContainmentWithoutACrossing)
 {
@@ -414,7 +541,7 @@ TEST(CVolumesBoolean, ContainmentWithoutACrossing)
     };
     const Row rows[] = {
         {"inside", &kCube, &inside, RTBOOL_ADD, 0, none, 1},
-        {"inside", &kCube, &inside, RTBOOL_SUB, 0, none, 1},
+        {"inside", &kCube, &inside, RTBOOL_SUB, 6, none, 0.875},
         {"inside", &kCube, &inside, RTBOOL_INT, 6, cube, 0.125},
         {"encloses", &kCube, &encloses, RTBOOL_ADD, 6, cube, 27},
         {"encloses", &kCube, &encloses, RTBOOL_SUB, 0, cube, 0},

@@ -1,7 +1,7 @@
 #pragma once
 // The invariants of a boolean's result beyond Check of VolumeFixtures.h: after welding within tol
 // every edge is used exactly twice, once each way, and every shell (faces joined through their
-// edges) encloses a positive volume; and the verdict on a result by kind of failure.
+// edges) encloses a positive volume or is a hollow of another; and the verdict on a result by kind of failure.
 
 #include <cmath>
 #include <cstdio>
@@ -19,9 +19,10 @@ struct SolidReport {
     Report base;
     int badEdges = 0;  // welded edges not used exactly once each way
     int shells = 0;
-    int negativeShells = 0;
-    double leastShell = 0;  // the smallest shell volume
-    double volume = 0;      // the shells' volumes summed, each about a point of its own
+    int negativeShells = 0;  // not counting hollows
+    int hollows = 0;         // negative shells the others wind once about
+    double leastShell = 0;   // the smallest shell volume
+    double volume = 0;       // the shells' volumes summed, each about a point of its own
     std::string Text() const
     {
         char b[160];
@@ -100,7 +101,22 @@ inline SolidReport CheckSolid(const std::vector<Loop>& loops, double tol, bool c
         const double size2 = d.Dot(d);
         const double far = std::fmax(std::fmax(std::fabs(s.at.x), std::fabs(s.at.y)), std::fabs(s.at.z));
         const double rounding = 64 * 2.220446049250313e-16 * (far + std::sqrt(size2)) * size2;
-        if (s.volume < -std::fmin(1e-12, rounding)) ++r.negativeShells;
+        if (s.volume < -std::fmin(1e-12, rounding)) {
+            // A hollow: the other shells wind once about a corner of it.
+            double sum = 0;
+            for (size_t f = 0; f < loops.size(); ++f) {
+                const Loop& l = loops[f];
+                if (l.size() < 3 || root(int(f)) == e.first) continue;
+                for (size_t k = 1; k + 1 < l.size(); ++k) {
+                    const V3 x = l[0] - s.at, y = l[k] - s.at, z = l[k + 1] - s.at;
+                    const double lx = std::sqrt(x.Dot(x)), ly = std::sqrt(y.Dot(y)), lz = std::sqrt(z.Dot(z));
+                    sum +=
+                        2 * std::atan2(x.Dot(y.Cross(z)), lx * ly * lz + x.Dot(y) * lz + y.Dot(z) * lx + z.Dot(x) * ly);
+                }
+            }
+            if (std::fabs(sum / (4 * 3.14159265358979323846) - 1) < 0.25) ++r.hollows;
+            else ++r.negativeShells;
+        }
         r.volume += s.volume;
         r.leastShell = first ? s.volume : std::fmin(r.leastShell, s.volume);
         first = false;

@@ -209,14 +209,20 @@ TEST_F(SphereToolTest, TheUvMapAndTheChosenSurfaceGoOnTheSpheresPolygons)
 TEST_F(SphereToolTest, EachBooleanButtonWithASelectedBox)
 {
     // The sphere inside the box, or about the middle of its bottom face (the box raised by 2).
+    // Inside, a difference leaves the box with a hollow: a second shell, turned inwards. Faces -1:
+    // not counted.
     struct Case {
         const char* what;
         int boolMode;
         double y, volume;
+        int shells, faces;
     } cases[] = {
-        {"SUB through the bottom", 2, 2, 64 - kSphere4 / 2}, {"INT", 3, 0, kSphere4},
-        {"INT through the bottom", 3, 2, kSphere4 / 2},      {"ADD", 1, 0, 64},
-        {"ADD through the bottom", 1, 2, 64 + kSphere4 / 2},
+        {"SUB", 2, 0, 60.073403610888725, 2, 6 + 128},
+        {"SUB through the bottom", 2, 2, 64 - kSphere4 / 2, 1, -1},
+        {"INT", 3, 0, kSphere4, 1, 128},
+        {"INT through the bottom", 3, 2, kSphere4 / 2, 1, -1},
+        {"ADD", 1, 0, 64, 1, 6},
+        {"ADD through the bottom", 1, 2, 64 + kSphere4 / 2, 1, -1},
     };
     for (const Case& c : cases) {
         m_host.polygons.Clear();
@@ -232,7 +238,10 @@ TEST_F(SphereToolTest, EachBooleanButtonWithASelectedBox)
         const auto loops = Loops(LwMeshBuilder::kFace);
         const MeshReport r = CheckMesh(FacesOf(loops));
         EXPECT_TRUE(r.Closed()) << c.what << " " << r.Text();
-        EXPECT_EQ(r.shells, 1) << c.what << " " << r.Text();
+        EXPECT_EQ(r.shells, c.shells) << c.what << " " << r.Text();
+        if (c.faces >= 0) {
+            EXPECT_EQ(r.faces, c.faces) << c.what;
+        }
         EXPECT_NEAR(r.volume, c.volume, 1e-9) << c.what << " " << r.Text();
     }
     // Nothing selected, nothing in the layer: the kind falls to off and every button hides.
