@@ -358,13 +358,12 @@ TEST(WrapPickRebind, PolygonPickSurvivesAFreshReadOfItsMesh)
     WrapPick w(PolPick<double>(1, -1, -1, GeomPick<double>::kNoT), m->Handle());
     ASSERT_NE(w.m_crc, 0u);
     ASSERT_TRUE(w.IsPol());
-    const GObj* before = w.SnapObjP();
-
     m->EditMeshM().ReadInputAgain();
     EXPECT_TRUE(w.IsValidSnap());
     EXPECT_TRUE(w.IsPol());
     ASSERT_NE(w.SnapObjP(), nullptr);
-    EXPECT_NE(w.SnapObjP(), before);
+    // The node's new snap object (the old one's address may be reused, so compare with the node's).
+    EXPECT_EQ(w.SnapObjP(), m->EditMeshM().SnapObjDefer().Obj());
     ASSERT_NE(w.PolP(), nullptr);
     EXPECT_EQ(w.PolP()->chain.m_count, 3);
 
