@@ -1,6 +1,6 @@
 // What the object panel tests compare of a template's dump (C4dPanelDump): its row lines with the
 // ids that the sections before a panel's own rows number masked, runs of them, the registered
-// paths, and the rows every object panel opens with.
+// paths, the rows every object panel opens with, and labels marked as a marking look-up shows them.
 #pragma once
 
 #include <string>
@@ -18,6 +18,15 @@ inline std::string Masked(const std::string& line) { return C4dMaskRowIds(line);
 // The dump's lines from the first one starting with head, masked, up to (not with) the first
 // registered path.
 inline Lines From(const Lines& dump, const std::string& head) { return C4dDumpRowsFrom(dump, head); }
+
+// The row lines, without the registered paths.
+inline Lines Rows(const Lines& dump)
+{
+    Lines out;
+    for (const std::string& l : dump)
+        if (l.rfind("path ", 0) != 0) out.push_back(l);
+    return out;
+}
 
 // The registered paths with their growth, in order.
 inline Lines Paths(const Lines& dump)
@@ -67,6 +76,25 @@ inline Lines SnappingOpening()
     out.push_back(R"(C4dGroupControl "Snapping"  flags=1,1 cond=0 id=G1 parent=802 ids=3)");
     out.insert(out.end(), kSnapLabels.begin(), kSnapLabels.end());
     return out;
+}
+
+// lines with every label and item between quotes or brackets marked "~", but those listed.
+inline Lines Marked(Lines lines, const std::vector<std::string>& unmarked)
+{
+    for (std::string& l : lines) {
+        const std::size_t a = l.find('"'), b = l.find('"', a + 1);
+        const std::string label = l.substr(a + 1, b - a - 1);
+        bool keep = false;
+        for (const std::string& u : unmarked) keep = keep || u == label;
+        if (!keep) l.insert(a + 1, "~");
+        const std::size_t items = l.find(" items=[");
+        if (items == std::string::npos || l.compare(items, 9, " items=[]") == 0) continue;
+        for (std::size_t at = items + 8; at < l.size() && l[at - 1] != ']';) {
+            l.insert(at, "~");
+            at = l.find_first_of("|]", at) + 1;
+        }
+    }
+    return lines;
 }
 
 }  // namespace panel_dump

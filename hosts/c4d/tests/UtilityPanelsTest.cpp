@@ -32,6 +32,7 @@
 #include "hosts/c4d/C4dValueControls.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
+#include "hosts/c4d/tests/PanelDumpLines.h"
 #include "standins/c4d/C4dDialogs.h"
 #include "standins/c4d/C4dToolScript.h"
 #include "testing/c4d/C4dPanelDump.h"
@@ -41,37 +42,7 @@ static_assert(AddToLibUtil::kShortKey == 0x41737ae689841b6dULL);
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-Lines Rows(const Lines& dump)
-{
-    Lines out;
-    for (const std::string& l : dump)
-        if (l.rfind("path ", 0) != 0) out.push_back(l);
-    return out;
-}
-
-Lines Paths(const Lines& dump)
-{
-    Lines out;
-    for (const std::string& l : dump)
-        if (l.rfind("path ", 0) == 0) out.push_back(l.substr(5));
-    return out;
-}
-
-// Row ids from the first own row on read "*" (the snapping section numbers those before it).
-std::string Masked(const std::string& line) { return C4dMaskRowIds(line); }
-
-Lines OwnRowsFrom(const Lines& dump, const std::string& head)
-{
-    Lines out;
-    bool in = false;
-    for (const std::string& l : Rows(dump)) {
-        in = in || l.rfind(head, 0) == 0;
-        if (in) out.push_back(Masked(l));
-    }
-    return out;
-}
+using namespace panel_dump;
 
 #define OPT "Opt(b6b7589b51233f08)"
 #define GLOBAL OPT "->Global(43b8e31dca93b818)"
@@ -149,25 +120,6 @@ const Lines kAddOwnPaths = {
     ADD " grow=1",
     ADD " grow=1",
 };
-
-// lines with every label and item between quotes or brackets marked "~", but those listed.
-Lines Marked(Lines lines, const std::vector<std::string>& unmarked)
-{
-    for (std::string& l : lines) {
-        const std::size_t a = l.find('"'), b = l.find('"', a + 1);
-        const std::string label = l.substr(a + 1, b - a - 1);
-        bool keep = false;
-        for (const std::string& u : unmarked) keep = keep || u == label;
-        if (!keep) l.insert(a + 1, "~");
-        const std::size_t items = l.find(" items=[");
-        if (items == std::string::npos || l.compare(items, 9, " items=[]") == 0) continue;
-        for (std::size_t at = items + 8; at < l.size() && l[at - 1] != ']';) {
-            l.insert(at, "~");
-            at = l.find_first_of("|]", at) + 1;
-        }
-    }
-    return lines;
-}
 
 class C4dUtilityPanels : public C4dPluginFixture {};
 
@@ -261,7 +213,7 @@ TEST_F(C4dUtilityPanels, TemplatesHoldTheirTablesRows)
     const Lines addDump = C4dPanelDump(*add);
     ASSERT_FALSE(addDump.empty());
     EXPECT_EQ(Masked(addDump[0]), R"(C4dGroupControl "Snapping"  flags=1,1 cond=0 id=G0 parent=802 ids=3)");
-    EXPECT_EQ(OwnRowsFrom(addDump, R"(C4dGroupControl "Lib Type")"), kAddOwnRows);
+    EXPECT_EQ(From(addDump, R"(C4dGroupControl "Lib Type")"), kAddOwnRows);
     // Nothing between the snapping group's rows and "Lib Type".
     const Lines rows = Rows(addDump);
     for (std::size_t i = 1; i < rows.size() && rows[i].rfind(R"(C4dGroupControl "Lib Type")", 0) != 0; ++i)
@@ -279,7 +231,7 @@ TEST_F(C4dUtilityPanels, EveryKeyTranslatedButTheEmptyLabelsAndTheTagNames)
     SetLabelLookupHook(previous);
     EXPECT_EQ(Rows(opt), Marked(kOptRows, {""}));
     EXPECT_EQ(Paths(opt), kOptPaths);
-    EXPECT_EQ(OwnRowsFrom(add, R"(C4dGroupControl "~Lib Type")"), Marked(kAddOwnRows, {"", "Lib"}));
+    EXPECT_EQ(From(add, R"(C4dGroupControl "~Lib Type")"), Marked(kAddOwnRows, {"", "Lib"}));
 }
 
 namespace {

@@ -4,7 +4,6 @@
 // behind the paths; one template per class.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "core/tools/HCellVerTestUtil.h"
 #include "hosts/c4d/C4dControl.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
+#include "hosts/c4d/tests/PanelDumpLines.h"
 #include "testing/c4d/C4dPanelDump.h"
 
 static_assert(JoinUtil::kShortKey == 0x20a45bac619fb1d4ULL);
@@ -44,37 +44,11 @@ static_assert(HCellVerTestUtil::kShortKey == 0xf3731c44d43fbc12ULL);
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-Lines Rows(const Lines& dump)
-{
-    Lines out;
-    for (const std::string& l : dump)
-        if (l.rfind("path ", 0) != 0) out.push_back(l);
-    return out;
-}
-
-Lines Paths(const Lines& dump)
-{
-    Lines out;
-    for (const std::string& l : dump)
-        if (l.rfind("path ", 0) == 0) out.push_back(l.substr(5));
-    return out;
-}
-
-// Row ids and row parents read "*" (the snapping section numbers the rows before them).
-std::string Masked(std::string line)
-{
-    for (const char* key : {" id=", " parent="}) {
-        const std::size_t at = line.find(key);
-        if (at == std::string::npos) continue;
-        const std::size_t from = at + std::strlen(key);
-        std::size_t to = from;
-        while (to < line.size() && line[to] >= '0' && line[to] <= '9') ++to;
-        if (to - from == 6 && line[from] == '4') line.replace(from, to - from, "*");
-    }
-    return line;
-}
+using panel_dump::Lines;
+using panel_dump::Marked;
+using panel_dump::Masked;
+using panel_dump::Paths;
+using panel_dump::Rows;
 
 // The rows after the snapping section (the top-level group G1 on), masked.
 Lines AfterSnapping(const Lines& dump)
@@ -99,25 +73,6 @@ Lines SnapLabels(const Lines& dump)
         out.push_back(l.substr(a + 1, b - a - 1));
     }
     return out;
-}
-
-// lines with every label and item marked "~", but the labels listed.
-Lines Marked(Lines lines, const std::vector<std::string>& unmarked)
-{
-    for (std::string& l : lines) {
-        const std::size_t a = l.find('"'), b = l.find('"', a + 1);
-        const std::string label = l.substr(a + 1, b - a - 1);
-        bool keep = false;
-        for (const std::string& u : unmarked) keep = keep || u == label;
-        if (!keep) l.insert(a + 1, "~");
-        const std::size_t items = l.find(" items=[");
-        if (items == std::string::npos || l.compare(items, 9, " items=[]") == 0) continue;
-        for (std::size_t at = items + 8; at < l.size() && l[at - 1] != ']';) {
-            l.insert(at, "~");
-            at = l.find_first_of("|]", at) + 1;
-        }
-    }
-    return lines;
 }
 
 #define OPT "Opt(b6b7589b51233f08)"
