@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,23 +14,12 @@
 #include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dPluginMain.h"
 #include "hosts/c4d/C4dScene.h"
+#include "hosts/c4d/bench/BenchBest.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
 #include "standins/c4d/C4dHost.h"
 #include "testing/host/TestSysIO.h"
 
 namespace {
-
-template <class F>
-double Fastest(F&& f, int runs)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
-}
 
 // The plug-in started in a temporary home with a document of n walls in a row, their caches
 // built, and a fresh wall focus; a top view over them.
@@ -127,14 +115,14 @@ double HoverTime(HoverScene& s, bool alone, int reps, int runs)
             double sum = 0;
             for (int i = 0; i < reps; ++i) {
                 s.PrepareMouse();
-                sum += Fastest([&] { s.MouseAlone(); }, 1);
+                sum += Best([&] { s.MouseAlone(); }, 1);
             }
             best = std::min(best, sum / reps);
         }
         s.scene->C4dViewportM().Unbind();
         return best;
     }
-    return Fastest(
+    return Best(
                [&] {
                    for (int i = 0; i < reps; ++i) s.Hover();
                },
