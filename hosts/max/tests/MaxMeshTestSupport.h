@@ -4,9 +4,25 @@
 #include "standins/max/MaxMesh.h"
 #include "standins/max/MaxMtl.h"
 
+#include <cmath>
 #include <initializer_list>
 
 namespace max_mesh_test {
+
+// The volume a mesh's triangles enclose (unsigned), from its float vertices in double.
+inline double VolumeOf(const Mesh& mesh)
+{
+    double v = 0;
+    for (int i = 0; i < mesh.getNumFaces(); ++i) {
+        const Face& f = mesh.face(i);
+        const Point3 &a = mesh.getVert(int(f.v[0])), &b = mesh.getVert(int(f.v[1])), &c = mesh.getVert(int(f.v[2]));
+        v += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+              double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+              double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) /
+             6;
+    }
+    return std::fabs(v);
+}
 
 // A mesh of n triangles over 3n vertices (vertex k at (k, k % 2, 0)); face i uses 3i .. 3i + 2,
 // all edges visible, material id = i.

@@ -16,6 +16,7 @@
 #include "core/tools/panel/ToolPanels.h"
 #include "hosts/max/MaxControlWindows.h"
 #include "hosts/max/MaxMouse.h"
+#include "hosts/max/tests/MaxMeshTestSupport.h"
 #include "hosts/max/tests/MaxObjCheck.h"
 #include "hosts/max/tests/MaxObjectSupport.h"
 #include "hosts/max/tests/MaxPanelDump.h"
@@ -24,6 +25,8 @@
 #include "standins/win32/Win32GdiStandIn.h"
 
 namespace {
+
+using max_mesh_test::VolumeOf;
 
 using Seen = std::vector<std::pair<int, int>>;  // message, flags
 
@@ -406,20 +409,6 @@ void Choose(MaxObject& obj, const std::string& path, int i)
     ASSERT_NE(row, nullptr) << path;
     ASSERT_NE(row->DialogWindow(), nullptr) << path;
     SendMessageW(row->DialogWindow(), WM_COMMAND, WPARAM(row->ItemId() + i), 0);
-}
-
-double VolumeOf(const Mesh& mesh)
-{
-    double v = 0;
-    for (int i = 0; i < mesh.getNumFaces(); ++i) {
-        const Face& f = mesh.face(i);
-        const Point3 &a = mesh.getVert(int(f.v[0])), &b = mesh.getVert(int(f.v[1])), &c = mesh.getVert(int(f.v[2]));
-        v += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
-              double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
-              double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) /
-             6;
-    }
-    return std::fabs(v);
 }
 
 // The wall set up on its creation rollouts (0.3 wide, "Center", 3D, 2.5 high), drawn from (0, 0)

@@ -14,11 +14,14 @@
 #include "core/objects/host/WallObj.h"
 #include "core/scene/Ucs.h"
 #include "core/tools/RectTool.h"
+#include "hosts/max/tests/MaxMeshTestSupport.h"
 #include "hosts/max/tests/MaxObjectSupport.h"
 #include "standins/max/MaxMouse.h"
 #include "standins/max/host/MaxHost.h"
 
 namespace {
+
+using max_mesh_test::VolumeOf;
 
 // A move utility whose clone table has one entry, as its first Modify would make it.
 struct OneEntryUtil : MoveUtil {
@@ -86,20 +89,6 @@ TEST_F(MaxWrapOpsTest, APlainMeshCollapsesIntoASelectedKaldoObj)
     EXPECT_EQ(made->GetNodeTM(0).row[3], Point3(2, 3, 4));
     ASSERT_EQ(GetCOREInterface()->GetSelNodeCount(), 1);
     EXPECT_EQ(GetCOREInterface()->GetSelNode(0), made);
-}
-
-double VolumeOf(const Mesh& mesh)
-{
-    double v = 0;
-    for (int i = 0; i < mesh.getNumFaces(); ++i) {
-        const Face& f = mesh.face(i);
-        const Point3 &a = mesh.getVert(int(f.v[0])), &b = mesh.getVert(int(f.v[1])), &c = mesh.getVert(int(f.v[2]));
-        v += (double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
-              double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
-              double(a.z) * (double(b.x) * c.y - double(b.y) * c.x)) /
-             6;
-    }
-    return std::fabs(v);
 }
 
 // A wall 6 long, 0.3 wide ("Center") and 2.5 high along x, drawn by its creation clicks in a top view
