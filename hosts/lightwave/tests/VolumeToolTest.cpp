@@ -134,6 +134,8 @@ TEST_F(VolumeTool, ColourTagFollowsTheModeAndTheIndex)
         const char* tag;
     };
     // rand() after srand(1234) is 479142414 with glibc; mod 13 = 10.
+    std::srand(1234);
+    ASSERT_EQ(std::rand(), 479142414);
     for (const Case& c : {Case{0, 5, "Brown"}, Case{0, -1, "<none>"}, Case{0, 99, "<none>"}, Case{1, 5, "Magen"}}) {
         LwHost host;
         host.MakeCurrent();
