@@ -35,6 +35,7 @@
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
 #include "hosts/c4d/tests/TableRecord.h"
+#include "testing/library/shapes/BoxShapes.h"
 
 namespace {
 
@@ -119,16 +120,8 @@ protected:
         std::filesystem::create_directories(dir);
         C4dElements elements;
         Shape3D s(elements, type);
-        const Vec3<double> c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
-                                   {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-        int at[8];
-        for (int k = 0; k < 8; ++k) at[k] = s.m_mesh.pnts.AddPoint(c[k], 8);
-        const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 4, 7, 3}, {1, 2, 6, 5}};
-        for (const auto& f : faces) {
-            DynamicArray<int> chain;
-            for (int k : f) chain.Add(at[k], 4);
-            if (!s.m_mesh.AddPol(chain, 6)) return false;
-        }
+        AddShapeBox(s, lo, hi);
+        if (s.m_mesh.pols.Count() != 6) return false;
         if (type == LIB_WINDOW)
             for (const Vec3<double>& p : {Vec3<double>(0, 0, 0), Vec3<double>(1, 0, 0), Vec3<double>(1, 1, 0),
                                           Vec3<double>(0, 1, 0), Vec3<double>(0, 0, 0)})
