@@ -94,8 +94,8 @@ TEST_F(C4dPluginFixture, TheElementsPreviewShowsItsBoxShape)
         ASSERT_TRUE(b.WritePng(out));
     }
 
-    // Faint grey outlines only: the root's, its box's and the view's coincide along the border
-    // (0x0FFFFFFF over black gives 14 a channel, 28 where two pass), and the view's own picture
+    // Faint grey outlines only, along the border where the one view's box meets the window's
+    // (0x0FFFFFFF over black gives 14 a channel, 28 where two pass); the view's own picture
     // reaches the window only as a textured quad.
     int grey14 = 0, grey28 = 0, other = 0;
     for (int y = 0; y < 120; ++y)
