@@ -161,7 +161,8 @@ TEST(C4dParamTable, FactsOfTheTable)
     // product object's); no 4-vector; the one item of 7 ids the add-to-library choice.
     std::map<int, int> counts, types;
     std::map<unsigned long long, int> perOwner;
-    int obsolete = 0, shared = 0, own = 0, end = 0, sharedEnd = 0, ownFirst = 1 << 30;
+    int obsolete = 0, shared = 0, own = 0, end = 0, sharedEnd = 0, ownFirst = 1 << 30, ownEnd = 0;
+    int appended = 0, appendedFirst = 1 << 30;
     for (const s_GenRecord& r : table) {
         ++counts[r.id_count];
         ++types[r.type];
@@ -172,10 +173,15 @@ TEST(C4dParamTable, FactsOfTheTable)
             ++shared;
             sharedEnd = std::max(sharedEnd, r.id + r.id_count);
             EXPECT_GE(r.id, 2000);
+        } else if (r.version == kAppendedParamVersion) {
+            // Added by the append mode after the table was first committed.
+            ++appended;
+            appendedFirst = std::min(appendedFirst, r.id);
         } else {
             ++own;
             EXPECT_EQ(r.version, 5.2507);
             ownFirst = std::min(ownFirst, r.id);
+            ownEnd = std::max(ownEnd, r.id + r.id_count);
         }
         if (r.type == 12) {
             EXPECT_EQ(r.path.rfind("Opt(", 0), 0u) << r.path;
@@ -195,6 +201,9 @@ TEST(C4dParamTable, FactsOfTheTable)
     for (int none : {11, 26, 32, 33, 34, 35}) EXPECT_EQ(types.count(none), 0u) << none;
     EXPECT_LE(sharedEnd, 4000);
     EXPECT_EQ(ownFirst, 4000);
+    if (appended > 0) {
+        EXPECT_GE(appendedFirst, ownEnd);
+    }
     EXPECT_EQ(int(perOwner.size()), 41);
 
     // The owner order: rising key modulo 256.
@@ -231,7 +240,8 @@ TEST(C4dParamTable, FactsOfTheTable)
     if (shared != 692 || sharedEnd != 2086)
         report += "shared: " + std::to_string(shared) + " items up to " + std::to_string(sharedEnd) +
                   ", listed 692 up to 2086\n";
-    if (own != 1163) report += "own: " + std::to_string(own) + " items, listed 1163\n";
+    if (own + appended != 1163)
+        report += "own: " + std::to_string(own) + " items and " + std::to_string(appended) + " appended, listed 1163\n";
     if (end != 5360) report += "largest end: " + std::to_string(end) + ", listed 5360\n";
     std::printf("differences from the listed table:\n%s", report.empty() ? "none\n" : report.c_str());
 }
