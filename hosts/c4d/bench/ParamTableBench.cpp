@@ -119,9 +119,15 @@ bool ParamTableBudgets()
         ParameterMap::SetGeneratedTable(before.records, before.count, before.first_fresh_id);
         return false;
     }
+    // The ids handed out, hashed: the same before and after a change of the map's insides.
+    unsigned long long hash = 1469598103934665603ull;
+    for (int id : ours) hash = (hash ^ unsigned(id)) * 1099511628211ull;
+    Obtain(one, ours);
+    for (int id : ours) hash = (hash ^ unsigned(id)) * 1099511628211ull;
+    std::printf("parameter table: ids of 1x and 10x the records hash %016llx\n", hash);
     const double tOurs = Best([&] { Obtain(one, ours); }, 10);
     const double tPlain = Best([&] { Plain(one, plain); }, 10);
-    const double tTen = Best([&] { Obtain(ten, ours); }, 3);
+    const double tTen = Best([&] { Obtain(ten, ours); }, 10);
     ParameterMap::ResetGlobalMaps();
     ParameterMap::SetGeneratedTable(before.records, before.count, before.first_fresh_id);
     const double ratio = tOurs / tPlain, grow = tTen / tOurs;
