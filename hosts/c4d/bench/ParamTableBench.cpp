@@ -33,6 +33,9 @@ Requests MakeRequests(int times)
             r.records.push_back(rec);
         }
     r.records.push_back(g_parameter_item_map[n]);
+    // The requests' paths made in order, their texts in one run of the heap.
+    r.paths.reserve(r.records.size());
+    r.live.reserve(r.records.size());
     for (int i = 0; i + 1 < int(r.records.size()); ++i) {
         if (r.records[std::size_t(i)].obsolete) continue;
         r.live.push_back(i);
