@@ -325,6 +325,7 @@ const s_ParameterMapRecord g_parameter_item_map[] = {
     {0x9fbe7208e5b44f25ull, 2048, 1, 1, 0, false, 5.2036, "Opt(b6b7589b51233f08)->SnapData(42620945e1f9e88c)->Rul(17d0ca2cda205bee)"},
     {0x9fbe7208e5b44f25ull, 2049, 1, 2, 0, false, 5.2036, "Opt(b6b7589b51233f08)->SnapData(42620945e1f9e88c)->RulDiv(df95f7aa8d070204)"},
     {0x9fbe7208e5b44f25ull, 4163, 1, 1, 0, false, 5.2507, "G_C4dChoiceTool(9fbe7208e5b44f25)->Editing(17d0ca2cda205bee)"},
+    {0x9fbe7208e5b44f25ull, 5334, 1, 2, 0, false, 5.51, "AutoParentOpt(60d3f20fce943fab)->Mode(bddab4ec934467d9)"},
     {0x486a9a4767c48227ull, 4164, 4, 2, 0, false, 5.2507, "WinDoorObj(486a9a4767c48227)->Data(f8c02e4255c43df4)->DrillMode(a74451f17e7e9a4d)"},
     {0x486a9a4767c48227ull, 4168, 1, 5, 0, false, 5.2507, "WinDoorObj(486a9a4767c48227)->Data(f8c02e4255c43df4)->DrillDepth(c192119123276a27)"},
     {0x486a9a4767c48227ull, 4169, 4, 2, 0, false, 5.2507, "WinDoorObj(486a9a4767c48227)->Data(f8c02e4255c43df4)->View0(c61d0d1908407adf)"},

@@ -27,6 +27,7 @@
 
 #include "core/cell/values/IntCell.h"
 #include "core/gx/panel/ObjPanelSwitchCase.h"
+#include "core/objects/host/BoxObj.h"
 #include "hosts/c4d/C4dChoiceTool.h"
 #include "hosts/c4d/C4dEditPanel.h"
 #include "hosts/c4d/C4dNumPanel.h"
@@ -35,6 +36,7 @@
 #include "hosts/c4d/C4dParamTableCheck.h"
 #include "hosts/c4d/C4dPluginDesc.h"
 #include "hosts/c4d/C4dPluginMain.h"
+#include "hosts/c4d/C4dScene.h"
 #include "hosts/c4d/C4dUtilObj.h"
 #include "hosts/c4d/C4dWrap.h"
 #include "standins/c4d/C4dDescription.h"
@@ -93,8 +95,11 @@ std::vector<unsigned long long> MakeEveryPanel(C4dHost& host)
         if (dialog) DeleteHostObj(dialog);
         doc->SetAction(0);
     }
-    // The main tool, made active with its dialog laid out.
+    // The main tool, made active with its dialog laid out, the focus on a boolean object so that
+    // its auto-parent choice finds its option cell (the kind most objects are).
     if (ToolData* tool = host.ToolOf(C4dChoiceTool::kId)) {
+        C4dScene* scene = C4dScene::ActiveSceneM();
+        if (scene) scene->ReAllocFocus(BoxObj::kShortKey);
         doc->SetAction(C4dChoiceTool::kId);
         SubDialog* dialog = tool->AllocSubDialog(nullptr);
         G_C4dChoiceTool* state = C4dChoiceTool::s_state.Obj();
@@ -105,6 +110,7 @@ std::vector<unsigned long long> MakeEveryPanel(C4dHost& host)
             }
         if (dialog) DeleteHostObj(dialog);
         doc->SetAction(0);
+        if (scene) scene->ResetFocus();
     }
     return owners;
 }
@@ -129,9 +135,9 @@ std::vector<s_MadeParam> ReadMaps(const std::vector<unsigned long long>& owners)
     return made;
 }
 
-// With the committed table installed: the items the panels asked for that the table lacks (Gx
-// previews left out), one line each.
-std::vector<std::string> FreshItems(const std::vector<unsigned long long>& owners)
+// With the committed table installed: the items the panels asked for that the table lacks (ids
+// from end up; Gx previews left out), one line each.
+std::vector<std::string> FreshItems(const std::vector<unsigned long long>& owners, int32_t end)
 {
     std::vector<std::string> fresh;
     for (unsigned long long owner : owners) {
@@ -139,7 +145,7 @@ std::vector<std::string> FreshItems(const std::vector<unsigned long long>& owner
         for (int i = 0; map && i < map->Items().Count(); ++i) {
             const ParameterMapItem* item = map->Items()[i];
             if (!item || !item->m_handed_out || item->Type() == kGxPreviewType) continue;
-            if (item->KaldoVersion() == kAppendedParamVersion && !item->IsObsolete())
+            if (item->Id() >= end && !item->IsObsolete())
                 fresh.push_back("fresh id " + std::to_string(item->Id()) + " for " +
                                 std::string(item->Path().m_text.Text() ? item->Path().m_text.Text() : ""));
         }
@@ -208,7 +214,7 @@ int main(int argc, char** argv)
         ParameterMap::ResetGlobalMaps();
         ParameterMap::ImportFromCpp();
         const int32_t maxId = ParameterMap::m_max_id;
-        const std::vector<std::string> fresh = FreshItems(MakeEveryPanel(host));
+        const std::vector<std::string> fresh = FreshItems(MakeEveryPanel(host), end);
         PluginEnd();
         host.End();
         for (const std::string& f : fresh) std::fprintf(stderr, "parammap_gen: %s\n", f.c_str());

@@ -239,6 +239,7 @@ void ParameterMap::SetOwnerSKey(unsigned long long owner)
 Container<ParameterMapItem>& ParameterMap::ItemsM()
 {
     static Container<ParameterMapItem> s_none;  // only when the tag is missing, which a map never is
+    Materialize();
     Tag* tag = TagValueAt(kItems);
     ParameterMapItemContCell* c = tag ? dynamic_cast<ParameterMapItemContCell*>(tag->Value()) : nullptr;
     return c ? c->ItemsM() : s_none;
@@ -246,6 +247,7 @@ Container<ParameterMapItem>& ParameterMap::ItemsM()
 
 const Container<ParameterMapItem>* ParameterMap::ItemsP() const
 {
+    Materialize();
     Tag* tag = TagValueAt(kItems);
     const ParameterMapItemContCell* c = tag ? dynamic_cast<const ParameterMapItemContCell*>(tag->Value()) : nullptr;
     return c ? &c->Items() : nullptr;
@@ -256,6 +258,68 @@ const Container<ParameterMapItem>& ParameterMap::Items() const
     static const Container<ParameterMapItem> s_none;
     const Container<ParameterMapItem>* items = ItemsP();
     return items ? *items : s_none;
+}
+
+void ParameterMap::AddRecord(const s_ParameterMapRecord& record, int more)
+{
+    if (more > 0) m_pending.reserve(m_pending.size() + 1 + std::size_t(more));
+    const char* text = record.tag_path != nullptr ? record.tag_path : "";
+    m_pending.push_back(
+        {KeyHash(text, record.id_count, record.type, record.table_count), &record, int(m_pending.size()), false});
+    m_pending_sorted = false;
+}
+
+void ParameterMap::Materialize() const
+{
+    if (m_pending.empty()) return;
+    std::vector<PendingEntry> pending;
+    pending.swap(m_pending);
+    m_pending_sorted = false;
+    // Back into record order.
+    std::sort(pending.begin(), pending.end(),
+              [](const PendingEntry& a, const PendingEntry& b) { return a.pos < b.pos; });
+    ParameterMap* self = const_cast<ParameterMap*>(this);
+    for (const PendingEntry& e : pending) {
+        const s_ParameterMapRecord& r = *e.record;
+        ParameterMapItem* item = new (std::nothrow) ParameterMapItem();
+        if (item == nullptr) continue;
+        item->SetId(r.id);
+        item->SetIdCount(r.id_count);
+        item->SetType(r.type);
+        item->SetTableCount(r.table_count);
+        item->SetObsolete(r.obsolete);
+        item->SetKaldoVersion(r.version);
+        TagPath path;
+        path.m_text.SetString(r.tag_path != nullptr ? r.tag_path : "");
+        item->SetPath(path);
+        item->m_handed_out = e.handed_out;
+        self->Append(item, kGrow);
+    }
+}
+
+int ParameterMap::ObtainRecordId(int idCount, int type, int tableCount, const TagPath& path)
+{
+    if (m_pending.empty()) return -1;
+    if (!m_pending_sorted) {
+        std::sort(m_pending.begin(), m_pending.end(), [](const PendingEntry& a, const PendingEntry& b) {
+            return a.hash != b.hash ? a.hash < b.hash : a.pos < b.pos;
+        });
+        m_pending_sorted = true;
+    }
+    const char* text = path.m_text.Text() ? path.m_text.Text() : "";
+    const uint64_t hash = KeyHash(text, idCount, type, tableCount);
+    auto at = std::lower_bound(m_pending.begin(), m_pending.end(), hash,
+                               [](const PendingEntry& e, uint64_t h) { return e.hash < h; });
+    // Entries of one hash stand in record order: the first live match is the items' first.
+    for (; at != m_pending.end() && at->hash == hash; ++at) {
+        const s_ParameterMapRecord& r = *at->record;
+        if (r.obsolete || r.id_count != idCount || r.type != type || r.table_count != tableCount ||
+            std::strcmp(r.tag_path != nullptr ? r.tag_path : "", text) != 0)
+            continue;
+        at->handed_out = true;
+        return r.id;
+    }
+    return -1;
 }
 
 bool ParameterMap::KeyIndexValid(const Container<ParameterMapItem>& items) const
@@ -364,10 +428,26 @@ bool& IsImportedM()
     return is_imported;
 }
 
+// The map found last: a panel asks for all its ids under one owner. Forgotten whenever a map is
+// put in or the table is emptied (a put-in may replace and delete a map).
+struct LastMap {
+    unsigned long long owner = 0;
+    ParameterMap* map = nullptr;
+};
+LastMap& LastMapM()
+{
+    static LastMap s_last;
+    return s_last;
+}
+
 ParameterMap* FindMap(unsigned long long owner)
 {
+    LastMap& last = LastMapM();
+    if (last.map != nullptr && last.owner == owner) return last.map;
     MapTable::PairKV* entry = GlobalParameterMapsM().FindP(MapKey(owner));
-    return entry ? &entry->second : nullptr;
+    ParameterMap* map = entry ? &entry->second : nullptr;
+    if (map != nullptr) last = {owner, map};
+    return map;
 }
 
 // A new map for owner in the table; an earlier map of the owner is replaced and deleted.
@@ -375,6 +455,7 @@ ParameterMap* AddMap(unsigned long long owner)
 {
     MapTable::PairKV* entry = new (std::nothrow) MapTable::PairKV{MapKey(owner), {}};
     if (entry == nullptr) return nullptr;
+    LastMapM() = {};
     entry->second.SetOwnerSKey(owner);
     if (!GlobalParameterMapsM().Move(entry, 1)) {
         delete entry;
@@ -405,6 +486,7 @@ ParameterMap::GeneratedTable ParameterMap::SetGeneratedTable(const s_ParameterMa
 void ParameterMap::ResetGlobalMaps()
 {
     ItemsChanged();
+    LastMapM() = {};
     GlobalParameterMapsM().AllocNull(64);
     IsImportedM() = false;
     GlobalIdGeneratorM() = 0;
@@ -423,23 +505,25 @@ bool ParameterMap::ImportFromCpp()
     if (imported) return true;
     imported = true;
     const GeneratedTable& table = GeneratedTableM();
+    ParameterMap* map = nullptr;
+    unsigned long long owner = 0;
     for (int i = 0; i < table.count; ++i) {
         const s_ParameterMapRecord& r = table.records[i];
-        // Move makes the owner's map on its first record and adds to it afterwards, so records
-        // of an owner that do not stand together are kept too (a new map for each run of records
-        // would replace the earlier one with its items).
-        ParameterMapItem* item = new (std::nothrow) ParameterMapItem();
-        if (item == nullptr) continue;
-        item->SetId(r.id);
-        item->SetIdCount(r.id_count);
-        item->SetType(r.type);
-        item->SetTableCount(r.table_count);
-        item->SetObsolete(r.obsolete);
-        item->SetKaldoVersion(r.version);
-        TagPath path;
-        path.m_text.SetString(r.tag_path != nullptr ? r.tag_path : "");
-        item->SetPath(path);
-        Move(r.owner, item, kGrow);
+        // The owner's map is made on its first record and added to afterwards, so records of an
+        // owner that do not stand together are kept too (a new map for each run of records would
+        // replace the earlier one with its items). The records become items on first use.
+        if (map == nullptr || owner != r.owner) {
+            owner = r.owner;
+            map = FindMap(owner);
+            if (map == nullptr) map = AddMap(owner);
+        }
+        if (map != nullptr) {
+            // The rest of the owner's run, so that its records are held in one block.
+            int more = 0;
+            if (map->m_pending.empty())
+                while (i + 1 + more < table.count && table.records[i + 1 + more].owner == owner) ++more;
+            map->AddRecord(r, more);
+        }
         RaiseMaxId(r.id, r.id_count);
     }
     // Run-time ids start past every range of the table.
@@ -464,7 +548,10 @@ SSlave<ParameterMap> ParameterMap::FindParameterMap(unsigned long long owner)
 {
     ImportFromCpp();
     SSlave<ParameterMap> found;
-    found = FindMap(owner);
+    ParameterMap* map = FindMap(owner);
+    // A map handed out is whole: its cell and its tags hold every item.
+    if (map != nullptr) map->Materialize();
+    found = map;
     return found;
 }
 
@@ -484,6 +571,12 @@ void ParameterMap::Move(unsigned long long owner, ParameterMapItem* item, int gr
 int ParameterMap::ObtainId(unsigned long long owner, int idCount, const ec_ParamMapItemType& type, int tableCount,
                            const TagPath& path)
 {
+    ImportFromCpp();
+    // A table record not yet made an item answers without making one.
+    if (ParameterMap* map = FindMap(owner)) {
+        const int id = map->ObtainRecordId(idCount, type.Int(), tableCount, path);
+        if (id >= 0) return id;
+    }
     SSlave<ParameterMapItem> known = FindParameterMapItem(owner, idCount, type, tableCount, path);
     if (ParameterMapItem* item = known.Obj()) {
         item->m_handed_out = true;

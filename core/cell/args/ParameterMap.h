@@ -172,7 +172,18 @@ public:
     // Growth step of the item containers.
     static constexpr int kGrow = 64;
 
+    // Hands a record of the generated table over to the map; it becomes an item when the map's
+    // items are first asked for (the import makes no cells for the records of owners no panel
+    // reads).
+    // more: how many further records of the owner are about to come (room is made for them).
+    void AddRecord(const s_ParameterMapRecord& record, int more = 0);
+    // The id of the live table record of the parameter, set handed out; -1 when the map has no
+    // records waiting or none matches.
+    int ObtainRecordId(int idCount, int type, int tableCount, const TagPath& path);
+
 private:
+    // The records waiting made items, in their order, each with its handed-out flag.
+    void Materialize() const;
     // The first live item of the parameter, in item order.
     ParameterMapItem* FindLive(int idCount, int type, int tableCount, const TagPath& path) const;
     const Container<ParameterMapItem>* ItemsP() const;
@@ -191,6 +202,16 @@ private:
         int id_count, type, table_count;  // as when indexed: their setters outdate the index
     };
     mutable std::vector<KeyIndexEntry> m_key_index;
+    // Records not yet made items, each with its key hash and handed-out flag; sorted by hash (then
+    // record order) before the first look-up.
+    struct PendingEntry {
+        uint64_t hash;
+        const s_ParameterMapRecord* record;
+        int pos;
+        bool handed_out;
+    };
+    mutable std::vector<PendingEntry> m_pending;
+    mutable bool m_pending_sorted = false;
     mutable uint64_t m_key_index_epoch = 0;
     mutable int m_key_index_count = -1;
 };

@@ -315,3 +315,21 @@ TEST_F(ParameterMapTest, LookUpsFollowChangesOfTheItems)
     EXPECT_EQ(Obtain(kBox, 3, 5, kSizeZ), fresh + 1);
     EXPECT_EQ(Obtain(kBox, 1, 5, kSizeZ), fresh);
 }
+
+// A table parameter asked for before anything reads the owner's items keeps its handed-out mark
+// when the items are read, and the map then holds every record in table order.
+TEST_F(ParameterMapTest, RecordsAskedForFirstStayHandedOut)
+{
+    EXPECT_EQ(Obtain(kArcsec, 3, 10, kToolRay), 2056);
+    SSlave<ParameterMapItem> ray =
+        ParameterMap::FindParameterMapItem(kArcsec, 3, ec_ParamMapItemType(10), 0, PathOf(kToolRay));
+    ASSERT_TRUE(ray);
+    EXPECT_TRUE(ray->m_handed_out);
+    EXPECT_EQ(ray->Id(), 2056);
+    EXPECT_EQ(ray->KaldoVersion(), 5.2036);
+    SSlave<ParameterMap> map = ParameterMap::FindParameterMap(kArcsec);
+    ASSERT_TRUE(map);
+    map->MarkAllUnusedAsObsolete();
+    EXPECT_FALSE(ray->IsObsolete());
+    EXPECT_EQ(Obtain(kArcsec, 3, 10, kToolRay), 2056);
+}

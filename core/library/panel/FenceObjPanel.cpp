@@ -1,6 +1,6 @@
 // The fence's panel description: the snap rows, the fence and column sections (each switched by
 // its "Enabled" row), the chain rows (3ds Max and Cinema 4D), the last-segment and terrain
-// switches; and the fence's records of the generated parameter table.
+// switches.
 #include "core/cell/values/ParamCell.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/gx/panel/PanelRows.h"
@@ -46,10 +46,6 @@ void AddSection(ObjPanel& panel, const char* group, void (*height)(TagPath&), vo
     panel.AddLibViewControl(browser, TagNameLabel(browser), EnabledIf<BoolCell, Enabled, &IsOn>());
 }
 
-constexpr double kVersion = 5.2036;
-// Item types: a switch, a length, a library view (its four ids).
-constexpr int kBool = 1, kDistance = 5, kView = 2;
-
 }  // namespace
 
 void AddFenceObjRows(ObjPanel& panel)
@@ -67,20 +63,3 @@ void AddFenceObjRows(ObjPanel& panel)
     panel.AddBoolControl(AddRowPath(panel, &LastSegPath), RowLabel("Last Segment"), always);
     panel.AddBoolControl(AddRowPath(panel, &TerrainPath), RowLabel("Project to terrain"), always);
 }
-
-const s_ParameterMapRecord kFenceObjParamRecords[kFenceObjParamRecordCount] = {
-    {FenceObj::kShortKey, 2037, 1, kBool, 0, false, kVersion,
-     "FenceObj(3d8f45c36a4d401b)->Data(9345e1f531eca9d6)->EnabledFen(17d0ca2cda205bee)"},
-    {FenceObj::kShortKey, 2038, 1, kDistance, 0, false, kVersion,
-     "FenceObj(3d8f45c36a4d401b)->Data(9345e1f531eca9d6)->HeightFen(c192119123276a27)"},
-    {FenceObj::kShortKey, 2040, 4, kView, 0, false, kVersion,
-     "FenceObj(3d8f45c36a4d401b)->Data(9345e1f531eca9d6)->FenView(9f7d0e96324b3c38)"},
-    {FenceObj::kShortKey, 2044, 1, kBool, 0, false, kVersion,
-     "FenceObj(3d8f45c36a4d401b)->Data(9345e1f531eca9d6)->EnabledCol(17d0ca2cda205bee)"},
-    {FenceObj::kShortKey, 2045, 1, kDistance, 0, false, kVersion,
-     "FenceObj(3d8f45c36a4d401b)->Data(9345e1f531eca9d6)->HeightCol(c192119123276a27)"},
-    {FenceObj::kShortKey, 2047, 4, kView, 0, false, kVersion,
-     "FenceObj(3d8f45c36a4d401b)->Data(9345e1f531eca9d6)->ColView(9f7d0e96324b3c38)"},
-    {FenceObj::kShortKey, 2062, 1, kBool, 0, false, kVersion, "FenceObj(3d8f45c36a4d401b)->LastSeg(17d0ca2cda205bee)"},
-    {FenceObj::kShortKey, 2063, 1, kBool, 0, false, kVersion, "FenceObj(3d8f45c36a4d401b)->Terrain(17d0ca2cda205bee)"},
-};

@@ -4,7 +4,6 @@
 // keys this module has no row for go on to the hook the install replaced.
 #pragma once
 
-#include "core/cell/args/ParameterMap.h"
 #include "core/gx/panel/ObjPanel.h"
 #include "core/scene/Choice.h"
 #include "core/scene/panel/PanelTable.h"
@@ -31,12 +30,6 @@ void AddElementObjRows(ObjPanel& panel);
 // left-right, slope and ridge groups (a preview, then per page its "Enabled" and browser), the
 // connectors, the settings.
 void AddShinglesObjRows(ObjPanel& panel);
-
-// The fence's records of the generated parameter table, in its rows' order: "EnabledFen" 2037,
-// "HeightFen" 2038, "FenView" 2040 (four ids), "EnabledCol" 2044, "HeightCol" 2045, "ColView" 2047
-// (four ids), "LastSeg" 2062, "Terrain" 2063.
-inline constexpr int kFenceObjParamRecordCount = 8;
-extern const s_ParameterMapRecord kFenceObjParamRecords[kFenceObjParamRecordCount];
 
 // Installs the module's descriptions as Choice's num panel hook, chaining the previous hook.
 // While installed, a second install changes nothing. Called once at start-up by the host

@@ -1,6 +1,5 @@
 // The floor's panel description: the automatic-parent section, then the floor options (mode,
-// reduce, count, offset, 2D or 3D, thickness while 3D); and its records of the generated parameter
-// table.
+// reduce, count, offset, 2D or 3D, thickness while 3D).
 #include "core/cell/values/EnumCells.h"
 #include "core/cell/values/IntCell.h"
 #include "core/cell/values/ParamCell.h"
@@ -31,9 +30,6 @@ void OffsetPath(TagPath& p) { FloorItem<DistCell>::Path(p, "Offset"); }
 void Mode2D3DPath(TagPath& p) { FloorItem<IntCell>::Path(p, "Mode2D3D"); }
 void ThicknessPath(TagPath& p) { FloorItem<DistCell>::Path(p, "Thickness"); }
 
-constexpr double kFirstVersion = 5.2036;
-constexpr double kLaterVersion = 5.2507;
-
 }  // namespace
 
 void AddFloorObjRows(ObjPanel& panel)
@@ -57,22 +53,3 @@ void AddFloorObjRows(ObjPanel& panel)
     panel.AddDblControl(AddRowPath(panel, &ThicknessPath), e_UnitType_Distance, length, RowLabel("Thickness"),
                         EnabledIf<IntCell, &Mode2D3DPath, &IntEquals<IntCell, 1>>());
 }
-
-const s_ParameterMapRecord kFloorObjParamRecords[kFloorObjParamRecordCount] = {
-    {FloorObj::kShortKey, 2005, 3, 2, 0, false, kFirstVersion,
-     "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)->Mode(ac21933b443f24e3)"},
-    {FloorObj::kShortKey, 2008, 1, 1, 0, false, kFirstVersion,
-     "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)->Reduce(df95f7aa8d070204)"},
-    {FloorObj::kShortKey, 2009, 1, 2, 0, false, kFirstVersion,
-     "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)->Count(df95f7aa8d070204)"},
-    {FloorObj::kShortKey, 2010, 1, 5, 0, false, kFirstVersion,
-     "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)->Offset(c192119123276a27)"},
-    {FloorObj::kShortKey, 2011, 3, 2, 0, false, kFirstVersion,
-     "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)->Mode2D3D(df95f7aa8d070204)"},
-    {FloorObj::kShortKey, 2014, 1, 5, 0, false, kFirstVersion,
-     "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)->Thickness(c192119123276a27)"},
-    {FloorObj::kShortKey, 4169, 1, 2, 0, false, kLaterVersion,
-     "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)->ShowDim(df95f7aa8d070204)"},
-    {FloorObj::kShortKey, 4170, 1, 5, 0, false, kLaterVersion,
-     "FloorObj(272215b8bb8cfe5c)->FreezeErr(c192119123276a27)"},
-};

@@ -33,6 +33,9 @@ Requests MakeRequests(int times)
             r.records.push_back(rec);
         }
     r.records.push_back(g_parameter_item_map[n]);
+    // The requests' paths made in order, their texts in one run of the heap.
+    r.paths.reserve(r.records.size());
+    r.live.reserve(r.records.size());
     for (int i = 0; i + 1 < int(r.records.size()); ++i) {
         if (r.records[std::size_t(i)].obsolete) continue;
         r.live.push_back(i);
@@ -119,9 +122,15 @@ bool ParamTableBudgets()
         ParameterMap::SetGeneratedTable(before.records, before.count, before.first_fresh_id);
         return false;
     }
+    // The ids handed out, hashed: the same before and after a change of the map's insides.
+    unsigned long long hash = 1469598103934665603ull;
+    for (int id : ours) hash = (hash ^ unsigned(id)) * 1099511628211ull;
+    Obtain(one, ours);
+    for (int id : ours) hash = (hash ^ unsigned(id)) * 1099511628211ull;
+    std::printf("parameter table: ids of 1x and 10x the records hash %016llx\n", hash);
     const double tOurs = Best([&] { Obtain(one, ours); }, 10);
     const double tPlain = Best([&] { Plain(one, plain); }, 10);
-    const double tTen = Best([&] { Obtain(ten, ours); }, 3);
+    const double tTen = Best([&] { Obtain(ten, ours); }, 10);
     ParameterMap::ResetGlobalMaps();
     ParameterMap::SetGeneratedTable(before.records, before.count, before.first_fresh_id);
     const double ratio = tOurs / tPlain, grow = tTen / tOurs;

@@ -22,6 +22,10 @@
 //                       the main tool; the one object made named NAME
 //   param LABEL VALUE   the attribute manager: the active object's row labelled LABEL set by the
 //                       user (a real with a ".", else an integer)
+//   select NAME         the top-level object NAME made the only active object
+//   values              every plug-in object's panel and the options utility's panel written into
+//                       a container: one line each, every parameter id of the build's table with
+//                       its value ("values NAME: id=value ...", the options' line "values options:")
 // c4dsession [--home DIR] [--plugins DIR] STEP...; exit 1 when a step fails or is unknown.
 #include <algorithm>
 #include <cstdio>
@@ -37,10 +41,14 @@
 #include "core/options/Opt.h"
 #include "core/scene/CleanupCmd.h"
 #include "core/scene/GObj.h"
+#include "core/tools/KaldoOptUtil.h"
 #include "hosts/c4d/C4dChoiceTool.h"
+#include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/C4dPluginClasses.h"
+#include "hosts/c4d/C4dPluginDesc.h"
 #include "hosts/c4d/C4dPluginMain.h"
 #include "hosts/c4d/C4dScene.h"
+#include "hosts/c4d/C4dUtilObj.h"
 #include "hosts/c4d/C4dWrap.h"
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
 #include "standins/c4d/C4dHost.h"
@@ -144,6 +152,101 @@ const ObjPanelControl* RowLabelled(const HCell& parent, const char* label)
     }
     return nullptr;
 }
+// A container entry as text: its kind and value (memory and links by size and presence).
+std::string ValueText(const GeData& d)
+{
+    char buf[128];
+    switch (d.GetType()) {
+        case GeData::kInt:
+            std::snprintf(buf, sizeof(buf), "i%d", int(d.GetInt32()));
+            return buf;
+        case GeData::kBool:
+            return d.GetBool() ? "b1" : "b0";
+        case GeData::kFloat:
+            std::snprintf(buf, sizeof(buf), "f%.17g", double(d.GetFloat()));
+            return buf;
+        case GeData::kString:
+            return "s\"" + d.GetString().ToUtf8() + "\"";
+        case GeData::kContainer: {
+            std::string out = "{";
+            const BaseContainer* c = d.GetContainer();
+            for (Int32 k = 0; c && k < c->GetCount(); ++k)
+                if (const GeData* e = c->GetIndexData(k))
+                    out += (k ? "," : "") + std::to_string(c->GetIndexId(k)) + ":" + ValueText(*e);
+            return out + "}";
+        }
+        case GeData::kMemory: {
+            Int64 n = 0;
+            const auto* bytes = static_cast<const unsigned char*>(d.GetMemory(n));
+            unsigned long long h = 1469598103934665603ull;
+            for (Int64 k = 0; bytes && k < n; ++k) h = (h ^ bytes[k]) * 1099511628211ull;
+            std::snprintf(buf, sizeof(buf), "m%lld:%llx", (long long)n, h);
+            return buf;
+        }
+        default:
+            std::snprintf(buf, sizeof(buf), "t%d", int(d.GetType()));
+            return buf;
+    }
+}
+
+// The panel's values by id, ids of the build's table only (fresh ids follow the order of requests).
+void PrintValues(const char* name, C4dNumPanel& panel)
+{
+    BaseContainer c;
+    panel.ExportToPanel(&c);
+    std::printf("values %s:", name);
+    int fresh = 0;
+    for (Int32 k = 0; k < c.GetCount(); ++k) {
+        const GeData* e = c.GetIndexData(k);
+        if (!e) continue;
+        const Int32 id = c.GetIndexId(k);
+        if (id >= C4dNumPanel::kFirstFreshParamId) ++fresh;
+        else std::printf(" %d=%s", int(id), ValueText(*e).c_str());
+    }
+    std::printf(" (%d fresh)\n", fresh);
+}
+
+// The dialog's gadget values of every row under parent with an id of the build's table.
+void PrintGadgets(const HCell& parent, const SubDialog& dialog)
+{
+    for (int i = 0; i < parent.ChildCount(); ++i) {
+        auto* row = dynamic_cast<ObjPanelControl*>(parent.ChildAt(i));
+        if (!row) continue;
+        for (Int32 id = row->ItemId(); id < row->ItemId() + row->WindowIdCount(); ++id) {
+            if (id >= C4dNumPanel::kFirstFreshParamId) break;
+            Bool b = false;
+            Int32 n = 0;
+            Float f = 0;
+            String t;
+            if (dialog.GetBool(id, b)) std::printf(" %d=b%d", int(id), int(b));
+            if (dialog.GetInt32(id, n)) std::printf(" %d=i%d", int(id), int(n));
+            if (dialog.GetFloat(id, f)) std::printf(" %d=f%.17g", int(id), double(f));
+            if (dialog.GetString(id, t)) std::printf(" %d=s\"%s\"", int(id), t.ToUtf8().c_str());
+        }
+        PrintGadgets(*row, dialog);
+    }
+}
+
+// The options utility made active with its dialog laid out, its panel's values printed.
+bool PrintOptionValues(C4dHost& host)
+{
+    const C4dPluginDesc* desc = C4dPluginDescTable::FindByCellSKey(KaldoOptUtil::kShortKey);
+    auto* tool = desc ? dynamic_cast<C4dUtilObj*>(host.ToolOf(desc->Id())) : nullptr;
+    BaseDocument* doc = GetActiveDocument();
+    if (!tool || !doc) return false;
+    doc->SetAction(desc->Id());
+    SubDialog* dialog = tool->AllocSubDialog(nullptr);
+    auto* panel = dialog && dialog->CreateLayout() ? dynamic_cast<C4dNumPanel*>(tool->PanelM()) : nullptr;
+    if (panel) {
+        PrintValues("options", *panel);
+        std::printf("dialog options:");
+        PrintGadgets(*panel, *dialog);
+        std::printf("\n");
+    }
+    if (dialog) DeleteHostObj(dialog);
+    doc->SetAction(0);
+    return panel != nullptr;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -166,7 +269,8 @@ int main(int argc, char** argv)
         const std::string step = argv[i];
         const bool three = step == "option" || step == "draw";
         const bool two = step == "create" || step == "param";
-        const bool one = step == "save" || step == "load" || step == "cube" || step == "obj" || step == "wall";
+        const bool one =
+            step == "save" || step == "load" || step == "cube" || step == "obj" || step == "wall" || step == "select";
         if ((three && i + 3 >= argc) || (two && i + 2 >= argc) || (one && i + 1 >= argc)) {
             std::fprintf(stderr, "c4dsession: %s needs its arguments\n", step.c_str());
             failed = 1;
@@ -281,6 +385,22 @@ int main(int argc, char** argv)
             const char* file = argv[++i];
             ok = found && bool(std::ofstream(file) << WritePolygonObjectObj(*found));
             std::printf("obj %s: %s\n", file, ok ? "written" : "no polygon object");
+        } else if (step == "select") {
+            BaseDocument* doc = GetActiveDocument();
+            const char* name = argv[++i];
+            BaseObject* found = nullptr;
+            for (BaseObject* op = doc->GetFirstObject(); op && !found; op = op->GetNext())
+                if (op->GetName().ToUtf8() == name) found = op;
+            ok = found != nullptr;
+            if (found) doc->SetActiveObject(found, SELECTION_NEW);
+            std::printf("select %s: %s\n", name, ok ? "done" : "no such object");
+        } else if (step == "values") {
+            for (BaseObject* op = GetActiveDocument()->GetFirstObject(); op; op = op->GetNext()) {
+                C4dObject* bridge = C4dWrap::BridgeOf(op);
+                if (auto* panel = bridge ? dynamic_cast<C4dNumPanel*>(bridge->PanelM()) : nullptr)
+                    PrintValues(op->GetName().ToUtf8().c_str(), *panel);
+            }
+            ok = PrintOptionValues(host);
         } else if (step == "list") {
             std::printf("list\n");
         } else {

@@ -161,7 +161,8 @@ TEST(C4dParamTable, FactsOfTheTable)
     // product object's); no 4-vector; the one item of 7 ids the add-to-library choice.
     std::map<int, int> counts, types;
     std::map<unsigned long long, int> perOwner;
-    int obsolete = 0, shared = 0, own = 0, end = 0, sharedEnd = 0, ownFirst = 1 << 30;
+    int obsolete = 0, shared = 0, own = 0, end = 0, sharedEnd = 0, ownFirst = 1 << 30, ownEnd = 0;
+    int appended = 0, appendedFirst = 1 << 30;
     for (const s_GenRecord& r : table) {
         ++counts[r.id_count];
         ++types[r.type];
@@ -172,10 +173,15 @@ TEST(C4dParamTable, FactsOfTheTable)
             ++shared;
             sharedEnd = std::max(sharedEnd, r.id + r.id_count);
             EXPECT_GE(r.id, 2000);
+        } else if (r.version == kAppendedParamVersion) {
+            // Added by the append mode after the table was first committed.
+            ++appended;
+            appendedFirst = std::min(appendedFirst, r.id);
         } else {
             ++own;
             EXPECT_EQ(r.version, 5.2507);
             ownFirst = std::min(ownFirst, r.id);
+            ownEnd = std::max(ownEnd, r.id + r.id_count);
         }
         if (r.type == 12) {
             EXPECT_EQ(r.path.rfind("Opt(", 0), 0u) << r.path;
@@ -195,6 +201,9 @@ TEST(C4dParamTable, FactsOfTheTable)
     for (int none : {11, 26, 32, 33, 34, 35}) EXPECT_EQ(types.count(none), 0u) << none;
     EXPECT_LE(sharedEnd, 4000);
     EXPECT_EQ(ownFirst, 4000);
+    if (appended > 0) {
+        EXPECT_GE(appendedFirst, ownEnd);
+    }
     EXPECT_EQ(int(perOwner.size()), 41);
 
     // The owner order: rising key modulo 256.
@@ -231,7 +240,8 @@ TEST(C4dParamTable, FactsOfTheTable)
     if (shared != 692 || sharedEnd != 2086)
         report += "shared: " + std::to_string(shared) + " items up to " + std::to_string(sharedEnd) +
                   ", listed 692 up to 2086\n";
-    if (own != 1163) report += "own: " + std::to_string(own) + " items, listed 1163\n";
+    if (own + appended != 1163)
+        report += "own: " + std::to_string(own) + " items and " + std::to_string(appended) + " appended, listed 1163\n";
     if (end != 5360) report += "largest end: " + std::to_string(end) + ", listed 5360\n";
     std::printf("differences from the listed table:\n%s", report.empty() ? "none\n" : report.c_str());
 }
@@ -341,4 +351,59 @@ TEST_F(C4dParamTableOrder, IdsDoNotDependOnTheOrderObjectsAreMadeIn)
     EXPECT_NE(IdsMadeIn(order), reverse);
     ParameterMap::SetGeneratedTable(before.records, before.count, before.first_fresh_id);
     ParameterMap::ResetGlobalMaps();
+}
+
+// The floor's, the fence's and the editable mesh object's own rows in the committed table, each
+// with the id count and Type its control asks for; within an owner no two ranges share an id.
+TEST(C4dParamTable, OwnRowsOfTheFloorFenceAndMeshObject)
+{
+    const struct {
+        const char* owner;
+        int count, type;
+        const char* path;
+    } rows[] = {
+        {"FloorObj", 3, 2, "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)->Mode(ac21933b443f24e3)"},
+        {"FloorObj", 1, 1, "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)->Reduce(df95f7aa8d070204)"},
+        {"FloorObj", 1, 2, "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)->Count(df95f7aa8d070204)"},
+        {"FloorObj", 1, 5, "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)->Offset(c192119123276a27)"},
+        {"FloorObj", 3, 2, "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)->Mode2D3D(df95f7aa8d070204)"},
+        {"FloorObj", 1, 5, "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)->Thickness(c192119123276a27)"},
+        {"FloorObj", 1, 2, "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)->ShowDim(df95f7aa8d070204)"},
+        {"FloorObj", 1, 5, "FloorObj(272215b8bb8cfe5c)->FreezeErr(c192119123276a27)"},
+        {"FenceObj", 1, 1, "FenceObj(3d8f45c36a4d401b)->Data(9345e1f531eca9d6)->EnabledFen(17d0ca2cda205bee)"},
+        {"FenceObj", 1, 5, "FenceObj(3d8f45c36a4d401b)->Data(9345e1f531eca9d6)->HeightFen(c192119123276a27)"},
+        {"FenceObj", 4, 2, "FenceObj(3d8f45c36a4d401b)->Data(9345e1f531eca9d6)->FenView(9f7d0e96324b3c38)"},
+        {"FenceObj", 1, 1, "FenceObj(3d8f45c36a4d401b)->Data(9345e1f531eca9d6)->EnabledCol(17d0ca2cda205bee)"},
+        {"FenceObj", 1, 5, "FenceObj(3d8f45c36a4d401b)->Data(9345e1f531eca9d6)->HeightCol(c192119123276a27)"},
+        {"FenceObj", 4, 2, "FenceObj(3d8f45c36a4d401b)->Data(9345e1f531eca9d6)->ColView(9f7d0e96324b3c38)"},
+        {"FenceObj", 1, 1, "FenceObj(3d8f45c36a4d401b)->LastSeg(17d0ca2cda205bee)"},
+        {"FenceObj", 1, 1, "FenceObj(3d8f45c36a4d401b)->Terrain(17d0ca2cda205bee)"},
+        {"KaldoObj", 1, 25, "KaldoObj(43721c89aab0129f)->Points(8b586ac0ff02cff2)"},
+        {"KaldoObj", 1, 29, "KaldoObj(43721c89aab0129f)->Polys(67b4f4f93a8cfd10)"},
+        {"KaldoObj", 1, 29, "KaldoObj(43721c89aab0129f)->UVMaps(ad00246774ac0022)"},
+        {"KaldoObj", 3, 27, "KaldoObj(43721c89aab0129f)->Materials(f4112ff31a30d704)"},
+        {"KaldoObj", 1, 2, "KaldoObj(43721c89aab0129f)->SetSuggest(ff2d53f85c342a6e)"},
+        {"KaldoObj", 1, 2, "KaldoObj(43721c89aab0129f)->UV(9024a2d9309f72af)->Active(df95f7aa8d070204)"},
+        {"KaldoObj", 1, 4, "KaldoObj(43721c89aab0129f)->UV(9024a2d9309f72af)->Ratio(8a5ac86916b5e1e4)"},
+    };
+    const std::vector<s_GenRecord> table = CommittedRecords();
+    for (const auto& row : rows) {
+        int found = 0;
+        for (const s_GenRecord& r : table)
+            found += r.owner == CalcCrc64(row.owner) && r.id_count == row.count && r.type == row.type && !r.obsolete &&
+                     r.path == row.path;
+        EXPECT_EQ(found, 1) << row.owner << " " << row.path;
+    }
+    EXPECT_EQ(std::count_if(table.begin(), table.end(),
+                            [](const s_GenRecord& r) { return r.owner == CalcCrc64("KaldoObj"); }),
+              11);
+    for (const char* owner : {"FloorObj", "FenceObj", "KaldoObj"}) {
+        std::set<int> taken;
+        for (const s_GenRecord& r : table) {
+            if (r.owner != CalcCrc64(owner)) continue;
+            for (int id = r.id; id < r.id + r.id_count; ++id) {
+                EXPECT_TRUE(taken.insert(id).second) << owner << " " << id;
+            }
+        }
+    }
 }

@@ -199,30 +199,6 @@ TEST(LibraryPanels, TheFencesRowsConditionsAndParameterRecords)
     for (size_t i = 0; i < paths.size(); ++i)
         EXPECT_EQ(std::string(panel->TagPaths()[snapPaths + int(i)]->m_text.Text()), paths[i]) << i;
 
-    // The records: the fence's, ids and counts as stored scenes know them, no two ranges sharing
-    // an id, each on the path of its row.
-    const struct {
-        int id, count;
-        std::string path;
-    } records[] = {{2037, 1, expected[1].path},  {2038, 1, expected[2].path}, {2040, 4, fenView},
-                   {2044, 1, expected[6].path},  {2045, 1, expected[7].path}, {2047, 4, colView},
-                   {2062, 1, expected[11].path}, {2063, 1, expected[12].path}};
-    for (int i = 0; i < kFenceObjParamRecordCount; ++i) {
-        const s_ParameterMapRecord& r = kFenceObjParamRecords[i];
-        SCOPED_TRACE(i);
-        EXPECT_EQ(r.owner, FenceObj::kShortKey);
-        EXPECT_EQ(r.id, records[i].id);
-        EXPECT_EQ(r.id_count, records[i].count);
-        EXPECT_EQ(r.table_count, 0);
-        EXPECT_FALSE(r.obsolete);
-        EXPECT_EQ(r.version, 5.2036);
-        EXPECT_EQ(std::string(r.tag_path), records[i].path);
-        for (int j = 0; j < i; ++j) {
-            const s_ParameterMapRecord& o = kFenceObjParamRecords[j];
-            EXPECT_TRUE(r.id >= o.id + o.id_count || o.id >= r.id + r.id_count) << "overlaps record " << j;
-        }
-    }
-
     // A live fence: each section's rows follow its "Enabled".
     {
         FenceObj obj;

@@ -216,35 +216,23 @@ TEST_F(PipePanel, ALivePipeEnablesItsRowsByItsValues)
 
 using KaldoPanel = WallPanel;
 
-TEST_F(KaldoPanel, RowsPathsAndParameterRecords)
+TEST_F(KaldoPanel, RowsAndPaths)
 {
     ObjPanel* tmpl = KaldoObj_GetNumPanel();
     ASSERT_NE(tmpl, nullptr);
     EXPECT_EQ(RowTexts(*tmpl), (std::vector<std::string>{"0 TestGroupControl KALDO Object", "0 TestStaticTextControl ",
                                                          "0 TestHiddenDataControl ", "0 TestHiddenDataControl ",
                                                          "0 TestHiddenDataControl ", "0 TestHiddenDataControl "}));
-    // The hidden rows' paths are the first four records'.
+    // The hidden rows' paths: the four mesh cells.
+    const std::vector<std::string> mesh = {"KaldoObj(43721c89aab0129f)->Points(8b586ac0ff02cff2)",
+                                           "KaldoObj(43721c89aab0129f)->Polys(67b4f4f93a8cfd10)",
+                                           "KaldoObj(43721c89aab0129f)->UVMaps(ad00246774ac0022)",
+                                           "KaldoObj(43721c89aab0129f)->Materials(f4112ff31a30d704)"};
     ASSERT_EQ(tmpl->TagPaths().Count(), 4);
-    const int ids[] = {2001, 2002, 2003, 2004, 5326, 5327, 5328, 5329, 5330, 5331, 5332};
-    const int types[] = {25, 29, 29, 27, 2, 2, 2, 2, 5, 5, 4};
-    int idCount = 0;
-    for (int i = 0; i < kKaldoObjParamRecordCount; ++i) {
-        const s_ParameterMapRecord& r = kKaldoObjParamRecords[i];
-        EXPECT_EQ(r.owner, KaldoObj::kShortKey) << i;
-        EXPECT_EQ(r.id, ids[i]) << i;
-        EXPECT_EQ(r.type, types[i]) << i;
-        EXPECT_EQ(r.table_count, 0) << i;
-        EXPECT_EQ(r.version, i < 4 ? 5.2036 : 5.2507) << i;
-        if (i < 4) {
-            EXPECT_STREQ(r.tag_path, tmpl->TagPaths()[i]->m_text.Text()) << i;
-        }
-        idCount += r.id_count;
-    }
-    EXPECT_EQ(kKaldoObjParamRecords[3].id_count, 3);
-    EXPECT_EQ(idCount, 13);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(std::string(tmpl->TagPaths()[i]->m_text.Text()), mesh[size_t(i)]) << i;
 
     // A live object (itself with its hidden tags, then the options tree, as roots) adds a hidden
-    // row for each of its other values: every row with a path is one record's parameter, in order.
+    // row for each of its other values: the suggestion and the six UV options, in tag order.
     KaldoObj obj;
     obj.IniObj();
     ObjPanel& panel = *obj.PanelM();
@@ -252,11 +240,14 @@ TEST_F(KaldoPanel, RowsPathsAndParameterRecords)
     EXPECT_EQ(panel.RootAt(0)->m_cell.Obj(), &obj);
     EXPECT_TRUE(panel.RootAt(0)->m_hidden_tags);
     EXPECT_FALSE(panel.RootAt(1)->m_hidden_tags);
-    std::vector<std::string> paths, records;
+    std::vector<std::string> paths, expected = mesh;
     for (const PanelRow& r : PanelRows(panel))
         if (r.control->Path().m_text.Text()[0] != 0) paths.push_back(r.control->Path().m_text.Text());
-    for (const s_ParameterMapRecord& r : kKaldoObjParamRecords) records.push_back(r.tag_path);
-    EXPECT_EQ(paths, records);
+    for (const char* uv : {"Active(df95f7aa8d070204)", "RealWorld(df95f7aa8d070204)", "StretchMode(7f8256ccd17e9c23)",
+                           "SizeU(c192119123276a27)", "SizeV(c192119123276a27)", "Ratio(8a5ac86916b5e1e4)"})
+        expected.push_back(std::string("KaldoObj(43721c89aab0129f)->UV(9024a2d9309f72af)->") + uv);
+    expected.insert(expected.begin() + 4, "KaldoObj(43721c89aab0129f)->SetSuggest(ff2d53f85c342a6e)");
+    EXPECT_EQ(paths, expected);
 }
 
 using RoofPanel = WallPanel;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -81,11 +80,17 @@ TEST_F(PickPanel, RowsInOrder)
     EXPECT_EQ(roofOwn, (std::vector<std::string>{"ExtendRoofObj(642ae32b0008a5c)->Extend(c192119123276a27)",
                                                  "ExtendRoofObj(642ae32b0008a5c)->Thickness(c192119123276a27)",
                                                  "ExtendRoofObj(642ae32b0008a5c)->Reduce(df95f7aa8d070204)"}));
-    // The floor's rows are the first six parameter records, in order.
+    // The floor's own rows, in order.
     const std::vector<std::string> floorPaths = Paths(*floorPanel);
     ASSERT_GE(floorPaths.size(), 6u);
-    for (size_t i = 0; i < 6; ++i)
-        EXPECT_EQ(floorPaths[floorPaths.size() - 6 + i], kFloorObjParamRecords[i].tag_path) << i;
+    const std::vector<std::string> floorOwn(floorPaths.end() - 6, floorPaths.end());
+    EXPECT_EQ(floorOwn, (std::vector<std::string>{
+                            "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)->Mode(ac21933b443f24e3)",
+                            "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)->Reduce(df95f7aa8d070204)",
+                            "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)->Count(df95f7aa8d070204)",
+                            "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)->Offset(c192119123276a27)",
+                            "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)->Mode2D3D(df95f7aa8d070204)",
+                            "FloorObj(272215b8bb8cfe5c)->Floor(2d367f4d828be8c3)->Thickness(c192119123276a27)"}));
     EXPECT_EQ(floorPaths.size() - 6, roofPaths.size() - 3) << "the same automatic-parent rows";
 }
 
@@ -108,36 +113,4 @@ TEST_F(PickPanel, ALiveFloorEnablesThicknessIn3DOnly)
         *floor.FloorItem(FloorObjOpt::kMode2D3D)->IntM() = threeD;
         EXPECT_EQ(thickness->IsEnabled(), threeD == 1);
     }
-}
-
-// The exact ids, counts, types and versions; no two ranges of the owner overlap (other owners'
-// ranges may: the editable mesh object's materials hold 2004 to 2006).
-TEST(FloorParameterRecords, IdsUniqueWithinTheOwner)
-{
-    struct Row {
-        int id, count, type;
-        double version;
-        const char* item;
-    } const rows[] = {
-        {2005, 3, 2, 5.2036, "Mode"},    {2008, 1, 1, 5.2036, "Reduce"},    {2009, 1, 2, 5.2036, "Count"},
-        {2010, 1, 5, 5.2036, "Offset"},  {2011, 3, 2, 5.2036, "Mode2D3D"},  {2014, 1, 5, 5.2036, "Thickness"},
-        {4169, 1, 2, 5.2507, "ShowDim"}, {4170, 1, 5, 5.2507, "FreezeErr"},
-    };
-    ASSERT_EQ(kFloorObjParamRecordCount, int(sizeof rows / sizeof rows[0]));
-    std::set<int> taken;
-    for (int i = 0; i < kFloorObjParamRecordCount; ++i) {
-        const s_ParameterMapRecord& r = kFloorObjParamRecords[i];
-        EXPECT_EQ(r.owner, FloorObj::kShortKey) << i;
-        EXPECT_EQ(r.id, rows[i].id) << i;
-        EXPECT_EQ(r.id_count, rows[i].count) << i;
-        EXPECT_EQ(r.type, rows[i].type) << i;
-        EXPECT_EQ(r.table_count, 0) << i;
-        EXPECT_FALSE(r.obsolete) << i;
-        EXPECT_EQ(r.version, rows[i].version) << i;
-        const std::string path = r.tag_path;
-        EXPECT_NE(path.find(std::string("->") + rows[i].item + "("), std::string::npos) << path;
-        EXPECT_EQ(path.rfind("FloorObj(272215b8bb8cfe5c)->", 0), 0u) << path;
-        for (int id = r.id; id < r.id + r.id_count; ++id) EXPECT_TRUE(taken.insert(id).second) << id;
-    }
-    EXPECT_STREQ(kFloorObjParamRecords[7].tag_path, "FloorObj(272215b8bb8cfe5c)->FreezeErr(c192119123276a27)");
 }
