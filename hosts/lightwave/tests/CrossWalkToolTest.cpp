@@ -251,18 +251,19 @@ TEST_F(CrossWalkToolTest, GuidesAndDimensions)
     options->crossWalkMode = 2;
     options->crossWalkAlignToSidewalk = 0;
     EXPECT_FALSE(guide(V3(2, 0, 0), V3(-2, 0, 0)));
-    // "Show Dimensions" off: no distance text.
-    int texts[2] = {0, 0};
+    // "Show Dimensions" off: no distance text; the work plane's axis labels are the tool's own.
+    std::vector<std::string> texts[2];
     for (const int on : {1, 0}) {
         options->crossWalkShowDimensions = on;
         LwRecWireDraw draw;
         draw.access.axis = kLwAxisTop;
         draw.access.pxScale = 0.01;
         run.Draw(draw);
-        texts[on] = draw.Count(LwRecWireDraw::Text);
+        for (const LwRecWireDraw::Call& c : draw.calls)
+            if (c.primitive == LwRecWireDraw::Text) texts[on].push_back(c.text);
     }
-    // The distance label goes with the switch; the tool's own labels stay.
-    EXPECT_GT(texts[1], texts[0]);
+    EXPECT_EQ(texts[1], (std::vector<std::string>{"x", "y", "6.00[m]"}));
+    EXPECT_EQ(texts[0], (std::vector<std::string>{"x", "y"}));
     run.End(false);
     run.Done();
 }
