@@ -105,7 +105,8 @@ public:
     // polygon normal at a polygon pick (else zero); null without a current point or its pick.
     EventPick* CloneBestEPick() const;
     // dir = the tangent of a picked curve segment or the direction of a picked polygon edge (from
-    // its start corner back from the next); false, dir untouched, for any other current point.
+    // its start corner back from the next); false, dir untouched, for any other current point (a
+    // polygon's corner among them).
     bool GetGeomSnapNorm(Vec3<double>& dir);
     // ==== end of geometry picking ====
 

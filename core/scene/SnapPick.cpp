@@ -433,7 +433,8 @@ bool CSnap::GetGeomSnapNorm(Vec3<double>& dir)
         s->CalcTan(dir, pick.EdgT());
         return true;
     }
-    if (res.IsPolEdgSnap()) {
+    // A corner is a point snap, though its pick names the edge it starts.
+    if (res.IsPolEdgSnap() && pick.IsEdgT()) {
         const int i = pick.ItemI(), k = pick.EdgI();
         const Pol* pol = i >= 0 && i < m_polys.pols.Count() ? m_polys.pols[i] : nullptr;
         if (!pol || k < 0 || k >= pol->chain.m_count) return false;

@@ -174,6 +174,55 @@ int LwToolRun::Button(int axis, const std::string& label, double pixel, LwVec3* 
     return -1;
 }
 
+std::vector<LwVec3> LwToolRun::ButtonFrames(int axis, double pixel)
+{
+    LwRecWireDraw draw;
+    draw.access.axis = axis;
+    draw.access.pxScale = pixel;
+    Draw(draw);
+    std::vector<LwVec3> out;
+    const auto same = [](const float* a, const float* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; };
+    const double most = kButtonFramePixels * pixel;
+    for (std::size_t k = 0; k + 8 <= draw.calls.size(); ++k) {
+        // Four lines, each a move and a line, the next starting where the last ended, closing.
+        bool frame = true;
+        double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+        for (std::size_t j = 0; j < 4 && frame; ++j) {
+            const LwRecWireDraw::Call& m = draw.calls[k + 2 * j];
+            const LwRecWireDraw::Call& l = draw.calls[k + 2 * j + 1];
+            const LwRecWireDraw::Call& next = draw.calls[k + (2 * j + 2) % 8];
+            frame = m.primitive == LwRecWireDraw::MoveTo && l.primitive == LwRecWireDraw::LineTo &&
+                    !same(m.pos, l.pos) && same(l.pos, next.pos);
+            for (int i = 0; i < 3; ++i) {
+                lo[i] = std::min(lo[i], double(m.pos[i]));
+                hi[i] = std::max(hi[i], double(m.pos[i]));
+            }
+        }
+        if (!frame || hi[0] - lo[0] > most || hi[1] - lo[1] > most || hi[2] - lo[2] > most) continue;
+        out.push_back({(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2});
+        k += 7;
+    }
+    return out;
+}
+
+int LwToolRun::ButtonNear(int axis, const LwVec3& near, double pixel, LwVec3* at)
+{
+    const std::vector<LwVec3> frames = ButtonFrames(axis, pixel);
+    const LwVec3* best = nullptr;
+    double bestDist2 = 0.0;
+    for (const LwVec3& f : frames) {
+        double d2 = 0.0;
+        for (int i = 0; i < 3; ++i) d2 += (f[i] - near[i]) * (f[i] - near[i]);
+        if (!best || d2 < bestDist2) {
+            best = &f;
+            bestDist2 = d2;
+        }
+    }
+    if (!best) return -1;
+    if (at) *at = *best;
+    return Down(ViewEvent(axis, *best, pixel));
+}
+
 const char* LwToolRun::Help()
 {
     if (!m_active || !m_tool.tool->help) return nullptr;

@@ -56,6 +56,12 @@ public:
     // lies inside the smallest button), then the test rule. The down's answer; -1 when no drawn
     // button has that label. at, when given, receives the clicked world point.
     int Button(int axis, const std::string& label, double pixel = 0.01, LwVec3* at = nullptr);
+    // The middles of the drawn button frames (four lines closing a square of at most
+    // kButtonFramePixels a side, as labelled and glyph buttons have) in draw order, and a click on
+    // the one nearest to near (the down's answer; -1 when none is drawn).
+    std::vector<LwVec3> ButtonFrames(int axis, double pixel = 0.01);
+    int ButtonNear(int axis, const LwVec3& near, double pixel = 0.01, LwVec3* at = nullptr);
+    static constexpr double kButtonFramePixels = 40.0;
     const char* Help();
     int Dirty();
     int Count();

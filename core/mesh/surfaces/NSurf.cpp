@@ -50,6 +50,25 @@ bool UnifyAll(Container<NurbsSegment<double>>& segs)
     return true;
 }
 
+// Sides from different point sets (curves and a mesh) meet in place, not by index: an end of b
+// lying on an end of a (within 1e-10 on each axis) takes a's point, so that the sides align.
+void ShareEnds(NurbsSegment<double>& a, NurbsSegment<double>& b, const SurfPoints& pool)
+{
+    const int na = a.Count(), nb = b.Count(), count = pool.pos.m_count;
+    if (na < 1 || nb < 1) return;
+    const int ends[2] = {a[0], a[na - 1]};
+    for (const int k : {0, nb - 1})
+        for (const int e : ends) {
+            const int i = b[k];
+            if (i == e || i < 0 || e < 0 || i >= count || e >= count) continue;
+            const Vec3<double> d = pool.pos.m_array[i] - pool.pos.m_array[e];
+            if (std::fabs(d.x) > 1e-10 || std::fabs(d.y) > 1e-10 || std::fabs(d.z) > 1e-10) continue;
+            b[k] = e;
+            b.RefreshPw(pool.pos, k);
+            break;
+        }
+}
+
 bool UnifyPair(NurbsSegment<double>* a, NurbsSegment<double>* b)
 {
     Container<NurbsSegment<double>> two;
@@ -749,6 +768,7 @@ bool NSurf::Patch(Container<BEdge>& bound)
         c.Move(s, n);
     }
     if (c.Count() != n) return false;
+    for (int j = 0; j < n; ++j) ShareEnds(*c[j], *c[(j + 1) % n], pool);
     for (int j = 0; j + 1 < n; ++j)
         if (!BaseSegment<double>::Align(*c[j], *c[j + 1])) return false;
     SObject<NurbsSegment<double>> s0, s1, s2, s3;

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -433,6 +434,20 @@ TEST_F(SnapPick, TheDirectionUnderTheSnapPoint)
     EXPECT_NEAR(dir.x, std::sqrt(0.5), 1e-12);
     EXPECT_NEAR(dir.y, std::sqrt(0.5), 1e-12);
     EXPECT_EQ(dir.z, 0.0);
+    // A corner of the face (edge 1's start point) and a curve's point: point snaps, dir untouched.
+    snap.res.Reset();
+    Front(1, 0);
+    const int at = snap.res.AddSnapPoint(ev, V3(1, 0, -1), SNAP_ADD, nullptr);
+    ASSERT_GE(at, 0);
+    snap.res.cur = at;
+    ASSERT_TRUE(snap.res.SetGeomSnapPol(at, 0, 1, std::numeric_limits<double>::max()));
+    ASSERT_TRUE(snap.res.IsPolEdgSnap());
+    dir = V3(9, 9, 9);
+    EXPECT_FALSE(snap.GetGeomSnapNorm(dir));
+    EXPECT_TRUE(dir == V3(9, 9, 9));
+    ASSERT_TRUE(snap.res.SetGeomSnapCur(at, 0, 0, 1));
+    EXPECT_FALSE(snap.GetGeomSnapNorm(dir));
+    EXPECT_TRUE(dir == V3(9, 9, 9));
     // A face: nothing, dir untouched.
     Persp(0.5, 0.5);
     ASSERT_TRUE(snap.PickPolygon(ev));

@@ -1,29 +1,44 @@
 // The make triple command in an lwhost run over 10^4 and 10^5 selected quads with a UV map, against
 // a loop of TriplePolygonUV on the same faces read. Each result is checked first: two triangles a
-// quad from both.
+// quad from both. The quad mapper's rebuild in an lwhost tool run over grids of 10^3 and 10^4
+// quads, against MapQuadGrid plus InterpolateQuadGrid on the same grid, made ready before timing;
+// checked first: every grid corner written with the UV the reference gives its point.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/foundation/GridArray.h"
 #include "core/foundation/Language.h"
+#include "core/mesh/Container2D.h"
 #include "core/mesh/Polys.h"
+#include "core/mesh/QuadGrid.h"
+#include "core/mesh/QuadPolygon.h"
+#include "core/mesh/UVMap.h"
+#include "core/options/Opt.h"
+#include "core/options/Options.h"
+#include "core/options/OptionsFile.h"
+#include "core/options/SnapOpt.h"
 #include "core/scene/GObj.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwElements.h"
 #include "hosts/lightwave/bench/LwBench.h"
+#include "hosts/lightwave/classic/QuadUVTool.h"
 #include "hosts/lightwave/startup.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
+#include "testing/host/TestMain.h"
 #include "testing/host/TestSysIO.h"
 
 int Activate_q_MakeTriple(int version, LwGlobalFunc global, void* local, void* serverData);
 
 namespace {
+using V3 = Vec3<double>;
 bool g_checkFailed = false;
 constexpr int kColumns = 100;
 
@@ -149,6 +164,162 @@ void MakeTripleLoop(benchmark::State& state)
 BENCHMARK(MakeTripleCommand)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(MakeTripleLoop)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// ---- the quad mapper ----
+
+// quads / kColumns rows of kColumns unit quads in the XY plane, all selected, with a "Texture" map
+// of (0, 0) at every point made current.
+void QuadMesh(LwHost& host, int quads)
+{
+    LwMeshBuilder b(host.polygons);
+    LwVertexMap* uv = b.Map(kLwMapTXUV, "Texture", 2);
+    for (LwPolygonHandle h : b.Grid(kColumns, quads / kColumns)) b.SelectPolygon(h);
+    for (int k = 0; k < host.polygons.PointCount(); ++k) b.Value(uv, k, {0, 0});
+    host.currentTextureMap = "Texture";
+}
+
+// The tool's run with the quad under (0.5, 0.5) picked in the perspective view and its grid grown
+// over the whole mesh.
+struct QuadSession {
+    // The tool picks through the scene's snapping only in a LightWave host build: the test host's
+    // system services for this run (the other runs keep the program's).
+    struct TestHost {
+        TestHost() : previous(SetSysIOFactory(nullptr))
+        {
+            sys.ResetObj();
+            InstallTestHost();
+            TheTestSysIO().hostBuild = SysIO::HostBuild_LightWave;
+        }
+        ~TestHost()
+        {
+            sys.ResetObj();
+            SetSysIOFactory(previous);
+        }
+        SysIOFactory previous;
+    };
+    explicit QuadSession(int quads)
+    {
+        QuadMesh(*s.host, quads);
+        run = std::make_unique<LwToolRun>(*s.host);
+        if (run->Activate(&Activate_q_QuadUVTool) != 0) return;
+        run->Step();
+        run->Down("Perspective", {0.5, 0.5, 0});
+        st_QuadUVData* d = Record();
+        if (!d || !d->tool) return;
+        for (e_Edg4 side : {EDG4_0, EDG4_1, EDG4_2, EDG4_3}) d->tool->_expandGrid(side, 1, true);
+        ok = d->tool->grid.Rows() * d->tool->grid.Cols() == quads;
+    }
+    ~QuadSession()
+    {
+        if (!run) return;
+        run->End(false);
+        run->Done();
+        run.reset();
+    }
+    st_QuadUVData* Record() { return run ? static_cast<st_QuadUVData*>(run->Tool().instance) : nullptr; }
+    TestHost test;
+    Session s;
+    std::unique_ptr<LwToolRun> run;
+    bool ok = false;
+};
+
+// The reference's inputs, made from the tool's grid and a copy of its polygons before timing.
+struct QuadReference {
+    explicit QuadReference(st_QuadUVData& d) : copy(d.snap->m_polys, false, nullptr), grid(d.tool->grid)
+    {
+        copy.polTopo.AllocPntPolI();
+        int at = copy.uvMaps.FindMap("Texture");
+        if (at < 0) at = copy.uvMaps.AddEmptyMap("Texture", 0);
+        map = copy.uvMaps.MapAt(at);
+        CalculatePntGridFromQuadGrid(pnts, grid);
+        // The record the tool's build mapped with.
+        if (const OPTIONS* o = ::options.Obj()) opt = o->rectangleUV;
+    }
+    // The two calls on an emptied map; false without the map.
+    bool Map()
+    {
+        if (!map) return false;
+        map->ResetChains(copy);
+        Container<DynamicArray<double>> edgeDist;
+        GridArray<Vec4<int>> quadEdges;
+        CalculateDistancesFromQuadGrid(dist, edgeDist, quadEdges, copy.pnts.pos, grid, 0, 0, 0);
+        map->MapQuadGrid(pnts, dist, &grid, copy, opt);
+        map->InterpolateQuadGrid(edgeDist, quadEdges, grid, copy, 0);
+        return true;
+    }
+    Polys copy;
+    Container2D<QuadPolygon<double>> grid;
+    PolysUVMap* map = nullptr;
+    GridArray<int> pnts;
+    GridArray<Vec2<double>> dist;
+    st_UV_OPTIONS opt;
+};
+
+// Every corner of the host's faces in "Texture" at the UV the reference gives the same point (by
+// position), and as many corners as the reference maps.
+bool SameQuadUVs(const LwHost& host, QuadReference& ref)
+{
+    if (!ref.Map()) return false;
+    const Polys& c = ref.copy;
+    const auto less = [](const V3& a, const V3& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+    std::vector<std::pair<V3, Vec2<double>>> want;
+    for (int p = 0; p < c.pols.Count(); ++p) {
+        const Pol* pol = c.pols[p];
+        const UVChainC chain = ref.map->Chain(p);
+        if (!pol || !chain || chain.m_count != pol->chain.m_count) return false;
+        for (int k = 0; k < chain.m_count; ++k) {
+            if (chain[k] < 0) return false;
+            want.emplace_back(c.pnts.pos[pol->chain[k]], ref.map->uv[chain[k]]);
+        }
+    }
+    std::sort(want.begin(), want.end(), [&](const auto& a, const auto& b) { return less(a.first, b.first); });
+    const LwVertexMap* uv = host.polygons.FindVertexMap(kLwMapTXUV, "Texture");
+    if (!uv) return false;
+    std::size_t corners = 0;
+    for (LwPolygonHandle h : host.polygons.Polygons(kLwTypeFACE)) {
+        const auto* p = static_cast<const LwCorePolygon*>(h);
+        for (LwPntID id : p->ids) {
+            const auto* pt = static_cast<const LwCorePoint*>(id);
+            const auto f = uv->polyValues.find({pt, p});
+            if (f == uv->polyValues.end() || f->second.size() != 2) return false;
+            const V3 at(pt->xyz[0], pt->xyz[1], pt->xyz[2]);
+            const auto w = std::lower_bound(want.begin(), want.end(), at,
+                                            [&](const auto& a, const V3& b) { return less(a.first, b); });
+            if (w == want.end() || !(w->first == at) || f->second[0] != float(w->second.x) ||
+                f->second[1] != float(w->second.y))
+                return false;
+            ++corners;
+        }
+    }
+    return corners == want.size();
+}
+
+void QuadMapper(benchmark::State& state, bool reference)
+{
+    const int quads = int(state.range(0));
+    QuadSession q(quads);
+    st_QuadUVData* d = q.Record();
+    if (!q.ok || !d) {
+        g_checkFailed = true;
+        state.SkipWithError("the grid does not cover the mesh");
+        return;
+    }
+    q.run->Build();
+    QuadReference ref(*d);
+    if (!SameQuadUVs(*q.s.host, ref)) {
+        g_checkFailed = true;
+        state.SkipWithError("the tool's UVs are not the reference's");
+        return;
+    }
+    for (auto _ : state) {
+        if (reference) benchmark::DoNotOptimize(ref.Map());
+        else benchmark::DoNotOptimize(q.run->Build());
+    }
+    state.SetItemsProcessed(state.iterations() * quads);
+}
+
+BENCHMARK_CAPTURE(QuadMapper, rebuild, false)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(QuadMapper, reference, true)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 void PrintPair(const BestTimeReporter& reporter, const char* ours, const char* plain, int small, int large)
 {
     std::printf("%-8s %14s %14s %8s\n", "quads", ours, plain, "ratio");
@@ -171,5 +342,9 @@ bool PrintUvTripleFlipSummary(const BestTimeReporter& reporter)
         "\nMake triple: the command in lwhost against a loop of TriplePolygonUV (goal: at most 2; 10x the "
         "quads at most 11x the time)\n");
     PrintPair(reporter, "MakeTripleCommand", "MakeTripleLoop", 10000, 100000);
+    std::printf(
+        "\nThe quad mapper's rebuild in lwhost against MapQuadGrid plus InterpolateQuadGrid on the same grid "
+        "(goal: at most 2; 10x the quads at most 11x the time)\n");
+    PrintPair(reporter, "QuadMapper/rebuild", "QuadMapper/reference", 1000, 10000);
     return !g_checkFailed;
 }

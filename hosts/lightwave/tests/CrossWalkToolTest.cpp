@@ -251,18 +251,19 @@ TEST_F(CrossWalkToolTest, GuidesAndDimensions)
     options->crossWalkMode = 2;
     options->crossWalkAlignToSidewalk = 0;
     EXPECT_FALSE(guide(V3(2, 0, 0), V3(-2, 0, 0)));
-    // "Show Dimensions" off: no distance text.
-    int texts[2] = {0, 0};
+    // "Show Dimensions" off: no distance text; the work plane's axis labels are the tool's own.
+    std::vector<std::string> texts[2];
     for (const int on : {1, 0}) {
         options->crossWalkShowDimensions = on;
         LwRecWireDraw draw;
         draw.access.axis = kLwAxisTop;
         draw.access.pxScale = 0.01;
         run.Draw(draw);
-        texts[on] = draw.Count(LwRecWireDraw::Text);
+        for (const LwRecWireDraw::Call& c : draw.calls)
+            if (c.primitive == LwRecWireDraw::Text) texts[on].push_back(c.text);
     }
-    // The distance label goes with the switch; the tool's own labels stay.
-    EXPECT_GT(texts[1], texts[0]);
+    EXPECT_EQ(texts[1], (std::vector<std::string>{"x", "y", "6.00[m]"}));
+    EXPECT_EQ(texts[0], (std::vector<std::string>{"x", "y"}));
     run.End(false);
     run.Done();
 }
@@ -293,6 +294,40 @@ TEST_F(CrossWalkToolTest, DragsTakeTheSnappedDirections)
     EXPECT_TRUE(std::isfinite(d->startDir.x) && std::isfinite(d->startDir.z));
     run.End(false);
     run.Done();
+}
+
+// The pivot dragged onto a face's corner with only point snapping on keeps the direction it had;
+// a drag onto an edge with near snapping on takes it.
+TEST_F(CrossWalkToolTest, APointSnapKeepsTheDirection)
+{
+    LwMeshBuilder b(m_host.polygons);
+    b.PolygonAt(LwMeshBuilder::kFace, {{-1, 0, 1}, {1, 0, 1}, {1, 0, 3}, {-1, 0, 3}});
+    const V3 kept(0, 0, 7);
+    struct Case {
+        int near, point;
+        V3 at, expected;
+    };
+    for (const Case& c : {Case{0, 1, V3(1.02, 0, 0.98), kept}, Case{1, 0, V3(0.3, 0, 1), V3(1, 0, 0)}}) {
+        SCOPED_TRACE(c.point);
+        options->snapOptions.snapNear = c.near;
+        options->snapOptions.snapPoint = c.point;
+        ASSERT_EQ(SaveOptions(options, g_opt), 1);
+        LwToolRun run(m_host);
+        Start(run);
+        st_CrossWalkData* d = Record(run);
+        d->startDir = kept;
+        run.Down("Top", {0, 0, 0});
+        ASSERT_EQ(d->tool->m_activeHnd.Obj(), d->tool->PivotHnd());
+        run.Adjust("Top", {c.at.x, c.at.y, c.at.z}, 0);
+        ASSERT_NE(d->snap->SnapResult().Current(), nullptr) << "a snap result";
+        const V3 snapped = c.point ? V3(1, 0, 1) : V3(0.3, 0, 1);
+        EXPECT_LT((d->tool->PivotHnd()->m_pos - snapped).Length(), 1e-12) << "the pivot on the snapped place";
+        EXPECT_NEAR(std::fabs(d->startDir.x), std::fabs(c.expected.x), 1e-12);
+        EXPECT_EQ(d->startDir.y, c.expected.y);
+        EXPECT_EQ(d->startDir.z, c.expected.z);
+        run.End(false);
+        run.Done();
+    }
 }
 
 // With "BG LAYERS SNAP" the edge on layer 2 is snapped; without it nothing is.

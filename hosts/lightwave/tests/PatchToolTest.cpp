@@ -89,6 +89,7 @@ protected:
             run.Step();
         }
         m_zones = Rec(run)->tool->m_zones.Count();
+        m_chain = m_zones == 1 ? static_cast<const PatchZone*>(Rec(run)->tool->m_zones[0])->m_chain.Count() : 0;
         run.End(true);
         run.Done();
     }
@@ -134,6 +135,7 @@ protected:
     const std::vector<V3> kTop = {V3(0.5, 1, 0), V3(1, 1, 0.5), V3(0.5, 1, 1), V3(0, 1, 0.5)};
     LwHost m_host;
     int m_zones = 0;
+    int m_chain = 0;  // the elements of the only zone's chain
 };
 
 TEST_F(PatchToolTest, FourLinesAroundTheSquareGiveOneFaceUp)
@@ -305,6 +307,58 @@ TEST_F(PatchToolTest, TheOpenTopOfABoxIsFilled)
     EXPECT_TRUE(r.Solid()) << r.Text();
     EXPECT_EQ(r.points, 8) << r.Text();
     EXPECT_NEAR(r.volume, 1.0, 1e-12) << r.Text();
+}
+
+// A chain of one edge of a selected quad and three line curves closes the square beside it, in
+// either pick order, with the quad on points of its own or on the curves' end points: "Flat" gives
+// one new face over the quad's two points and the curves' two far ones, "Nurbs" one patch, the
+// quad written again as its refined copy in place of its source.
+TEST_F(PatchToolTest, AQuadEdgeAndCurvesCloseOneChain)
+{
+    const std::vector<V3> curveSides = {V3(1, 0, -0.5), V3(0.5, 0, -1), V3(0, 0, -0.5)};
+    for (const int type : {0, 1})
+        for (const bool edgeFirst : {true, false})
+            for (const bool shared : {false, true}) {
+                SCOPED_TRACE(type * 100 + edgeFirst * 10 + shared);
+                m_host.polygons.Clear();
+                lw_curves::Write(m_host, [](Points<double>& pnts, Container<Cur>& curs) {
+                    Lines(pnts, curs, {{1, 0, 0}, {1, 0, -1}, {0, 0, -1}, {0, 0, 0}});
+                });
+                LwMeshBuilder b(m_host.polygons);
+                // The host's live point at p when shared, else a new one.
+                const auto at = [&](const LwMeshBuilder::P3& p) {
+                    for (int k = 0; shared && k < m_host.polygons.PointCount(); ++k)
+                        if (LwCorePoint* q = m_host.polygons.Point(k); !q->removed && Pos(q) == V3(p[0], p[1], p[2]))
+                            return k;
+                    return b.Point(p);
+                };
+                const int corners[4] = {at({0, 0, 0}), at({0, 0, 1}), at({1, 0, 1}), at({1, 0, 0})};
+                b.SelectPolygon(b.Polygon(kLwTypeFACE, {corners[0], corners[1], corners[2], corners[3]}));
+                ASSERT_EQ(Faces().size(), 1u);
+                const int points = m_host.polygons.PointCount();
+                Options(type, 0);
+                std::vector<V3> clicks = curveSides;
+                clicks.insert(edgeFirst ? clicks.begin() : clicks.end(), V3(0.5, 0, 0));
+                Pick(clicks);
+                EXPECT_EQ(m_zones, 1);
+                EXPECT_EQ(m_chain, 4) << "one chain of the edge and the three curves";
+                EXPECT_EQ(Of(kLwTypeCUR2).size(), 3u);
+                EXPECT_EQ(m_host.polygons.PointCount(), points) << "no new point";
+                const auto faces = Faces();
+                if (type == 1) {
+                    EXPECT_EQ(Of(kLwTypeWSUR).size(), 1u);
+                    ASSERT_EQ(faces.size(), 1u) << "the quad's copy in place of its source";
+                    for (const V3& p : faces[0]) EXPECT_TRUE(p.z == 0 || p.z == 1);
+                    continue;
+                }
+                ASSERT_EQ(faces.size(), 2u);
+                const auto& made = faces[0][0].z + faces[0][1].z + faces[0][2].z < 0 ? faces[0] : faces[1];
+                ASSERT_EQ(made.size(), 4u);
+                V3 n(0, 0, 0);
+                for (std::size_t k = 0; k < 4; ++k) n = n + made[k].Cross(made[(k + 1) % 4]);
+                EXPECT_EQ(std::fabs(n.y), 2.0) << "area 1";
+                for (const V3& p : made) EXPECT_TRUE((p.x == 0 || p.x == 1) && p.y == 0 && (p.z == 0 || p.z == -1));
+            }
 }
 
 TEST_F(PatchToolTest, ANurbsTopRefinesTheSidesOnce)

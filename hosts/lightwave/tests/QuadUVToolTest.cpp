@@ -11,9 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "core/cell/values/ValueCells.h"
+#include "core/edit/QuadUVUtil.h"
+#include "core/mesh/Polys.h"
+#include "core/mesh/QuadPolygon.h"
 #include "core/options/Opt.h"
 #include "core/options/OptionCells.h"
 #include "core/options/Options.h"
+#include "core/options/SnapOpt.h"
+#include "core/scene/EventPick.h"
+#include "core/scene/Ucs.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/classic/QuadUVTool.h"
 #include "hosts/lightwave/classic/UvToolOptions.h"
@@ -58,17 +65,76 @@ protected:
         }
     }
     st_QuadUVData* Record(LwToolRun& run) { return static_cast<st_QuadUVData*>(run.Tool().instance); }
-    // Activation, a first build, the pick of the quad under (0.5, 0.5) in the perspective view and
-    // the buttons grow the grid to all six quads.
+    // Activation, a first build, the pick of the quad under (0.5, 0.5) in the perspective view,
+    // then clicks in the Front view on the side buttons a user sees beside the grid: a step to the
+    // right grows it to 2 x 1, one up to 2 x 2, one more to the right to 3 x 2 (the mesh's end).
     void Grid(LwToolRun& run)
     {
         ASSERT_EQ(run.Activate(&Activate_q_QuadUVTool), 0);
         run.Step();
         run.Down("Perspective", {0.5, 0.5, 0});
-        ASSERT_EQ(Record(run)->tool->grid.Rows() * Record(run)->tool->grid.Cols(), 1);
-        QuadTool& tool = *Record(run)->tool;
-        for (e_Edg4 side : {EDG4_0, EDG4_1, EDG4_2, EDG4_3}) tool._expandGrid(side, 1, true);
-        run.Build();
+        const QuadTool& tool = *Record(run)->tool;
+        ASSERT_EQ(tool.grid.Rows() * tool.grid.Cols(), 1);
+        const struct {
+            LwVec3 near;
+            int quads;
+        } clicks[] = {{{1.15, 0.5, 0}, 2}, {{1.0, 1.15, 0}, 4}, {{2.15, 1.0, 0}, 6}};
+        for (const auto& c : clicks) {
+            const int builds = run.builds;
+            ASSERT_GE(run.ButtonNear(kLwAxisFront, c.near), 0);
+            EXPECT_EQ(run.builds, builds + 1) << "one build a click";
+            ASSERT_EQ(tool.grid.Rows() * tool.grid.Cols(), c.quads);
+        }
+    }
+    // QuadUVUtil::MapGrid over the tool's grid and the polygons it mapped (the tool's pick and its
+    // tile 1 x 1; the utility turns by "QuadUV" / "OrientHV", the tool by "RectUV" / "OrientHV"):
+    // the UV of each corner (x, y) of the grid's polygons.
+    std::map<std::pair<double, double>, std::vector<float>> MapGridUvs(st_QuadUVData& d)
+    {
+        std::map<std::pair<double, double>, std::vector<float>> out;
+        SnapOpt* snap = dynamic_cast<SnapOpt*>(g_opt->Item(Opt::kSnapData));
+        Tag* ucsMode = snap ? snap->TagValueAt(SnapOpt::kMode) : nullptr;
+        int* mode = ucsMode ? ucsMode->IntM() : nullptr;
+        int* orient = form_cells::IntOf(uv_tool::OptTag(Opt::kQuadUV, QuadUVOpt::kOrientHV));
+        const WrapPick* pick = d.tool->WorkUcsC() ? d.tool->WorkUcsC()->m_pick.Obj() : nullptr;
+        Wrap* wrap = quaduv_node.Obj();
+        if (!mode || !orient || !pick || !pick->m_pick.Obj() || !wrap) {
+            ADD_FAILURE() << "no snap mode, orientation, pick or wrap of the mesh";
+            return out;
+        }
+        const int wasMode = *mode, wasOrient = *orient;
+        *mode = 1;
+        *orient = uv_tool::IntOf(Opt::kRectUV, RectUVOpt::kOrientHV);
+        {
+            QuadUVUtil u;
+            QuadTool& tool = *u.ToolP();
+            const Container2D<QuadPolygon<double>>& grid = d.tool->grid;
+            EXPECT_TRUE(tool.grid.Alloc(grid.Rows(), grid.Cols()));
+            for (int j = 0; j < grid.Rows(); ++j)
+                for (int k = 0; k < grid.Cols(); ++k) tool.grid.Set(j, k, grid(j, k)->Clone());
+            // The same polygon on the tool's snap object, as a pick of the wrap over it.
+            WrapPick* on = new WrapPick(*pick->m_pick.Obj(), *d.snap);
+            on->m_wrap = wrap->Handle();
+            tool.WorkUcsM()->m_pick.SetObj(on);
+            for (int t : {QuadUVUtil::kU, QuadUVUtil::kV})
+                dynamic_cast<DistCell*>(u.TagValueAt(t)->Value())->ValueM() = 1.0;
+            Polys copy(d.snap->m_polys);
+            DynamicArray<int> list;
+            int applyI = -1;
+            EXPECT_TRUE(u.MapGrid(*d.snap, *wrap, "Texture", copy, list, applyI));
+            const PolysUVMap* m = copy.uvMaps.MapAt(copy.uvMaps.FindMap("Texture"));
+            for (int i = 0; m && i < list.m_count; ++i) {
+                const Pol* pol = copy.pols[list[i]];
+                const UVChainC c = m->Chain(list[i]);
+                for (int k = 0; pol && c && k < c.m_count; ++k) {
+                    const Vec3<double>& at = copy.pnts.pos[pol->chain[k]];
+                    if (c[k] >= 0) out[{at.x, at.y}] = {float(m->uv[c[k]].x), float(m->uv[c[k]].y)};
+                }
+            }
+        }
+        *mode = wasMode;
+        *orient = wasOrient;
+        return out;
     }
     // Per face (by its corners' positions) the UV of each corner position.
     std::map<std::pair<double, double>, std::vector<float>> UvsOfFace(const LwCorePolygon* p) const
@@ -143,6 +209,7 @@ TEST_F(QuadUVToolTest, LayoutsTurnsAndFlips)
             EXPECT_FLOAT_EQ(uv[0], float(c.u(at.first, at.second))) << c.vertical << c.flipU << c.flipV;
             EXPECT_FLOAT_EQ(uv[1], float(c.v(at.first, at.second))) << c.vertical << c.flipU << c.flipV;
         }
+        EXPECT_EQ(MapGridUvs(*Record(run)), uvs) << "the utility's mapping of the same grid";
         // Only the grid's polygons are rewritten.
         for (const auto& [at, uv] : GridUvs(m_uv, true)) EXPECT_EQ(uv, (std::vector<float>{9, 9}));
         EXPECT_EQ(ByteInt(1072), 1);
@@ -175,6 +242,7 @@ TEST_F(QuadUVToolTest, StretchModes)
         const std::vector<float>& far = uvs.at({0, 2});
         EXPECT_FLOAT_EQ(far[0], c.u ? 1.0f : 3.0f);
         EXPECT_FLOAT_EQ(far[1], c.v ? 1.0f : 2.0f);
+        EXPECT_EQ(MapGridUvs(*Record(run)), uvs) << "the utility's mapping of the same grid";
         run.End(false);
         run.Done();
     }
