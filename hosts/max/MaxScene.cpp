@@ -38,8 +38,9 @@ int MaxSceneScan::callback(INode* node)
 {
     Object* ref = node ? node->GetObjectRef() : nullptr;
     if (!ref || ref->SuperClassID() == HELPER_CLASS_ID || node->IsHidden()) return TREE_CONTINUE;
-    // A product object keeps its one wrap (made when it has none).
-    if (MaxObject* obj = MaxObjectOf(ref)) {
+    // A product object keeps its one wrap (made when it has none). The host's editable mesh is
+    // told by its class id, sparing most nodes the cast.
+    if (MaxObject* obj = ref->ClassID() == EDITTRIOBJ_CLASS_ID ? nullptr : MaxObjectOf(ref)) {
         obj->RefreshWrap(node, m_growth);
         return TREE_CONTINUE;
     }

@@ -452,7 +452,7 @@ TEST_F(MaxObjectTest, SeededScenesKeepTheirSyncChecksum)
                     o = maxsim::NewPlainObject(Class_ID(0x1234, 0), HELPER_CLASS_ID);
                     break;
                 case 5:
-                    o = NewObject(WallObj::kShortKey);
+                    o = maxsim::Take(NewObject(WallObj::kShortKey));
                     break;
                 default:
                     break;
