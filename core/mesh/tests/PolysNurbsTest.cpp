@@ -360,8 +360,8 @@ std::uint64_t MixValue(std::uint64_t h, const T& v)
 // A seeded mesh thickened zone by zone as the extrude tool does, every zone into one out and one
 // point map: a grid of quads in z = 0 beside a cube, and a bent strip. Hashes out's points, its
 // surfaces' kinds, control points and point indices, the map and the polygons the surfaces freeze
-// into.
-std::uint64_t ZonedExtrudeHash(std::uint64_t seed)
+// into. With work, every call takes its tables from it.
+std::uint64_t ZonedExtrudeHash(std::uint64_t seed, Polys::ExtrudeWork* work)
 {
     volume_test::SceneRng rng(seed * 0x9E3779B97F4A7C15ull + 17);
     FakeElements host;
@@ -400,7 +400,9 @@ std::uint64_t ZonedExtrudeHash(std::uint64_t seed)
     const int zones = 1 + rng.Int(5);
     if (seed % 5 == 0) {
         DynamicArray<int> all;  // empty: every surface
-        m.ExtrudeNurbs(out, map, all, mode, 0.25 + rng.Unit());
+        const double d = 0.25 + rng.Unit();
+        if (work) m.ExtrudeNurbs(out, map, all, mode, d, *work);
+        else m.ExtrudeNurbs(out, map, all, mode, d);
     } else {
         DynamicArray<int> of;
         for (int k = 0; k < m.surfs.Count(); ++k) of.Add(rng.Chance(0.75) ? rng.Int(zones) : -1, 8);
@@ -409,7 +411,9 @@ std::uint64_t ZonedExtrudeHash(std::uint64_t seed)
             for (int k = 0; k < of.m_count; ++k)
                 if (of[k] == z) list.Add(k, 8);
             const double d = (rng.Chance(0.3) ? -1.0 : 1.0) * (0.1 + rng.Unit());
-            if (list.m_count > 0) m.ExtrudeNurbs(out, map, list, mode, d);
+            if (list.m_count == 0) continue;
+            if (work) m.ExtrudeNurbs(out, map, list, mode, d, *work);
+            else m.ExtrudeNurbs(out, map, list, mode, d);
         }
     }
     std::uint64_t h = Fnv1a64Basis;
@@ -441,13 +445,17 @@ std::uint64_t ZonedExtrudeHash(std::uint64_t seed)
 
 }  // namespace
 
-// Thickening zone by zone over seeded meshes gives the same surfaces, points and map as it did.
+// Thickening zone by zone over seeded meshes gives the same surfaces, points and map as it did,
+// with fresh tables per call and with one set of tables kept through every call of every mesh.
 TEST(PolysNurbs, ExtrudeNurbsByZonesKeepsItsOutputs)
 {
-    std::uint64_t total = Fnv1a64Basis;
-    for (std::uint64_t seed = 0; seed < 40; ++seed) total = MixValue(total, ZonedExtrudeHash(seed));
-    std::printf("zoned extrude %016llx\n", static_cast<unsigned long long>(total));
-    EXPECT_EQ(total, 0x60eeb46823756e17ull);
+    Polys::ExtrudeWork work;
+    for (Polys::ExtrudeWork* w : {static_cast<Polys::ExtrudeWork*>(nullptr), &work}) {
+        std::uint64_t total = Fnv1a64Basis;
+        for (std::uint64_t seed = 0; seed < 40; ++seed) total = MixValue(total, ZonedExtrudeHash(seed, w));
+        std::printf("zoned extrude%s %016llx\n", w ? " (kept tables)" : "", static_cast<unsigned long long>(total));
+        EXPECT_EQ(total, 0x60eeb46823756e17ull);
+    }
 }
 
 TEST(PolysNurbs, AddFSurfsHolesTakesTheOuterOfNestedCurves)
