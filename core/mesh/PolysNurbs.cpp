@@ -767,6 +767,15 @@ void Polys::ExtrudeNurbs(Polys& out, DynamicArray<int>& pntMap, DynamicArray<int
         if (perPnt[p]) surfTopo.CalcPntObjNorm(rays[p], *perPnt[p], 0);
     }
     FitRemapTable(pntMap, nP);
+    // Room at once for a top, a wall per edge and a cap of each surface, out's list grown by half
+    // its size at least: the surfaces add themselves a few at a time, a call after a call.
+    int room = 0;
+    for (int i = 0; i < list.m_count; ++i)
+        if (list[i] >= 0 && list[i] < nS && surfs[list[i]])
+            for (int ih = 0; ih < surfs[list[i]]->IhCount(); ++ih) room += (*surfs[list[i]])[ih].Count();
+    room += 2 * list.m_count;
+    if (out.surfs.Capacity() - out.surfs.Count() < room)
+        out.surfs.ReAllocMem(out.surfs.Count() + std::max(room, out.surfs.Count() / 2));
 
     DynamicArray<int> added;
     bool ok = true;
