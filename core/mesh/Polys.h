@@ -450,6 +450,19 @@ public:
     // points to out's. Needs current surface topology with its unique edges.
     void ExtrudeNurbs(Polys& out, DynamicArray<int>& pntMap, DynamicArray<int>& list, e_ThicknessMode mode,
                       double thickness) const;
+    // The tables ExtrudeNurbs indexes by the mesh's points, surfaces and unique edges. Made to the
+    // mesh's counts on first use and handed back reset, each call clearing only the entries its
+    // surfaces reached: calls over parts of one mesh cost what the parts hold, not the mesh.
+    struct ExtrudeWork {
+        Container<Container<Pair<SurfPntI, BRay<double>>>> perPnt;
+        DynamicArray<BRay<double>> rays;
+        DynamicArray<bool> sel;
+        Container<BaseSegment<double>> sides;
+        DynamicArray<int> reached;  // the listed surfaces' points during a call
+    };
+    // As above, with tables kept in work between calls; gives what the call without it gives.
+    void ExtrudeNurbs(Polys& out, DynamicArray<int>& pntMap, DynamicArray<int>& list, e_ThicknessMode mode,
+                      double thickness, ExtrudeWork& work) const;
     // Punches the closed curves into the listed free-form surfaces as hole loops (taken curves leave
     // null slots in holes); with dropInside a surface inside an odd number of curves is deleted.
     void AddFSurfsHoles(DynamicArray<int>& list, Container<NurbsCurve<double>>& holes, bool dropInside, double tol);

@@ -679,8 +679,61 @@ void Polys::SubDivideNurbs(Polys& out, DynamicArray<int>& divided, int n, double
 
 // ---- thickening ------------------------------------------------------------------------------
 
+namespace {
+
+// Every point the normals and the thickening of a surface read: the points of its loops' pieces,
+// a patch's whole net.
+void ReachedPnts(const Surf& s, DynamicArray<int>& out)
+{
+    if (s.IsNSurf()) {
+        const NurbsSurface<double>* n = static_cast<const NSurf&>(s).surface.Obj();
+        if (!n) return;
+        for (int u = 0; u < n->pntIdx.nRows; ++u)
+            for (int v = 0; v < n->pntIdx.nCols; ++v) out.Add(n->pntIdx.rows[u][v], out.m_count + 16);
+        return;
+    }
+    for (int ih = 0; ih < s.IhCount(); ++ih) {
+        const Container<BaseSegment<double>>& segs = s[ih];
+        for (int k = 0; k < segs.Count(); ++k)
+            if (const BaseSegment<double>* seg = segs[k])
+                for (int l = 0; l < seg->Count(); ++l) out.Add((*seg)[l], out.m_count + 16);
+    }
+}
+
+// The work's tables fitted to the points' count, nS surfaces and nE edges, all reset (a point's
+// ray its position without a direction); false when memory is short. Tables already of those
+// sizes are kept: every call leaves them reset.
+bool FitExtrudeWork(Polys::ExtrudeWork& w, const SurfPoints& pnts, int nS, int nE)
+{
+    const int nP = pnts.Count();
+    if (w.sel.m_count != nS && !Flags(w.sel, nS, false)) return false;
+    if (w.perPnt.Count() != nP || w.rays.m_count != nP) {
+        w.perPnt.ResetMem();
+        w.perPnt.ReAllocMem(nP);
+        for (int p = 0; p < nP; ++p) w.perPnt.Move(new (std::nothrow) Container<Pair<SurfPntI, BRay<double>>>(), nP);
+        w.rays.m_count = 0;
+        if (nP > 0) w.rays.ReAlloc(nP);
+        if (w.perPnt.Count() != nP || w.rays.m_count != nP) return false;
+        for (int p = 0; p < nP; ++p) w.rays[p] = BRay<double>(pnts.pos[p], V3(0, 0, 0));
+    }
+    if (w.sides.Count() != nE) {
+        w.sides.AllocNull(nE);
+        if (w.sides.Count() != nE) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void Polys::ExtrudeNurbs(Polys& out, DynamicArray<int>& pntMap, DynamicArray<int>& list, e_ThicknessMode mode,
                          double thickness) const
+{
+    ExtrudeWork work;
+    ExtrudeNurbs(out, pntMap, list, mode, thickness, work);
+}
+
+void Polys::ExtrudeNurbs(Polys& out, DynamicArray<int>& pntMap, DynamicArray<int>& list, e_ThicknessMode mode,
+                         double thickness, ExtrudeWork& work) const
 {
     KALDO_ASSERT(IsSurfTopoCurrent(true), "ExtrudeNurbs needs current surface topology");
     if (std::fabs(thickness) < 1e-10) return;
@@ -688,30 +741,42 @@ void Polys::ExtrudeNurbs(Polys& out, DynamicArray<int>& pntMap, DynamicArray<int
     if (list.m_count == 0)
         for (int s = 0; s < nS; ++s)
             if (surfs[s]) list.Add(s, nS);
-    DynamicArray<bool> sel;
-    if (!Flags(sel, nS, false)) return;
-    for (int i = 0; i < list.m_count; ++i)
-        if (list[i] >= 0 && list[i] < nS) sel[list[i]] = true;
-
     const int nP = pnts.Count();
-    Container<Container<Pair<SurfPntI, BRay<double>>>> perPnt;
-    for (int p = 0; p < nP; ++p) perPnt.Move(new (std::nothrow) Container<Pair<SurfPntI, BRay<double>>>(), nP);
-    if (perPnt.Count() != nP) return;
+    if (!FitExtrudeWork(work, pnts, nS, surfTopo.EdgCount())) return;
+    DynamicArray<bool>& sel = work.sel;
+    Container<Container<Pair<SurfPntI, BRay<double>>>>& perPnt = work.perPnt;
+    DynamicArray<BRay<double>>& rays = work.rays;
+    Container<BaseSegment<double>>& sides = work.sides;
+    DynamicArray<int>& reached = work.reached;
+    reached.m_count = 0;
+    for (int i = 0; i < list.m_count; ++i) {
+        const int s = list[i];
+        if (s < 0 || s >= nS) continue;
+        sel[s] = true;
+        if (surfs[s]) ReachedPnts(*surfs[s], reached);
+    }
     for (int i = 0; i < list.m_count; ++i) {
         const int s = list[i];
         if (s >= 0 && s < nS && surfs[s]) surfs[s]->CalcIsoPntNorm(perPnt, s);
     }
-    DynamicArray<BRay<double>> rays;
-    rays.ReAlloc(nP);
-    if (rays.m_count != nP) return;
-    for (int p = 0; p < nP; ++p) {
+    // The rest keep their positions without a direction.
+    for (int k = 0; k < reached.m_count; ++k) {
+        const int p = reached[k];
+        if (p < 0 || p >= nP) continue;
         rays[p] = BRay<double>(pnts.pos[p], V3(0, 0, 0));
         if (perPnt[p]) surfTopo.CalcPntObjNorm(rays[p], *perPnt[p], 0);
     }
     FitRemapTable(pntMap, nP);
+    // Room at once for a top, a wall per edge and a cap of each surface, out's list grown by half
+    // its size at least: the surfaces add themselves a few at a time, a call after a call.
+    int room = 0;
+    for (int i = 0; i < list.m_count; ++i)
+        if (list[i] >= 0 && list[i] < nS && surfs[list[i]])
+            for (int ih = 0; ih < surfs[list[i]]->IhCount(); ++ih) room += (*surfs[list[i]])[ih].Count();
+    room += 2 * list.m_count;
+    if (out.surfs.Capacity() - out.surfs.Count() < room)
+        out.surfs.ReAllocMem(out.surfs.Count() + std::max(room, out.surfs.Count() / 2));
 
-    Container<BaseSegment<double>> sides;
-    sides.AllocNull(surfTopo.EdgCount());
     DynamicArray<int> added;
     bool ok = true;
     for (int i = 0; i < list.m_count; ++i) {
@@ -722,6 +787,29 @@ void Polys::ExtrudeNurbs(Polys& out, DynamicArray<int>& pntMap, DynamicArray<int
             ok = false;
         for (int k = before; k < out.surfs.Count(); ++k) added.Add(k, 8);
     }
+    // The tables back as they were: the surfaces' edges, the points' normals, the selection.
+    for (int i = 0; i < list.m_count; ++i) {
+        const int s = list[i];
+        if (s < 0 || s >= nS) continue;
+        sel[s] = false;
+        if (!surfs[s]) continue;
+        for (int ih = 0; ih < surfs[s]->IhCount(); ++ih) {
+            const Container<BaseSegment<double>>& segs = (*surfs[s])[ih];
+            for (int k = 0; k < segs.Count(); ++k) {
+                const int e = segs[k] ? surfTopo.FindEdg(*segs[k]).index : -1;
+                if (e < 0 || e >= sides.Count() || !sides[e]) continue;
+                delete sides[e];
+                sides.ArrayM()[e] = nullptr;
+            }
+        }
+    }
+    for (int k = 0; k < reached.m_count; ++k) {
+        const int p = reached[k];
+        if (p < 0 || p >= nP) continue;
+        if (perPnt[p]) perPnt[p]->Reset();
+        rays[p] = BRay<double>(pnts.pos[p], V3(0, 0, 0));
+    }
+    reached.m_count = 0;
     if (mode == THICKNESS_WALLS) return;
     if (mode == THICKNESS_CAPS_ALWAYS) ok = true;
     if (!ok) return;

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "core/curves/tests/FakeElements.h"
+#include "core/foundation/Crc.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/geometry_common.h"
 #include "core/mesh/surfaces/FSurf.h"
 #include "core/mesh/surfaces/NSurf.h"
+#include "core/mesh/tests/BoxScene.h"
 #include "core/mesh/tests/MeshTestUtil.h"
 
 namespace {
@@ -337,6 +341,121 @@ TEST(PolysNurbs, ExtrudeNurbsCapsByMode)
     EXPECT_EQ(run(Polys::THICKNESS_WALLS, 0.5, only), 1);
     EXPECT_GT(only, 0);
     EXPECT_EQ(caps, only + 1);  // the one cap
+}
+
+namespace {
+
+std::uint64_t Mix(std::uint64_t h, const void* p, size_t n)
+{
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = Fnv1a64Step(h, b[i]);
+    return h;
+}
+template <class T>
+std::uint64_t MixValue(std::uint64_t h, const T& v)
+{
+    return Mix(h, &v, sizeof v);
+}
+
+// A seeded mesh thickened zone by zone as the extrude tool does, every zone into one out and one
+// point map: a grid of quads in z = 0 beside a cube, and a bent strip. Hashes out's points, its
+// surfaces' kinds, control points and point indices, the map and the polygons the surfaces freeze
+// into. With work, every call takes its tables from it.
+std::uint64_t ZonedExtrudeHash(std::uint64_t seed, Polys::ExtrudeWork* work)
+{
+    volume_test::SceneRng rng(seed * 0x9E3779B97F4A7C15ull + 17);
+    FakeElements host;
+    Polys m(host);
+    const int g = 2 + rng.Int(4);
+    for (int j = 0; j <= g; ++j)
+        for (int i = 0; i <= g; ++i) m.pnts.AddPoint(V3(i, j, 0.0), 8);
+    for (int j = 0; j < g; ++j)
+        for (int i = 0; i < g; ++i) {
+            const int a = j * (g + 1) + i;
+            m.AddPol(Ints({a, a + 1, a + g + 2, a + g + 1}), 8);
+        }
+    const double x0 = g + 1.0 + rng.Unit(), s = 0.5 + rng.Unit();
+    const int c = m.pnts.Count();
+    for (int k = 0; k < 8; ++k) m.pnts.AddPoint(V3(x0 + s * (k & 1), s * ((k >> 1) & 1), s * (k >> 2)), 8);
+    for (std::initializer_list<int> f : {std::initializer_list<int>{0, 2, 3, 1},
+                                         {4, 5, 7, 6},
+                                         {0, 1, 5, 4},
+                                         {2, 6, 7, 3},
+                                         {0, 4, 6, 2},
+                                         {1, 3, 7, 5}}) {
+        DynamicArray<int> q;
+        for (int k : f) q.Add(c + k, 4);
+        m.AddPol(q, 8);
+    }
+    m.PolysToFSurf(nullptr);
+    m.pols.Reset();
+    if (rng.Chance(0.5)) {
+        const double b = 0.2 + rng.Unit();
+        Strip(m, {-3, -2, -1}, {0, b, 0}, {1, 1, 1});
+    }
+    BuildSurfTopo(m);
+    Polys out(host);
+    DynamicArray<int> map;
+    const Polys::e_ThicknessMode mode = Polys::e_ThicknessMode(rng.Int(3));
+    const int zones = 1 + rng.Int(5);
+    if (seed % 5 == 0) {
+        DynamicArray<int> all;  // empty: every surface
+        const double d = 0.25 + rng.Unit();
+        if (work) m.ExtrudeNurbs(out, map, all, mode, d, *work);
+        else m.ExtrudeNurbs(out, map, all, mode, d);
+    } else {
+        DynamicArray<int> of;
+        for (int k = 0; k < m.surfs.Count(); ++k) of.Add(rng.Chance(0.75) ? rng.Int(zones) : -1, 8);
+        for (int z = 0; z < zones; ++z) {
+            DynamicArray<int> list;
+            for (int k = 0; k < of.m_count; ++k)
+                if (of[k] == z) list.Add(k, 8);
+            const double d = (rng.Chance(0.3) ? -1.0 : 1.0) * (0.1 + rng.Unit());
+            if (list.m_count == 0) continue;
+            if (work) m.ExtrudeNurbs(out, map, list, mode, d, *work);
+            else m.ExtrudeNurbs(out, map, list, mode, d);
+        }
+    }
+    std::uint64_t h = Fnv1a64Basis;
+    h = MixValue(h, out.pnts.Count());
+    for (int k = 0; k < out.pnts.Count(); ++k) h = MixValue(h, out.pnts.pos[k]);
+    h = Mix(h, map.m_array, sizeof(int) * size_t(map.m_count));
+    h = MixValue(h, out.surfs.Count());
+    for (int k = 0; k < out.surfs.Count(); ++k) {
+        const Surf* f = out.surfs[k];
+        h = MixValue(h, f ? int(f->IsFSurf()) + 2 * int(f->IsNSurf()) : -1);
+        if (!f) continue;
+        VectorArray<V3, double> cps;
+        f->ExportCP(cps);
+        for (int i = 0; i < cps.m_count; ++i) h = MixValue(h, cps[i]);
+        for (int ih = 0; ih < f->IhCount(); ++ih) {
+            DynamicArray<int> idx;
+            f->ExportPnt(idx, ih);
+            h = Mix(h, idx.m_array, sizeof(int) * size_t(idx.m_count));
+        }
+    }
+    out.FSurfToPolys();
+    for (int p = 0; p < out.pols.Count(); ++p) {
+        const Pol* x = out.pols[p];
+        h = MixValue(h, x ? x->chain.m_count : -1);
+        if (x) h = Mix(h, x->chain.m_array, sizeof(int) * size_t(x->chain.m_count));
+    }
+    return h;
+}
+
+}  // namespace
+
+// Thickening zone by zone over seeded meshes gives the same surfaces, points and map as it did,
+// with fresh tables per call and with one set of tables kept through every call of every mesh.
+TEST(PolysNurbs, ExtrudeNurbsByZonesKeepsItsOutputs)
+{
+    Polys::ExtrudeWork work;
+    for (Polys::ExtrudeWork* w : {static_cast<Polys::ExtrudeWork*>(nullptr), &work}) {
+        std::uint64_t total = Fnv1a64Basis;
+        for (std::uint64_t seed = 0; seed < 40; ++seed) total = MixValue(total, ZonedExtrudeHash(seed, w));
+        std::printf("zoned extrude%s %016llx\n", w ? " (kept tables)" : "", static_cast<unsigned long long>(total));
+        EXPECT_EQ(total, 0x60eeb46823756e17ull);
+    }
 }
 
 TEST(PolysNurbs, AddFSurfsHolesTakesTheOuterOfNestedCurves)

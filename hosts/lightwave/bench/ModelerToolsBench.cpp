@@ -230,6 +230,9 @@ void SpiralStair(benchmark::State& state, bool direct)
 constexpr double kStairTop = 2.8;
 int g_rectSteps[2] = {0, 0};
 double g_rectVolume[2] = {0, 0};
+// The faces the builder makes before the conversions: the time follows them.
+int g_rectFaces[2] = {0, 0};
+int g_lastRectFaces = 0;
 
 double HostVolume(const LwPolygonMesh& mesh)
 {
@@ -293,6 +296,7 @@ int RectStairDirect(LwHost& host, RectTool& tool)
                              tool.SizeYValue() * tool.SignYValue(), h->Value(), &cs);
         stair.BuildStair(true, *height, ORIENT_CW, t);
         Polys& p = stair.PolysM();
+        g_lastRectFaces = p.surfs.Count();
         p.NSurfToFSurf(t);
         p.FSurfToPolys();
         p.ReducePolysUV(true, true, kRectStairReduceAngle);
@@ -325,6 +329,7 @@ void RectangleStair(benchmark::State& state, bool direct)
     s.host->AbortEdit();
     g_rectSteps[large] = n;
     g_rectVolume[large] = volume;
+    g_rectFaces[large] = g_lastRectFaces;
     if (ours != theirs || ours.size() < 2 || n != (large ? 100 : 10) || std::fabs(volume - expected) > 1e-9) {
         g_checkFailed = true;
         state.SkipWithError("the tool and the builder wrote different stairs, or not the stair's volume");
@@ -391,5 +396,9 @@ bool PrintStairToolsSummary(const BestTimeReporter& reporter)
         const double large = BestTime(reporter, std::string("RectangleStair/") + kind + "/1");
         if (small > 0 && large > 0) std::printf("%s: 100 steps take %.2f times the time of 10\n", kind, large / small);
     }
+    // A box stair's sides are split at every level below each step: its faces grow with the square.
+    if (g_rectFaces[0] > 0)
+        std::printf("faces built: %d and %d (%.2f times)\n", g_rectFaces[0], g_rectFaces[1],
+                    double(g_rectFaces[1]) / g_rectFaces[0]);
     return !g_checkFailed;
 }

@@ -109,6 +109,8 @@ const char* BuildExtrude(void* inst, LwMeshEditOp* op)
         Polys& mesh = d->snap->m_polys;
         Polys out(elements);
         DynamicArray<int> pntMap, used;
+        // The zones share the thickening's tables: each zone then costs what it holds.
+        Polys::ExtrudeWork work;
         pntMap.ReAlloc(mesh.pnts.Count());
         for (int k = 0; k < pntMap.m_count; ++k) pntMap[k] = -1;
         const Tag* thickness = ExtrudeOptTag(ExtrudeOpt::kThickness);
@@ -124,7 +126,7 @@ const char* BuildExtrude(void* inst, LwMeshEditOp* op)
             zone->CalcTouchSurfI(list);
             if (list.m_count == 0) continue;
             for (int k = 0; k < list.m_count; ++k) used.Add(list[k], 8);
-            mesh.ExtrudeNurbs(out, pntMap, list, Polys::e_ThicknessMode(mode), distance);
+            mesh.ExtrudeNurbs(out, pntMap, list, Polys::e_ThicknessMode(mode), distance, work);
         }
         out.FSurfToPolys();
         mesh.RemNurbs(used);
