@@ -221,7 +221,8 @@ public:
     // Frees the volumes; none afterwards.
     void FreeVolumes();
     int VolumeCount() const;
-    // The volumes carried from system from into system to; nothing without volumes.
+    // The volumes carried from system from into system to (turned over when the two differ in
+    // handedness, so that they stay outward); nothing without volumes.
     void TransfVolumes(const CSys<double>& from, const CSys<double>& to);
 
     bool m_ini = false;
