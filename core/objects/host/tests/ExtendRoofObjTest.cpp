@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/cell/model/Tag.h"
-#include "core/curves/tests/FakeElements.h"
 #include "core/foundation/SObject.h"
 #include "core/objects/host/ExtendRoofObj.h"
 #include "core/objects/host/WallObj.h"
@@ -39,26 +38,6 @@ void PitchedRectangle(GObj& src, double angle)
     int chain[4];
     for (int k = 0; k < 4; ++k) chain[k] = src.m_polys.pnts.AddPoint(corners[k], 4);
     src.m_polys.AddPol(chain, 4, 4);
-}
-
-// The node turned the other way: its system mirrored (y to -y) over the same place, its mesh in
-// that system kept outward in it (the points mirrored, each face's winding reversed), as a host
-// keeps the mesh of a mirrored node.
-void MirrorNode(RecWrap& node)
-{
-    const MeshFaces world = FacesOf(node.m_mesh);
-    FakeElements mesh;
-    for (const V3& p : world.points) mesh.AddPnt(V3(p.x, -p.y, p.z));
-    for (const std::vector<int>& f : world.faces) {
-        if (f.size() == 3) mesh.AddElem({f[2], f[1], f[0]}, FakeElements::Face);
-        else if (f.size() == 4) mesh.AddElem({f[3], f[2], f[1], f[0]}, FakeElements::Face);
-    }
-    node.m_mesh.Reset(false);
-    node.m_mesh.CopyIn(mesh, false);
-    node.m_mesh.kinds = mesh.kinds;
-    node.m_mesh.sketch = mesh.sketch;
-    node.m_mesh.matIs = mesh.matIs;
-    node.m_cs.J = V3(0, -1, 0);
 }
 
 int NullSlots(const Polys& m)
@@ -233,22 +212,33 @@ TEST(ExtendRoofObj, AGabledRoofEndToEnd)
     }
 }
 
-// Over a parent whose node turns the other way (a mirrored system, as the hosts give drawn objects)
-// the extended roof reads the slopes turned over into its own system: the same slab as over the
-// plain parent.
-TEST(ExtendRoofObj, AParentOfTheOtherHandGivesTheSameSlab)
+// The gabled parent read into a node of its own system and into one of the other hand (its y axis
+// turned over, as the hosts set up drawn objects and the objects picked on them): through the
+// mirror the slopes come turned over, outward in the reader's system, and give the same slab.
+TEST(ExtendRoofObj, AParentReadThroughAMirrorGivesTheSameSlab)
 {
     double volume[2] = {0, 0};
     for (int mirrored : {0, 1}) {
         ObjectBench bench;
         RecWrap* parent = BuildGableParent(bench);
         ASSERT_NE(parent, nullptr);
-        if (mirrored) MirrorNode(*parent);
-        ExtendRoofObj* roof = dynamic_cast<ExtendRoofObj*>(bench.Make(ExtendRoofObj::kShortKey, "roof", parent));
+        GObj* roof = bench.Make(ExtendRoofObj::kShortKey, "roof", parent);
         ASSERT_NE(roof, nullptr);
         ASSERT_TRUE(bench.Build(*roof));
-        EXPECT_EQ(roof->m_rims.other, 2) << mirrored;
-        const MeshReport r = CheckMesh(ObjectBench::Mesh(*roof));
+        auto* node = dynamic_cast<RecWrap*>(roof->m_wrap.Obj());
+        ASSERT_NE(node, nullptr);
+        node->m_cs = parent->m_cs;
+        if (mirrored) node->m_cs.J = node->m_cs.J * -1.0;
+        ASSERT_EQ(node->m_cs.IsOtherHand(parent->m_cs), mirrored == 1);
+        SObject<GObj> copy;
+        double tol = 1e-10;
+        node->CalcParentGObjCs_npol(copy, true, tol);
+        ASSERT_TRUE(copy);
+        ExtendRoofObj probe;
+        DynamicArray<int> faces;
+        probe.AllocExtendRoof(faces, *copy, 0.5, 0.1, true, PAXIS_Z);
+        EXPECT_EQ(faces.m_count, 4) << mirrored;
+        const MeshReport r = CheckMesh(ObjectBench::Mesh(probe));
         EXPECT_TRUE(r.Solid()) << mirrored << ": " << r.Text();
         volume[mirrored] = r.volume;
     }
