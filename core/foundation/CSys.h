@@ -43,6 +43,13 @@ public:
         return cs;
     }
 
+    // Whether other turns the other way (one system left-handed, the other right-handed): a mesh
+    // carried from one into the other is mirrored.
+    bool IsOtherHand(const CSys& other) const
+    {
+        return (K.Dot(I.Cross(J)) < 0) != (other.K.Dot(other.I.Cross(other.J)) < 0);
+    }
+
     bool operator==(const CSys& o) const { return I == o.I && J == o.J && K == o.K && origin == o.origin; }
     bool operator!=(const CSys& o) const { return !(*this == o); }
 

@@ -213,7 +213,8 @@ public:
         CVolumes* (*alloc)(Elements& elem, bool uv) = nullptr;  // new volumes of elem, or null
         void (*free)(CVolumes* volumes) = nullptr;
         int (*count)(const CVolumes& volumes) = nullptr;
-        // Carries the volumes from system from into system to (through the world); none: they stay.
+        // Carries the volumes from system from into system to (through the world; the mesh layer's
+        // turns them over when the two differ in handedness); none: they stay.
         void (*transf)(CVolumes& volumes, const CSys<double>& from, const CSys<double>& to) = nullptr;
     };
     // Gives the previous functions.
@@ -221,7 +222,8 @@ public:
     // Frees the volumes; none afterwards.
     void FreeVolumes();
     int VolumeCount() const;
-    // The volumes carried from system from into system to; nothing without volumes.
+    // The volumes carried from system from into system to by the functions' transf (the mesh
+    // layer's keeps them outward); nothing without volumes.
     void TransfVolumes(const CSys<double>& from, const CSys<double>& to);
 
     bool m_ini = false;

@@ -251,8 +251,11 @@ void Wrap::CalcParentGObjCs_npol(SObject<GObj>& out, bool copyMats, double& tol)
     out.SetObj(g);
     if (!g) return NoteAllocFailure();
     g->Alloc(OBJ_ALLOC_POLYS | OBJ_ALLOC_UV);
-    g->m_polys.TransfCStoWORLD(parent->NodeCSys());
-    g->m_polys.TransfWORLDtoCS(NodeCSys());
+    const CSys<double> from = parent->NodeCSys(), to = NodeCSys();
+    g->m_polys.TransfCStoWORLD(from);
+    g->m_polys.TransfWORLDtoCS(to);
+    // Carried through a mirror, the polygons are turned over to stay outward.
+    if (from.IsOtherHand(to)) g->m_polys.FlipPolysUV();
 }
 
 bool Wrap::CalcIncidBuildModif(Container<SSlave<Wrap>>& builds, Container<SSlave<Wrap>>& modifs,

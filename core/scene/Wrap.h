@@ -135,12 +135,14 @@ public:
     SSlave<Wrap> ClonePlatfMesh(int flags);
     // false without a live parent. Else target's input becomes a copy of the parent's edit-mesh
     // input (with its materials when copyMats), its volumes are built with UVs and, with
-    // transform, carried from the parent's system into this node's.
+    // transform, carried from the parent's system into this node's (turned over where the two differ
+    // in handedness, so that they stay outward).
     bool CalcParent_nvol(GObj& target, bool copyMats, bool transform);
     // Nothing without a live parent or an object here. Else tol := the parent's world-box
     // diagonal / 10000, at least 1e-10 (1e-10 for an invalid or not finite box); this object's
     // input becomes a copy of the parent's edit-mesh input, and out a new object on it with the
-    // polygons (with UVs) carried from the parent's system into this node's.
+    // polygons (with UVs) carried from the parent's system into this node's (turned over where the
+    // two differ in handedness, so that they stay outward).
     void CalcParentGObjCs_npol(SObject<GObj>& out, bool copyMats, double& tol);
 
     // The objects that a change of nodes affects: object wraps of nodes that build to builds, that

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/curves/tests/FakeElements.h"
+#include "core/objects/host/AutoRoofObj.h"
 #include "core/objects/host/FloorObj.h"
 #include "core/objects/host/LineRoofObj.h"
 #include "core/objects/host/RectRoofObj.h"
@@ -79,6 +80,14 @@ RecWrap* BuildLineRoofParent(ObjectBench& bench, const std::vector<Vec3<double>>
     LineRoofObj* roof = dynamic_cast<LineRoofObj*>(bench.Make(LineRoofObj::kShortKey, "line roof"));
     if (!roof || !roof->ToolP() || !DrawChain(*roof->ToolP(), chain, true)) return nullptr;
     roof->DirtyRecur();
+    return bench.Build(*roof) ? NodeOf(roof) : nullptr;
+}
+
+RecWrap* BuildAutoRoofParent(ObjectBench& bench, RecWrap* parent, double slope, int maxIter)
+{
+    GObj* roof = parent ? bench.Make(AutoRoofObj::kShortKey, "auto roof", parent) : nullptr;
+    if (!roof || !ObjectBench::SetDouble(*roof, "SideSlope", slope) || !ObjectBench::SetInt(*roof, "MaxIter", maxIter))
+        return nullptr;
     return bench.Build(*roof) ? NodeOf(roof) : nullptr;
 }
 

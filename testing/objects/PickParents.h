@@ -24,6 +24,8 @@ RecWrap* BuildRingParent(ObjectBench& bench);
 RecWrap* BuildGableParent(ObjectBench& bench);
 // A closed hipped line roof on the chain, its band of width centred on it, at the options' slope.
 RecWrap* BuildLineRoofParent(ObjectBench& bench, const std::vector<Vec3<double>>& chain, double width);
+// The automatic roof made by key under parent at the given slope and "MaxIter", built; its node.
+RecWrap* BuildAutoRoofParent(ObjectBench& bench, RecWrap* parent, double slope, int maxIter = 10000);
 
 // Small closed chains for line roof parents, anticlockwise: a 4 m square, an L (one inner corner)
 // and an octagon of radius 3 m with jittered corners.

@@ -7,8 +7,10 @@
 #include "core/cell/values/ValueCells.h"
 #include "core/foundation/Container.h"
 #include "core/foundation/Language.h"
+#include "core/foundation/Log.h"
 #include "core/foundation/SObject.h"
 #include "core/gx/viewport/Viewport.h"
+#include "core/mesh/CVolumes.h"
 #include "core/mesh/CornerTable.h"
 #include "core/objects/host/OptionLinks.h"
 #include "core/options/OptionCells.h"
@@ -27,6 +29,12 @@ namespace {
 constexpr double kHalfPi = 1.5707963267948966;
 // Faces whose normals agree this closely (radians) lie in one plane up to rounding.
 constexpr double kCoplanarAngle = 1e-9;
+// A thickness or overhang below this share of the slab's extent would give faces too thin to be
+// written: no slab, or no overhang.
+constexpr double kTinyShare = 1e-7;
+// A face whose area is below this share of its longest side squared is a sliver that is not
+// written.
+constexpr double kSliverShare = 1e-9;
 
 // The listed polygons whose normal stands within kVerticalTol of perpendicular to up, appended to
 // vertical; the others to other (when given).
@@ -322,6 +330,48 @@ void EaveOffsets(Polys& mesh, const DynamicArray<int>& list, const DynamicArray<
     }
 }
 
+// The diagonal of the box of the points the listed polygons (null: all) use; infinite when one is
+// not finite, 0 without points.
+double UsedDiagonal(const Polys& mesh, const DynamicArray<int>* list)
+{
+    V3 lo(0, 0, 0), hi(0, 0, 0);
+    bool any = false;
+    const int n = list ? list->m_count : mesh.pols.Count();
+    for (int i = 0; i < n; ++i) {
+        const int q = list ? (*list)[i] : i;
+        const Pol* pol = q >= 0 && q < mesh.pols.Count() ? mesh.pols[q] : nullptr;
+        for (int k = 0; pol && k < pol->chain.m_count; ++k) {
+            const int pt = pol->chain[k];
+            if (pt < 0 || pt >= mesh.pnts.Count()) continue;
+            const V3& p = mesh.pnts.pos[pt];
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return HUGE_VAL;
+            lo = any ? V3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)) : p;
+            hi = any ? V3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)) : p;
+            any = true;
+        }
+    }
+    return (hi - lo).Length();
+}
+
+// Every polygon of the mesh has an area above kSliverShare of its longest side squared.
+bool NoSlivers(const Polys& mesh)
+{
+    for (int q = 0; q < mesh.pols.Count(); ++q) {
+        const Pol* pol = mesh.pols[q];
+        if (!pol) continue;
+        const DynamicArray<int>& c = pol->chain;
+        V3 twice(0, 0, 0);
+        double longest = 0;
+        for (int k = 0; k < c.m_count; ++k) {
+            const V3 &a = mesh.pnts.pos[c[k]], &b = mesh.pnts.pos[c[(k + 1) % c.m_count]];
+            twice = twice + a.Cross(b);
+            longest = std::max(longest, (b - a).Length2());
+        }
+        if (!(twice.Length() * 0.5 > kSliverShare * longest)) return false;
+    }
+    return true;
+}
+
 void ResetTopo(Polys& mesh)
 {
     mesh.polTopo.Reset();
@@ -442,6 +492,15 @@ void ExtendRoofObj::BuildExtendRoof(DynamicArray<int>& faces, GObj& source, doub
     if (source.m_polys.ExportOrientedPoly(faces, up, kMaxSlope, kMinSlope) == 0) return;
     DynamicArray<int> taken;
     for (int i = first; i < faces.m_count; ++i) taken.Add(faces[i], faces.m_count);
+    // Sizes against the sloped faces' extent: a slab too thin to write is none, an overhang too
+    // short to write is left out.
+    const double size = UsedDiagonal(source.m_polys, &taken);
+    const double thick = std::fabs(thickness), over = std::fabs(extend);
+    if (!std::isfinite(size) || !(thick > kTinyShare * std::max(size, over))) {
+        faces.m_count = first;
+        return;
+    }
+    const bool overhang = over > kTinyShare * std::max(size, thick);
 
     // The chosen faces over a copy of every source point, as the source numbers them.
     Polys& mesh = m_polys;
@@ -486,7 +545,7 @@ void ExtendRoofObj::BuildExtendRoof(DynamicArray<int>& faces, GObj& source, doub
     // The eaves and ridges pushed out along their own normals, the rims replaced by the
     // extension, with the incidence of those rims only so that each extends on its own edges.
     DynamicArray<int> sides;
-    if (other.m_count > 0) {
+    if (overhang && other.m_count > 0) {
         int rimSideCount = 0;
         for (int i = 0; i < other.m_count; ++i)
             if (const Pol* r = mesh.pols[other[i]]) rimSideCount += r->chain.m_count;
@@ -502,7 +561,7 @@ void ExtendRoofObj::BuildExtendRoof(DynamicArray<int>& faces, GObj& source, doub
     }
     ResetTopo(mesh);
     // Then the gable ends with the ends of the extended eaves, for an overhang on every side.
-    if (vertical.m_count > 0) {
+    if (overhang && vertical.m_count > 0) {
         const int before = vertical.m_count;
         SortVertical(mesh, sides, up, vertical, nullptr);
         m_rims.verticalSides = vertical.m_count - before;
@@ -514,14 +573,23 @@ void ExtendRoofObj::BuildExtendRoof(DynamicArray<int>& faces, GObj& source, doub
         ResetTopo(mesh);
     }
 
-    if (!reduce) return;
-    mesh.ShrinkPolNull();
-    ShrinkContNull(mesh.surfs.m_array, mesh.surfs.m_count);
-    mesh.polTopo.AllocPntPolI();
-    // Only faces in one plane merge (the outline of faces that merely agree within the angle would
-    // bend, and a host would split it); straight-running corners are then dropped within the angle.
-    mesh.ReducePolysUV(false, true, kCoplanarAngle);
-    mesh.DropStraightCornersUV(0.001);
+    if (reduce) {
+        mesh.ShrinkPolNull();
+        ShrinkContNull(mesh.surfs.m_array, mesh.surfs.m_count);
+        mesh.polTopo.AllocPntPolI();
+        // Only faces in one plane merge (the outline of faces that merely agree within the angle
+        // would bend, and a host would split it); straight-running corners are then dropped within
+        // the angle.
+        mesh.ReducePolysUV(false, true, kCoplanarAngle);
+        mesh.DropStraightCornersUV(0.001);
+    }
+    // A slab that is not a closed solid, or has faces too thin to be written, is no answer.
+    const double extent = UsedDiagonal(mesh, nullptr);
+    if (std::isfinite(extent) && extent > 0 && NoSlivers(mesh) && IsClosedSolid(mesh, 1e-10 * extent)) return;
+    mesh.Reset();
+    faces.m_count = first;
+    m_rims = Rims();
+    LogTimePrintf(nullptr, "Roof not extended: the slab would not be a closed solid; nothing was written.");
 }
 
 ObjPanel* ExtendRoofObj_GetNumPanel() { return Choice::GetNumPanel(ExtendRoofObj::kShortKey); }

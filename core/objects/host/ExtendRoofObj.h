@@ -69,7 +69,9 @@ public:
 
     // The slab built into this mesh from source's sloped faces (their indices appended to faces):
     // thickened, the non-vertical rims extended, then the vertical rims with the vertical sides of
-    // that extension; simplified when reduce is set. Nothing without a sloped face.
+    // that extension; simplified when reduce is set. Nothing without a sloped face, with a thickness
+    // below 1e-7 of the faces' extent, or where the slab would not be a closed solid (faces left
+    // then as they were before the call); an overhang below that share is left out.
     void AllocExtendRoof(DynamicArray<int>& faces, GObj& source, double extend, double thickness, bool reduce,
                          e_PAxis axis);
 

@@ -11,8 +11,8 @@
 // byte picks the object; the automatic roof on a box, the extended roof on an automatic roof; the
 // shingles' connector index and switches among them): every number row's cell ends within its
 // row's limits, the shingles' connector index names an entry or none and no entry goes, and the
-// object builds a closed mesh or nothing (the extended roof is only built, its slab can come out
-// open; an automatic roof stopped by its cycle limit keeps the slopes it reached).
+// object builds a closed mesh or nothing (an automatic roof stopped by its cycle limit keeps the
+// slopes it reached).
 //
 // Input: records of 12 bytes: an operation, a row, an id offset, a value type and 8 payload bytes
 // (an int32, a double, 8 text bytes or two characters); a cut record ends.
@@ -33,7 +33,6 @@
 #include "core/library/host/ShinglesObj.h"
 #include "core/objects/LibOpt.h"
 #include "core/objects/host/AutoRoofObj.h"
-#include "core/objects/host/ExtendRoofObj.h"
 #include "hosts/c4d/C4dEnumControl.h"
 #include "hosts/c4d/C4dNumPanel.h"
 #include "hosts/c4d/C4dPluginClasses.h"
@@ -257,12 +256,9 @@ void ObjectPanelStage(const std::uint8_t* data, std::size_t size)
     // The parents built first, from the top.
     for (BaseObject* p = top; p && p != op; p = p->GetDown()) g_session->host.BuildCache(p);
     BaseObject* built = g_session->host.BuildCache(op);
-    const auto* extend = dynamic_cast<const ExtendRoofObj*>(bridge->GObjP());
-    // The extended roof's slab can come out open for some settings (an overhang of 0 among them):
-    // a known fault of its build, not yet mended; only its cells' ranges are checked.
     // An automatic roof stopped by its "Max. Cycles" keeps the slopes it reached.
     const auto* automatic = dynamic_cast<const AutoRoofObj*>(bridge->GObjP());
-    Check(BuildsClosedOrNothing(built) || extend || (automatic && automatic->m_built.limitReached));
+    Check(BuildsClosedOrNothing(built) || (automatic && automatic->m_built.limitReached));
     top->Remove();
     BaseObject::Free(top);
 }

@@ -452,7 +452,7 @@ TEST_F(C4dRoofRows, AnNGonRoofRebuildsWithMoreSides)
 }
 
 // A box of 4 x 3 x 2 m, an automatic roof picked on it (the box's hipped roof, 6.75 m³) and an
-// extended roof picked on that: a sheet without thickness, closed slabs with one, thicker with more.
+// extended roof picked on that: nothing without thickness, closed slabs with one, thicker with more.
 TEST_F(C4dRoofRows, AnAutomaticRoofOnABoxAndAnExtendedRoofOnIt)
 {
     BaseObject* box = Drawn(kBoxCommandId, Drag({0, 0, 0}, {4, 0, 3}));
@@ -475,13 +475,14 @@ TEST_F(C4dRoofRows, AnAutomaticRoofOnABoxAndAnExtendedRoofOnIt)
     for (double t : {0.0, 0.05, 0.1}) {
         ASSERT_TRUE(m_host.SetParameterByUser(extendOp, thickness, GeData(Float(t))));
         auto* poly = dynamic_cast<PolygonObject*>(m_host.BuildCache(extendOp));
+        if (t == 0.0) {
+            // Without a thickness there is no slab: nothing is built, never an open sheet.
+            EXPECT_TRUE(!poly || poly->GetPolygonCount() == 0);
+            continue;
+        }
         ASSERT_NE(poly, nullptr) << t;
         EXPECT_GT(poly->GetPolygonCount(), 0) << t;
         const double v = Volume(poly);
-        if (t == 0.0) {
-            EXPECT_EQ(v, -1) << "a sheet";
-            continue;
-        }
         EXPECT_GT(v, last) << t;
         last = v;
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -44,6 +45,7 @@
 #include "core/options/Opt.h"
 #include "core/tools/NetTool.h"
 #include "hosts/max/MaxControlWindows.h"
+#include "hosts/max/MaxLibViewControl.h"
 #include "hosts/max/MaxMouse.h"
 #include "hosts/max/MaxNumPanel.h"
 #include "hosts/max/tests/MaxObjCheck.h"
@@ -186,6 +188,43 @@ protected:
         SendMessageW(page, kEditEnter, WPARAM(row->ItemId()), 0);
         ASSERT_EQ(maxsim::UndoSteps(), before + 1) << id;
         EXPECT_EQ(std::wstring(maxsim::UndoStepName(before).data()), L"Parameter changed");
+    }
+
+    // What a user does in the object's open rollout: in the library row of view, the folder picked
+    // from its folder list, then the file from its file list, each pick sent as the list's change
+    // (CBN_SELCHANGE).
+    static void ChooseInRollout(MaxObject& obj, LibView& view, const std::string& folder, const std::string& name)
+    {
+        MaxLibViewControl* row = nullptr;
+        const std::function<void(HCell&)> walk = [&](HCell& cell) {
+            for (int i = 0; i < cell.ChildCount() && !row; ++i) {
+                HCell* child = cell.ChildAt(i);
+                if (auto* c = dynamic_cast<MaxLibViewControl*>(child); c && c->ConnectorC().ValueP() == &view) row = c;
+                else if (child) walk(*child);
+            }
+        };
+        walk(*obj.PanelM());
+        ASSERT_NE(row, nullptr);
+        // The view bound to the library's folders, as its first refresh binds it, and the row's
+        // lists filled from it when the panel refreshes.
+        if (Lib* lib = g_lib.Obj()) lib->RefreshLibView(view, true, false);
+        row->Dirty();
+        obj.PanelM()->Refresh();
+        HWND page = row->DialogWindow();
+        ASSERT_NE(page, nullptr);  // the rollout was laid out
+        constexpr WPARAM kSelChange = 1;
+        for (const auto& [id, text] : {std::pair{row->ItemId(), folder}, {row->ItemId() + 1, name}}) {
+            HWND list = GetDlgItem(page, id);
+            std::vector<std::string> items;
+            int selected = -1;
+            ASSERT_TRUE(win32_standin::ComboItems(list, items, selected)) << text;
+            const auto at = std::find(items.begin(), items.end(), text);
+            ASSERT_NE(at, items.end()) << text;
+            SendMessageW(list, CB_SETCURSEL, WPARAM(at - items.begin()), 0);
+            SendMessageW(page, WM_COMMAND, WPARAM(id) | kSelChange << 16, LPARAM(list));
+        }
+        ASSERT_NE(view.OptP(), nullptr);
+        EXPECT_STREQ(view.OptP()->FileName(), name.c_str());
     }
 
     // The volume the OBJ's triangles enclose, from its (float) vertices in double arithmetic.
@@ -618,10 +657,10 @@ TEST_F(MaxCreateClicks, AWindowOfTheLibraryUnderTheDrawnWall)
                                       nullptr, [](MaxObject& o) {
                                           auto& w = static_cast<WinDoorObj&>(o.GObjM());
                                           ASSERT_NE(w.ViewP(0), nullptr);
-                                          ChooseLibFile(*w.ViewP(0), "w", "front.s3d");
-                                          EXPECT_NE(w.LayerShape(0), nullptr);
+                                          ChooseInRollout(o, *w.ViewP(0), "w", "front.s3d");
                                       });
     ASSERT_FALSE(window.empty());
+    EXPECT_NE(static_cast<WinDoorObj&>(last->GObjM()).LayerShape(0), nullptr);
     EXPECT_EQ(last->FindNode()->GetParentNode(), wallNode);
     EXPECT_EQ(std::wstring(last->FindNode()->GetName()), L"front");  // the file's stem
     EXPECT_EQ(AssimpFaces(window), 12);
@@ -674,7 +713,7 @@ TEST_F(MaxCreateClicks, AFenceOfTheLibraryAlongTwoPoints)
                                                           std::tuple{FenceObjOpt::kColView, "c", "post.s3d"}}) {
                        auto* view = dynamic_cast<LibView*>(data->TagValueAt(at)->Value());
                        ASSERT_NE(view, nullptr);
-                       ChooseLibFile(*view, folder, name);
+                       ChooseInRollout(o, *view, folder, name);
                    }
                });
     ASSERT_FALSE(fence.empty());
@@ -695,7 +734,7 @@ TEST_F(MaxCreateClicks, AnElementOfTheLibraryAtOneClick)
         Create(ElementObj::kShortKey, {}, Chain({{1, 1}}), "element", &answers, [](MaxObject& o) {
             LibView* view = static_cast<ElementObj&>(o.GObjM()).ViewP();
             ASSERT_NE(view, nullptr);
-            ChooseLibFile(*view, "e", "crate.s3d");
+            ChooseInRollout(o, *view, "e", "crate.s3d");
         });
     ASSERT_FALSE(element.empty());
     EXPECT_EQ(answers, (std::vector<int>{CREATE_CONTINUE, CREATE_CONTINUE, CREATE_STOP}));
@@ -707,10 +746,10 @@ TEST_F(MaxCreateClicks, AnElementOfTheLibraryAtOneClick)
 }
 
 // Shingles of the library on the line roof drawn from (0, 0) to (4, 0) (gabled, 45 degrees, 2
-// wide), the roof selected, one click: the regular shingle should cover both slopes. Off: on this
-// roof nothing is laid (the roof is found, 5 polygons, the shape loads), on the automatic roof of
-// a box the same shingle is.
-TEST_F(MaxCreateClicks, DISABLED_ShinglesOfTheLibraryOnTheDrawnRoof)
+// wide), the roof selected, one click: the regular shingle covers both slopes, whole closed boxes.
+// The roof's node turns the other way (as every drawn object's does): its faces are read turned
+// over into the shingles' system.
+TEST_F(MaxCreateClicks, ShinglesOfTheLibraryOnTheDrawnRoof)
 {
     UseLibraryFolder();
     SaveShape(LIB_SHINGLE, "a", "regular.s3d",
@@ -728,10 +767,10 @@ TEST_F(MaxCreateClicks, DISABLED_ShinglesOfTheLibraryOnTheDrawnRoof)
         Create(ShinglesObj::kShortKey, {{1396, 1}, {1387, 1}}, Chain({{2, 0}}), "shingles", &answers, [](MaxObject& o) {
             LibView* view = static_cast<ShinglesObj&>(o.GObjM()).ViewP(ShinglesObj::kShingleShapeLib);
             ASSERT_NE(view, nullptr);
-            ChooseLibFile(*view, "a", "regular.s3d");
-            EXPECT_NE(view->ShapeDeferMP(), nullptr);
+            ChooseInRollout(o, *view, "a", "regular.s3d");
         });
     ASSERT_FALSE(shingles.empty());
+    EXPECT_NE(static_cast<ShinglesObj&>(last->GObjM()).ViewP(ShinglesObj::kShingleShapeLib)->ShapeDeferMP(), nullptr);
     EXPECT_EQ(answers, (std::vector<int>{CREATE_CONTINUE, CREATE_CONTINUE, CREATE_STOP}));
     EXPECT_EQ(last->FindNode()->GetParentNode(), roofNode);
     const int faces = AssimpFaces(shingles);
@@ -794,7 +833,7 @@ TEST_F(MaxCreateClicks, ShinglesOfTheLibraryOnARoof)
         Create(ShinglesObj::kShortKey, {{1396, 1}, {1387, 1}}, Chain({{2, 1}}), "shingles", &answers, [](MaxObject& o) {
             LibView* view = static_cast<ShinglesObj&>(o.GObjM()).ViewP(ShinglesObj::kShingleShapeLib);
             ASSERT_NE(view, nullptr);
-            ChooseLibFile(*view, "a", "regular.s3d");
+            ChooseInRollout(o, *view, "a", "regular.s3d");
         });
     ASSERT_FALSE(shingles.empty());
     EXPECT_EQ(answers, (std::vector<int>{CREATE_CONTINUE, CREATE_CONTINUE, CREATE_STOP}));

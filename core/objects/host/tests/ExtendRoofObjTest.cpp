@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "testing/objects/PickParents.h"
 #include "testing/objects/RoofDraw.h"
 #include "testing/objects/WallDraw.h"
+#include "testing/scene/MeshChecks.h"
+#include "testing/scene/RecScene.h"
 #include "testing/scene/TestGObj.h"
 
 namespace {
@@ -95,6 +98,39 @@ TEST(ExtendRoofObj, APitchedRectangleExtendsOnEverySide)
         EXPECT_NEAR(lo.x, -1.5, 1e-12);
         EXPECT_NEAR(hi.x, 1.5, 1e-12);
         EXPECT_EQ(NullSlots(roof.m_polys) > 0, !reduce);
+    }
+}
+
+// The thickness and overhang at the ends of their ranges on the pitched rectangle (2 x 1, its
+// diagonal 2.24): below 1e-7 of the slab's extent an overhang is left out (the slab 2 x 1 x 0.1)
+// and a thickness gives nothing; sizes whose faces overflow give nothing. Where nothing is built no
+// face is listed as taken.
+TEST(ExtendRoofObj, SizesAtTheEndsOfTheirRanges)
+{
+    const double big = std::numeric_limits<double>::max();
+    struct Case {
+        double extend, thickness;
+        double volume;  // 0: nothing built
+    } const cases[] = {
+        {0, 0.1, 0.2}, {1e-9, 0.1, 0.2},  {2e-7, 0.1, 0.2}, {1e-6, 0.1, (2 + 2e-6) * (1 + 2e-6) * 0.1},
+        {0.5, 0, 0},   {0.5, 1e-9, 0},    {0, 0, 0},        {0.5, big, 0},
+        {big, 0.1, 0}, {1e300, 1e300, 0}, {0.5, -0.1, 0.6},
+    };
+    for (const Case& c : cases) {
+        TestGObj src;
+        PitchedRectangle(src, kPi / 6);
+        ExtendRoofObj roof;
+        DynamicArray<int> faces;
+        roof.AllocExtendRoof(faces, src, c.extend, c.thickness, true, PAXIS_Z);
+        const MeshReport r = CheckMesh(ObjectBench::Mesh(roof));
+        if (c.volume == 0) {
+            EXPECT_EQ(r.faces, 0) << c.extend << " " << c.thickness << ": " << r.Text();
+            EXPECT_EQ(faces.m_count, 0) << c.extend << " " << c.thickness;
+            continue;
+        }
+        EXPECT_TRUE(r.Solid()) << c.extend << " " << c.thickness << ": " << r.Text();
+        EXPECT_NEAR(r.volume, c.volume, 1e-12) << c.extend << " " << c.thickness;
+        EXPECT_EQ(faces.m_count, 1);
     }
 }
 
@@ -176,6 +212,40 @@ TEST(ExtendRoofObj, AGabledRoofEndToEnd)
     }
 }
 
+// The gabled parent read into a node of its own system and into one of the other hand (its y axis
+// turned over, as the hosts set up drawn objects and the objects picked on them): through the
+// mirror the slopes come turned over, outward in the reader's system, and give the same slab.
+TEST(ExtendRoofObj, AParentReadThroughAMirrorGivesTheSameSlab)
+{
+    double volume[2] = {0, 0};
+    for (int mirrored : {0, 1}) {
+        ObjectBench bench;
+        RecWrap* parent = BuildGableParent(bench);
+        ASSERT_NE(parent, nullptr);
+        GObj* roof = bench.Make(ExtendRoofObj::kShortKey, "roof", parent);
+        ASSERT_NE(roof, nullptr);
+        ASSERT_TRUE(bench.Build(*roof));
+        auto* node = dynamic_cast<RecWrap*>(roof->m_wrap.Obj());
+        ASSERT_NE(node, nullptr);
+        node->m_cs = parent->m_cs;
+        if (mirrored) node->m_cs.J = node->m_cs.J * -1.0;
+        ASSERT_EQ(node->m_cs.IsOtherHand(parent->m_cs), mirrored == 1);
+        SObject<GObj> copy;
+        double tol = 1e-10;
+        node->CalcParentGObjCs_npol(copy, true, tol);
+        ASSERT_TRUE(copy);
+        ExtendRoofObj probe;
+        DynamicArray<int> faces;
+        probe.AllocExtendRoof(faces, *copy, 0.5, 0.1, true, PAXIS_Z);
+        EXPECT_EQ(faces.m_count, 4) << mirrored;
+        const MeshReport r = CheckMesh(ObjectBench::Mesh(probe));
+        EXPECT_TRUE(r.Solid()) << mirrored << ": " << r.Text();
+        volume[mirrored] = r.volume;
+    }
+    EXPECT_GT(volume[0], 0);
+    EXPECT_NEAR(volume[1], volume[0], 1e-12);
+}
+
 // Closed hipped line roofs (a square, an L with a valley at its inner corner, a jittered octagon),
 // each drawn in both turning senses: the slab is one closed, outward ring free of crossings, its
 // mesh and its written faces agree, and both senses give the same volume.
@@ -235,4 +305,54 @@ TEST(ExtendRoofObj, SlopesThatBarelyBendStayApart)
         EXPECT_TRUE(r.Solid()) << bend << ": " << r.Text();
         EXPECT_NEAR(out.volume, r.volume, 1e-12) << bend;
     }
+}
+
+// On automatic roofs over boxes, at any setting in the rows' ranges (the parent's slope and cycle
+// limit, the overhang, the thickness, the reduction): the slab is closed, or nothing is built. An
+// overhang of 0 (or one too short to write) leaves the thickened slab as it is; no thickness gives
+// nothing.
+TEST(ExtendRoofObj, OnAutomaticRoofsClosedOrNothing)
+{
+    struct Box {
+        double length, width, height;
+    } const boxes[] = {{2, 2, 3}, {4, 2, 3}};
+    const double slopes[] = {0.0, 0.001, 0.3, kPi / 4, 1.2, kPi / 2};
+    const int cycles[] = {1, 2, 10000};
+    const double extends[] = {0.0, 1e-9, 0.5, 100.0};
+    const double thicknesses[] = {0.0, 1e-9, 0.1, 5.0};
+    int failures = 0;
+    for (const Box& b : boxes)
+        for (double slope : slopes)
+            for (int maxIter : cycles) {
+                for (double extend : extends)
+                    for (double thickness : thicknesses)
+                        for (int reduce : {1, 0}) {
+                            ObjectBench bench;
+                            RecWrap* box = BuildWallParent(bench, {{V3(0, 0, 0), V3(b.length, 0, 0)}, false}, 0,
+                                                           b.width, b.height, "box");
+                            ASSERT_NE(box, nullptr);
+                            RecWrap* parent = BuildAutoRoofParent(bench, box, slope, maxIter);
+                            if (!parent) continue;
+                            ExtendRoofObj* roof =
+                                dynamic_cast<ExtendRoofObj*>(bench.Make(ExtendRoofObj::kShortKey, "roof", parent));
+                            ASSERT_NE(roof, nullptr);
+                            ASSERT_TRUE(ObjectBench::SetDouble(*roof, "Extend", extend));
+                            ASSERT_TRUE(ObjectBench::SetDouble(*roof, "Thickness", thickness));
+                            ASSERT_TRUE(ObjectBench::SetInt(*roof, "Reduce", reduce));
+                            ASSERT_TRUE(bench.Build(*roof));
+                            for (const MeshFaces& m : {ObjectBench::Mesh(*roof), ObjectBench::Output(*roof)}) {
+                                const MeshReport r = CheckMesh(m);
+                                const bool ok = r.faces == 0 || (r.Solid() && r.finite);
+                                failures += !ok;
+                                // Sloped faces and a thickness to write: a slab is built.
+                                if (slope > 0.01 && slope < 1.5 && thickness >= 0.1) {
+                                    EXPECT_GT(r.faces, 0) << slope << " " << extend << " " << thickness;
+                                }
+                                EXPECT_TRUE(ok) << b.length << " x " << b.width << " slope " << slope << " cycles "
+                                                << maxIter << " extend " << extend << " thickness " << thickness
+                                                << " reduce " << reduce << ": " << r.Text();
+                            }
+                        }
+            }
+    EXPECT_EQ(failures, 0);
 }

@@ -27,32 +27,5 @@ for obj in wall.obj wall_wide.obj; do
 done
 cmp -s wall_wide.obj wall_loaded.obj || fail "the loaded scene's mesh differs"
 cmp -s wall_edit.png "$HERE/wall_edit.png" || fail "the edit's drawing differs from wall_edit.png (written to $WORK)"
-python3 - wall.obj 4.5 1e-6 wall_wide.obj 7.5 1e-9 <<'PY' || fail "the wall's solid"
-import sys
-def solid(path, want, tol):
-    v, f = [], []
-    for line in open(path):
-        p = line.split()
-        if p and p[0] == "v":
-            v.append(tuple(map(float, p[1:4])))
-        if p and p[0] == "f":
-            f.append([int(x.split("/")[0]) - 1 for x in p[1:4]])
-    edges = {}
-    for t in f:
-        for k in range(3):
-            e = (t[k], t[(k + 1) % 3])
-            edges[e] = edges.get(e, 0) + 1
-    for (a, b), n in edges.items():
-        assert n == 1 and edges.get((b, a)) == 1, (path, "edge", a, b, "not closed")
-    vol = 0.0
-    for a, b, c in f:
-        A, B, C = v[a], v[b], v[c]
-        vol += (A[0] * (B[1] * C[2] - B[2] * C[1]) - A[1] * (B[0] * C[2] - B[2] * C[0])
-                + A[2] * (B[0] * C[1] - B[1] * C[0])) / 6
-    assert abs(abs(vol) - want) <= tol, (path, vol, want)
-    print("%s: closed, volume %.9f" % (path, abs(vol)))
-args = sys.argv[1:]
-for i in range(0, len(args), 3):
-    solid(args[i], float(args[i + 1]), float(args[i + 2]))
-PY
+python3 "$HERE/solid_check.py" wall.obj 4.5 1e-6 wall_wide.obj 7.5 1e-9 || fail "the wall's solid"
 echo "max_wall_e2e: passed"
