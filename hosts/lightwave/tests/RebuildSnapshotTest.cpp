@@ -3,8 +3,10 @@
 // against fixed values, and the mesh changes a later build must still see.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "hosts/lightwave/LwElements.h"
 #include "hosts/lightwave/classic/RoofRectangleTool.h"
 #include "hosts/lightwave/classic/q_LineMagnet.h"
+#include "hosts/lightwave/startup.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -204,6 +207,118 @@ TEST_F(RebuildSnapshotTest, MagnetMeshesOverSeededScenesKeepTheirHashes)
         all.Add(m_host->polygons);
     }
     EXPECT_EQ(all.h, 0xcb344661d880b132ull) << std::hex << all.h;
+}
+
+// The set's snapshot against the host after one edit through a set and its fate, with changes
+// made beside it: only an edit seen rolled back lets the next check pass without its walk.
+TEST_F(RebuildSnapshotTest, OnlyARolledBackEditKeepsTheSnapshotCurrent)
+{
+    struct Case {
+        const char* what;
+        std::function<void(LwElements&, LwElements&, LwHost&)> write;
+        bool keep;
+        std::function<void(LwElements&, LwHost&)> beside;
+        bool dirty;
+    };
+    const auto move = [](LwElements& e, LwElements&, LwHost&) {
+        Vec3<double> to(7, 7, 7);
+        e.MovePnt(1, to);
+    };
+    const auto point = [](LwElements& e, LwElements&, LwHost&) { e.DrawPnt(Vec3<double>(5, 5, 5)); };
+    const auto removal = [](LwElements& e, LwElements&, LwHost&) { e.Remove(0); };
+    const auto viaOther = [](LwElements&, LwElements& other, LwHost&) {
+        Vec3<double> to(3, 3, 3);
+        other.MovePnt(2, to);
+    };
+    const auto nothing = [](LwElements&, LwHost&) {};
+    const auto outside = [](LwElements&, LwHost& h) { h.polygons.MovePoint(3, 9, 9, 9); };
+    const std::vector<Case> cases = {
+        {"a move rolled back", move, false, nothing, false},
+        {"a move kept", move, true, nothing, true},
+        {"a new point rolled back", point, false, nothing, false},
+        {"a new point kept", point, true, nothing, true},
+        {"a removal rolled back", removal, false, nothing, false},
+        {"a removal kept", removal, true, nothing, true},
+        {"a move through another set kept", viaOther, true, nothing, true},
+        {"a move onto its own place, then a change outside",
+         [](LwElements& e, LwElements&, LwHost&) {
+             Vec3<double> same(1, 0, 0);
+             e.MovePnt(1, same);
+         },
+         false, outside, true},
+        {"nothing written, a change outside", [](LwElements&, LwElements&, LwHost&) {}, false, outside, true},
+        {"a rolled-back move, then a command's edit over a change", move, false,
+         [&](LwElements&, LwHost& h) {
+             h.polygons.MovePoint(3, 9, 9, 9);
+             LwElements::ForgetCurrentSnapshots();
+         },
+         true},
+        {"a rolled-back move, then another read over a change", move, false,
+         [&](LwElements& other, LwHost& h) {
+             h.polygons.MovePoint(3, 9, 9, 9);
+             other.AddLwMesh(LwElements::kReadAll, 0, kLwLayerPrimary, h.BeginEdit());
+             h.AbortEdit();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        LwMeshBuilder b(m_host->polygons);
+        b.Grid(2, 1);
+        LwElements e, other;
+        // The other set read first: e's read is the last one found current.
+        other.AddLwMesh(LwElements::kReadAll, 0, kLwLayerPrimary, m_host->BeginEdit());
+        e.AddLwMesh(LwElements::kReadAll, 0, kLwLayerPrimary, m_host->Edit());
+        if (Wrap* wrap = lw_wrap.Obj()) e.BuildBegin(*wrap);
+        c.write(e, other, *m_host);
+        if (c.keep) m_host->EndEdit();
+        else m_host->AbortEdit();
+        c.beside(other, *m_host);
+        e.Bind(m_host->BeginEdit());
+        EXPECT_EQ(e.CheckDirty(), c.dirty);
+        // Found current, it stays so over a second check; a change now is seen by the walk.
+        if (!c.dirty) {
+            EXPECT_FALSE(e.CheckDirty());
+            m_host->polygons.MovePoint(0, -1, 0, 0);
+            EXPECT_TRUE(e.CheckDirty());
+        }
+        m_host->AbortEdit();
+    }
+}
+
+// Through the tool: a clone keeps the pulled points, the next line starts from where they went; a
+// point moved while the tool's edit was ended is caught from its new place.
+TEST_F(RebuildSnapshotTest, TheMagnetSeesItsKeptPullsAndChangesBetweenRuns)
+{
+    Lcg g{3};
+    MagnetScene(g, 6);
+    LwToolRun run(*m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_LineMagnetTool), 0);
+    options->lineMagnetThreshold = 0.3;
+    st_LineMagnetData* d = static_cast<st_LineMagnetData*>(run.Tool().instance);
+    run.Down(LwEventBuilder::Top({0, 0, 1.2}, 0.01));
+    run.Down(LwEventBuilder::Top({3, 0, 1.2}, 0.01));
+    ASSERT_GT(d->moved.m_count, 0);
+    // The clone keeps the build; the read after it holds the pulled places.
+    LwToolEvent alt = LwEventBuilder::Top({0, 0, 1.2}, 0.01);
+    alt.flags = kLwToolFlagAltButton;
+    run.Down(alt);
+    int onLine = 0;
+    for (int k = 0; k < d->out->inPnts.m_count; ++k) onLine += std::fabs(d->out->inPnts.m_array[k].z - 1.2) <= 1e-12;
+    EXPECT_GT(onLine, 0) << "the snapshot after the clone holds the kept pull";
+    run.End(true);
+    // Moved while no edit of the tool is open, then a new line through its new place.
+    LwCorePoint* p = m_host->polygons.Point(0);
+    m_host->polygons.MovePoint(0, p->xyz[0], 0, 2.1);
+    run.Down(LwEventBuilder::Top({0, 0, 2.0}, 0.01));
+    run.Down(LwEventBuilder::Top({3, 0, 2.0}, 0.01));
+    bool seen = false;
+    for (int k = 0; k < d->moved.m_count; ++k) seen |= d->moved.m_array[k].z == 2.1;
+    EXPECT_TRUE(seen) << "the moved point is caught from its new place";
+    EXPECT_NEAR(m_host->polygons.Point(0)->xyz[2], 2.0, 1e-12);
+    run.End(true);
+    run.Done();
 }
 
 }  // namespace

@@ -250,6 +250,8 @@ bool OneForegroundLayer(const LwMessageFuncs* messages)
 LwMeshEditOp* BeginCommandEdit(LwElements& elements, int selMode)
 {
     if (!localm || !localm->editBegin) return nullptr;
+    // A command's edit is not a tool's rebuild: every tool checks the mesh in full afterwards.
+    LwElements::ForgetCurrentSnapshots();
     LwMeshEditOp* op = localm->editBegin(0, 0, selMode);
     if (op) elements.Bind(op);
     return op;
