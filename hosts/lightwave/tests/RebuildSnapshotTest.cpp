@@ -23,6 +23,9 @@
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
 
+// The make-triple command's activation (no header of its own).
+int Activate_q_MakeTriple(int version, LwGlobalFunc global, void* local, void* serverData);
+
 namespace {
 using V3 = Vec3<double>;
 const double kPi = std::acos(-1.0);
@@ -318,6 +321,33 @@ TEST_F(RebuildSnapshotTest, TheMagnetSeesItsKeptPullsAndChangesBetweenRuns)
     EXPECT_TRUE(seen) << "the moved point is caught from its new place";
     EXPECT_NEAR(m_host->polygons.Point(0)->xyz[2], 2.0, 1e-12);
     run.End(true);
+    run.Done();
+}
+
+// A command run while the tool stays active edits the mesh outside the tool's builds: after it the
+// next build reads the mesh again, even when the tool's last build was rolled back.
+TEST_F(RebuildSnapshotTest, ACommandBetweenBuildsMakesTheNextBuildReadAgain)
+{
+    Lcg g{5};
+    MagnetScene(g, 5);
+    LwToolRun run(*m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_LineMagnetTool), 0);
+    options->lineMagnetThreshold = 0.3;
+    st_LineMagnetData* d = static_cast<st_LineMagnetData*>(run.Tool().instance);
+    run.Down(LwEventBuilder::Top({0, 0, 1.2}, 0.01));
+    run.Down(LwEventBuilder::Top({3, 0, 1.2}, 0.01));
+    ASSERT_GT(d->moved.m_count, 0);
+    ASSERT_EQ(d->out->PolCount(), 16);
+    run.Event(kLwToolEventDrop);  // the pull rolled back
+    EXPECT_EQ(run.Command(&Activate_q_MakeTriple), 0);
+    ASSERT_EQ(int(m_host->polygons.Live().size()), 32);
+    run.Build();
+    int selected = 0;
+    for (const LwCorePolygon* f : m_host->polygons.Live()) selected += (f->flags & kLwFlagSelected) != 0;
+    EXPECT_EQ(d->out->PolCount(), selected) << "the command's mesh read";
+    EXPECT_NE(d->out->PolCount(), 16) << "not the quads read before";
+    for (int i = 0; i < d->out->PolCount(); ++i) EXPECT_EQ(d->out->PolVertCount(i), 3);
+    run.End(false);
     run.Done();
 }
 
