@@ -72,7 +72,8 @@ public:
     // when no other snapshot was read or checked since this one was found current and the first
     // change the module's element sets wrote in between is seen rolled back, the walk is skipped.
     bool CheckDirty() const;
-    // No snapshot is taken as current without its walk from now on (a command's edit begins).
+    // No snapshot is taken as current without its walk from now on (a server activates, a
+    // command's edit begins).
     static void ForgetCurrentSnapshots();
     // The validator of the snapshot: parallel arrays of equal length, every polygon's points
     // below the point count and naming its vertices, point-to-polygon lists of faces and

@@ -15,6 +15,8 @@ namespace LwFrame {
 bool Accept(int version, int expected, LwGlobalFunc global)
 {
     if (!LwAcceptActivation(version, expected, global, true)) return false;
+    // A command may edit the mesh (or have Modeler do it) outside any tool's build.
+    LwElements::ForgetCurrentSnapshots();
     LoadOptions(options, g_opt);
     return true;
 }
