@@ -262,6 +262,7 @@ void LwElements::AddLwMesh(int mode, std::uint32_t type, int layer, LwMeshEditOp
         ResetIn();
         m_readPntCount = m_readPolCount = -1;
     }
+    if (inPnts.m_count > 0) MarkCurrent();
     KALDO_ASSERT(Check(), "every read leaves a valid snapshot");
 }
 
@@ -431,15 +432,89 @@ bool LwElements::FillPointPolygons()
     return true;
 }
 
+namespace {
+// The module's write ledger: the first change of the mesh that an element set wrote since the
+// last snapshot was found current, in one round of rounds counted from 1. Changes the walk does
+// not compare (selection, tags, surfaces, vertex maps) are not kept.
+struct WriteLedger {
+    enum Kind { kNone, kAddedPoint, kAddedPolygon, kRemovedPolygon, kMovedPoint };
+    std::uint64_t round = 0;
+    Kind kind = kNone;
+    void* id = nullptr;
+    double from[3] = {0, 0, 0};
+};
+WriteLedger g_ledger;
+}  // namespace
+
+void LwElements::MarkCurrent() const
+{
+    g_ledger.kind = WriteLedger::kNone;
+    g_ledger.id = nullptr;
+    m_currentAt = ++g_ledger.round;
+}
+
+void LwElements::ForgetCurrentSnapshots()
+{
+    g_ledger.kind = WriteLedger::kNone;
+    g_ledger.id = nullptr;
+    ++g_ledger.round;
+}
+
+void LwElements::NoteAdded(LwPntID point, LwPolID polygon)
+{
+    if (g_ledger.kind != WriteLedger::kNone || (!point && !polygon)) return;
+    g_ledger.kind = point ? WriteLedger::kAddedPoint : WriteLedger::kAddedPolygon;
+    g_ledger.id = point ? point : polygon;
+}
+
+void LwElements::NoteRemoved(LwPolID polygon)
+{
+    if (g_ledger.kind != WriteLedger::kNone || !polygon) return;
+    g_ledger.kind = WriteLedger::kRemovedPolygon;
+    g_ledger.id = polygon;
+}
+
+void LwElements::NoteMoved(LwPntID point, const double from[3], const double to[3])
+{
+    // A move onto the same place changes nothing the walk compares: a later change is the probe.
+    if (g_ledger.kind != WriteLedger::kNone || !point || (from[0] == to[0] && from[1] == to[1] && from[2] == to[2]))
+        return;
+    g_ledger.kind = WriteLedger::kMovedPoint;
+    g_ledger.id = point;
+    for (int k = 0; k < 3; ++k) g_ledger.from[k] = from[k];
+}
+
+bool LwElements::StillCurrent() const
+{
+    // Edits are kept or rolled back whole: the first change seen undone stands for all of them.
+    // A change that the host might show either way (an id it hands out again) makes the walk run.
+    if (m_currentAt == 0 || m_currentAt != g_ledger.round) return false;
+    LwMeshEditOp* op = m_edit;
+    switch (g_ledger.kind) {
+        case WriteLedger::kAddedPoint:
+            return op->pointInfo(op->state, g_ledger.id) == nullptr;
+        case WriteLedger::kAddedPolygon:
+            return op->polyInfo(op->state, g_ledger.id) == nullptr;
+        case WriteLedger::kRemovedPolygon:
+            return op->polyInfo(op->state, g_ledger.id) != nullptr;
+        case WriteLedger::kMovedPoint: {
+            const LwPointInfo* info = op->pointInfo(op->state, g_ledger.id);
+            return info && info->position[0] == g_ledger.from[0] && info->position[1] == g_ledger.from[1] &&
+                   info->position[2] == g_ledger.from[2];
+        }
+        case WriteLedger::kNone:
+            break;
+    }
+    // Nothing written through the sets: another writer may have kept a change.
+    return false;
+}
+
 bool LwElements::CheckDirty() const
 {
     if (inPnts.m_count == 0 || !Live()) return true;
     LwMeshEditOp* op = m_edit;
     void* state = op->state;
     if (!op->pointCount || !op->polyCount || !op->pointInfo || !op->polyInfo) return true;
-    const int countMode = m_mode == kReadSelected ? kLwCountSelected : kLwCountAll;
-    if (op->pointCount(state, m_layer, countMode) != m_readPntCount) return true;
-    if (op->polyCount(state, m_layer, countMode) != m_readPolCount) return true;
     if (m_layer == kLwLayerAll && !m_layersGiven) {
         DynamicArray<bool> now;
         ReadLayerTable(now);
@@ -447,6 +522,13 @@ bool LwElements::CheckDirty() const
         for (int k = 0; k < now.m_count; ++k)
             if (now.m_array[k] != m_layerTable.m_array[k]) return true;
     }
+    if (StillCurrent()) {
+        MarkCurrent();
+        return false;
+    }
+    const int countMode = m_mode == kReadSelected ? kLwCountSelected : kLwCountAll;
+    if (op->pointCount(state, m_layer, countMode) != m_readPntCount) return true;
+    if (op->polyCount(state, m_layer, countMode) != m_readPolCount) return true;
     for (int i = 0; i < m_inPnts.m_count; ++i) {
         const LwPointInfo* info = op->pointInfo(state, m_inPnts.m_array[i]);
         if (!info || info->layer != m_inPntLayers.m_array[i]) return true;
@@ -462,6 +544,7 @@ bool LwElements::CheckDirty() const
         for (int k = 0; k < n; ++k)
             if (info->points[k] != row[k]) return true;
     }
+    MarkCurrent();
     return false;
 }
 
@@ -513,6 +596,7 @@ void LwElements::ResetIn()
     m_inPols.m_count = 0;
     m_inPolTypes.m_count = 0;
     m_inPolVerts.Clear();
+    m_currentAt = 0;
     Elements::ResetIn();
 }
 
@@ -631,14 +715,24 @@ void LwElements::MovePnt(int i, Vec3<double>& p)
 {
     if (!Live() || !m_edit->pntMove || !InPntID(i)) return;
     const double xyz[3] = {p.x, p.y, p.z};
-    m_edit->pntMove(m_edit->state, InPntID(i), xyz);
+    if (g_ledger.kind != WriteLedger::kNone || !m_edit->pointInfo) {
+        m_edit->pntMove(m_edit->state, InPntID(i), xyz);
+        return;
+    }
+    // The ledger's first change: where the point was (the host's record lasts until the next call).
+    const LwPointInfo* info = m_edit->pointInfo(m_edit->state, InPntID(i));
+    const double from[3] = {info ? info->position[0] : xyz[0], info ? info->position[1] : xyz[1],
+                            info ? info->position[2] : xyz[2]};
+    if (m_edit->pntMove(m_edit->state, InPntID(i), xyz) && info) NoteMoved(InPntID(i), from, xyz);
 }
 
 Elements::HostPnt LwElements::DrawPnt(const Vec3<double>& point)
 {
     if (!Live() || !m_edit->addPoint) return nullptr;
     double xyz[3] = {point.x, point.y, point.z};
-    return m_edit->addPoint(m_edit->state, xyz);
+    LwPntID id = m_edit->addPoint(m_edit->state, xyz);
+    NoteAdded(id, nullptr);
+    return id;
 }
 
 LwPolID LwElements::DrawLWCur(const VectorArray<Vec3<double>, double>& points)
@@ -649,6 +743,7 @@ LwPolID LwElements::DrawLWCur(const VectorArray<Vec3<double>, double>& points)
     if (!ids) return nullptr;
     for (int i = 0; i < n; ++i) ids[i] = DrawPnt(points[i]);
     LwPolID curve = m_edit->addCurve(m_edit->state, nullptr, n, ids, 0);
+    NoteAdded(nullptr, curve);
     delete[] ids;
     return curve;
 }

@@ -67,7 +67,14 @@ public:
     // True when the snapshot must be read again: nothing read, no live table, a host count of the
     // kept choice changed, the layer list changed, or an input element unknown to the host or no
     // longer as read (a point's position or layer, a polygon's type or vertex ids).
+    // Between two builds of one tool run the host changes the mesh only by keeping or rolling
+    // back the earlier build (Modeler ends a tool's edit before anything else edits the mesh):
+    // when no other snapshot was read or checked since this one was found current and the first
+    // change the module's element sets wrote in between is seen rolled back, the walk is skipped.
     bool CheckDirty() const;
+    // No snapshot is taken as current without its walk from now on (a server activates, a
+    // command's edit begins).
+    static void ForgetCurrentSnapshots();
     // The validator of the snapshot: parallel arrays of equal length, every polygon's points
     // below the point count and naming its vertices, point-to-polygon lists of faces and
     // dimensions only, each listed once and exactly where it belongs. why gets the first fault.
@@ -306,6 +313,14 @@ private:
     // and of the map.
     bool DecodableRow(int i, std::uint32_t type, const DynamicArray<int>& map) const;
     void FailRead();
+    // The snapshot equals the host's mesh now: the write ledger starts again for this set.
+    void MarkCurrent() const;
+    // Whether the ledger lets this set skip its walk (see CheckDirty).
+    bool StillCurrent() const;
+    // The ledger keeps the first change of the mesh written since the last MarkCurrent.
+    static void NoteAdded(LwPntID point, LwPolID polygon);
+    static void NoteRemoved(LwPolID polygon);
+    static void NoteMoved(LwPntID point, const double from[3], const double to[3]);
 
     LwMeshEditOp* m_edit = nullptr;  // not owned
     // The host's scene-object services as the copies' map writes found them, asked once per table.
@@ -351,5 +366,6 @@ private:
     int m_readPntCount = -1;          // the host's counts when read
     int m_readPolCount = -1;
     bool m_failed = false;
+    mutable std::uint64_t m_currentAt = 0;    // the ledger's round when last found current, 0 none
     Vec4<double> m_cornerAngles{0, 0, 0, 0};  // acquireShpInstCornAngles' answer
 };

@@ -127,6 +127,7 @@ Elements::HostPnt LwElements::DrawPnt(Points<double>& pnts, int i)
     double xyz[3] = {p.x, p.y, p.z};
     LwPntID id = m_edit->addPoint(m_edit->state, xyz);
     if (!id) return nullptr;
+    NoteAdded(id, nullptr);
     const int at = m_outPnts.m_count;
     if (indexed && AppendOut(m_outPnts, id)) pnts.elemI.m_array[i] = at;
     return id;
@@ -203,6 +204,7 @@ bool LwElements::DrawFace(Pol& pol, int)
     std::string source;
     LwPolID face = m_edit->addFace(m_edit->state, FaceSurface(pol.elemI, pol.matI, source), ids.m_count, ids.m_array);
     if (!face) return false;
+    NoteAdded(nullptr, face);
     drawSketchColor(face, pol.sketchColor);
     const int at = m_outPols.m_count;
     if (!AppendOut(m_outPols, face)) return false;
@@ -268,7 +270,9 @@ void LwElements::WriteUv(const Container<Pol>& pols, const MeshUVMaps& maps, con
 Elements::HostPol LwElements::DrawElem(int i, const DynamicArray<HostPnt>& pts)
 {
     if (!Writable() || !m_edit->addPoly || pts.m_count < 2 || !InPolID(i)) return nullptr;
-    return m_edit->addPoly(m_edit->state, InPolType(i), InPolID(i), nullptr, pts.m_count, pts.m_array);
+    LwPolID polygon = m_edit->addPoly(m_edit->state, InPolType(i), InPolID(i), nullptr, pts.m_count, pts.m_array);
+    NoteAdded(nullptr, polygon);
+    return polygon;
 }
 
 // ---- curves and surfaces ----
@@ -299,6 +303,7 @@ LwPolID LwElements::DrawNCur2(Points<double>& pnts, Cur& cur, const char* surfac
     if (ids.m_count < 2) return nullptr;
     LwPolID polygon = m_edit->addPoly(m_edit->state, kLwTypeCUR2, nullptr, surface, ids.m_count, ids.m_array);
     if (!polygon) return nullptr;
+    NoteAdded(nullptr, polygon);
     texts.Write(m_edit, polygon);
     drawSketchColor(polygon, cur.colour);
     return polygon;
@@ -319,6 +324,7 @@ LwPolID LwElements::DrawSurfacePolygon(const DynamicArray<LwPntID>& ids, const N
 {
     LwPolID polygon = m_edit->addPoly(m_edit->state, kLwTypeWSUR, nullptr, nullptr, ids.m_count, ids.m_array);
     if (!polygon) return nullptr;
+    NoteAdded(nullptr, polygon);
     texts.Write(m_edit, polygon);
     WriteCheck(m_edit, polygon, ids.m_count);
     SetSurface(polygon, surf.elem, surf.mat);
@@ -407,6 +413,7 @@ LwPolID LwElements::WriteShpInstPolygon(ShpInst& inst)
     // "" is no surface at all (null would give the host's default).
     LwPolID polygon = m_edit->addPoly(m_edit->state, kLwTypeSHP3, nullptr, "", ids.m_count, ids.m_array);
     if (!polygon) return nullptr;
+    NoteAdded(nullptr, polygon);
     SetTag(m_edit, polygon, kLwTagSDIR, inst.folder.Text());
     SetTag(m_edit, polygon, kLwTagPART, inst.name.Text());
     SetTag(m_edit, polygon, kLwTagSLIB, std::to_string(int(inst.type)).c_str());
@@ -446,7 +453,7 @@ void LwElements::Remove(int i)
         }
         if (!kept) m_edit->remPoint(m_edit->state, ids[k]);
     }
-    m_edit->remPoly(m_edit->state, m_inPols.m_array[i]);
+    if (m_edit->remPoly(m_edit->state, m_inPols.m_array[i])) NoteRemoved(m_inPols.m_array[i]);
 }
 
 void LwElements::Remove(DynamicArray<int>& list)
@@ -462,7 +469,7 @@ void LwElements::RemoveAll()
             if (m_removedIn.m_array[p]) continue;
             m_removedIn.m_array[p] = true;
         }
-        m_edit->remPoly(m_edit->state, m_inPols.m_array[p]);
+        if (m_edit->remPoly(m_edit->state, m_inPols.m_array[p])) NoteRemoved(m_inPols.m_array[p]);
     }
     for (int k = 0; k < m_inPnts.m_count && m_edit->remPoint; ++k) m_edit->remPoint(m_edit->state, m_inPnts.m_array[k]);
 }

@@ -48,6 +48,7 @@ int Evaluate(const std::string& text)
 
 LwMeshEditOp* BeginEdit()
 {
+    LwElements::ForgetCurrentSnapshots();
     editm = localm && localm->editBegin ? localm->editBegin(0, 0, kLwEditSelUser) : nullptr;
     return editm;
 }

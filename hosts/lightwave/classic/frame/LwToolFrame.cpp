@@ -15,6 +15,8 @@ namespace LwFrame {
 bool Accept(int version, int expected, LwGlobalFunc global)
 {
     if (!LwAcceptActivation(version, expected, global, true)) return false;
+    // A command may edit the mesh (or have Modeler do it) outside any tool's build.
+    LwElements::ForgetCurrentSnapshots();
     LoadOptions(options, g_opt);
     return true;
 }
@@ -250,6 +252,8 @@ bool OneForegroundLayer(const LwMessageFuncs* messages)
 LwMeshEditOp* BeginCommandEdit(LwElements& elements, int selMode)
 {
     if (!localm || !localm->editBegin) return nullptr;
+    // A command's edit is not a tool's rebuild: every tool checks the mesh in full afterwards.
+    LwElements::ForgetCurrentSnapshots();
     LwMeshEditOp* op = localm->editBegin(0, 0, selMode);
     if (op) elements.Bind(op);
     return op;

@@ -48,4 +48,19 @@ grep -q '^set 0x8001: 0' mirror_cube.txt || fail "the mirror form answered an id
 run clone_line
 "$PY" "$HERE/clone_e2e_check.py" clone_line.obj 1 0.5,0.5,0.5 0,0.5,0 2,0.5,0 4,0.5,0 4,0.5,2 4,0.5,4 ||
   fail "clone_line.obj"
+# The UCS magnet: the UCS laid on the quad in y = 0 by the UCS face tool; each saved object's points.
+run ucs_magnet
+grep -q '^set 0x8001: 0' ucs_magnet.txt || fail "the UCS magnet's form answered an id it lacks"
+ucs_points() {
+  "$PY" - "$@" <<'PYEOF' || fail "$1: its points"
+import sys
+got = [tuple(float(x) for x in l.split()[1:4]) for l in open(sys.argv[1]) if l.startswith("v ")]
+want = [tuple(float(x) for x in p.split(",")) for p in sys.argv[2:]]
+if got != want:
+    sys.exit(f"{sys.argv[1]}: {got}")
+PYEOF
+}
+ucs_points ucs_magnet_0.obj 0,0,0 1,0,0 1,0,1 0,0,1 2,0.05,0 3,0.05,0 3,0.2,1 2,0.2,1
+ucs_points ucs_magnet_1.obj 0,0,0 1,0,0 1,0,1 0,0,1 2,0,0 3,0,0 3,0.2,1 2,0.2,1
+ucs_points ucs_magnet_2.obj 0,0,0 1,0,0 1,0,1 0,0,1 2,0,0 3,0,0 3,0,1 2,0,1
 echo "lw_clone_e2e: passed"
