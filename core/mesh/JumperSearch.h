@@ -554,12 +554,17 @@ private:
         m_hint[slot] = v;
     }
 
-    // A hole found blocking: keep one of its edges on which the crossing is proven.
-    void LearnHole(const Candidate<T>& c, int h)
+    // A hole found blocking (through edge first): keep one of its edges on which the crossing is
+    // proven, the one crossed first.
+    void LearnHole(const Candidate<T>& c, int h, int first)
     {
         const Polygon2D<T>* hole = m_holes[h];
         if (!m_bounds.usable || hole == nullptr || hole->m_count < 2 || hole->edgBoxes.m_count < hole->m_count) return;
         const int n = hole->m_count;
+        if (first >= 0 && first < n) {
+            const ProofEdge<T> edge{hole->m_array[first], hole->m_array[first + 1 < n ? first + 1 : 0], false};
+            if (ProvenBlock(c.P, c.Q, edge, m_bounds)) return RememberEdge(kRecent, edge, c.slot);
+        }
         for (int i = 0; i < n; ++i) {
             const ProofEdge<T> edge{hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], false};
             if (hole->edgBoxes.m_array[i].IsBoxOverlap(c.sb, T(0)) && ProvenBlock(c.P, c.Q, edge, m_bounds)) {
@@ -577,18 +582,22 @@ private:
 
     // ---- the tests of a candidate ----
 
-    bool CrossesHole(const Candidate<T>& c, int h) const
+    // The edge of hole h the candidate crosses first, -1 when it crosses none.
+    int CrossedHoleEdge(const Candidate<T>& c, int h) const
     {
         const Polygon2D<T>* hole = m_holes[h];
-        if (hole == nullptr || hole->m_count < 2 || !hole->box.IsBoxOverlap(c.sb, c.e)) return false;
-        if (!SegmentMeetsBox(c.P, c.Q, hole->box, 2 * double(m_tol) + 1e-9)) return false;
-        return IntersectPolygonOpenEdge2D(*hole, hole->edgBoxes, c.P, c.Q, double(m_tol)) != 0;
+        if (hole == nullptr || hole->m_count < 2 || !hole->box.IsBoxOverlap(c.sb, c.e)) return -1;
+        if (!SegmentMeetsBox(c.P, c.Q, hole->box, 2 * double(m_tol) + 1e-9)) return -1;
+        return FirstPolygonOpenEdge2D(*hole, hole->edgBoxes, c.P, c.Q, double(m_tol));
     }
+
+    bool CrossesHole(const Candidate<T>& c, int h) const { return CrossedHoleEdge(c, h) >= 0; }
 
     bool HoleBlocks(const Candidate<T>& c, int h)
     {
-        if (!CrossesHole(c, h)) return false;
-        LearnHole(c, h);
+        const int edge = CrossedHoleEdge(c, h);
+        if (edge < 0) return false;
+        LearnHole(c, h, edge);
         return true;
     }
 

@@ -27,7 +27,9 @@ bool NearNotAbove(const V3& a, const V3& b, double tol)
     return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
 }
 
-// Whether two corners of c (its points in pos) lie within tol on every axis; true also when that
+// Whether two corners of c (its points in pos) that the merge acts on lie within tol on every axis:
+// neighbours (the last and the first too), or corners of two different points (one point met again
+// further on, as a bridged chain meets its jumpers' ends, changes nothing); true also when that
 // cannot be swept for (a coordinate or tol not finite).
 bool HasNearCorners(const V3* pos, const DynamicArray<int>& c, double tol)
 {
@@ -44,12 +46,17 @@ bool HasNearCorners(const V3* pos, const DynamicArray<int>& c, double tol)
         if (hi[a] - lo[a] > hi[axis] - lo[axis]) axis = a;
     std::vector<std::pair<double, int>> byX;
     byX.reserve(size_t(c.m_count));
-    for (int k = 0; k < c.m_count; ++k) byX.emplace_back(pos[c.m_array[k]][axis], c.m_array[k]);
+    for (int k = 0; k < c.m_count; ++k) byX.emplace_back(pos[c.m_array[k]][axis], k);
     std::sort(byX.begin(), byX.end());
     for (size_t i = 0; i < byX.size(); ++i) {
         const double reach = byX[i].first + tol + (std::fabs(byX[i].first) + tol) * 1e-9;
-        for (size_t j = i + 1; j < byX.size() && byX[j].first <= reach; ++j)
-            if (NearNotAbove(pos[byX[i].second], pos[byX[j].second], tol)) return true;
+        const int a = byX[i].second;
+        for (size_t j = i + 1; j < byX.size() && byX[j].first <= reach; ++j) {
+            const int b = byX[j].second;
+            const int gap = a > b ? a - b : b - a;
+            if (c.m_array[a] == c.m_array[b] && gap != 1 && gap != c.m_count - 1) continue;
+            if (NearNotAbove(pos[c.m_array[a]], pos[c.m_array[b]], tol)) return true;
+        }
     }
     return false;
 }

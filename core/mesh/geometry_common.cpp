@@ -311,14 +311,18 @@ int intersectEdgePoly2D(const Vec2<double>& a, const Vec2<double>& b, const Vec2
 
 namespace {
 
+// With first set, the edge of the first crossing (or -1) instead of the count: the first crossing
+// counted always adds one, so the count is not 0 exactly when there is one.
 template <class T>
 int OpenEdgeCrossings(const VectorArray<Vec2<T>, T>& pts, const DynamicArray<BBox2D<T, false>>& edgBoxes,
-                      const DynamicArray<BBox2D<T, false>>* runBoxes, const Vec2<T>& a, const Vec2<T>& b, double tol)
+                      const DynamicArray<BBox2D<T, false>>* runBoxes, const Vec2<T>& a, const Vec2<T>& b, double tol,
+                      bool first = false)
 {
+    if (first && (pts.m_count < 2 || edgBoxes.m_count < pts.m_count)) return -1;
     const int n = pts.m_count;
     if (n < 2 || edgBoxes.m_count < n) return 0;
     const double len = double((b - a).Length());
-    if (!(len > 0.0)) return 0;
+    if (!(len > 0.0)) return first ? -1 : 0;
     const double e = tol / len;
     BBox2D<T, false> seg;
     seg.Set2Pnt(a, b);
@@ -340,9 +344,10 @@ int OpenEdgeCrossings(const VectorArray<Vec2<T>, T>& pts, const DynamicArray<BBo
         const double t = double(tt), s = double(ss);
         const double f = tol / double((d - c).Length());
         if (t < e || t > 1.0 - e || s < -f || s > 1.0 + f) continue;
+        if (first) return k;
         crossings.Add(k, n, s, f);
     }
-    return crossings.hits;
+    return first ? -1 : crossings.hits;
 }
 
 }  // namespace
@@ -360,6 +365,14 @@ int IntersectPolygonOpenEdge2D(const VectorArray<Vec2<T>, T>& pts, const Dynamic
                                double tol)
 {
     return OpenEdgeCrossings(pts, edgBoxes, &runBoxes, a, b, tol);
+}
+
+template <class T>
+int FirstPolygonOpenEdge2D(const VectorArray<Vec2<T>, T>& pts, const DynamicArray<BBox2D<T, false>>& edgBoxes,
+                           const Vec2<T>& a, const Vec2<T>& b, double tol)
+{
+    return OpenEdgeCrossings(pts, edgBoxes, static_cast<const DynamicArray<BBox2D<T, false>>*>(nullptr), a, b, tol,
+                             true);
 }
 
 template <class T>
@@ -542,6 +555,8 @@ int FixPolygonCrack(DynamicArray<int>* removed, DynamicArray<I>& chain)
     template int IntersectPolygonOpenEdge2D<T>(const VectorArray<Vec2<T>, T>&, const DynamicArray<BBox2D<T, false>>&, \
                                                const DynamicArray<BBox2D<T, false>>&, const Vec2<T>&, const Vec2<T>&, \
                                                double);                                                               \
+    template int FirstPolygonOpenEdge2D<T>(const VectorArray<Vec2<T>, T>&, const DynamicArray<BBox2D<T, false>>&,     \
+                                           const Vec2<T>&, const Vec2<T>&, double);                                   \
     template void CalcEdgeRunBoxes<T>(DynamicArray<BBox2D<T, false>>&, const DynamicArray<BBox2D<T, false>>&);        \
     template int CalculateNearestPnt2D<T>(const VectorArray<Vec2<T>, T>&, const Vec2<T>&);                            \
     template void SortNearestPnt2D<T>(DynamicArray<PntT<T>>&, const VectorArray<Vec2<T>, T>&, const Vec2<T>&);

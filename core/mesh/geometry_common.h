@@ -158,6 +158,11 @@ int intersectEdgePoly2D(const Vec2<double>& a, const Vec2<double>& b, const Vec2
 template <class T>
 int IntersectPolygonOpenEdge2D(const VectorArray<Vec2<T>, T>& pts, const DynamicArray<BBox2D<T, false>>& edgBoxes,
                                const Vec2<T>& a, const Vec2<T>& b, double tol);
+// The edge of the first crossing that IntersectPolygonOpenEdge2D would count, -1 when it counts
+// none: a test of whether the segment crosses the loop, without the rest of the loop.
+template <class T>
+int FirstPolygonOpenEdge2D(const VectorArray<Vec2<T>, T>& pts, const DynamicArray<BBox2D<T, false>>& edgBoxes,
+                           const Vec2<T>& a, const Vec2<T>& b, double tol);
 // The same for long loops: whole runs of kOpenEdgeRun edges are skipped when the box of the run
 // (CalcEdgeRunBoxes) misses the segment's. Same count as the form above.
 inline constexpr int kOpenEdgeRun = 32;

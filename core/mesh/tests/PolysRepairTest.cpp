@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,57 @@ TEST(PolysRepair, MergePolyPointsUVOnALongChain)
         for (int k = 0; k < n; ++k)
             if (k != c.gone) want.push_back(k == c.reindexed ? c.onto : k);
         EXPECT_EQ(Vec(m.pols[0]->chain), want) << c.name;
+    }
+}
+
+// Long chains that meet points again, as bridged chains meet their jumpers' ends, with corners
+// moved next to their neighbours or onto far ones, and the last one on the first: the merge leaves
+// and changes what the plain pass over every pair of corners does, corner by corner.
+TEST(PolysRepair, MergePolyPointsUVOnChainsMeetingPointsAgain)
+{
+    auto plain = [](std::vector<int>& c, const VectorArray<V3, double>& pos, double tol) {
+        int removed = 0;
+        auto near = [&](int a, int b) {
+            const V3 d = pos[a] - pos[b];
+            return std::fabs(d.x) <= tol && std::fabs(d.y) <= tol && std::fabs(d.z) <= tol;
+        };
+        for (size_t j = 0; j < c.size(); ++j)
+            for (size_t k = j + 1; k < c.size();) {
+                if (!near(c[j], c[k])) ++k;
+                else if (k - j < 2) c.erase(c.begin() + long(k)), ++removed;
+                else c[k] = c[j], ++k;
+            }
+        if (c.size() > 1 && c.front() == c.back()) c.pop_back(), ++removed;
+        return removed;
+    };
+    std::uint64_t s = 12345;
+    auto next = [&s](int n) {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return int((s >> 33) % std::uint64_t(n));
+    };
+    for (int seed = 0; seed < 200; ++seed) {
+        FakeElements host;
+        Polys m(host);
+        const int n = 33 + next(120);
+        for (int k = 0; k < n; ++k) {
+            const double t = 2 * 3.141592653589793 * k / n;
+            m.pnts.AddPoint(V3(10 * std::cos(t), 10 * std::sin(t), 0), n);
+        }
+        std::vector<int> chain;
+        for (int k = 0; k < n; ++k) {
+            chain.push_back(k);
+            if (next(6) == 0) chain.push_back(next(k + 1));  // a point met again
+        }
+        const int kind = seed % 5;
+        if (kind == 1) chain.push_back(chain.front());
+        if (kind == 2) chain.insert(chain.begin() + 5, chain[5]);
+        if (kind == 3) m.pnts.pos[next(n)] = m.pnts.pos[next(n)] + V3(1e-7, 0, 0);
+        if (kind == 4) m.pnts.pos[7] = m.pnts.pos[8] + V3(0, 1e-7, 0);
+        m.AddPol(chain.data(), int(chain.size()), 4);
+        std::vector<int> want = Vec(m.pols[0]->chain);  // as the polygon holds it
+        const int removed = plain(want, m.pnts.pos, 1e-6);
+        EXPECT_EQ(m.MergePolyPointsUV(0, 1e-6), removed) << "seed " << seed;
+        EXPECT_EQ(Vec(m.pols[0]->chain), want) << "seed " << seed;
     }
 }
 
