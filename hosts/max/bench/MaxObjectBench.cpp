@@ -221,6 +221,12 @@ void BM_SceneSaveLoad(benchmark::State& st)
 
 BENCHMARK(BM_DirectMesh)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostQueries)->Unit(benchmark::kMicrosecond);
-// 2,000 walls for a growth figure where 10^4 (about 10 GB under the sanitizers) does not fit.
-BENCHMARK(BM_CellTrees)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SceneSaveLoad)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// 2,000 walls for a growth figure where 10^4 (about 10 GB under the sanitizers) does not fit. Each
+// size's reference runs just before its save and load, so both meet the allocator in one state
+// (after the frees of a larger scene the first run pays for fresh pages).
+BENCHMARK(BM_CellTrees)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SceneSaveLoad)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CellTrees)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SceneSaveLoad)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CellTrees)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SceneSaveLoad)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
