@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "core/curves/CellKey.h"
 #include "core/curves/CursCheck.h"
 #include "core/curves/SegmentGeometry.h"
+#include "core/sort/Compiler.h"
 
 namespace {
 
@@ -321,6 +323,179 @@ void OneSegKey(std::vector<int>& key, const BaseSegment<double>& s)
     }
     for (int i = 0; i < n; ++i) key[size_t(i)] = rev ? s[n - 1 - i] : s[i];
 }
+
+// The joins at the points where exactly two curves meet, made as a walk over the points that joins
+// one pair at a time makes them: a pair's first curve (of the older two; of two untouched ones the
+// first listed at the point), turned to end at the point, then the second, turned to start there,
+// become a new curve with the first's colour and element, appended behind the others. The walk
+// runs on a forest of the curves live at its start (union by size, each reversal counted at a root
+// and kept relative to the parent), each joined curve a chain of them linked end to end, so that
+// every segment moves once, however long the chain grows.
+class JoinForest {
+public:
+    explicit JoinForest(Container<Cur>& curs) : m_curs(curs), m_nodes(std::size_t(curs.Count()))
+    {
+        for (int i = 0; i < curs.Count(); ++i) {
+            Node& n = m_nodes[std::size_t(i)];
+            n.parent = i;
+            if (const Cur* c = curs[i]) {
+                n.first = ChainFirst(c->segs);
+                n.last = ChainLast(c->segs);
+                n.colour = c->colour;
+                n.elemI = c->elemI;
+            }
+            n.head = n.tail = i;
+        }
+    }
+
+    int Root(int i) const
+    {
+        while (m_nodes[std::size_t(i)].parent != i) i = m_nodes[std::size_t(i)].parent;
+        return i;
+    }
+
+    // When the two listed ends at pool point p belong to different chains, joins them; a first
+    // entry of an older chain (or, both untouched, the first listed) leads.
+    void Visit(int p, const CurSegPntI& e0, const CurSegPntI& e1)
+    {
+        int a = Root(e0.curI), b = Root(e1.curI);
+        if (a == b) return;
+        if (m_nodes[std::size_t(b)].born < m_nodes[std::size_t(a)].born) std::swap(a, b);
+        Node& x = m_nodes[std::size_t(a)];
+        Node& y = m_nodes[std::size_t(b)];
+        if (x.first == p) Turn(x);
+        if (y.first != p && y.last == p) Turn(y);
+        m_nodes[std::size_t(x.tail)].link[x.tailSide] = y.head;
+        m_nodes[std::size_t(y.head)].link[y.headSide] = x.tail;
+        const long born = ++m_joins;
+        const int first = x.first, last = y.last, head = x.head, headSide = x.headSide;
+        const int tail = y.tail, tailSide = y.tailSide, colour = x.colour, elemI = x.elemI;
+        // The larger tree takes the other; the child's count stays its own.
+        const int root = x.size >= y.size ? a : b, child = root == a ? b : a;
+        Node& r = m_nodes[std::size_t(root)];
+        Node& c = m_nodes[std::size_t(child)];
+        c.parent = root;
+        c.turns -= r.turns;
+        r.size += c.size;
+        r.first = first;
+        r.last = last;
+        r.head = head;
+        r.headSide = headSide;
+        r.tail = tail;
+        r.tailSide = tailSide;
+        r.colour = colour;
+        r.elemI = elemI;
+        r.born = born;
+    }
+
+    bool Joined() const { return m_joins > 0; }
+
+    // Replaces every joined chain's curves by one curve, appended in the order the chains were
+    // last joined. False, with nothing changed, when memory for the curves is short.
+    bool Apply(const std::function<void(int)>& gone)
+    {
+        std::vector<int> roots;
+        for (int i = 0; i < int(m_nodes.size()); ++i)
+            if (m_nodes[std::size_t(i)].parent == i && m_nodes[std::size_t(i)].size > 1) roots.push_back(i);
+        std::sort(roots.begin(), roots.end(),
+                  [&](int u, int v) { return m_nodes[std::size_t(u)].born < m_nodes[std::size_t(v)].born; });
+        // Everything is allocated before a segment moves.
+        const int room = m_curs.Count() + int(roots.size());
+        m_curs.ReAllocMem(room);
+        std::vector<std::unique_ptr<Cur>> made;
+        bool ok = m_curs.Capacity() >= room;
+        for (std::size_t k = 0; k < roots.size() && ok; ++k) {
+            const Node& r = m_nodes[std::size_t(roots[k])];
+            int segs = 0;
+            Walk(roots[k], [&](int i, int) { segs += m_curs[i]->segs.Count(); });
+            made.emplace_back(new (std::nothrow) Cur(*m_curs[r.head]->pnts, r.colour, r.elemI));
+            if (made.back()) made.back()->segs.ReAllocMem(segs);
+            ok = made.back() && made.back()->segs.Capacity() >= segs;
+        }
+        if (!ok) {
+            NoteAllocFailure();
+            return false;
+        }
+        for (std::size_t k = 0; k < roots.size(); ++k) {
+            Cur& c = *made[k];
+            Walk(roots[k], [&](int i, int side) {
+                Container<BaseSegment<double>>& segs = m_curs[i]->segs;
+                const int turns = Turns(i), count = segs.Count();
+                KALDO_ASSERT((turns % 2 != 0) == (side == 1), "a chain's links follow its turns");
+                for (int j = 0; j < count; ++j) {
+                    BaseSegment<double>* seg = segs.m_array[turns % 2 ? count - 1 - j : j];
+                    if (seg == nullptr) continue;
+                    for (int t = 0; t < turns; ++t) seg->Reverse();
+                    c.segs.Move(seg, count);
+                }
+                for (int j = 0; j < count; ++j) segs.m_array[j] = nullptr;
+            });
+            c.box.SetInverted();
+            c.RefreshBox();
+        }
+        for (int i = 0; i < int(m_nodes.size()); ++i)
+            if (Root(i) != i || m_nodes[std::size_t(i)].size > 1) gone(i);
+        for (std::unique_ptr<Cur>& c : made) m_curs.Move(c.release(), 1);
+        return true;
+    }
+
+private:
+    struct Node {
+        int parent = -1, size = 1;
+        int turns = 0;           // reversals, relative to the parent's (a root's its own)
+        int link[2] = {-1, -1};  // the neighbour at this curve's own start and end
+        // Of a root: its chain's end points, first and last node (each with the side of that
+        // node at the chain's end), colour, element and when it was made (0: untouched).
+        int first = -1, last = -1, head = -1, headSide = 0, tail = -1, tailSide = 1;
+        int colour = -1, elemI = -1;
+        long born = 0;
+    };
+
+    static int ChainFirst(const Container<BaseSegment<double>>& segs)
+    {
+        return segs.Count() > 0 && segs[0] != nullptr && segs[0]->Count() > 0 ? (*segs[0])[0] : -1;
+    }
+    static int ChainLast(const Container<BaseSegment<double>>& segs)
+    {
+        const int n = segs.Count();
+        if (n == 0 || segs[n - 1] == nullptr || segs[n - 1]->Count() == 0) return -1;
+        return (*segs[n - 1])[segs[n - 1]->Count() - 1];
+    }
+
+    void Turn(Node& r)
+    {
+        ++r.turns;
+        std::swap(r.first, r.last);
+        std::swap(r.head, r.tail);
+        std::swap(r.headSide, r.tailSide);
+    }
+    // Calls f(node, side) along a root's chain from its head; side 1 when the node runs reversed.
+    template <class F>
+    void Walk(int root, F&& f) const
+    {
+        const Node& r = m_nodes[std::size_t(root)];
+        int at = r.head, side = r.headSide;
+        while (at >= 0) {
+            f(at, side);
+            const int next = m_nodes[std::size_t(at)].link[1 - side];
+            if (next >= 0) side = m_nodes[std::size_t(next)].link[0] == at ? 0 : 1;
+            at = next;
+        }
+    }
+    int Turns(int i) const
+    {
+        int t = 0;
+        for (;;) {
+            t += m_nodes[std::size_t(i)].turns;
+            if (m_nodes[std::size_t(i)].parent == i) return t;
+            i = m_nodes[std::size_t(i)].parent;
+        }
+    }
+
+    Container<Cur>& m_curs;
+    std::vector<Node> m_nodes;
+    long m_joins = 0;
+};
 
 }  // namespace
 
@@ -975,23 +1150,22 @@ int Curs::Join(double tol)
         }
     }
 
-    // Joining at points where exactly two curves meet.
-    for (int p = 0; p < topo.pntFlags.m_count; ++p) {
-        if (topo.pntFlags.m_array[p] != e_PntCurJoin || topo.pntSegs[p] == nullptr || topo.pntSegs[p]->m_count != 2)
-            continue;
-        const CurSegPntI e0 = topo.pntSegs[p]->m_array[0], e1 = topo.pntSegs[p]->m_array[1];
-        if (e0.curI == e1.curI || curs[e0.curI] == nullptr || curs[e1.curI] == nullptr) continue;
-        topo.RemoveCur(e0.curI, false);
-        topo.RemoveCur(e1.curI, false);
-        const int c = curs[e0.curI]->JoinCurveExclude(curs, *curs[e1.curI], e0, e1, 1);
-        DeleteCurAt(e0.curI);
-        DeleteCurAt(e1.curI);
-        mark(e0.curI);
-        mark(e1.curI);
-        if (c >= 0) {
-            topo.AddCur(c);
-            topo.RefreshCurPntsFlag(c);
+    // Joining at points where exactly two curves meet, in point order. A join changes no point's
+    // count of ends, so the points to visit are those of two ends of different curves now.
+    {
+        JoinForest forest(curs);
+        for (int p = 0; p < topo.pntFlags.m_count; ++p) {
+            if (topo.pntFlags.m_array[p] != e_PntCurJoin || topo.pntSegs[p] == nullptr || topo.pntSegs[p]->m_count != 2)
+                continue;
+            const CurSegPntI e0 = topo.pntSegs[p]->m_array[0], e1 = topo.pntSegs[p]->m_array[1];
+            if (e0.curI == e1.curI || curs[e0.curI] == nullptr || curs[e1.curI] == nullptr) continue;
+            forest.Visit(p, e0, e1);
         }
+        if (forest.Joined())
+            forest.Apply([&](int i) {
+                DeleteCurAt(i);
+                mark(i);
+            });
     }
 
     if (!changed) return 0;

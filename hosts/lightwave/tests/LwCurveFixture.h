@@ -1,5 +1,5 @@
 // Curves for the command and tool tests: polylines and circles of the core's curve set written
-// to the host as 'CUR2' polygons through one edit, optionally selected.
+// to the host as 'CUR2' polygons through one edit, optionally selected; curves sampled and compared.
 #pragma once
 
 #include <vector>
@@ -51,6 +51,34 @@ inline void Circle(Points<double>& pnts, Container<Cur>& curs, double r, const V
         const int c = pnts.AddPoint(corner[k], 8);
         cur->AddArcSeg(ids[k], c, ids[(k + 1) % 4], 4);
     }
+}
+
+// Points along every segment of the curves (ends and three inner ones), curve by curve.
+inline std::vector<std::vector<V3>> Samples(const Curs& curs)
+{
+    std::vector<std::vector<V3>> out;
+    for (int c = 0; c < curs.curs.Count(); ++c) {
+        std::vector<V3> pts;
+        for (int k = 0; k < curs.curs[c]->segs.Count(); ++k) {
+            const BaseSegment<double>& s = *curs.curs[c]->segs[k];
+            for (double f : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                V3 p;
+                s.CalcPnt(p, s.StartT() + f * (s.EndT() - s.StartT()));
+                pts.push_back(p);
+            }
+        }
+        out.push_back(pts);
+    }
+    return out;
+}
+
+// Point by point within tol.
+inline bool Near(const std::vector<V3>& a, const std::vector<V3>& b, double tol)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if ((a[k] - b[k]).Length() > tol) return false;
+    return true;
 }
 
 // The curves make fills written as 'CUR2' polygons in one committed edit; selected with select.

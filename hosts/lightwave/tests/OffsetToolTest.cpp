@@ -1,7 +1,8 @@
 // The offset tool in the headless Modeler: the selected square's segments offset by the distance
 // typed in its form, single and double, equal to the curve groups' offset called directly; the
 // approximation only with "Approximation" on; the projection axis and tolerance from the view;
-// one done per build whether or not anything was offset; the alternate button leaves the handles.
+// one done per build whether or not anything was offset; the alternate button leaves the handles;
+// a box's edges offset as the mesh offset called directly offsets them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +12,14 @@
 
 #include "core/curves/CGroups.h"
 #include "core/curves/Curs.h"
+#include "core/mesh/HndParam.h"
+#include "core/mesh/Polys.h"
+#include "core/mesh/SMesh.h"
+#include "core/mesh/surfaces/Surf.h"
 #include "core/options/Opt.h"
 #include "core/options/Options.h"
 #include "core/options/OptionsFile.h"
+#include "core/scene/CSnap.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/classic/q_OffsetTool.h"
 #include "hosts/lightwave/tests/LwCurveFixture.h"
@@ -34,31 +40,9 @@ const std::vector<V3> kSquare = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}, {0,
 // A line far away that stays unselected, so the square is "some but not all" of the curves.
 const std::vector<V3> kAside = {{5, 0, 5}, {6, 0, 5}};
 
-// Points along every segment of the curves (ends and three inner ones), curve by curve.
-std::vector<std::vector<V3>> Samples(const Curs& curs)
-{
-    std::vector<std::vector<V3>> out;
-    for (int c = 0; c < curs.curs.Count(); ++c) {
-        std::vector<V3> pts;
-        for (int k = 0; k < curs.curs[c]->segs.Count(); ++k) {
-            const BaseSegment<double>& s = *curs.curs[c]->segs[k];
-            for (double f : {0.0, 0.25, 0.5, 0.75, 1.0}) {
-                V3 p;
-                s.CalcPnt(p, s.StartT() + f * (s.EndT() - s.StartT()));
-                pts.push_back(p);
-            }
-        }
-        out.push_back(pts);
-    }
-    return out;
-}
-bool Near(const std::vector<V3>& a, const std::vector<V3>& b, double tol)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k)
-        if ((a[k] - b[k]).Length() > tol) return false;
-    return true;
-}
+using lw_curves::Near;
+using lw_curves::Samples;
+
 // The distance of p (in the y = 0 plane) from the unit square's sides, along the nearer side's
 // normal outside (a mitred corner lies as far as the sides).
 double FromSquare(const V3& p)
@@ -269,7 +253,7 @@ TEST_F(OffsetToolTest, TheAlternateButtonLeavesTheHandles)
     run.Done();
 }
 
-TEST_F(OffsetToolTest, TheTopEdgesOfABoxSplitItsFacesAndKeepTheSolid)
+TEST_F(OffsetToolTest, TheTopEdgesOfABoxSplitItsFacesAsTheMeshOffsetDoes)
 {
     // The unit box with only its top selected: the top's four edges become the picks, no curve.
     LwMeshBuilder b(m_host.polygons);
@@ -279,8 +263,9 @@ TEST_F(OffsetToolTest, TheTopEdgesOfABoxSplitItsFacesAndKeepTheSolid)
             top = top && static_cast<const LwCorePoint*>(id)->xyz[1] == 1;
         if (top) b.SelectPolygon(h);
     }
+    using Loops = std::vector<std::vector<V3>>;
     auto faces = [&] {
-        std::vector<std::vector<V3>> out;
+        Loops out;
         for (const LwCorePolygon* p : m_host.polygons.Live()) {
             if (p->type != kLwTypeFACE) continue;
             std::vector<V3> loop;
@@ -292,8 +277,11 @@ TEST_F(OffsetToolTest, TheTopEdgesOfABoxSplitItsFacesAndKeepTheSolid)
         }
         return out;
     };
-    ASSERT_EQ(faces().size(), 6u);
+    const Loops before = faces();
+    ASSERT_EQ(before.size(), 6u);
     Options(0, 0, 0.0);
+    // The tool's edges and distances, as its last build offset them.
+    Container<HndParam> params;
     {
         LwToolRun run(m_host);
         ASSERT_EQ(run.Activate(&Activate_q_OffsetTool), 0);
@@ -302,6 +290,12 @@ TEST_F(OffsetToolTest, TheTopEdgesOfABoxSplitItsFacesAndKeepTheSolid)
         double v = 0.1;
         ASSERT_EQ(run.Set(kOffsetDistance, &v), 2);
         run.Step();
+        for (int z = 0; z < Rec(run)->tool->m_zones.Count(); ++z) {
+            const SegValZone* zone = static_cast<const SegValZone*>(Rec(run)->tool->m_zones[z]);
+            ASSERT_TRUE(zone->Pick() && zone->Pick()->IsSurfEdgI());
+            EXPECT_EQ(zone->Offset(), 0.1);
+            params.Move(new HndParam(zone->Pick()->Clone(), zone->Offset()), 4);
+        }
         run.End(true);
         // One done per build, each left to the run.
         EXPECT_EQ(std::count(m_host.doneLog.begin(), m_host.doneLog.end(),
@@ -310,7 +304,65 @@ TEST_F(OffsetToolTest, TheTopEdgesOfABoxSplitItsFacesAndKeepTheSolid)
         run.Done();
     }
     ASSERT_GE(g_calls.size(), 1u) << "the surface step runs without curves";
-    const auto after = faces();
+    const Loops after = faces();
+
+    // The same edges offset directly on the box read as the tool reads it.
+    LwHost direct;
+    direct.MakeCurrent();
+    LwMeshBuilder db(direct.polygons);
+    db.Box({0, 0, 0}, {1, 1, 1});
+    LwElements e;
+    e.AddLwMesh(LwElements::kReadAll, 0, kLwLayerPrimary, direct.BeginEdit());
+    CSnap snap(e, options.Obj()->snapOptions);
+    ASSERT_TRUE(snap.Alloc(true, false, true, false, false, false));
+    Polys& polys = snap.m_polys;
+    polys.PolysToFSurf(nullptr);
+    polys.pols.Reset();
+    polys.polTopo.Reset();
+    polys.uvMaps.Reset();
+    SMesh mesh(polys);
+    DynamicArray<int> used;
+    mesh.AllocFromEdges(used, params);
+    Polys target(e);
+    mesh.Offset(target, OFFSET_SIGNED, 0.0, g_calls.back().tolerance);
+    ASSERT_GT(target.surfs.Count(), 0);
+    target.FSurfToPolys();
+    direct.AbortEdit();
+    m_host.MakeCurrent();
+    const MeshFaces made = FacesOf(target);
+    ASSERT_FALSE(made.faces.empty());
+    // What stays of the box: the faces of the surfaces the offset did not take over.
+    Loops want;
+    for (int k = 0; k < int(before.size()); ++k) {
+        bool taken = false;
+        for (int u = 0; u < used.Count(); ++u)
+            taken = taken || (polys.surfs[used[u]] && polys.surfs[used[u]]->elem == k);
+        if (!taken) want.push_back(before[k]);
+    }
+    EXPECT_EQ(want.size(), before.size() - used.Count()) << "every surface is one face of the box";
+    for (const std::vector<int>& f : made.faces) {
+        std::vector<V3> loop;
+        for (int i : f) loop.push_back(made.points[i]);
+        want.push_back(loop);
+    }
+    // The mesh is exactly that, face for face (either may start a loop elsewhere).
+    auto same = [](const std::vector<V3>& a, const std::vector<V3>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t r = 0; r < a.size(); ++r) {
+            bool all = true;
+            for (std::size_t k = 0; k < a.size() && all; ++k) all = (a[k] - b[(k + r) % b.size()]).Length() <= 1e-9;
+            if (all) return true;
+        }
+        return false;
+    };
+    ASSERT_EQ(after.size(), want.size());
+    std::vector<bool> matched(want.size(), false);
+    for (const auto& g : after) {
+        bool found = false;
+        for (std::size_t k = 0; k < want.size() && !found; ++k)
+            if (!matched[k] && same(g, want[k])) matched[k] = found = true;
+        EXPECT_TRUE(found) << "a written face that the direct offset does not make";
+    }
     EXPECT_GT(after.size(), 6u) << "the offset edges split the faces";
     const MeshReport r = CheckMesh(FacesOf(after));
     EXPECT_TRUE(r.Closed() && r.Outward()) << r.Text();

@@ -80,16 +80,8 @@ protected:
             out.ends.push_back({a, b});
             out.segs.push_back(cur.segs.Count());
             out.lengths.push_back(cur.CalcLength());
-            std::vector<V3> pts;
-            for (int k = 0; k < cur.segs.Count(); ++k)
-                for (double f : {0.0, 0.25, 0.5, 0.75, 1.0}) {
-                    const BaseSegment<double>& s = *cur.segs[k];
-                    V3 p;
-                    s.CalcPnt(p, s.StartT() + f * (s.EndT() - s.StartT()));
-                    pts.push_back(p);
-                }
-            out.samples.push_back(pts);
         }
+        out.samples = lw_curves::Samples(back);
         return out;
     }
     // Clicks near the shared end on each line in a Top view, the radius typed, a build. The
@@ -116,7 +108,13 @@ protected:
             EXPECT_EQ(run.Set(kFilletRadius, &radius), 2);
             run.Step();
             zones = d->tool->m_zones.Count();
-            if (zones == 1) radiusEnabled = static_cast<const RoundZone*>(d->tool->m_zones[0])->m_radiusHnd->m_enabled;
+            if (zones == 1) {
+                const RoundZone* z = static_cast<const RoundZone*>(d->tool->m_zones[0]);
+                radiusEnabled = z->m_radiusHnd->m_enabled;
+                // Where the last build found the pick handles: the blend's inner control points.
+                m_ray0 = z->m_rayHnd0->m_pos;
+                m_ray1 = z->m_rayHnd1->m_pos;
+            }
         }
         run.End(true);
         run.Done();
@@ -124,6 +122,7 @@ protected:
     }
     LwHost m_host;
     Path<char> m_record, m_tree;
+    V3 m_ray0, m_ray1;
 };
 }  // namespace
 
@@ -150,10 +149,20 @@ TEST_F(RoundToolTest, TheSharedEndsAreJoinedAsTheCurveSetJoinsThem)
         lw_curves::Polyline(src.pnts, src.curs, {{0, 0, 0}, {1, 0, 0}});
         lw_curves::Polyline(src.pnts, src.curs, {{1, 0, 0}, {1, 0, 1}});
         Curs want(nullptr);
-        if (c.mode == 2) continue;  // the blend's control points are the live handles'
         V3 corner;
         double tA = 0, tB = 0;
         ec_RoundMode mode(c.mode);
+        if (c.mode == 2) {
+            // The blend's inner control points are the pick handles' positions.
+            ASSERT_TRUE(src.Blend(want, a, b, m_ray0, m_ray1));
+            ASSERT_EQ(want.curs.Count(), 1);
+            const std::vector<std::vector<V3>> expected = lw_curves::Samples(want);
+            int equal = 0;
+            for (const auto& g : got.samples) equal += lw_curves::Near(g, expected[0], 1e-9) ? 1 : 0;
+            EXPECT_EQ(equal, 1) << "one written curve equals the direct blend";
+            EXPECT_FALSE(m_ray0 == m_ray1);
+            continue;
+        }
         ASSERT_TRUE(src.Fillet(want, corner, tA, tB, a, b, 0.25, mode));
         ASSERT_EQ(want.curs.Count(), 1);
         const BaseSegment<double>& s0 = *want.curs[0]->segs[0];

@@ -276,11 +276,14 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
             std::string view;
             int axis = 0;
             double p[3] = {0, 0, 0}, pixel = 0.01;
-            if (!(row >> view) || !ViewAxis(view, axis) || !(row >> p[0] >> p[1] >> p[2]))
+            // "perspective" is the run's camera at (0, 0, 10) looking along -Z, the ray through the point.
+            const bool perspective = (row >> view) && view == "perspective";
+            if (!(perspective || ViewAxis(view, axis)) || !(row >> p[0] >> p[1] >> p[2]))
                 return fail(verb + " needs a view and a point");
-            pixel = views.view[axis].pixel;
+            if (perspective) axis = -1;
+            else pixel = views.view[axis].pixel;
             row >> pixel;
-            LwToolEvent event = LwEventBuilder::Ortho(axis, {p[0], p[1], p[2]}, pixel);
+            LwToolEvent event = LwToolRun::ViewEvent(axis, {p[0], p[1], p[2]}, pixel);
             if (verb == "down" || verb == "altdown") downAt = {p[0], p[1], p[2]};
             else event = LwEventBuilder::Dragged(event, downAt);
             if (verb == "move") {
@@ -334,6 +337,8 @@ bool RunLwHostScript(LwHost& host, const std::string& text, std::string& error)
                         run->rollbacks);
             // The edits the module finished itself (a build's own done).
             std::printf("dones: %zu\n", host.dones.size());
+            if (!host.dones.empty())
+                std::printf("last done: error %d, selection %d\n", host.dones.back().error, host.dones.back().selFlags);
         } else if (verb == "help") {
             const std::size_t before = host.Messages().size();
             run->Help();

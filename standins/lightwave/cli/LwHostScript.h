@@ -5,7 +5,8 @@
 //   press ID                   a form button; the messages it showed. After done, a press on the
 //                              last form (destroyed): the host's log lines, nothing else runs
 //   down VIEW X Y Z [PIXEL]    a mouse-down at a world point of side (or right), top, front
-//                              (the view's pixel size, 0.01 until a view step sets it)
+//                              (the view's pixel size, 0.01 until a view step sets it); VIEW
+//                              perspective: the ray from the camera at (0, 0, 10) looking along -Z
 //   altdown VIEW X Y Z [PIXEL] the same with the alternate button; up VIEW X Y Z [PIXEL] an up
 //   cube X Y Z SIZE            a cube of faces from that corner, selected (no tool needed)
 //   box X0 Y0 Z0 X1 Y1 Z1      a box of faces between the two corners, selected
@@ -18,7 +19,8 @@
 //   build                      the build callback on a fresh edit
 //   draw VIEW PIXEL FILE       the draw callback into a recording wire draw, written as text
 //   end keep | end             the end callback, committing or rolling back the open build
-//   accept                     the same as "end keep"
+//   accept                     the same as "end keep"; both print the module's dones so far and
+//                              the last one's error and selection flags
 //   done                       the done callback; the forms go
 //   save FILE                  the current object as OBJ and FILE.json
 //   answer-file FILE           the next file request answers FILE (chosen)
