@@ -7,6 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "hosts/lightwave/bench/LwBench.h"
 #include "hosts/lightwave/classic/legacy/elementsApi.h"
@@ -30,8 +33,37 @@ bool Valid(int quads, bool topology)
     return uses == 4L * quads && elements.pntPolCount[kColumns + 2] == 4;
 }
 
+// The free pages of the heap given back between two readings, untimed: each reading then
+// touches its blocks afresh, as the first reading of a command does, whatever the cases before it
+// left.
+void ReleaseFreePages()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// One reading of the largest grid with topology before the first case: the allocator sizes its
+// trim and mapping thresholds from the largest block freed so far, so that without it the case
+// run first pays page faults on every reading that the later ones do not.
+void WarmHeap()
+{
+    static bool warm = false;
+    if (warm) return;
+    warm = true;
+    LwHost host;
+    LwMeshBuilder(host.polygons).Grid(kColumns, 100000 / kColumns);
+    editm = host.BeginEdit();
+    freeElements();
+    allocElements(0, 0, 0, 1, 0);
+    freeElements();
+    host.AbortEdit();
+    editm = nullptr;
+}
+
 void LegacyElements(benchmark::State& state, bool topology)
 {
+    WarmHeap();
     const int quads = int(state.range(0));
     LwHost host;
     LwMeshBuilder(host.polygons).Grid(kColumns, quads / kColumns);
@@ -41,12 +73,19 @@ void LegacyElements(benchmark::State& state, bool topology)
         g_checkFailed = true;
         state.SkipWithError("the reading is not the grid");
     } else {
+        freeElements();
+        const int points = (kColumns + 1) * (quads / kColumns + 1);
+        bool counted = true;
         for (auto _ : state) {
-            freeElements();
             allocElements(0, 0, 0, topology, 0);
-            benchmark::DoNotOptimize(elements.pntCount);
+            counted = counted && elements.pntCount == points && elements.polCount == quads;
+            freeElements();
+            state.PauseTiming();
+            ReleaseFreePages();
+            state.ResumeTiming();
         }
-        if (!Valid(quads, topology)) {
+        allocElements(0, 0, 0, topology, 0);
+        if (!counted || !Valid(quads, topology)) {
             g_checkFailed = true;
             state.SkipWithError("a timed reading is not the grid");
         }

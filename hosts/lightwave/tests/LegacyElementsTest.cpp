@@ -506,3 +506,92 @@ TEST(LegacyElementsHash, SeededMeshes)
     std::printf("legacy topology hash %016llx\n", static_cast<unsigned long long>(hash));
     EXPECT_EQ(hash, 0xece06378e140fc59ull);
 }
+
+// Every field of the reading of seeded meshes (ids as their host point's place), in every count
+// mode, with and without topology, with a type filter, the topology added by a second call, and
+// with host counts one above and one below the scans: the hash pins the whole record.
+TEST(LegacyElementsHash, WholeRecord)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](std::int64_t v) {
+        for (int b = 0; b < 8; ++b) {
+            hash ^= std::uint64_t(v >> (8 * b)) & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    };
+    std::uint32_t state = 777;
+    const auto next = [&state](int n) {
+        state = state * 1664525u + 1013904223u;
+        return int((state >> 8) % std::uint32_t(n));
+    };
+    for (int seed = 0; seed < 16; ++seed) {
+        LwHost host;
+        LwMeshBuilder b(host.polygons);
+        const int points = 1 + next(200);
+        for (int i = 0; i < points; ++i) {
+            b.OnLayer(next(8) == 0 ? 2 : 1);
+            b.Point({double(next(10)), double(next(10)) * 0.5, double(next(3))});
+            if (next(3) == 0) b.SelectPoint(i);
+        }
+        std::vector<std::pair<LwPntID, int>> place;
+        for (int i = 0; i < points; ++i) place.emplace_back(host.polygons.Point(i), i);
+        const auto where = [&place](LwPntID id) {
+            for (const auto& [p, i] : place)
+                if (p == id) return i;
+            return -2;
+        };
+        const int polygons = next(300);
+        for (int j = 0; j < polygons; ++j) {
+            std::vector<int> vertices;
+            for (int k = next(10); k > 0; --k) vertices.push_back(next(points));
+            b.OnLayer(1);
+            const LwPolygonHandle h = b.Polygon(next(4) == 0 ? kPtch : kFace, vertices);
+            if (next(2) == 0) b.SelectPolygon(h);
+        }
+        editm = host.BeginEdit();
+        for (int run = 0; run < 24; ++run) {
+            const int mode = run & 3, topology = (run >> 2) & 1, variant = run >> 3;
+            host.polygons.countSkew = variant == 2 ? (mode & 1 ? -1 : 1) : 0;
+            const std::uint64_t type = variant == 1 ? kPtch : 0;
+            ASSERT_EQ(allocElements(0, mode & 1, mode >> 1, topology, type), 1);
+            if (variant == 1 && !topology) {
+                ASSERT_EQ(allocElements(0, mode & 1, mode >> 1, 1, type), 1);
+            }
+            const st_ELEMENTS& e = elements;
+            mix(e.withTopology);
+            mix(e.pntCount);
+            mix(e.polCount);
+            mix(e.droppedPnts);
+            mix(e.droppedPols);
+            for (int i = 0; i < e.pntCount; ++i) {
+                mix(where(e.pntIDs[i]));
+                mix(std::int64_t(e.pntPos[i].x * 8) + 100 * std::int64_t(e.pntPos[i].y * 8) +
+                    10000 * std::int64_t(e.pntPos[i].z));
+                mix(e.pntFlags[i]);
+            }
+            for (int j = 0; j < e.polCount; ++j) {
+                mix(e.polPntCount[j]);
+                mix(e.polFlags[j]);
+                mix(std::int64_t(e.polTypes[j]));
+                for (int k = 0; k < e.polPntCount[j]; ++k) mix(where(e.polPnts[j][k]));
+            }
+            mix(e.pntPols != nullptr);
+            if (e.pntPols) {
+                for (int j = 0; j < e.polCount; ++j)
+                    for (int k = 0; k < e.polPntCount[j]; ++k) mix(e.polPntIndex[j][k]);
+                for (int i = 0; i < e.pntCount; ++i) {
+                    mix(e.pntPolCount[i]);
+                    for (int m = 0; m < e.pntPolCount[i]; ++m) mix(e.pntPols[i][m]);
+                }
+            }
+            const char* why = "";
+            EXPECT_TRUE(ValidateElements(e, &why)) << why;
+            freeElements();
+        }
+        host.polygons.countSkew = 0;
+        host.AbortEdit();
+        editm = nullptr;
+    }
+    std::printf("legacy record hash %016llx\n", static_cast<unsigned long long>(hash));
+    EXPECT_EQ(hash, 0x3ca64870c86c5de7ull);
+}

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/foundation/ArrayFunction.h"
 #include "core/mesh/MeshCheck.h"
 #include "hosts/lightwave/classic/legacy/arrays_old.h"
 #include "hosts/lightwave/classic/viewportApi.h"
@@ -81,11 +83,31 @@ void FreeRows(T** rows, int n)
 void FreeTopology(st_ELEMENTS& e)
 {
     std::free(e.pntPolCount);
-    FreeRows(e.pntPols, e.pntCount);
-    FreeRows(e.polPntIndex, e.polCount);
+    std::free(e.pntPols);
+    std::free(e.polPntIndex);
     e.pntPolCount = nullptr;
     e.pntPols = nullptr;
     e.polPntIndex = nullptr;
+}
+
+// n row pointers followed by the rows' ints in one block: row j holds counts[j] of them (null when
+// empty), the values left for the caller to write. Null for n <= 0, an overflowing size or a
+// failed allocation.
+int** MakeRows(const int* counts, int n)
+{
+    if (n <= 0) return nullptr;
+    const std::size_t head = std::size_t(n) * sizeof(int*);
+    std::size_t total = 0;
+    for (int j = 0; j < n; ++j) total += std::size_t(counts[j]);
+    if (total > (SIZE_MAX - head) / sizeof(int)) return nullptr;
+    int** rows = static_cast<int**>(ArrayAllocate(nullptr, head + total * sizeof(int), false));
+    if (!rows) return nullptr;
+    int* at = reinterpret_cast<int*>(rows + n);
+    for (int j = 0; j < n; ++j) {
+        rows[j] = counts[j] > 0 ? at : nullptr;
+        at += counts[j];
+    }
+    return rows;
 }
 
 // Every array released and the counts cleared, whatever withTopology says now.
@@ -117,15 +139,33 @@ void SortById(PNTPNTID* table, int n)
     if (n > 1 && !std::is_sorted(table, table + n, less)) std::stable_sort(table, table + n, less);
 }
 
-// binstrom's answer over the sorted table, searched outwards from place (the previous vertex's
-// place: a polygon's vertices and its neighbours' lie close in the table), which then becomes the
-// id's place. -1 when the id is not there.
-int FindNear(LwPntID id, const PNTPNTID* table, int n, int& place)
+// The smallest gap between neighbouring addresses of the sorted table (1 when none): the spacing
+// of a host's point records.
+std::uintptr_t Spacing(const PNTPNTID* table, int n)
+{
+    std::uintptr_t gap = 0;
+    for (int i = 1; i < n; ++i) {
+        const std::uintptr_t d = Address(table[i].id) - Address(table[i - 1].id);
+        if (d > 0 && (gap == 0 || d < gap)) gap = d;
+    }
+    return gap > 0 ? gap : 1;
+}
+
+// binstrom's answer over the sorted table, searched from place (the previous vertex's place: a
+// polygon's vertices and its neighbours' lie close in the table) moved by the address distance
+// over the spacing, then outwards; the id's place then becomes place. -1 when the id is not
+// there.
+int FindNear(LwPntID id, const PNTPNTID* table, int n, std::uintptr_t spacing, int& place)
 {
     if (n <= 0) return -1;
     if (place < 0 || place >= n) place = n / 2;
     const std::uintptr_t key = Address(id);
-    const std::uintptr_t at = Address(table[place].id);
+    std::uintptr_t at = Address(table[place].id);
+    if (at == key) return table[place].index;
+    const std::uintptr_t steps = (key > at ? key - at : at - key) / spacing;
+    if (key > at) place = steps >= std::uintptr_t(n - place) ? n - 1 : place + int(steps);
+    else place = steps > std::uintptr_t(place) ? 0 : place - int(steps);
+    at = Address(table[place].id);
     if (at == key) return table[place].index;
     int lo, hi;  // the id lies in [lo, hi) if anywhere
     if (key > at) {
@@ -153,40 +193,40 @@ int FindNear(LwPntID id, const PNTPNTID* table, int n, int& place)
 }
 
 // Step 6: the vertices' point indexes through the sorted id table, each polygon appended to the
-// lists of its points. False when a block could not be had (the topology then absent).
+// lists of its points. Each kind of row lies in one block, counted first. False when a block
+// could not be had (the topology then absent).
 bool BuildTopology(st_ELEMENTS& e)
 {
     const int np = e.pntCount, nq = e.polCount;
     e.pntPolCount = LegacyCalloc<int>(np);
-    e.pntPols = LegacyCalloc<int*>(np);
-    e.polPntIndex = LegacyCalloc<int*>(nq);
+    e.polPntIndex = MakeRows(e.polPntCount, nq);
     PNTPNTID* table = createArray123PNTPNTID(e.pntIDs, np, np);
-    bool ok = (np == 0 || (e.pntPolCount && e.pntPols && table)) && (nq == 0 || e.polPntIndex);
+    bool ok = (np == 0 || (e.pntPolCount && table)) && (nq == 0 || e.polPntIndex);
     if (ok && table) SortById(table, np);
+    const std::uintptr_t spacing = ok ? Spacing(table, np) : 1;
     int place = 0;
     for (int j = 0; ok && j < nq; ++j) {
-        const int count = e.polPntCount[j];
-        if (count == 0) continue;
-        int* row = LegacyCalloc<int>(count);
-        if (!row) {
-            ok = false;
-            break;
-        }
-        e.polPntIndex[j] = row;
-        for (int k = 0; k < count; ++k) {
-            const int i = FindNear(e.polPnts[j][k], table, np, place);
-            KALDO_ASSERT(i == binstrom(e.polPnts[j][k], table, np), "the near search answers as binstrom");
+        int* row = e.polPntIndex[j];
+        const LwPntID* ids = e.polPnts[j];
+        for (int k = 0; k < e.polPntCount[j]; ++k) {
+            const int i = FindNear(ids[k], table, np, spacing, place);
+            KALDO_ASSERT(i == binstrom(ids[k], table, np), "the near search answers as binstrom");
             row[k] = i;
-            if (i < 0) continue;
-            const int before = e.pntPolCount[i];
-            e.pntPols[i] = additempint16(e.pntPols[i], &e.pntPolCount[i], j);
-            if (e.pntPolCount[i] == before) {
-                ok = false;
-                break;
-            }
+            if (i >= 0) ++e.pntPolCount[i];
         }
     }
     std::free(table);
+    if (ok) e.pntPols = MakeRows(e.pntPolCount, np);
+    ok = ok && (np == 0 || e.pntPols);
+    if (ok) {
+        // The lists filled in polygon order, the counts counted again.
+        if (np > 0) std::memset(e.pntPolCount, 0, std::size_t(np) * sizeof(int));
+        for (int j = 0; j < nq; ++j) {
+            const int* row = e.polPntIndex[j];
+            for (int k = 0; k < e.polPntCount[j]; ++k)
+                if (const int i = row[k]; i >= 0) e.pntPols[i][e.pntPolCount[i]++] = j;
+        }
+    }
     if (!ok) FreeTopology(e);
     return ok;
 }
@@ -238,6 +278,27 @@ bool Holds(const T* block, int n)
     return n <= 0 || block;
 }
 #endif
+
+// A block of MakeRows: every non-empty row of counts[j] ints after the n row pointers and inside
+// the block, the rows in order without overlapping.
+bool RowsInside(int* const* rows, const int* counts, int n)
+{
+    if (n <= 0) return true;
+    if (!Holds(rows, n)) return false;
+    std::uintptr_t next = reinterpret_cast<std::uintptr_t>(rows + n);
+#if defined(__GLIBC__)
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(rows) + malloc_usable_size(const_cast<int**>(rows));
+#else
+    const std::uintptr_t end = UINTPTR_MAX;
+#endif
+    for (int j = 0; j < n; ++j) {
+        if (counts[j] <= 0) continue;
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(rows[j]);
+        if (at < next || (end - at) / sizeof(int) < std::size_t(counts[j])) return false;
+        next = at + std::size_t(counts[j]) * sizeof(int);
+    }
+    return true;
+}
 }  // namespace
 
 int readSelPnt(void*, const LwPointInfo* info) { return info && Selected(info->flags) ? StorePoint(info) : 0; }
@@ -447,11 +508,13 @@ bool ValidateElements(const st_ELEMENTS& e, const char** why)
         return Fail(why, "a topology array missing");
     if (!Holds(e.pntPolCount, e.pntCount) || !Holds(e.pntPols, e.pntCount) || !Holds(e.polPntIndex, e.polCount))
         return Fail(why, "a topology array shorter than its count");
+    if (!RowsInside(e.polPntIndex, e.polPntCount, e.polCount)) return Fail(why, "a polPntIndex row outside its block");
+    for (int i = 0; i < e.pntCount; ++i)
+        if (e.pntPolCount[i] < 0) return Fail(why, "a negative pntPols count");
+    if (!RowsInside(e.pntPols, e.pntPolCount, e.pntCount)) return Fail(why, "a pntPols list outside its block");
     long uses = 0;
     for (int j = 0; j < e.polCount; ++j) {
         const int count = e.polPntCount[j];
-        if (count > 0 && !Holds(e.polPntIndex[j], count))
-            return Fail(why, "a polPntIndex row shorter than its polygon");
         for (int k = 0; k < count; ++k) {
             const int i = e.polPntIndex[j][k];
             if (i < -1 || i >= e.pntCount) return Fail(why, "a polPntIndex entry outside the points");
@@ -462,7 +525,6 @@ bool ValidateElements(const st_ELEMENTS& e, const char** why)
     long listed = 0;
     for (int i = 0; i < e.pntCount; ++i) {
         const int count = e.pntPolCount[i];
-        if (count < 0 || !Holds(e.pntPols[i], count)) return Fail(why, "a pntPols list shorter than its count");
         listed += count;
         for (int m = 0; m < count; ++m) {
             const int j = e.pntPols[i][m];

@@ -13,8 +13,10 @@
 //   droppedPols).
 // - With topology, polPntIndex[j][k] is the index of polygon j's vertex k among the stored points,
 //   or -1 for a vertex that is not among them (it then has no pntPols entry); pntPols[i] lists
-//   the polygons using point i in polygon order (once per use), pntPolCount[i] of them, in blocks
-//   of 16. The topology arrays are all present or all null.
+//   the polygons using point i in polygon order (once per use), pntPolCount[i] of them. The rows
+//   of pntPols and of polPntIndex lie in their row-pointer block (null rows for empty ones):
+//   they are written and shortened in place, never freed or grown alone. The topology arrays are
+//   all present or all null.
 // - A second allocElements while the arrays are held keeps them and only takes the new
 //   withTopology and polType; a topology asked for then and missing is built over the held arrays.
 // - Failure: allocElements answers 0 (and holds nothing) when there is no edit or a block cannot
