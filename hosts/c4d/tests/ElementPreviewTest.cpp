@@ -3,8 +3,6 @@
 // committed one (faint outlines only) while the viewport widget's own target holds the box's edges.
 #include <gtest/gtest.h>
 
-#include <lodepng.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +24,7 @@
 #include "hosts/c4d/C4dWrap.h"
 #include "hosts/c4d/gx/SfDrawGx.h"
 #include "hosts/c4d/gx/SfResourcesGx.h"
+#include "hosts/c4d/tests/BitmapPng.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 #include "standins/c4d/C4dDescription.h"
 #include "standins/c4d/C4dUserArea.h"
@@ -111,21 +110,7 @@ TEST_F(C4dPluginFixture, TheElementsPreviewShowsItsBoxShape)
     EXPECT_GT(grey28, 470);
     EXPECT_EQ(other, 0);
 
-    unsigned char* image = nullptr;
-    unsigned gw = 0, gh = 0;
-    ASSERT_EQ(lodepng_decode24_file(&image, &gw, &gh, KALDO_C4D_SOURCE_DIR "/tests/data/element_preview.png"), 0u);
-    ASSERT_EQ(gw, 120u);
-    ASSERT_EQ(gh, 120u);
-    std::size_t differ = 0;
-    for (int y = 0; y < 120; ++y)
-        for (int x = 0; x < 120; ++x) {
-            UInt16 r = 0, g = 0, bl = 0;
-            b.GetPixel(x, y, &r, &g, &bl);
-            const unsigned char* p = image + (std::size_t(y) * 120 + std::size_t(x)) * 3;
-            differ += p[0] != r || p[1] != g || p[2] != bl;
-        }
-    std::free(image);
-    EXPECT_EQ(differ, 0u);
+    EXPECT_EQ(PixelsDifferingFromPng(b, KALDO_C4D_SOURCE_DIR "/tests/data/element_preview.png"), 0u);
 
     // The viewport widget's target: exactly the box's edges through the widget's camera.
     ASSERT_EQ(preview->ViewCount(), 1);

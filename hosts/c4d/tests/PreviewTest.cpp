@@ -2,7 +2,6 @@
 // custom GUI (layout, the row named by its token, commands and data), the preview row in
 // descriptions and dialogs, and the GUIs the host makes for a description.
 #include <gtest/gtest.h>
-#include <lodepng.h>
 
 #include <cstdlib>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "hosts/c4d/C4dGxControl.h"
 #include "hosts/c4d/C4dGxCustomGui.h"
 #include "hosts/c4d/C4dNumPanel.h"
+#include "hosts/c4d/tests/BitmapPng.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
 
 namespace {
@@ -402,19 +402,5 @@ TEST_F(C4dPreview, PanelPreviewEqualsTheCommittedPicture)
     EXPECT_GT(grey41, 100);
     EXPECT_EQ(other, 0);
 
-    unsigned char* image = nullptr;
-    unsigned gw = 0, gh = 0;
-    ASSERT_EQ(lodepng_decode24_file(&image, &gw, &gh, KALDO_C4D_SOURCE_DIR "/tests/data/preview.png"), 0u);
-    ASSERT_EQ(gw, 120u);
-    ASSERT_EQ(gh, 120u);
-    std::size_t differ = 0;
-    for (int y = 0; y < 120; ++y)
-        for (int x = 0; x < 120; ++x) {
-            UInt16 r = 0, g = 0, bl = 0;
-            b.GetPixel(x, y, &r, &g, &bl);
-            const unsigned char* p = image + (std::size_t(y) * 120 + std::size_t(x)) * 3;
-            differ += p[0] != r || p[1] != g || p[2] != bl;
-        }
-    std::free(image);
-    EXPECT_EQ(differ, 0u);
+    EXPECT_EQ(PixelsDifferingFromPng(b, KALDO_C4D_SOURCE_DIR "/tests/data/preview.png"), 0u);
 }
