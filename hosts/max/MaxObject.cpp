@@ -26,6 +26,8 @@ namespace {
 
 // NotifyRefChanged is not re-entered by the changes its own refresh causes.
 bool g_in_notify = false;
+long g_builds = 0;
+long g_dirty_builds = 0;
 
 Mesh& EmptyMesh()
 {
@@ -138,10 +140,10 @@ void MaxObject::RebindScene()
     scene_sync_pending = false;
 }
 
-bool MaxObject::BuildGObjAll()
+bool MaxObject::BuildGObj()
 {
     if (scene_sync_pending) RebindScene();
-    GObj& obj = CoreM();
+    GObj& obj = GObjM();
     if (node_sync_pending) {
         node_sync_pending = false;
         INode* node = FindNode();
@@ -150,35 +152,20 @@ bool MaxObject::BuildGObjAll()
         obj.Refresh();
         obj.Dirty();
     }
-    if (!obj.HCell::IsDirty()) return BuiltClean(obj);
-    ++s_builds;
-    ++s_dirty_builds;
+    ++g_builds;
+    if (obj.IsDirty()) ++g_dirty_builds;
     return obj.Build();
 }
 
-long MaxObject::s_builds = 0;
-long MaxObject::s_dirty_builds = 0;
+long MaxObject::Builds() { return g_builds; }
+long MaxObject::DirtyBuilds() { return g_dirty_builds; }
 
-long MaxObject::Builds() { return s_builds; }
-long MaxObject::DirtyBuilds() { return s_dirty_builds; }
+MaxElements& MaxObject::ElementsM() { return static_cast<MaxElements&>(GObjM().m_elem); }
 
-MaxElements& MaxObject::ElementsM() { return static_cast<MaxElements&>(CoreM().m_elem); }
-
-GObj& MaxObject::CoreM()
+Mesh& MaxObject::MeshM()
 {
-    if (!m_core) {
-        m_core = &GObjM();
-        KALDO_ASSERT(m_core->IsDirty() == m_core->HCell::IsDirty(), "the core object keeps the cell's dirty flag");
-    }
-    return *m_core;
-}
-
-Mesh& MaxObject::FindMesh()
-{
-    auto* e = dynamic_cast<MaxElements*>(&CoreM().m_elem);
-    if (!e) return EmptyMesh();
-    m_mesh = &e->mesh;
-    return *m_mesh;
+    auto* e = dynamic_cast<MaxElements*>(&GObjM().m_elem);
+    return e ? e->mesh : EmptyMesh();
 }
 
 void MaxObject::TouchRefresh()
