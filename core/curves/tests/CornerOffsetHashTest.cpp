@@ -175,6 +175,15 @@ std::uint64_t Report(const std::vector<std::pair<std::string, std::uint64_t>>& c
     return total.h;
 }
 
+// The totals were recorded with g++'s floating-point results; clang's differ in the last bits.
+void ExpectTotal(unsigned long long total, unsigned long long want)
+{
+#if defined(__clang__)
+    GTEST_SKIP() << "the totals were recorded with g++'s floating-point results";
+#endif
+    EXPECT_EQ(total, want);
+}
+
 }  // namespace
 
 TEST(CornerOffsetHash, RoundingIsUnchanged)
@@ -202,11 +211,7 @@ TEST(CornerOffsetHash, RoundingIsUnchanged)
         Container<DynamicArray<double>> radii = Radii(src, Uniform(g, 0.05, 0.5), &g);
         cases.emplace_back("seeded " + std::to_string(k), Round(src, radii, k % 3, k % 2 == 0));
     }
-    const unsigned long long total = Report(cases);
-#if defined(__clang__)
-    GTEST_SKIP() << "the totals were recorded with g++'s floating-point results";
-#endif
-    EXPECT_EQ(total, 0x74f84ccd75d2de67ull);
+    ExpectTotal(Report(cases), 0x74f84ccd75d2de67ull);
 }
 
 TEST(CornerOffsetHash, OffsettingIsUnchanged)
@@ -235,11 +240,7 @@ TEST(CornerOffsetHash, OffsettingIsUnchanged)
                            Offset(src, d, &g, k % 2 ? OFFSET_BOTH : OFFSET_SIGNED, k % 3 != 0,
                                   k % 4 == 0 ? PAXIS_Y : PAXIS_NONE, k % 6 == 0 ? 0.05 : 0.0));
     }
-    const unsigned long long total = Report(cases);
-#if defined(__clang__)
-    GTEST_SKIP() << "the totals were recorded with g++'s floating-point results";
-#endif
-    EXPECT_EQ(total, 0x5805852bfe3520d1ull);
+    ExpectTotal(Report(cases), 0x5805852bfe3520d1ull);
 }
 
 TEST(CornerOffsetHash, JoiningIsUnchanged)
@@ -283,9 +284,5 @@ TEST(CornerOffsetHash, JoiningIsUnchanged)
         h.Curves(set);
         cases.emplace_back("pile " + std::to_string(k), h.h);
     }
-    const unsigned long long total = Report(cases);
-#if defined(__clang__)
-    GTEST_SKIP() << "the totals were recorded with g++'s floating-point results";
-#endif
-    EXPECT_EQ(total, 0xd0567e360c232adcull);
+    ExpectTotal(Report(cases), 0xd0567e360c232adcull);
 }
