@@ -56,6 +56,28 @@ MaxGroupControl* AsGroup(HCell* cell)
     return cell && cell->ShortKey() == MaxGroupControl::kShortKey ? static_cast<MaxGroupControl*>(cell) : nullptr;
 }
 
+// The row as a T, decided once per class key (a dynamic_cast per class rather than per row, as
+// the description walks every row of the forty templates at load). Kinds are single-inheritance
+// cells, so the answer and the offset follow from the class.
+template <class T>
+T* RowAs(HCell* cell)
+{
+    if (!cell) return nullptr;
+    struct Slot {
+        unsigned long long key = 0;
+        bool is = false;
+    };
+    static thread_local Slot slots[64];
+    const unsigned long long key = cell->ShortKey();
+    Slot& slot = slots[(key ^ (key >> 32)) & 63];
+    if (key == 0 || slot.key != key) {
+        slot.key = key;
+        slot.is = dynamic_cast<T*>(cell) != nullptr;
+    }
+    KALDO_ASSERT(slot.is == (dynamic_cast<T*>(cell) != nullptr), "a row's kind follows from its class key");
+    return slot.is ? static_cast<T*>(cell) : nullptr;
+}
+
 }  // namespace
 
 MaxNumPanel::MaxNumPanel(unsigned long long ownerKey) : ObjPanel(ownerKey) {}
@@ -70,7 +92,7 @@ template <class F>
 void MaxNumPanel::EachRow(F&& f) const
 {
     for (int i = 0; i < ChildCount(); ++i)
-        if (MaxControl* c = dynamic_cast<MaxControl*>(ChildAt(i))) f(*c, i);
+        if (MaxControl* c = RowAs<MaxControl>(ChildAt(i))) f(*c, i);
 }
 
 void MaxNumPanel::Refresh()
@@ -150,7 +172,7 @@ void MaxNumPanel::IniHiddenTagsPlatf()
 void MaxNumPanel::AddCounted(MaxControl* control)
 {
     if (ObjPanelControl* added = AddToCurrentParent(control))
-        if (MaxControl* c = dynamic_cast<MaxControl*>(added)) m_param_counter += c->ParamCount();
+        if (MaxControl* c = RowAs<MaxControl>(added)) m_param_counter += c->ParamCount();
 }
 
 void MaxNumPanel::AddGroup(const TagPath& path, bool keepEnabled, const char* label, bool open)
@@ -338,11 +360,11 @@ void MaxNumPanel::AssignWindowIds(HCell& container, int& next)
     for (int i = 0; i < container.ChildCount(); ++i) {
         HCell* child = container.ChildAt(i);
         // Rows first: a switch is no row, and most children are rows.
-        if (ObjPanelControl* c = dynamic_cast<ObjPanelControl*>(child)) {
+        if (ObjPanelControl* c = RowAs<ObjPanelControl>(child)) {
             next -= c->WindowIdCount();
-            if (MaxControl* m = dynamic_cast<MaxControl*>(c)) m->SetWindowId(next);
-            AssignWindowIds(*c, next);
-        } else if (ObjPanelSwitch* sw = dynamic_cast<ObjPanelSwitch*>(child)) {
+            if (MaxControl* m = RowAs<MaxControl>(c)) m->SetWindowId(next);
+            if (c->ChildCount() > 0) AssignWindowIds(*c, next);
+        } else if (ObjPanelSwitch* sw = RowAs<ObjPanelSwitch>(child)) {
             const int start = next;
             int lowest = next;
             for (int k = 0; k < sw->CaseCount(); ++k) {
@@ -353,7 +375,7 @@ void MaxNumPanel::AssignWindowIds(HCell& container, int& next)
                     ObjPanelControl* c = branch->ControlAt(j);
                     if (!c) continue;
                     next -= c->WindowIdCount();
-                    if (MaxControl* m = dynamic_cast<MaxControl*>(c)) m->SetWindowId(next);
+                    if (MaxControl* m = RowAs<MaxControl>(c)) m->SetWindowId(next);
                 }
                 lowest = std::min(lowest, next);
             }
@@ -383,17 +405,17 @@ void MaxNumPanel::BuildParamBlockDesc(ClassDesc2* cd)
     int mapId = -1;
     for (int i = 0; i < ChildCount(); ++i) {
         HCell* child = ChildAt(i);
-        if (MaxControl* c = dynamic_cast<MaxControl*>(child)) {
+        if (MaxControl* c = RowAs<MaxControl>(child)) {
             c->SetPanel(*this);
             if (const MaxGroupControl* g = AsGroup(child)) mapId = g->MapId();
             c->AddParamToDesc(m_desc, mapId);
-        } else if (ObjPanelSwitch* sw = dynamic_cast<ObjPanelSwitch*>(child)) {
+        } else if (ObjPanelSwitch* sw = RowAs<ObjPanelSwitch>(child)) {
             ObjPanelCase* first = sw->CaseAt(0);
             for (int j = 0; first && j < first->ChildCount(); ++j) {
                 ObjPanelControl* c = first->ControlAt(j);
                 if (!c) continue;
                 c->SetPanel(*this);
-                if (MaxControl* m = dynamic_cast<MaxControl*>(c)) m->AddParamToDesc(m_desc, mapId);
+                if (MaxControl* m = RowAs<MaxControl>(c)) m->AddParamToDesc(m_desc, mapId);
             }
         }
     }

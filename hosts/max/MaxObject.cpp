@@ -26,8 +26,6 @@ namespace {
 
 // NotifyRefChanged is not re-entered by the changes its own refresh causes.
 bool g_in_notify = false;
-long g_builds = 0;
-long g_dirty_builds = 0;
 
 Mesh& EmptyMesh()
 {
@@ -140,10 +138,10 @@ void MaxObject::RebindScene()
     scene_sync_pending = false;
 }
 
-bool MaxObject::BuildGObj()
+bool MaxObject::BuildGObjAll()
 {
     if (scene_sync_pending) RebindScene();
-    GObj& obj = GObjM();
+    GObj& obj = CoreM();
     if (node_sync_pending) {
         node_sync_pending = false;
         INode* node = FindNode();
@@ -152,20 +150,35 @@ bool MaxObject::BuildGObj()
         obj.Refresh();
         obj.Dirty();
     }
-    ++g_builds;
-    if (obj.IsDirty()) ++g_dirty_builds;
+    if (!obj.HCell::IsDirty()) return BuiltClean(obj);
+    ++s_builds;
+    ++s_dirty_builds;
     return obj.Build();
 }
 
-long MaxObject::Builds() { return g_builds; }
-long MaxObject::DirtyBuilds() { return g_dirty_builds; }
+long MaxObject::s_builds = 0;
+long MaxObject::s_dirty_builds = 0;
 
-MaxElements& MaxObject::ElementsM() { return static_cast<MaxElements&>(GObjM().m_elem); }
+long MaxObject::Builds() { return s_builds; }
+long MaxObject::DirtyBuilds() { return s_dirty_builds; }
 
-Mesh& MaxObject::MeshM()
+MaxElements& MaxObject::ElementsM() { return static_cast<MaxElements&>(CoreM().m_elem); }
+
+GObj& MaxObject::CoreM()
 {
-    auto* e = dynamic_cast<MaxElements*>(&GObjM().m_elem);
-    return e ? e->mesh : EmptyMesh();
+    if (!m_core) {
+        m_core = &GObjM();
+        KALDO_ASSERT(m_core->IsDirty() == m_core->HCell::IsDirty(), "the core object keeps the cell's dirty flag");
+    }
+    return *m_core;
+}
+
+Mesh& MaxObject::FindMesh()
+{
+    auto* e = dynamic_cast<MaxElements*>(&CoreM().m_elem);
+    if (!e) return EmptyMesh();
+    m_mesh = &e->mesh;
+    return *m_mesh;
 }
 
 void MaxObject::TouchRefresh()

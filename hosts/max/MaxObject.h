@@ -8,10 +8,10 @@
 
 #include "core/foundation/DynamicString.h"
 #include "core/foundation/SMasterSlave.h"
+#include "core/scene/GObj.h"
 #include "standins/max/MaxPlugin.h"
 #include "standins/max/MaxSdk.h"
 
-class GObj;
 class MaxElements;
 class MaxNumPanel;
 class MemBlock;
@@ -93,8 +93,14 @@ public:
     INode* FindNode();
     // Binds the core object into the scene through a new wrap on node, unless it has a live one.
     void RefreshWrap(INode* node, int growth);
-    // The scene's re-binding after a load, the node's after a clone, the counters, Build.
-    bool BuildGObj();
+    // The scene's re-binding after a load, the node's after a clone, the counters, Build. A clean
+    // object with nothing pending is answered here, as Build answers it, without a call.
+    bool BuildGObj()
+    {
+        if (m_core && !scene_sync_pending && !node_sync_pending && !m_core->HCell::IsDirty())
+            return BuiltClean(*m_core);
+        return BuildGObjAll();
+    }
     // The panel writes its refresh parameter with the host's undo suspended.
     void TouchRefresh();
     // After a host undo or redo: the panel from the block, the node matrix for the focused
@@ -109,7 +115,7 @@ public:
     // to ref_tm (set from the core object's system).
     virtual int MouseProc(ViewExp* vpt, int msg, int point, int flags, IPoint2 m, Matrix3& mat);
     // The mesh the core object's elements hold.
-    Mesh& MeshM();
+    Mesh& MeshM() { return m_mesh ? *m_mesh : FindMesh(); }
     MaxElements& ElementsM();
 
     // Builds and dirty builds counted by BuildGObj in this process.
@@ -134,6 +140,22 @@ public:
     bool creating = true;
 
 private:
+    // The subclass's core object and its host mesh, asked once: both live as long as this object.
+    GObj& CoreM();
+    Mesh& FindMesh();
+    bool BuildGObjAll();
+    // What Build answers for a clean object: bound and initialised. (Core objects keep the cell's
+    // own dirty flag; reading it directly spares a virtual call on every host query.)
+    static bool BuiltClean(const GObj& obj)
+    {
+        ++s_builds;
+        return obj.IsIni() && obj.m_wrap.Obj();
+    }
+    static long s_builds;
+    static long s_dirty_builds;
+    GObj* m_core = nullptr;
+    Mesh* m_mesh = nullptr;
+
     void RebindScene();
     IOResult SaveCellData(ISave* isave) const;
     IOResult LoadCellData(ILoad* iload);

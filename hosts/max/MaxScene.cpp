@@ -38,12 +38,16 @@ int MaxSceneScan::callback(INode* node)
 {
     Object* ref = node ? node->GetObjectRef() : nullptr;
     if (!ref || ref->SuperClassID() == HELPER_CLASS_ID || node->IsHidden()) return TREE_CONTINUE;
-    // A product object keeps its one wrap (made when it has none).
-    if (MaxObject* obj = MaxObjectOf(ref)) {
+    // A product object keeps its one wrap (made when it has none). The host's editable mesh is
+    // told by its class id, sparing most nodes the cast.
+    if (MaxObject* obj = ref->ClassID() == EDITTRIOBJ_CLASS_ID ? nullptr : MaxObjectOf(ref)) {
         obj->RefreshWrap(node, m_growth);
         return TREE_CONTINUE;
     }
-    m_scene->MoveWrap(new (std::nothrow) MaxWrap(*m_scene, node), m_growth);
+    // Only under a modifier stack is the base object another one to look at.
+    Object* base = ref->SuperClassID() == GEN_DERIVOB_CLASS_ID ? MaxWrap::BaseObjectOf(node) : ref;
+    MaxObject* baseObj = base == ref ? nullptr : MaxObjectOf(base);
+    m_scene->MoveWrap(new (std::nothrow) MaxWrap(*m_scene, node, base, baseObj), m_growth);
     return TREE_CONTINUE;
 }
 
@@ -75,7 +79,9 @@ void MaxScene::SyncSel()
     std::vector<std::pair<int, int>> found;
     for (int k = 0; k < m_all_wraps.Count(); ++k) {
         Wrap* w = m_all_wraps[k] ? m_all_wraps[k]->Obj() : nullptr;
-        INode* node = w ? MaxWrap::NodeOfWrap(*w) : nullptr;
+        // The scene holds MaxWraps only (Check).
+        KALDO_ASSERT(!w || dynamic_cast<MaxWrap*>(w), "a wrap of the scene is a MaxWrap");
+        INode* node = w ? static_cast<MaxWrap*>(w)->GetNode() : nullptr;
         if (!node) continue;
         if (auto it = place.find(node); it != place.end()) found.emplace_back(it->second, k);
     }

@@ -22,9 +22,7 @@ BBox<double, false> OriginBox()
 
 Point3 ToPoint(const Vec3<double>& v) { return Point3(float(v.x), float(v.y), float(v.z)); }
 Vec3<double> ToVec(const Point3& p) { return Vec3<double>(p.x, p.y, p.z); }
-}  // namespace
 
-namespace {
 // The core object of the product object at the bottom of node's stack; null for none.
 GObj* CoreObjectOf(INode* node)
 {
@@ -33,17 +31,22 @@ GObj* CoreObjectOf(INode* node)
 }
 }  // namespace
 
-MaxWrap::MaxWrap(MaxScene& scene, INode* node) : Wrap(&scene, CoreObjectOf(node))
+MaxWrap::MaxWrap(MaxScene& scene, INode* node)
+    : MaxWrap(scene, node, BaseObjectOf(node), MaxObjectOf(BaseObjectOf(node)))
+{
+}
+
+MaxWrap::MaxWrap(MaxScene& scene, INode* node, Object* base, MaxObject* obj)
+    : Wrap(&scene, obj ? &obj->GObjM() : nullptr)
 {
     m_node.SetAutoDropRefOnShutdown(true);
     m_node.SetRef(node);
     if (IsObjWrap()) {
-        if (MaxObject* obj = MaxObjectOf(BaseObjectOf(node))) m_maxobj = *obj->ThisSL();
+        if (obj) m_maxobj = *obj->ThisSL();
         return;
     }
-    if (!node || !node->GetObjectRef()) return;
-    Object* ref = node->GetObjectRef();
-    Object* base = BaseObjectOf(node);
+    Object* ref = node ? node->GetObjectRef() : nullptr;
+    if (!ref) return;
     if (ref->ClassID() == EDITTRIOBJ_CLASS_ID) m_kind = kKindHostMesh;
     else if (base && base->CanConvertToType(triObjectClassID)) m_kind = kKindConvertible;
 }

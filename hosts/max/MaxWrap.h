@@ -6,6 +6,7 @@
 // creators make plain mesh nodes and delete nodes for the scene's node factories.
 #pragma once
 
+#include "core/cell/values/ContCellPool.h"
 #include "core/foundation/SMasterSlave.h"
 #include "core/scene/Wrap.h"
 #include "standins/max/MaxMtl.h"
@@ -22,7 +23,12 @@ public:
     static constexpr unsigned long kImportChannels = 0x23FF;
 
     MaxWrap(MaxScene& scene, INode* node);
+    // The same for a caller that already looked at the node: base is BaseObjectOf(node), obj its
+    // product object (null for none).
+    MaxWrap(MaxScene& scene, INode* node, Object* base, MaxObject* obj);
     ~MaxWrap() override;
+    // Every synchronisation makes a wrap per node and deletes the last ones: from a record pool.
+    KALDO_POOLED_RECORD(MaxWrap)
 
     // ---- class-level ----
     // A new product object of the key's class in a new node named name, placed (not creating),

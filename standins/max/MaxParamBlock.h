@@ -12,6 +12,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "standins/max/MaxHold.h"
@@ -79,22 +80,69 @@ enum ControlType2 : int {
 };
 enum EditSpinnerType : int { EDITTYPE_INT = 0, EDITTYPE_FLOAT = 1, EDITTYPE_UNIVERSE = 2 };
 
+// A recorded text: NUL-terminated units that the description keeps (made alone, the caller's
+// text, which must outlive it). Compares and converts like the wide string it stands for.
+class PBText {
+public:
+    PBText() = default;
+    PBText(const MCHAR* t, std::size_t n) : m_text(t), m_size(n) {}
+    const MCHAR* c_str() const { return m_text; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const MCHAR* begin() const { return m_text; }
+    const MCHAR* end() const { return m_text + m_size; }
+    operator std::wstring() const { return std::wstring(m_text, m_size); }
+    bool operator==(const PBText& o) const
+    {
+        return m_size == o.m_size && std::equal(m_text, m_text + m_size, o.m_text);
+    }
+
+private:
+    const MCHAR* m_text = L"";
+    std::size_t m_size = 0;
+};
+
 // One recorded argument of a tag list: integers (ints, enums, tags, ids), reals (floats and
-// doubles, as C varargs pass them), texts, points and pointers.
+// doubles, as C varargs pass them), texts, points and pointers. A plain value: its text lives in
+// the description that recorded it (the descriptions of a load hold thousands of arguments).
 struct PBArg {
     enum Kind : int { kInt, kReal, kText, kPoint, kPointer } kind = kInt;
+    bool null = false;
     long long i = 0;
     double d[4] = {0, 0, 0, 0};
-    std::wstring text;
-    bool null = false;
+    PBText text;
     const void* pointer = nullptr;
 
-    static PBArg Int(long long v) { return PBArg{kInt, v, {0, 0, 0, 0}, {}, false, nullptr}; }
-    static PBArg Real(double v) { return PBArg{kReal, 0, {v, 0, 0, 0}, {}, false, nullptr}; }
-    static PBArg Text(const MCHAR* t) { return PBArg{kText, 0, {0, 0, 0, 0}, t ? t : L"", t == nullptr, nullptr}; }
+    static PBArg Int(long long v)
+    {
+        PBArg a;
+        a.i = v;
+        return a;
+    }
+    static PBArg Real(double v)
+    {
+        PBArg a;
+        a.kind = kReal;
+        a.d[0] = v;
+        return a;
+    }
+    static PBArg Text(const MCHAR* t)
+    {
+        PBArg a;
+        a.kind = kText;
+        a.null = t == nullptr;
+        if (t) a.text = PBText(t, std::char_traits<MCHAR>::length(t));
+        return a;
+    }
     static PBArg Point(double x, double y, double z, double w = 0)
     {
-        return PBArg{kPoint, 0, {x, y, z, w}, {}, false, nullptr};
+        PBArg a;
+        a.kind = kPoint;
+        a.d[0] = x;
+        a.d[1] = y;
+        a.d[2] = z;
+        a.d[3] = w;
+        return a;
     }
     bool operator==(const PBArg& o) const
     {
@@ -102,6 +150,7 @@ struct PBArg {
                text == o.text && null == o.null && pointer == o.pointer;
     }
 };
+static_assert(std::is_trivially_copyable_v<PBArg>);
 
 inline PBArg MakePBArg(int v) { return PBArg::Int(v); }
 inline PBArg MakePBArg(unsigned v) { return PBArg::Int(v); }
@@ -179,6 +228,7 @@ public:
     template <class... Args>
     ParamBlockDesc2(BlockID id, Args... args) : m_id(id), m_ctor_args{MakePBArg(args)...}
     {
+        for (PBArg& a : m_ctor_args) Own(a);
         if (m_ctor_args.size() > 3 && m_ctor_args[3].kind == PBArg::kInt) flags = int(m_ctor_args[3].i);
         (Attach(args), ...);
     }
@@ -194,12 +244,14 @@ public:
     void AddParam(ParamID id, Args... args)
     {
         m_params.push_back(ParamDef{id, {MakePBArg(args)...}});
+        for (PBArg& a : m_params.back().args) Own(a);
     }
     // Inserts a copy of the definition at place (at the end when past it); the place used.
     int TBInsertAt(int place, const ParamDef& def)
     {
         if (place < 0 || place > int(m_params.size())) place = int(m_params.size());
         m_params.insert(m_params.begin() + place, def);
+        for (PBArg& a : m_params[std::size_t(place)].args) Own(a);
         return place;
     }
     // Recorded; the procedure of the rollout with that map id is replaced, and the one replaced
@@ -255,6 +307,29 @@ public:
     std::vector<MapSpec> map_specs;
 
 private:
+    // A text argument takes this description's copy of its text (empty when none could be made).
+    void Own(PBArg& a)
+    {
+        if (a.kind != PBArg::kText || a.null) return;
+        const std::size_t n = a.text.size();
+        if (n + 1 > m_text_left) {
+            const std::size_t block = std::max<std::size_t>(n + 1, kTextBlock);
+            std::unique_ptr<MCHAR[]> made(new (std::nothrow) MCHAR[block]);
+            if (!made) {
+                a.text = PBText();
+                return;
+            }
+            m_text_at = made.get();
+            m_text_left = block;
+            m_text_blocks.push_back(std::move(made));
+        }
+        MCHAR* copy = m_text_at;
+        std::copy(a.text.begin(), a.text.end(), copy);
+        copy[n] = 0;
+        m_text_at += n + 1;
+        m_text_left -= n + 1;
+        a.text = PBText(copy, n);
+    }
     bool IsHeld(const ParamMap2UserDlgProc* proc) const
     {
         return std::find(m_held.begin(), m_held.end(), proc) != m_held.end();
@@ -275,6 +350,12 @@ private:
     std::vector<ParamDef> m_params;
     std::vector<DlgProc> m_dlg_procs;
     std::vector<ParamMap2UserDlgProc*> m_held;
+    // The texts of the arguments, in blocks that never move.
+    // Below the allocator's large requests (1 KB), which would first sweep its freed small blocks.
+    static constexpr std::size_t kTextBlock = 240;
+    std::vector<std::unique_ptr<MCHAR[]>> m_text_blocks;
+    MCHAR* m_text_at = nullptr;
+    std::size_t m_text_left = 0;
 };
 
 // The block of one object: one slot per parameter of its description, a table's slots counted.

@@ -249,7 +249,11 @@ const Container<ParameterMapItem>* ParameterMap::ItemsP() const
 {
     Materialize();
     Tag* tag = TagValueAt(kItems);
-    const ParameterMapItemContCell* c = tag ? dynamic_cast<const ParameterMapItemContCell*>(tag->Value()) : nullptr;
+    const Cell* v = tag ? tag->Value() : nullptr;
+    // Asked on every id look-up: the class key spares the usual case a dynamic_cast.
+    const ParameterMapItemContCell* c = v && v->ShortKey() == ParameterMapItemContCell::kShortKey
+                                            ? static_cast<const ParameterMapItemContCell*>(v)
+                                            : dynamic_cast<const ParameterMapItemContCell*>(v);
     return c ? &c->Items() : nullptr;
 }
 

@@ -5,6 +5,7 @@
 // parameters (ten times over for the repeated wall), the eight service parameters and its class's
 // unclaimed ids, as the loaded template's does. Counters: ms (best run), vs_plain = the best time over the plain build's at the same
 // size, and on the /10 runs growth = the best time over the same benchmark's /1 wall panel.
+// BM_PlainWallOnce gives the plain build's growth, the reference's own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -166,8 +167,25 @@ void BM_MaxWallOnce(benchmark::State& st)
     if (Best(1).count(10)) st.counters["growth_10x"] = Best(1)[10] / best;
 }
 
+// The same for the plain build: the growth of the reference, for comparison.
+void BM_PlainWallOnce(benchmark::State& st)
+{
+    EnsureLoaded();
+    double best = 1e300;
+    for (auto _ : st) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto panel = MakePlain(
+            Crc64OfName("WallObj"), [](ObjPanel& p) { AddWallObjRows(p); }, "WallObj");
+        best = std::min(best, Ms(t0));
+        benchmark::DoNotOptimize(panel.get());
+    }
+    st.counters["ms"] = best;
+    if (Best(0).count(10)) st.counters["growth_10x"] = Best(0)[10] / best;
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlainPanels)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaxTemplates)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaxWallOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWallOnce)->Unit(benchmark::kMillisecond);

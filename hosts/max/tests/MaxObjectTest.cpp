@@ -1,8 +1,10 @@
 // The plug-in objects and utilities: Create through every descriptor, the host heap, the
 // construction and destruction orders, lazy building, editing, conversion, snapping, cloning, a
 // box built in a node, the utility panel, MaxSync and the node factory.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "core/cell/values/ValueCells.h"
 #include "core/objects/host/BoxObj.h"
@@ -414,4 +416,72 @@ TEST_F(MaxObjectTest, UndoRereadsTheBlockAndDeletingALinkedNodeDirtiesItsObject)
         EXPECT_EQ(seen.writes, linked ? writes + 1 : writes);
     }
     UnRegisterNotification(look, &seen, NOTIFY_SCENE_PRE_DELETED_NODE);
+}
+
+// Seeded scenes of every node kind (plain and modified meshes, convertible objects, walls, helpers,
+// empty and hidden nodes, random parents, a selection in random order) synchronised twice: what
+// the wraps and the selection hold, hashed. The checksums pin the synchronisation's results.
+TEST_F(MaxObjectTest, SeededScenesKeepTheirSyncChecksum)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    auto add = [&](long long v) {
+        for (int k = 0; k < 8; ++k) hash = (hash ^ ((unsigned long long)v >> (8 * k) & 0xFF)) * 0x100000001b3ull;
+    };
+    std::mt19937 rng(20270101);
+    for (int round = 0; round < 3; ++round) {
+        maxsim::ResetScene();
+        scene->SyncAll();
+        std::vector<INode*> nodes;
+        for (int i = 0; i < 120; ++i) {
+            INode* parent = nodes.empty() || rng() % 3 ? nullptr : nodes[rng() % nodes.size()];
+            Object* o = nullptr;
+            switch (rng() % 7) {
+                case 0:
+                    o = maxsim::NewEditableMesh(Cube(float(i)));
+                    break;
+                case 1:
+                    o = maxsim::NewConvertibleObject(Cube(float(i)));
+                    break;
+                case 2:
+                    o = maxsim::NewModifierStack(maxsim::NewEditableMesh(Cube(float(i))));
+                    break;
+                case 3:
+                    o = maxsim::NewModifierStack(maxsim::NewConvertibleObject(Cube(float(i))));
+                    break;
+                case 4:
+                    o = maxsim::NewPlainObject(Class_ID(0x1234, 0), HELPER_CLASS_ID);
+                    break;
+                case 5:
+                    o = maxsim::Take(NewObject(WallObj::kShortKey));
+                    break;
+                default:
+                    break;
+            }
+            INode* n = maxsim::NewNode(parent, o);
+            if (rng() % 9 == 0) n->Hide(TRUE);
+            nodes.push_back(n);
+        }
+        for (int k = 0; k < 30; ++k) GetCOREInterface()->SelectNode(nodes[rng() % nodes.size()], 0);
+        auto place = [&](const Wrap* w) {
+            INode* n = w ? MaxWrap::NodeOfWrap(*const_cast<Wrap*>(w)) : nullptr;
+            return (long long)(std::find(nodes.begin(), nodes.end(), n) - nodes.begin());
+        };
+        for (int pass = 0; pass < 2; ++pass) {
+            scene->SyncAll();
+            scene->SyncSel();
+            add(scene->HostWrapsC().Count());
+            add(scene->AllWrapsC().Count());
+            for (int i = 0; i < scene->AllWrapsC().Count(); ++i) {
+                const Wrap* w = scene->AllWrapsC()[i] ? scene->AllWrapsC()[i]->Obj() : nullptr;
+                add(place(w));
+                add(w ? w->m_kind : -9);
+                add(w && w->IsObjWrap());
+                add(w && w->IsValid());
+            }
+            add(scene->SelWrapsC().Count());
+            for (int i = 0; i < scene->SelWrapsC().Count(); ++i)
+                add(place(scene->SelWrapsC()[i] ? scene->SelWrapsC()[i]->Obj() : nullptr));
+        }
+    }
+    EXPECT_EQ(hash, 0x7bbd205652d97745ull);
 }

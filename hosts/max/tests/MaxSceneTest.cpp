@@ -73,7 +73,7 @@ TEST_F(MaxSceneSyncTest, SelectionInHostOrderWithEveryWrapOfANode)
     EXPECT_EQ(MaxWrap::NodeOfWrap(*scene->SelWrapsC()[1]->Obj()), a);
 
     // A second wrap of b: both are selected, in all-wraps order.
-    SSlave<Wrap> second = scene->MoveWrap(new MaxWrap(*scene, b), 1);
+    SSlave<Wrap> second = scene->MoveWrap(new (std::nothrow) MaxWrap(*scene, b), 1);
     scene->SyncSel();
     ASSERT_EQ(scene->SelWrapsC().Count(), 3);
     EXPECT_EQ(scene->SelWrapsC()[0]->Obj(), scene->FindPlatfWrap(b).Obj());
