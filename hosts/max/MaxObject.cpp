@@ -96,6 +96,41 @@ RefResult MaxObject::NotifyRefChanged(const Interval&, ReferenceTarget*, PartID&
     return REF_SUCCEED;
 }
 
+// ---- the Nitrous display ----
+namespace {
+MaxSDK::Graphics::IMeshDisplay2* MeshDisplayOf(Mesh& mesh)
+{
+    return static_cast<MaxSDK::Graphics::IMeshDisplay2*>(mesh.GetInterface(MESH_DISPLAY2_INTERFACE));
+}
+}  // namespace
+
+bool MaxObject::PrepareDisplay(const MaxSDK::Graphics::UpdateDisplayContext& ctx)
+{
+    renderItems.ClearAllRenderItems();
+    if (!FindNode() || MeshM().getNumVerts() == 0) return true;
+    renderItems.ClearAllRenderItems();
+    MaxSDK::Graphics::IMeshDisplay2* display = MeshDisplayOf(MeshM());
+    if (!display) return false;
+    MaxSDK::Graphics::GenerateMeshRenderItemsContext gen;
+    gen.GenerateDefaultContext(ctx);
+    display->PrepareDisplay(gen);
+    return true;
+}
+
+bool MaxObject::UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext& ctx,
+                                   MaxSDK::Graphics::UpdateNodeContext& nodeCtx,
+                                   MaxSDK::Graphics::IRenderItemContainer& container)
+{
+    if (!FindNode() || MeshM().getNumVerts() == 0) return true;
+    MaxSDK::Graphics::IMeshDisplay2* display = MeshDisplayOf(MeshM());
+    if (!display) return false;
+    MaxSDK::Graphics::GenerateMeshRenderItemsContext gen;
+    gen.GenerateDefaultContext(ctx);
+    gen.RemoveInvisibleMeshElementDescriptions(nodeCtx.GetRenderNode());
+    display->GetRenderItems(gen, nodeCtx, container);
+    return true;
+}
+
 // ---- the node and the scene ----
 INode* MaxObject::FindNode()
 {

@@ -54,6 +54,14 @@ public:
     // Null when the description table has no entry for the class.
     ReferenceTarget* Clone(RemapDir& remap) override;
     unsigned long GetObjectDisplayRequirement() const override { return 1; }
+    // The mesh's display interface made ready from ctx; true with nothing done for an object
+    // without a node or an empty mesh, false when the mesh has no display interface.
+    bool PrepareDisplay(const MaxSDK::Graphics::UpdateDisplayContext& ctx) override;
+    // The mesh's render items for the node (without the elements it hides) into container; the
+    // same answers as PrepareDisplay.
+    bool UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext& ctx,
+                            MaxSDK::Graphics::UpdateNodeContext& nodeCtx,
+                            MaxSDK::Graphics::IRenderItemContainer& container) override;
     int HitTest(TimeValue t, INode* node, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
     int Display(TimeValue t, INode* node, ViewExp* vpt, int flags) override;
     // Nothing for the object being edited.

@@ -5,7 +5,16 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#ifndef MAXSIM_API
+#if defined(_WIN32)
+#define MAXSIM_API
+#else
+#define MAXSIM_API __attribute__((visibility("default")))
+#endif
+#endif
 
 using MtlID = std::uint16_t;
 
@@ -141,9 +150,28 @@ class GraphicsWindow;
 struct HitRegion;
 struct SnapInfo;
 struct IPoint2;
+class Interface_ID;
+
+// An interface an object or mesh gives by its id.
+class MAXSIM_API BaseInterface {
+public:
+    virtual ~BaseInterface();
+};
+
+// The host's interfaces of a mesh, made on first ask; a copy of the mesh starts without them.
+struct MeshInterfaces {
+    MeshInterfaces() = default;
+    MeshInterfaces(const MeshInterfaces&) {}
+    MeshInterfaces& operator=(const MeshInterfaces&) { return *this; }
+    std::unique_ptr<BaseInterface> display;
+};
 
 class Mesh {
 public:
+    // The mesh's interface of the id: its Nitrous display (MESH_DISPLAY2_INTERFACE, an
+    // IMeshDisplay2) while the host has one; null otherwise (body in maxsim).
+    MAXSIM_API BaseInterface* GetInterface(const Interface_ID& id);
+
     // The mesh's own chunk content (bodies in MaxPlugin.h); a failed Load leaves the mesh as it was.
     int Save(ISave* s) const;
     int Load(ILoad* l);
@@ -307,4 +335,5 @@ private:
     std::vector<Face> m_faces;
     std::vector<MeshMap> m_maps;
     int m_topologyVersion = 0;
+    MeshInterfaces m_interfaces;
 };

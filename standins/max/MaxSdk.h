@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "standins/max/MaxGraphics.h"
 #include "standins/max/MaxMesh.h"
 
 #if defined(_WIN32)
@@ -289,10 +290,19 @@ public:
     virtual void Snap(TimeValue t, INode* node, SnapInfo* snap, IPoint2* p, ViewExp* vpt);
     virtual void GetLocalBoundBox(TimeValue t, INode* node, ViewExp* vpt, Box3& box);
     virtual const MCHAR* GetObjectName();
-    // 0: only the legacy Display.
+    // 0: only the legacy Display; 1: the Nitrous display too, while the host has it.
     virtual unsigned long GetObjectDisplayRequirement() const;
+    // The Nitrous display: made ready once per update, then each node's render items into the
+    // host's container; true when done. The defaults show nothing (false).
+    virtual bool PrepareDisplay(const MaxSDK::Graphics::UpdateDisplayContext& ctx);
+    virtual bool UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext& ctx,
+                                    MaxSDK::Graphics::UpdateNodeContext& nodeCtx,
+                                    MaxSDK::Graphics::IRenderItemContainer& container);
     // The call-back that creates the object with the mouse; null by default.
     virtual CreateMouseCallBack* GetCreateMouseCallBack();
+
+    // The object's own render items.
+    MaxSDK::Graphics::RenderItemContainer renderItems;
 };
 
 // What a node refers to; the plug-in's objects derive from it.
@@ -504,6 +514,8 @@ private:
     ULONG m_a, m_b;
 };
 inline constexpr Interface_ID UTILITYPANEL_INTERFACE(0x7476DC, 0x4364DC);
+// A mesh's Nitrous display (IMeshDisplay2, Mesh::GetInterface).
+inline constexpr Interface_ID MESH_DISPLAY2_INTERFACE(0x177B2945, 0x776A1F62);
 class MAXSIM_API FPInterface {
 public:
     virtual ~FPInterface();

@@ -50,6 +50,10 @@ MAXSIM_API unsigned RedrawFlags(int i);
 // The flags of every RedrawViews call since Reset, oldest first.
 MAXSIM_API int ViewRedrawCount();
 MAXSIM_API unsigned ViewRedrawFlags(int i);
+// Whether the host has the Nitrous display: meshes give their display interface and the views'
+// redraw asks the objects for render items (true by default and after Reset).
+MAXSIM_API void SetNitrousDisplay(bool on);
+MAXSIM_API bool NitrousDisplay();
 // What adds and deletes the command panel's rollup pages (the image whose windows they are
 // installs it; null: the host shows no pages). Kept across Reset.
 using AddRollupPageFn = HWND (*)(HINSTANCE instance, int dlgTemplate, DLGPROC proc, const MCHAR* title, LPARAM param,

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -324,6 +325,52 @@ std::vector<INode*> MaxHost::Nodes()
         for (int i = n->NumberOfChildren() - 1; i >= 0; --i) stack.push_back(n->GetChildNode(i));
     }
     return out;
+}
+
+namespace {
+// The render items of the last redraw, by node handle.
+std::vector<std::pair<ULONG, MaxSDK::Graphics::RenderItemContainer>>& LastRenderItems()
+{
+    static std::vector<std::pair<ULONG, MaxSDK::Graphics::RenderItemContainer>> items;
+    return items;
+}
+}  // namespace
+
+void MaxHost::Redraw(ViewExp& view)
+{
+    const TimeValue t = GetCOREInterface()->GetTime();
+    const std::vector<INode*> nodes = Nodes();
+    for (INode* n : nodes)
+        if (Object* obj = n->GetObjectRef()) obj->Display(t, n, &view, 0);
+    auto& last = LastRenderItems();
+    last.clear();
+    if (!maxsim::NitrousDisplay()) return;
+    MaxSDK::Graphics::UpdateDisplayContext ctx;
+    ctx.SetDisplayTime(t);
+    // Each object once, however many nodes show it; the nodes of those that got ready.
+    std::vector<Object*> prepared, ready;
+    for (INode* n : nodes) {
+        Object* obj = n->GetObjectRef();
+        if (!obj || !(obj->GetObjectDisplayRequirement() & 1) ||
+            std::find(prepared.begin(), prepared.end(), obj) != prepared.end())
+            continue;
+        prepared.push_back(obj);
+        if (obj->PrepareDisplay(ctx)) ready.push_back(obj);
+    }
+    for (INode* n : nodes) {
+        Object* obj = n->GetObjectRef();
+        if (!obj || std::find(ready.begin(), ready.end(), obj) == ready.end()) continue;
+        MaxSDK::Graphics::UpdateNodeContext nodeCtx(n);
+        MaxSDK::Graphics::RenderItemContainer items;
+        if (obj->UpdatePerNodeItems(ctx, nodeCtx, items)) last.emplace_back(n->GetHandle(), items);
+    }
+}
+
+const MaxSDK::Graphics::RenderItemContainer* MaxHost::RenderItemsOf(INode* node)
+{
+    for (const auto& [handle, items] : LastRenderItems())
+        if (node && handle == node->GetHandle()) return &items;
+    return nullptr;
 }
 
 std::string MaxHost::NodeObj(INode* node)

@@ -70,6 +70,13 @@ public:
     static void InstallSceneFiles();
     // Every node below the root, in walk order.
     static std::vector<INode*> Nodes();
+    // The views redrawn as the host redraws them: every node's object displays itself in view
+    // (its Display); with the Nitrous display, then each object that asks for it makes its display
+    // ready once (PrepareDisplay) and each node of the objects that got ready gives its render
+    // items into a container of its own (UpdatePerNodeItems), kept until the next redraw.
+    static void Redraw(ViewExp& view);
+    // The node's render items of the last redraw; null when it gave none.
+    static const MaxSDK::Graphics::RenderItemContainer* RenderItemsOf(INode* node);
     // The mesh of a node's object (its conversion to a triangle mesh) as OBJ; empty when none.
     static std::string NodeObj(INode* node);
 

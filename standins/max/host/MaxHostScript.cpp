@@ -67,7 +67,7 @@ bool ParseLine(const std::string& line, MaxHostStep& step, bool& empty, std::str
         {"create", MaxHostStep::kCreate, 2}, {"edit", MaxHostStep::kEdit, 1},   {"end", MaxHostStep::kEnd, 0},
         {"nodes", MaxHostStep::kNodes, 0},   {"obj", MaxHostStep::kObj, 2},     {"save", MaxHostStep::kSave, 1},
         {"load", MaxHostStep::kLoad, 1},     {"reset", MaxHostStep::kReset, 0}, {"draw", MaxHostStep::kDraw, 1},
-        {"select", MaxHostStep::kSelect, 1}, {"where", MaxHostStep::kWhere, 1}};
+        {"select", MaxHostStep::kSelect, 1}, {"where", MaxHostStep::kWhere, 1}, {"items", MaxHostStep::kItems, 2}};
     for (const auto& p : plain) {
         if (verb != p.name) continue;
         step.kind = p.kind;
@@ -535,13 +535,34 @@ bool Step(MaxHost& host, Session& s, const MaxHostStep& step, std::string& why)
         case MaxHostStep::kDraw: {
             GraphicsWindow& gw = *s.view.getGW();
             gw.items.clear();
-            for (INode* n : MaxHost::Nodes())
-                if (Object* obj = n->GetObjectRef()) obj->Display(GetCOREInterface()->GetTime(), n, &s.view, 0);
+            MaxHost::Redraw(s.view);
             if (!MaxHost::WritePng(gw, step.words[0])) {
                 why = step.words[0] + " not written";
                 return false;
             }
             std::printf("draw %s: %zu items\n", step.words[0].c_str(), gw.items.size());
+            return true;
+        }
+        case MaxHostStep::kItems: {
+            INode* node = NodeNamed(step.words[0]);
+            const MaxSDK::Graphics::RenderItemContainer* items = node ? MaxHost::RenderItemsOf(node) : nullptr;
+            if (!items) {
+                why = node ? "no render items of " + step.words[0] : "no node " + step.words[0];
+                return false;
+            }
+            std::string text, kinds;
+            for (std::size_t i = 0; i < items->GetNumberOfRenderItems(); ++i) {
+                const MaxSDK::Graphics::RenderItem& item = items->GetRenderItem(i);
+                const char* kind = item.kind == MaxSDK::Graphics::kMeshSolid ? "solid" : "wireframe";
+                text += "# item " + std::to_string(i) + " " + kind + "\n" + MaxHost::MeshObj(item.mesh);
+                kinds += std::string(" ") + kind;
+            }
+            std::ofstream out(step.words[1], std::ios::binary);
+            if (!(out << text)) {
+                why = step.words[1] + " not written";
+                return false;
+            }
+            std::printf("items %s: %zu%s\n", step.words[0].c_str(), items->GetNumberOfRenderItems(), kinds.c_str());
             return true;
         }
         case MaxHostStep::kSelect:

@@ -10,8 +10,10 @@
 //   press X Y | release X Y | drag X Y | move X Y | rightclick X Y | dblclick X Y
 //                          the left button down, up, a move with it down, a move without it, the
 //                          right button, a double click
-//   draw FILE              the view redrawn (every node's object displays itself in it), its
-//                          recording rasterised into a PNG
+//   draw FILE              the view redrawn (every node's object displays itself in it, then
+//                          gives its render items), its recording rasterised into a PNG
+//   items NAME FILE        the node's render items of the last draw: their kinds printed, each
+//                          item's mesh as OBJ after a line "# item K KIND" into FILE
 //   nodes                  one line per node: name, faces of its mesh
 //   obj NAME FILE          the node's mesh as OBJ
 //   select NAME            the node becomes the host's only selected node
@@ -53,7 +55,8 @@ struct MaxHostStep {
         kCall,
         kToolbar,
         kSelect,
-        kWhere
+        kWhere,
+        kItems
     };
     Kind kind = kEnd;
     int line = 0;

@@ -117,6 +117,12 @@ void BaseObject::Snap(TimeValue, INode*, SnapInfo*, IPoint2*, ViewExp*) {}
 void BaseObject::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box) { box = Box3(); }
 const MCHAR* BaseObject::GetObjectName() { return L""; }
 unsigned long BaseObject::GetObjectDisplayRequirement() const { return 0; }
+bool BaseObject::PrepareDisplay(const MaxSDK::Graphics::UpdateDisplayContext&) { return false; }
+bool BaseObject::UpdatePerNodeItems(const MaxSDK::Graphics::UpdateDisplayContext&, MaxSDK::Graphics::UpdateNodeContext&,
+                                    MaxSDK::Graphics::IRenderItemContainer&)
+{
+    return false;
+}
 CreateMouseCallBack* BaseObject::GetCreateMouseCallBack() { return nullptr; }
 
 int Object::IntersectRay(TimeValue, Ray&, float&, Point3&) { return 0; }

@@ -340,6 +340,7 @@ void Reset()
     TheState().language = L"en-US";
     TheState().handlers.clear();
     g_heapFails = false;
+    SetNitrousDisplay(true);
 }
 
 }  // namespace maxsim
