@@ -106,8 +106,7 @@ TEST_F(MaxObjectTest, NitrousGivesTheMeshItsDefaultContextAndTheNodeItsVisibleIt
     EXPECT_TRUE(box->UpdatePerNodeItems(ctx, nodeCtx, items));
     EXPECT_EQ(display.ItemRequests(), 1);
     EXPECT_EQ(display.LastItemsContext().Time(), 160);
-    EXPECT_EQ(display.LastItemsContext().Descriptions(),
-              (std::vector<G::MeshElementDescription>{{G::kMeshSolid}}));
+    EXPECT_EQ(display.LastItemsContext().Descriptions(), (std::vector<G::MeshElementDescription>{{G::kMeshSolid}}));
     ASSERT_EQ(items.GetNumberOfRenderItems(), 1u);
     const G::RenderItem& item = items.GetRenderItem(0);
     EXPECT_EQ(item.kind, G::kMeshSolid);

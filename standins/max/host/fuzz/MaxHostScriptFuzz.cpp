@@ -26,6 +26,7 @@ std::pair<std::size_t, std::size_t> WordsOf(MaxHostStep::Kind kind)
     switch (kind) {
         case MaxHostStep::kCreate:
         case MaxHostStep::kObj:
+        case MaxHostStep::kItems:
             return {2, 2};
         case MaxHostStep::kEdit:
         case MaxHostStep::kSave:
