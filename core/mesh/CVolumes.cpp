@@ -464,6 +464,20 @@ void CVolumes::TransfWORLDtoCS(const CSys<double>& cs)
     }
 }
 
+void CVolumes::FlipAll()
+{
+    for (int j = 0; j < objs.Count(); ++j) {
+        CutEdg* o = objs[j];
+        if (o == nullptr) continue;
+        o->FlipPolysUV();
+        o->AllocMissing2D();
+        o->polTopo.Reset();
+        o->polTopo.AllocPntPolI();
+        o->ReAllocEdgesMem();
+    }
+    DropVolumeFlags();
+}
+
 // ---- point inside --------------------------------------------------------------------------
 
 namespace {

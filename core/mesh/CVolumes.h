@@ -71,6 +71,8 @@ public:
     // Every object moved from cs to world (respectively world to cs), its tree rebuilt.
     void TransfCStoWORLD(const CSys<double>& cs);
     void TransfWORLDtoCS(const CSys<double>& cs);
+    // Every object turned over (each polygon's winding reversed), its records made again.
+    void FlipAll();
 
     // True when p lies inside object j: an odd number of distinct crossings of the segment from p
     // beyond the far corner of the object's box (none for a point beyond the box of a closed object).

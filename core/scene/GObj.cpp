@@ -34,6 +34,8 @@ void TransfCVolumes(CVolumes& v, const CSys<double>& from, const CSys<double>& t
 {
     v.TransfCStoWORLD(from);
     v.TransfWORLDtoCS(to);
+    // Carried through a mirror, the volumes are turned over to stay outward.
+    if (from.IsOtherHand(to)) v.FlipAll();
 }
 
 // The closed volumes of the mesh layer unless a test puts its own in.

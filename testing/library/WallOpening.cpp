@@ -24,6 +24,11 @@ OpeningWall::OpeningWall()
     // objects under it; the node's edit input is read from it again.
     m_why = "no wall mesh";
     if (!wallNode->ImportPlatfMeshFromElemOut(wall->m_elem)) return;
+    // The quad output winds its faces the host's way; a quad host reads them back against it, so
+    // that the node's mesh runs as the wall was built, outward in the node's own system.
+    FakeElements& mesh = wallNode->m_mesh;
+    for (int e = 0; e < mesh.PolCount(); ++e)
+        if (int* chain = mesh.elemPnts.Row(e)) std::reverse(chain, chain + mesh.elemPnts.Count(e));
     wallNode->EditMeshM().Reset();
     opening = bench.scene.AddObjNode("opening", new TestToolObj(), wallNode);
     m_why = "no parent volumes";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/mesh/CVolumes.h"
 #include "core/scene/CleanupCmd.h"
 #include "core/scene/EditMesh.h"
 #include "core/scene/Wrap.h"
@@ -495,6 +496,43 @@ TEST(Wrap, ParentVolumesInThisNodesSystem)
     }
     RecWrap* lone = scene.AddObjNode("lone", new TestToolObj());
     EXPECT_FALSE(lone->CalcParent_nvol(*lone->GObjM(), true, true));
+}
+
+// The parent's outward cube read by a child whose system turns the same or the other way (y
+// mirrored): the volumes stay one closed, outward solid in the child's system, where the cube's
+// centre lies inside.
+TEST(Wrap, ParentVolumesThroughAMirrorStayOutward)
+{
+    HostBuildGuard c4d(SysIO::HostBuild_Cinema4D);
+    CSys<double> mirrored = CSys<double>::World();
+    mirrored.J = V3(0, -1, 0);
+    const struct Case {
+        const char* name;
+        bool parentMirrored, childMirrored;
+    } cases[] = {{"both right", false, false},
+                 {"parent mirrored", true, false},
+                 {"child mirrored", false, true},
+                 {"both mirrored", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecScene scene;
+        RecWrap* parent = scene.AddMeshNode("parent");
+        RecWrap* child = scene.AddObjNode("child", new TestToolObj(), parent);
+        AddCube(parent->m_mesh);
+        parent->m_cs = c.parentMirrored ? mirrored : CSys<double>::World();
+        child->m_cs = c.childMirrored ? mirrored : CSys<double>::World();
+        GObj& target = *child->GObjM();
+        ASSERT_TRUE(child->CalcParent_nvol(target, true, true));
+        ASSERT_EQ(target.VolumeCount(), 1);
+        CVolumes& v = *target.m_volumes;
+        double volume = 0;
+        EXPECT_TRUE(IsClosedSolid(*v.objs[0], 1e-9, &volume));
+        EXPECT_NEAR(volume, 1.0, 1e-12);
+        EXPECT_TRUE(v.IsObjVolume(0));
+        const double y = c.parentMirrored == c.childMirrored ? 0.5 : -0.5;
+        EXPECT_TRUE(v.CalcPointInside(0, V3(0.5, y, 0.5), 1e-9));
+        EXPECT_FALSE(v.CalcPointInside(0, V3(0.5, -y, 0.5), 1e-9));
+    }
 }
 
 // A write that the host could not complete leaves the node's mesh as it was.

@@ -747,10 +747,9 @@ TEST_F(MaxCreateClicks, AnElementOfTheLibraryAtOneClick)
 
 // Shingles of the library on the line roof drawn from (0, 0) to (4, 0) (gabled, 45 degrees, 2
 // wide), the roof selected, one click: the regular shingle covers both slopes, whole closed boxes.
-// The roof's node turns the other way (as every drawn object's does) and its volumes reach the
-// shingles' system inside out, so no slope looks up: disabled until the parent's volumes are read
-// through a mirror as the window and door builder expects them too.
-TEST_F(MaxCreateClicks, DISABLED_ShinglesOfTheLibraryOnTheDrawnRoof)
+// The roof's node turns the other way (as every drawn object's does), the shingles' does not: the
+// roof's volumes are turned over on their way, so that its slopes still look up.
+TEST_F(MaxCreateClicks, ShinglesOfTheLibraryOnTheDrawnRoof)
 {
     UseLibraryFolder();
     SaveShape(LIB_SHINGLE, "a", "regular.s3d",
@@ -780,6 +779,18 @@ TEST_F(MaxCreateClicks, DISABLED_ShinglesOfTheLibraryOnTheDrawnRoof)
     const double v = ObjVolume(shingles);
     EXPECT_GT(v, 0);
     EXPECT_EQ(ClosedVolumeCheck(dir, shingles, v), "closed volume-ok\n");
+    // Every shingle on or above the slopes z = 1 - |y|, within the roof's 4 m.
+    std::ifstream in(shingles);
+    int points = 0;
+    for (std::string kind; in >> kind; std::getline(in, kind)) {
+        if (kind != "v") continue;
+        double x = 0, y = 0, z = 0;
+        in >> x >> y >> z;
+        ++points;
+        EXPECT_GE(z, 1 - std::fabs(y) - 1e-6) << x << " " << y;
+        EXPECT_TRUE(x > -1e-6 && x < 4 + 1e-6) << x;
+    }
+    EXPECT_GT(points, 0);
 }
 
 // Roofs built on a box drawn from (0, 0) to (4, 3), 2 high, each on the one before, one click each: the
