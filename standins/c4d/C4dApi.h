@@ -203,10 +203,16 @@ public:
 private:
     // The entry of id, or null.
     GeData* Slot(Int32 id);
+    // The place of id in m_items, or -1.
+    std::ptrdiff_t Find(Int32 id) const;
+    // Adds the last entry of m_items to the index.
+    void IndexLast();
 
     Int32 m_id = 0;
     std::vector<std::pair<Int32, GeData>> m_items;
-    std::unordered_map<Int32, std::size_t> m_index;  // id -> place in m_items
+    // Open addressing over the ids: each slot holds a place in m_items plus 1, 0 when empty;
+    // never more than half full.
+    std::vector<uint32_t> m_index;
 };
 
 // An image of the plug-in's resources, recorded by its file name.
