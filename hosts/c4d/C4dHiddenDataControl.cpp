@@ -162,16 +162,18 @@ bool ReadChunks(const BaseContainer& sub, MemBlock& block)
     return true;
 }
 
-// The cell read from block; on a refused stream the cell gets its own earlier stream back.
-void ImportKeeping(Cell& cell, const MemBlock& block)
+// The cell's stream kept, so that a refused read can give the cell back; false when it cannot be
+// written.
+bool Keep(const Cell& cell, MemBlock& backup)
 {
-    MemBlock backup;
     backup.SetPieceSize(kWorkPieceSize);
-    bool saved = false;
-    {
-        MemBlockWriter writer(backup);
-        saved = cell.Export(writer, false);
-    }
+    MemBlockWriter writer(backup);
+    return cell.Export(writer, false);
+}
+
+// The cell read from block; on a refused stream the cell gets its kept stream back.
+void ImportKeeping(Cell& cell, const MemBlock& block, const MemBlock& backup, bool saved)
+{
     MemBlockReader reader(block);
     if (cell.Import(reader, 0.0, nullptr) || !saved) return;
     MemBlockReader again(backup);
@@ -434,10 +436,13 @@ void C4dHiddenDataControl::ImportFromPanel(const BaseContainer* container, int)
         case kBytes: {
             const BaseContainer* sub = container->GetContainerInstance(id);
             if (!sub) return;
+            // The cell's own stream first: the joined chunks are read while still in the caches.
+            MemBlock backup;
+            const bool saved = Keep(*value, backup);
             MemBlock block;
             if (!ReadChunks(*sub, block)) return;
             tag->Dirty();
-            ImportKeeping(*value, block);
+            ImportKeeping(*value, block, backup, saved);
             return;
         }
     }

@@ -2,6 +2,7 @@
 // dialogs).
 #include "standins/c4d/C4dApi.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -258,10 +259,45 @@ const void* GeData::GetMemory(Int64& count) const
     return m_type == kMemory ? m_memory : nullptr;
 }
 
+namespace {
+
+std::size_t IdSlot(Int32 id, std::size_t mask) { return std::size_t(uint32_t(id) * 0x9E3779B1u) & mask; }
+
+}  // namespace
+
+std::ptrdiff_t BaseContainer::Find(Int32 id) const
+{
+    if (m_index.empty()) return -1;
+    const std::size_t mask = m_index.size() - 1;
+    for (std::size_t k = IdSlot(id, mask);; k = (k + 1) & mask) {
+        const uint32_t at = m_index[k];
+        if (at == 0) return -1;
+        if (m_items[at - 1].first == id) return std::ptrdiff_t(at - 1);
+    }
+}
+
+void BaseContainer::IndexLast()
+{
+    if (2 * m_items.size() > m_index.size()) {
+        std::vector<uint32_t> grown(std::max<std::size_t>(16, 2 * m_index.size()), 0);
+        const std::size_t mask = grown.size() - 1;
+        for (std::size_t i = 0; i + 1 < m_items.size(); ++i) {
+            std::size_t k = IdSlot(m_items[i].first, mask);
+            while (grown[k] != 0) k = (k + 1) & mask;
+            grown[k] = uint32_t(i + 1);
+        }
+        m_index.swap(grown);
+    }
+    const std::size_t mask = m_index.size() - 1;
+    std::size_t k = IdSlot(m_items.back().first, mask);
+    while (m_index[k] != 0) k = (k + 1) & mask;
+    m_index[k] = uint32_t(m_items.size());
+}
+
 GeData* BaseContainer::Slot(Int32 id)
 {
-    const auto it = m_index.find(id);
-    return it == m_index.end() ? nullptr : &m_items[it->second].second;
+    const std::ptrdiff_t at = Find(id);
+    return at < 0 ? nullptr : &m_items[std::size_t(at)].second;
 }
 
 void BaseContainer::SetData(Int32 id, const GeData& value) { SetData(id, GeData(value)); }
@@ -272,14 +308,14 @@ void BaseContainer::SetData(Int32 id, GeData&& value)
         *slot = std::move(value);
         return;
     }
-    m_index.emplace(id, m_items.size());
     m_items.emplace_back(id, std::move(value));
+    IndexLast();
 }
 
 const GeData* BaseContainer::GetDataPointer(Int32 id) const
 {
-    const auto it = m_index.find(id);
-    return it == m_index.end() ? nullptr : &m_items[it->second].second;
+    const std::ptrdiff_t at = Find(id);
+    return at < 0 ? nullptr : &m_items[std::size_t(at)].second;
 }
 
 Int32 BaseContainer::GetInt32(Int32 id, Int32 preset) const
@@ -312,8 +348,9 @@ void BaseContainer::SetMemory(Int32 id, void* mem, Int64 count)
 {
     GeData* slot = Slot(id);
     if (!slot) {
-        m_index.emplace(id, m_items.size());
-        slot = &m_items.emplace_back(id, GeData()).second;
+        m_items.emplace_back(id, GeData());
+        IndexLast();
+        slot = &m_items.back().second;
     }
     // Taken over: the entry holds the buffer itself, no copy.
     slot->FreeMemory();

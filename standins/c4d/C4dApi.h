@@ -203,10 +203,16 @@ public:
 private:
     // The entry of id, or null.
     GeData* Slot(Int32 id);
+    // The place of id in m_items, or -1.
+    std::ptrdiff_t Find(Int32 id) const;
+    // Adds the last entry of m_items to the index.
+    void IndexLast();
 
     Int32 m_id = 0;
     std::vector<std::pair<Int32, GeData>> m_items;
-    std::unordered_map<Int32, std::size_t> m_index;  // id -> place in m_items
+    // Open addressing over the ids: each slot holds a place in m_items plus 1, 0 when empty;
+    // never more than half full.
+    std::vector<uint32_t> m_index;
 };
 
 // An image of the plug-in's resources, recorded by its file name.
@@ -214,9 +220,14 @@ class C4D_API BaseBitmap {
 public:
     String name;
     Float pixelRatio = 1.0;
-    // A clip map's picture: RGBA bytes, row by row.
+    // RGBA bytes, row by row; the draw calls that show the bitmap share them, so a write makes
+    // the bitmap's own copy first.
     Int32 width = 0, height = 0;
-    std::vector<uint8_t> rgba;
+    const std::vector<uint8_t>& Rgba() const;
+    std::vector<uint8_t>& RgbaM();
+    std::shared_ptr<const std::vector<uint8_t>> SharedRgba() const { return m_rgba; }
+    // width x height x 4 bytes of 0 (none for an empty bitmap).
+    void ResetRgba();
 
     // Null without memory; free with Free.
     static BaseBitmap* Alloc();
@@ -231,6 +242,9 @@ public:
     void GetPixel(Int32 x, Int32 y, UInt16* r, UInt16* g, UInt16* b) const;
     // The bitmap as an RGB PNG; false without pixels or when the file is not written.
     Bool WritePng(const char* path) const;
+
+private:
+    std::shared_ptr<std::vector<uint8_t>> m_rgba;
 };
 
 // An icon loaded by file name from the plug-in's resources for one call, released with itself.

@@ -30,15 +30,36 @@ Bool BaseBitmap::Init(Int32 w, Int32 h, Int32 depth)
     if ((depth != 24 && depth != 32) || w < 1 || h < 1 || w > 16384 || h > 16384) return false;
     width = w;
     height = h;
-    rgba.assign(std::size_t(w) * std::size_t(h) * 4, 0);
+    ResetRgba();
+    std::vector<uint8_t>& rgba = RgbaM();
     for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return true;
+}
+
+const std::vector<uint8_t>& BaseBitmap::Rgba() const
+{
+    static const std::vector<uint8_t> s_none;
+    return m_rgba ? *m_rgba : s_none;
+}
+
+std::vector<uint8_t>& BaseBitmap::RgbaM()
+{
+    if (!m_rgba) m_rgba = std::make_shared<std::vector<uint8_t>>();
+    else if (m_rgba.use_count() > 1) m_rgba = std::make_shared<std::vector<uint8_t>>(*m_rgba);
+    return *m_rgba;
+}
+
+void BaseBitmap::ResetRgba()
+{
+    const std::size_t n = std::size_t(width < 0 ? 0 : width) * std::size_t(height < 0 ? 0 : height) * 4;
+    if (n == 0) m_rgba.reset();
+    else m_rgba = std::make_shared<std::vector<uint8_t>>(n, uint8_t(0));
 }
 
 void BaseBitmap::SetPixel(Int32 x, Int32 y, Int32 r, Int32 g, Int32 b)
 {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    uint8_t* p = &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
+    uint8_t* p = &RgbaM()[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
     p[0] = Clamp255(r);
     p[1] = Clamp255(g);
     p[2] = Clamp255(b);
@@ -47,7 +68,7 @@ void BaseBitmap::SetPixel(Int32 x, Int32 y, Int32 r, Int32 g, Int32 b)
 void BaseBitmap::GetPixel(Int32 x, Int32 y, UInt16* r, UInt16* g, UInt16* b) const
 {
     const bool in = x >= 0 && y >= 0 && x < width && y < height;
-    const uint8_t* p = in ? &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4] : nullptr;
+    const uint8_t* p = in ? &Rgba()[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4] : nullptr;
     if (r) *r = p ? p[0] : 0;
     if (g) *g = p ? p[1] : 0;
     if (b) *b = p ? p[2] : 0;
@@ -55,6 +76,7 @@ void BaseBitmap::GetPixel(Int32 x, Int32 y, UInt16* r, UInt16* g, UInt16* b) con
 
 Bool BaseBitmap::WritePng(const char* path) const
 {
+    const std::vector<uint8_t>& rgba = Rgba();
     if (!path || rgba.empty()) return false;
     std::vector<uint8_t> rgb;
     rgb.reserve(rgba.size() / 4 * 3);

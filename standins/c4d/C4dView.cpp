@@ -121,7 +121,7 @@ void BaseDraw::SetLightList(Int32 mode)
 void BaseDraw::DrawTexture(const BaseBitmap* bmp, const Vector* padr4, const Vector*, const Vector*,
                            const Vector* uvadr, Int32 pntcnt, Int32 alphamode, Int32 flags)
 {
-    DrawCall c;
+    DrawCall& c = calls.emplace_back();
     c.kind = DrawCall::kTexture;
     for (Int32 i = 0; i < 4 && i < pntcnt; ++i) {
         c.p[i] = padr4[i];
@@ -133,9 +133,8 @@ void BaseDraw::DrawTexture(const BaseBitmap* bmp, const Vector* padr4, const Vec
     if (bmp) {
         c.width = bmp->width;
         c.height = bmp->height;
-        c.rgba = bmp->rgba;
+        c.rgba = SharedBytes(bmp->SharedRgba());
     }
-    calls.push_back(c);
 }
 
 // ---- the record's picture ----------------------------------------------------------------------
@@ -324,14 +323,14 @@ Bool GeClipMap::Init(Int32 w, Int32 h, Int32 bits)
     if (failInit || w < 0 || h < 0 || bits != 32 || w > 16384 || h > 16384) return false;
     m_bmp.width = w;
     m_bmp.height = h;
-    m_bmp.rgba.assign(std::size_t(w) * std::size_t(h) * 4, 0);
+    m_bmp.ResetRgba();
     return true;
 }
 
 void GeClipMap::Destroy()
 {
     m_bmp.width = m_bmp.height = 0;
-    m_bmp.rgba.clear();
+    m_bmp.ResetRgba();
 }
 
 namespace {
@@ -364,7 +363,7 @@ void GeClipMap::SetColor(Int32 r, Int32 g, Int32 b, Int32 a)
 void GeClipMap::Plot(Int32 x, Int32 y)
 {
     if (x < 0 || y < 0 || x >= m_bmp.width || y >= m_bmp.height) return;
-    uint8_t* px = &m_bmp.rgba[(std::size_t(y) * std::size_t(m_bmp.width) + std::size_t(x)) * 4];
+    uint8_t* px = &m_bmp.RgbaM()[(std::size_t(y) * std::size_t(m_bmp.width) + std::size_t(x)) * 4];
     for (int i = 0; i < 4; ++i) px[i] = m_color[i];
 }
 
@@ -372,8 +371,9 @@ void GeClipMap::FillRect(Int32 x1, Int32 y1, Int32 x2, Int32 y2)
 {
     const Int32 xa = std::max(x1, 0), xb = std::min(x2, m_bmp.width);
     if (xa >= xb) return;
+    std::vector<uint8_t>& rgba = m_bmp.RgbaM();
     for (Int32 y = std::max(y1, 0); y < y2 && y < m_bmp.height; ++y) {
-        uint8_t* px = &m_bmp.rgba[(std::size_t(y) * std::size_t(m_bmp.width) + std::size_t(xa)) * 4];
+        uint8_t* px = &rgba[(std::size_t(y) * std::size_t(m_bmp.width) + std::size_t(xa)) * 4];
         for (Int32 x = xa; x < xb; ++x, px += 4) std::memcpy(px, m_color, 4);
     }
 }
@@ -384,7 +384,7 @@ void GeClipMap::TextAt(Int32 x, Int32 y, const String& text)
 {
     if (g_face.paint) {
         if (m_bmp.width > 0 && m_bmp.height > 0)
-            g_face.paint(text.ToUtf8().c_str(), x, y, m_bmp.rgba.data(), m_bmp.width, m_bmp.height, m_color);
+            g_face.paint(text.ToUtf8().c_str(), x, y, m_bmp.RgbaM().data(), m_bmp.width, m_bmp.height, m_color);
         return;
     }
     for (Int32 i = 0; i < text.GetLength(); ++i) {

@@ -5,8 +5,11 @@
 // layouts ours.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "standins/c4d/C4dDocument.h"
@@ -37,6 +40,21 @@ public:
     Float focal = 500.0;  // perspective: pixels per unit of depth ratio
 };
 
+// Bytes a draw call shares with the bitmap it showed, read-only.
+class C4D_API SharedBytes {
+public:
+    SharedBytes() = default;
+    explicit SharedBytes(std::shared_ptr<const std::vector<uint8_t>> bytes) : m_bytes(std::move(bytes)) {}
+    std::size_t size() const { return m_bytes ? m_bytes->size() : 0; }
+    const uint8_t* data() const { return m_bytes ? m_bytes->data() : nullptr; }
+    const uint8_t& operator[](std::size_t i) const { return (*m_bytes)[i]; }
+    const uint8_t* begin() const { return data(); }
+    const uint8_t* end() const { return data() + size(); }
+
+private:
+    std::shared_ptr<const std::vector<uint8_t>> m_bytes;
+};
+
 // One recorded drawing call: kind, pen colour and flags, points, size, flags; textures keep their
 // four points, UVs, alpha mode, flags and bitmap size and pixels.
 struct DrawCall {
@@ -60,7 +78,7 @@ struct DrawCall {
     Int32 size = 0;
     Int32 alpha = 0;
     Int32 width = 0, height = 0;
-    std::vector<uint8_t> rgba;
+    SharedBytes rgba;
 };
 
 class C4D_API BaseDraw : public BaseView {

@@ -10,6 +10,7 @@
 
 #include "hosts/c4d/C4dViewport.h"
 #include "hosts/c4d/bench/BenchBest.h"
+#include "hosts/c4d/tests/LabelHash.h"
 
 namespace {
 
@@ -76,35 +77,6 @@ BENCHMARK(BM_TextLabels)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LineBoxes)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// FNV-1a over the label bitmaps of seeded texts, anchors and places: the same before and after a
-// speed-up of the text path.
-unsigned long long LabelHash()
-{
-    View v;
-    unsigned long long h = 1469598103934665603ull, seed = 12345;
-    const auto next = [&seed] { return seed = seed * 6364136223846793005ull + 1442695040888963407ull; };
-    for (int i = 0; i < 500; ++i) {
-        char text[17];
-        const int n = 1 + int(next() >> 60);
-        for (int k = 0; k < n; ++k) text[k] = char(32 + (next() >> 58) % 95);
-        text[n] = 0;
-        v.bd.calls.clear();
-        // One value per statement: their order is fixed whatever the compiler.
-        const int x = int(next() >> 54);
-        const int y = int(next() >> 55);
-        const e_Brush brush = e_Brush(next() >> 61);
-        const e_Cage9 anchor = e_Cage9(next() >> 60);
-        v.vp.DRAW_TEXT_PIX(Vec2<int>(x, y), text, brush, anchor);
-        for (const DrawCall& c : v.bd.calls) {
-            if (c.kind != DrawCall::kTexture) continue;
-            for (int k = 0; k < 4; ++k)
-                for (double d : {c.p[k].x, c.p[k].y}) h = (h ^ (unsigned long long)(long long)d) * 1099511628211ull;
-            for (uint8_t b : c.rgba) h = (h ^ b) * 1099511628211ull;
-        }
-    }
-    return h;
-}
 
 bool ViewDrawBudgets()
 {

@@ -249,6 +249,50 @@ TEST_F(HiddenData, LayoutsAndTheRoundTrip)
     EXPECT_EQ(static_cast<DistCell&>(Value(kL)).Value(), 2.5);
 }
 
+// Seeded lists of reals through the chunked row: the chunks written and the cell read back from
+// them after a change keep their hash (a speed-up of the row leaves both as they were).
+TEST_F(HiddenData, SeededStreamsKeepTheirHash)
+{
+    unsigned long long h = 1469598103934665603ull, seed = 99;
+    const auto add = [&h](const void* p, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+    };
+    DADCell& x = static_cast<DADCell&>(Value(kX));
+    for (int n : {0, 1, 127, 128, 129, 3000}) {
+        x.ValueM().ReAlloc(0);
+        for (int k = 0; k < n; ++k) {
+            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+            x.ValueM().Add(double(seed >> 11) / 1024.0);
+        }
+        BaseContainer bc;
+        Row(kX).ExportToPanel(&bc);
+        const BaseContainer* sub = bc.GetContainerInstance(Row(kX).ItemId());
+        ASSERT_NE(sub, nullptr);
+        for (int i = 0; i < sub->GetCount(); ++i) {
+            const Int32 id = sub->GetIndexId(i);
+            add(&id, sizeof id);
+            Int64 bytes = 0;
+            if (const void* p = sub->GetIndexData(i)->GetMemory(bytes)) add(p, std::size_t(bytes));
+            else {
+                const Int32 v = sub->GetIndexData(i)->GetInt32();
+                add(&v, sizeof v);
+            }
+        }
+        x.ValueM().Add(1.0);
+        Row(kX).ImportFromPanel(&bc, -1);
+        MemBlock stream;
+        {
+            MemBlockWriter writer(stream);
+            ASSERT_TRUE(x.Export(writer, false));
+        }
+        std::vector<unsigned char> bytes(stream.ContentSize());
+        MemBlockReader reader(stream);
+        ASSERT_TRUE(reader.ReadNextRaw(bytes.data(), bytes.size()));
+        add(bytes.data(), bytes.size());
+    }
+    EXPECT_EQ(h, 0x90d2a0a9c1b0c760ull);
+}
+
 TEST_F(HiddenData, HostileContainersLeaveTheCells)
 {
     // Two vectors in the list, so that an unchanged list shows.

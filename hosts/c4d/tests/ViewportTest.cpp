@@ -15,6 +15,7 @@
 #include "core/gx/FontGx.h"
 #include "core/mesh/surfaces/FSurf.h"
 #include "hosts/c4d/C4dViewport.h"
+#include "hosts/c4d/tests/LabelHash.h"
 
 namespace {
 
@@ -234,6 +235,9 @@ TEST(C4dViewport, TextQuadByAnchor)
     EXPECT_EQ(t->p[0].y, -10000);
     EXPECT_EQ(t->p[2].y, -10000);
 }
+
+// The label bitmaps and quads of 500 seeded texts keep their hash (the label benchmark's).
+TEST(C4dViewport, SeededLabelsKeepTheirHash) { EXPECT_EQ(LabelHash(), 0x7d03a5c1bec166e4ull); }
 
 TEST(C4dViewport, FailingClipMapDrawsNothingAndFrees)
 {

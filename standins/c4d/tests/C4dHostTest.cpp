@@ -8,6 +8,7 @@
 
 #include "standins/c4d/C4dHost.h"
 #include "standins/c4d/C4dTool.h"
+#include "standins/c4d/C4dView.h"
 
 namespace {
 
@@ -475,4 +476,30 @@ TEST(C4dPython, EmbeddedModuleParserResultsAndRunner)
     EXPECT_FALSE(runner->Run(String("x = 1")));
     PythonScriptRunner::Free(runner);
     EXPECT_EQ(runner, nullptr);
+}
+
+// A texture's record shares the clip map's pixels: drawing on afterwards, a new Init and the
+// map's end leave the recorded pixels as they were drawn.
+TEST(C4dView, RecordedTextureKeepsItsPixels)
+{
+    BaseDraw bd;
+    GeClipMap* map = GeClipMap::Alloc();
+    ASSERT_TRUE(map->Init(3, 2, 32));
+    map->SetColor(10, 20, 30, 255);
+    map->FillRect(0, 0, 3, 2);
+    const Vector quad[4] = {{0, 0, 0}, {3, 0, 0}, {3, 2, 0}, {0, 2, 0}};
+    bd.DrawTexture(map->GetBitmap(), quad, nullptr, nullptr, nullptr, 4, DRAW_ALPHA_NORMAL, 0);
+    map->SetColor(1, 2, 3, 4);
+    map->FillRect(0, 0, 1, 1);
+    ASSERT_EQ(bd.calls.size(), 1u);
+    const DrawCall& c = bd.calls[0];
+    ASSERT_EQ(c.rgba.size(), 24u);
+    for (std::size_t i = 0; i < 24; i += 4) EXPECT_EQ(c.rgba[i] + c.rgba[i + 1] + c.rgba[i + 2], 60) << i;
+    EXPECT_EQ(map->GetBitmap()->Rgba()[0], 1);
+    EXPECT_EQ(map->GetBitmap()->Rgba()[4], 10);
+    ASSERT_TRUE(map->Init(3, 2, 32));
+    EXPECT_EQ(map->GetBitmap()->Rgba()[0], 0);
+    GeClipMap::Free(map);
+    EXPECT_EQ(c.rgba[0], 10);
+    EXPECT_EQ(c.rgba[23], 255);
 }
