@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <utility>
@@ -994,7 +995,9 @@ void CompactPnt(RoofPnt& p)
     const int at = p.holeAt;
     if (p.holes == 1 && at >= 0 && at < list.Count() && list.m_array[at] != nullptr && list[at]->Obj() == nullptr) {
         delete list.m_array[at];
-        for (int i = at + 1; i < list.m_count; ++i) list.m_array[i - 1] = list.m_array[i];
+        // A hub's list holds thousands of handles: one block move, not a loop.
+        std::memmove(static_cast<void*>(list.m_array + at), static_cast<const void*>(list.m_array + at + 1),
+                     sizeof(list.m_array[0]) * size_t(list.m_count - at - 1));
         list.m_array[--list.m_count] = nullptr;
     } else {
         ShrinkContEmpty(list);
