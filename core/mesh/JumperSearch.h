@@ -1372,15 +1372,23 @@ private:
         // Refused when m last searched: jumpers made since only refuse more, and m's corners and
         // e's taken since are no longer free.
         if (m_connSeq.m_array[e] < m_failedAt.m_array[m]) return;
-        if (views == nullptr && BoxHidden(m, hm, he->box)) return;
+        // Without views: the free corners before the first one not proven hidden from e's box are.
+        int first = 0;
+        if (views == nullptr) {
+            while (first < hm.m_count &&
+                   (m_holeJ.m_rows[m][first] != -1 || BoxHidden(hm.m_array[first], he->box, first)))
+                ++first;
+            if (first == hm.m_count) return;
+        }
         const std::uint64_t seen = views != nullptr ? SeenPairs(e) : kAllPairs;
         // The pairs the views may see, when known; else each view tested.
         const bool pairs = views != nullptr && seen != kAllPairs;
-        for (int f = 0; f < hm.m_count; ++f) {
+        for (int f = first; f < hm.m_count; ++f) {
             if (m_holeJ.m_rows[m][f] != -1) continue;
             if (pairs ? ((seen >> (8 * f)) & 0xffu) == 0 : views != nullptr && Unseen(views[f], he->box)) continue;
             const Vec2<T>& P = hm.m_array[f];
-            if (views == nullptr && he->m_count >= kManyCorners && BoxHidden(P, he->box, f, false)) continue;
+            if (views == nullptr && f > first && he->m_count >= kManyCorners && BoxHidden(P, he->box, f, false))
+                continue;
             // One corner of e seen: the order of e's corners does not matter.
             const unsigned one = pairs ? unsigned(seen >> (8 * f)) & 0xffu : 3u;
             const int o0 = (one & (one - 1)) == 0 ? 0 : CalculateNearestPnt2D(*he, P), ec = he->m_count;
