@@ -233,6 +233,10 @@ public:
             m_jumpHead.m_count != m_nh || m_jumpNext.m_count != 2 * m_nh)
             return false;
         std::fill(m_jumpHead.m_array, m_jumpHead.m_array + m_nh, -1);
+        m_connSeq.ReAlloc(m_nh);
+        m_failedAt.ReAlloc(m_nh);
+        if (m_connSeq.m_count != m_nh || m_failedAt.m_count != m_nh) return false;
+        std::fill(m_failedAt.m_array, m_failedAt.m_array + m_nh, 0);
         m_centres.ReAlloc(m_nh);
         if (m_centres.m_count != m_nh) return false;
         for (int h = 0; h < m_nh; ++h) {
@@ -346,7 +350,8 @@ private:
     static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 8, kWalkHoles = 6,
                          kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4, kGridOuter = 256,
                          kArcBuckets = 256, kSegRun = 32, kStopScan = 4, kSectors = 64, kConeSrc = 8, kConeArcs = 48,
-                         kCloseSteps = 1, kBlockHoles = 64, kConnBlock = 8, kRunSteps = 4, kLongRun = 64;
+                         kCloseSteps = 1, kBlockHoles = 64, kManyCorners = 8, kConnBlock = 8, kRunSteps = 4,
+                         kLongRun = 64;
     static constexpr double kGapTurn = 1e-9;
     static constexpr std::uint64_t kAllPairs = ~std::uint64_t(0);
 
@@ -442,6 +447,10 @@ private:
     DynamicArray<unsigned char> m_repeated;    // per outer corner: its point lies on a bridge already
     VectorArray<Vec2<T>, T> m_centres;         // per hole its box centre
     DynamicArray<PntT<T>> m_order;             // outer corners by distance from a hole's centre
+    // Per connected hole how many holes were connected before it; per hole not connected how many
+    // were connected when its last search for a jumper to one of them failed.
+    DynamicArray<int> m_connSeq, m_failedAt;
+    int m_connCount = 0;
     // A long outer loop's corners by grid cell, and the walk of the cells about a point ring by
     // ring: the corners found listed by distance in buckets (per bucket a list through m_walkNext,
     // per corner its distance), the bucket being handed out sorted in m_walk.
@@ -490,6 +499,7 @@ private:
     ProofEdge<T> m_boxEdge[8][kBoxEdges];
     ProofEdge<T> m_lastBoxEdge, m_lastBoxEdge2;  // the edges that hid the last boxes, the last first
     int m_recentCount = 0;
+    int m_lastHole = -1, m_lastEdge = -1;  // the hole edge last proven to refuse a candidate
     DynamicArray<int> m_bestOuter, m_bestHoles;
     DynamicArray<Vec2<int>> m_bestEnds;
 
@@ -563,15 +573,38 @@ private:
         const int n = hole->m_count;
         if (first >= 0 && first < n) {
             const ProofEdge<T> edge{hole->m_array[first], hole->m_array[first + 1 < n ? first + 1 : 0], false};
-            if (ProvenBlock(c.P, c.Q, edge, m_bounds)) return RememberEdge(kRecent, edge, c.slot);
+            if (ProvenBlock(c.P, c.Q, edge, m_bounds)) {
+                m_lastHole = h, m_lastEdge = first;
+                return RememberEdge(kRecent, edge, c.slot);
+            }
         }
         for (int i = 0; i < n; ++i) {
             const ProofEdge<T> edge{hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], false};
             if (hole->edgBoxes.m_array[i].IsBoxOverlap(c.sb, T(0)) && ProvenBlock(c.P, c.Q, edge, m_bounds)) {
+                m_lastHole = h, m_lastEdge = i;
                 RememberEdge(kRecent, edge, c.slot);
                 return;
             }
         }
+    }
+
+    // The hole edges on both sides of the last one proven to refuse a candidate (of a hole of many
+    // corners): the next candidate from the same corner mostly crosses its neighbour.
+    bool NextEdgeBlocks(const Vec2<T>& P, const Vec2<T>& Q, int slot)
+    {
+        if (m_lastHole < 0) return false;
+        const Polygon2D<T>* hole = m_holes[m_lastHole];
+        const int n = hole->m_count;
+        if (n < kManyCorners) return false;
+        for (const int i : {m_lastEdge + 1 < n ? m_lastEdge + 1 : 0, m_lastEdge > 0 ? m_lastEdge - 1 : n - 1}) {
+            const ProofEdge<T> edge{hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], false};
+            if (ProvenBlock(P, Q, edge, m_bounds)) {
+                m_lastEdge = i;
+                m_hint[slot] = edge;
+                return true;
+            }
+        }
+        return false;
     }
 
     void LearnJumper(const Candidate<T>& c, int i)
@@ -766,6 +799,7 @@ private:
         const int slot = HintOf(P, Q, corner);
         if (m_bounds.usable) {
             if (ProvenBlock(P, Q, m_hint[slot], m_bounds)) return false;
+            if (NextEdgeBlocks(P, Q, slot)) return false;
             for (int c = 0; c < m_recentCount; ++c)
                 if (ProvenBlock(P, Q, m_recent[c], m_bounds)) {
                     RememberEdge(c, m_recent[c], slot);
@@ -948,6 +982,7 @@ private:
     void Connect(int h)
     {
         m_connected.m_array[h] = 1;
+        m_connSeq.m_array[h] = m_connCount++;
         if (m_connCellsOn) m_grid.CellsOf(*m_holes[h], [&](int cell) { ++m_connCells.m_array[cell]; });
         if (m_connBlocksOn)
             m_grid.CellsOf(*m_holes[h], [&](int cell) {
@@ -1177,8 +1212,17 @@ private:
     // none; when every free corner has a view, only the holes one of them may see are tried.
     void ConnectToHole(int m, const int* ord)
     {
+        // No hole connected since m's last search: each would refuse it again.
+        if (HoleAt(m) == nullptr || m_connected.m_array[m] || m_failedAt.m_array[m] == m_connCount) return;
+        const int before = m_connCount;
+        ScanHoles(m, ord);
+        if (!m_connected.m_array[m]) m_failedAt.m_array[m] = before;
+    }
+
+    // ConnectToHole's search of the connected holes for hole m.
+    void ScanHoles(int m, const int* ord)
+    {
         const Polygon2D<T>* hm = HoleAt(m);
-        if (hm == nullptr || m_connected.m_array[m]) return;
         m_nearCentre = m_centres.m_array[m];
         m_nearReady = false;
         if (m_viewsOn && ViewHole(m, *hm, m_views.m_array)) {
@@ -1319,19 +1363,32 @@ private:
     // from the one nearest.
     // With views (of every free corner of m) a corner is passed over where its view hides the hole,
     // and so is each of e's corners its view hides; without, a hole proven hidden from all of m's
-    // free corners is.
+    // free corners is (and, for a hole of many corners, each corner of m it is proven hidden from).
+    // A hole that refused m in m's last search refuses it again.
     void TryHole(int m, const Polygon2D<T>& hm, int e, const View* views = nullptr)
     {
         const Polygon2D<T>* he = HoleAt(e);
         if (e == m || he == nullptr || !m_connected.m_array[e]) return;
-        if (views == nullptr && BoxHidden(m, hm, he->box)) return;
+        // Refused when m last searched: jumpers made since only refuse more, and m's corners and
+        // e's taken since are no longer free.
+        if (m_connSeq.m_array[e] < m_failedAt.m_array[m]) return;
+        // Without views: the free corners before the first one not proven hidden from e's box are.
+        int first = 0;
+        if (views == nullptr) {
+            while (first < hm.m_count &&
+                   (m_holeJ.m_rows[m][first] != -1 || BoxHidden(hm.m_array[first], he->box, first)))
+                ++first;
+            if (first == hm.m_count) return;
+        }
         const std::uint64_t seen = views != nullptr ? SeenPairs(e) : kAllPairs;
         // The pairs the views may see, when known; else each view tested.
         const bool pairs = views != nullptr && seen != kAllPairs;
-        for (int f = 0; f < hm.m_count; ++f) {
+        for (int f = first; f < hm.m_count; ++f) {
             if (m_holeJ.m_rows[m][f] != -1) continue;
             if (pairs ? ((seen >> (8 * f)) & 0xffu) == 0 : views != nullptr && Unseen(views[f], he->box)) continue;
             const Vec2<T>& P = hm.m_array[f];
+            if (views == nullptr && f > first && he->m_count >= kManyCorners && BoxHidden(P, he->box, f, false))
+                continue;
             // One corner of e seen: the order of e's corners does not matter.
             const unsigned one = pairs ? unsigned(seen >> (8 * f)) & 0xffu : 3u;
             const int o0 = (one & (one - 1)) == 0 ? 0 : CalculateNearestPnt2D(*he, P), ec = he->m_count;
@@ -1371,6 +1428,8 @@ private:
         m_k = 0;
         std::fill(m_jumpHead.m_array, m_jumpHead.m_array + m_nh, -1);
         std::fill(m_connected.m_array, m_connected.m_array + m_nh, static_cast<unsigned char>(0));
+        std::fill(m_failedAt.m_array, m_failedAt.m_array + m_nh, 0);
+        m_connCount = 0;
         if (m_connCellsOn) std::fill(m_connCells.m_array, m_connCells.m_array + m_connCells.m_count, 0);
         if (m_connBlocksOn) std::fill(m_connBlocks.m_array, m_connBlocks.m_array + m_connBlocks.m_count, 0);
         std::fill(m_outerJ.m_array, m_outerJ.m_array + m_no, -1);
@@ -1382,6 +1441,7 @@ private:
         for (ProofEdge<T>* own : m_boxEdge) std::fill(own, own + kBoxEdges, ProofEdge<T>());
         m_lastBoxEdge = m_lastBoxEdge2 = ProofEdge<T>();
         m_recentCount = 0;
+        m_lastHole = m_lastEdge = -1;
         m_nearReady = false;
     }
 

@@ -1,8 +1,8 @@
 // Hole bridging plus ear clipping against CGAL's constrained Delaunay triangulation (with the
 // inside faces marked) on the same polygons, in the same run: wavy rings of 4 to 65536 corners,
-// rings with up to 500 holes, floor plates with 10^3 and 10^4. Each side's triangles are checked once
-// before timing (corners + 2 holes - 2 of them, their areas summing to the polygon's, unsigned and
-// signed); a failed check is the case's error instead of a time. Prints ours / CGAL per case, then
+// rings with up to 500 holes, floor plates with 10^3 and 10^4, 10 and 100 circles in a rectangle.
+// Each side's triangles are checked once before timing (corners + 2 holes - 2 of them, their areas
+// summing to the polygon's, unsigned and signed); a failed check is the case's error instead of a time. Prints ours / CGAL per case, then
 // the boolean's table (BooleanBench.cpp).
 
 #include <benchmark/benchmark.h>
@@ -91,10 +91,15 @@ std::map<std::string, int>& Triangles()
     return m;
 }
 
+// A case (n, h): the wavy ring of n corners with h holes; with n < 0, h circles of -n corners in
+// a rectangle (the curve fill's circle grid).
+Shape CaseShape(int n, int h) { return n < 0 ? tri_shapes::MakeCircles(h, -n) : MakeShape(n, h); }
+
 std::string CaseName(int n, int h, const char* kind)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "n=%d,h=%d/%s", n, h, kind);
+    if (n < 0) std::snprintf(buf, sizeof buf, "circles=%d,c=%d/%s", h, -n, kind);
+    else std::snprintf(buf, sizeof buf, "n=%d,h=%d/%s", n, h, kind);
     return buf;
 }
 
@@ -102,7 +107,7 @@ void RegisterOurs(int n, int h)
 {
     const std::string name = CaseName(n, h, "ours");
     auto* b = benchmark::RegisterBenchmark(name.c_str(), [n, h, name](benchmark::State& st) {
-        const Shape s = MakeShape(n, h);
+        const Shape s = CaseShape(n, h);
         OurInput in(s);
         DynamicArray<int> chain;
         VectorArray<Vec2<double>, double> pts;
@@ -126,7 +131,7 @@ void RegisterOurs(int n, int h)
         Triangles()[name] = count;
     });
     b->Unit(benchmark::kMicrosecond);
-    if (Big(MakeShape(n, h).corners)) b->Iterations(kBigRuns);
+    if (Big(CaseShape(n, h).corners)) b->Iterations(kBigRuns);
 }
 
 // Hole bridging alone on a wall face: n openings of 0.7 x 0.9 on a 1.5 grid, about three times
@@ -194,7 +199,7 @@ void RegisterCgal(int n, int h)
 {
     const std::string name = CaseName(n, h, "cgal");
     auto* b = benchmark::RegisterBenchmark(name.c_str(), [n, h, name](benchmark::State& st) {
-        const Shape s = MakeShape(n, h);
+        const Shape s = CaseShape(n, h);
         std::vector<std::vector<K::Point_2>> loops;
         for (const auto& l : s.loops) {
             loops.emplace_back();
@@ -228,7 +233,7 @@ void RegisterCgal(int n, int h)
         Triangles()[name] = count;
     });
     b->Unit(benchmark::kMicrosecond);
-    if (Big(MakeShape(n, h).corners)) b->Iterations(kBigRuns);
+    if (Big(CaseShape(n, h).corners)) b->Iterations(kBigRuns);
 }
 #endif
 
@@ -236,9 +241,10 @@ void RegisterCgal(int n, int h)
 
 int main(int argc, char** argv)
 {
-    // The last: the 65536-corner ring and the floor plates with 10^3 and 10^4 holes.
-    const int cases[][2] = {{4, 0},   {16, 0},  {64, 0},   {256, 0},    {16, 1},    {32, 2},    {64, 4},    {128, 8},
-                            {256, 4}, {256, 8}, {4096, 0}, {4096, 500}, {65536, 0}, {64, 1000}, {64, 10000}};
+    // Then the 65536-corner ring, the floor plates with 10^3 and 10^4 holes and the circle grids.
+    const int cases[][2] = {{4, 0},     {16, 0},    {64, 0},     {256, 0},  {16, 1},   {32, 2},
+                            {64, 4},    {128, 8},   {256, 4},    {256, 8},  {4096, 0}, {4096, 500},
+                            {65536, 0}, {64, 1000}, {64, 10000}, {-16, 10}, {-16, 100}};
     for (const auto& c : cases) {
         RegisterOurs(c[0], c[1]);
 #ifdef KALDO_BENCH_CGAL
@@ -270,7 +276,7 @@ int main(int argc, char** argv)
         char ot[16], otris[16], rt[16], rtris[16], ratio[16] = "-";
         const double o = cells(ours, ot, otris), r = cells(cgal, rt, rtris);
         if (o > 0 && r > 0) std::snprintf(ratio, sizeof ratio, "%.3f", o / r);
-        std::printf("%-20s %8d %12s %12s %8s %10s %10s\n", base.c_str(), MakeShape(c[0], c[1]).corners, ot, rt, ratio,
+        std::printf("%-20s %8d %12s %12s %8s %10s %10s\n", base.c_str(), CaseShape(c[0], c[1]).corners, ot, rt, ratio,
                     otris, rtris);
     }
     for (const auto& [name, why] : Faults()) std::printf("failed %s: %s\n", name.c_str(), why.c_str());

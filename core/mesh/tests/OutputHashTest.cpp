@@ -199,8 +199,8 @@ Wrap& AnyWrap() { return *reinterpret_cast<Wrap*>(g_wrapStorage); }
 
 // The bridged chains and triangles of a wall below the views' hole count, a wall above it (long
 // outer sides beside the holes), a long ring with many holes and floor plates whose holes see far
-// along their rows (some of them without views, tried by blocks) stay the ones hashed before the
-// bridge search's visibility tests changed.
+// along their rows (some of them without views, tried by blocks) and grids of circles below the
+// views' hole count stay the ones hashed before the bridge search's visibility tests changed.
 TEST(OutputHashes, BridgedShapesKeepTheirTriangulation)
 {
     struct Case {
@@ -215,6 +215,8 @@ TEST(OutputHashes, BridgedShapesKeepTheirTriangulation)
         {"ring 4096/500", tri_shapes::MakeShape(4096, 500), 1e-10, 0x72318e3179f70930ull},
         {"plate 64/500", tri_shapes::MakeShape(64, 500), 1e-10, 0x5619324a8feda3efull},
         {"plate 64/1000", tri_shapes::MakeShape(64, 1000), 1e-10, 0xfeefd44bbc6c0a21ull},
+        {"circles 10", tri_shapes::MakeCircles(10, 16), 1e-6, 0x1c139a7bb249cb7eull},
+        {"circles 100", tri_shapes::MakeCircles(100, 16), 1e-6, 0x58ab093d1b93600aull},
     };
     for (const Case& c : cases) EXPECT_EQ(HashTriangulation(c.shape, c.tol), c.hash) << c.name;
 }

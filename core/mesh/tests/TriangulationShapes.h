@@ -78,6 +78,24 @@ inline Shape MakeWall(int n)
     return s;
 }
 
+// n circles of radius 1 as regular polygons of the given corners, 3 apart, 10 a row, in the
+// rectangle around them: the curve fill's circle grid.
+inline Shape MakeCircles(int n, int corners)
+{
+    const int rows = (n + 9) / 10;
+    Shape s;
+    s.loops.push_back({{0, 0}, {31, 0}, {31, 3.0 * rows + 1}, {0, 3.0 * rows + 1}});
+    for (int i = 0; i < n; ++i) {
+        const double cx = 2.0 + 3.0 * (i % 10), cy = 2.0 + 3.0 * (i / 10);
+        std::vector<Vec2<double>> c;
+        for (int k = 0; k < corners; ++k)
+            c.push_back({cx + std::cos(2 * kPi * k / corners), cy + std::sin(2 * kPi * k / corners)});
+        s.loops.push_back(c);
+    }
+    CountCorners(s);
+    return s;
+}
+
 // A seeded star-shaped outer loop of 8 to 199 corners with up to 63 holes (triangles to hexagons,
 // turned and sized at random) in the cells of a grid inside its smallest radius, some cells empty.
 inline Shape SeededShape(std::uint64_t seed)
