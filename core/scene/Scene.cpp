@@ -1,6 +1,7 @@
 // Scene: the focus and its choices, the mouse dispatch, drawing, the wrap lists and the selection.
 #include "core/scene/Scene.h"
 
+#include "core/cell/values/ContCellPool.h"
 #include "core/foundation/Crc.h"
 #include "core/foundation/Language.h"
 #include "core/foundation/SysIO.h"
@@ -21,6 +22,13 @@ namespace {
 // The classes the scene tells apart by key; their headers are in higher layers.
 constexpr unsigned long long kCsToolKey = Crc64OfName("CsTool");
 constexpr unsigned long long kUtilKey = Crc64OfName("Util");
+
+// A list entry from the record pool; deleted through its base's virtual destructor.
+class ListHandle final : public SSlave<Wrap> {
+public:
+    explicit ListHandle(const SSlave<Wrap>& h) noexcept : SSlave<Wrap>(h) {}
+    KALDO_POOLED_RECORD(ListHandle)
+};
 
 constexpr int kModeAuto = 1;
 constexpr int kModeFix = 2;
@@ -328,7 +336,7 @@ SSlave<Wrap> Scene::MoveWrap(Wrap* w, int step)
     if (list.Count() == before) return SSlave<Wrap>();
     SSlave<Wrap> handle = w->Handle();
     const int listed = m_all_wraps.Count();
-    SSlave<Wrap>* entry = new (std::nothrow) SSlave<Wrap>(handle);
+    SSlave<Wrap>* entry = NewListHandle(handle);
     if (entry) m_all_wraps.Move(entry, step);
     if (m_all_wraps.Count() == listed) {
         // A wrap no handle names would be missed by every walk: it goes again.
@@ -338,6 +346,8 @@ SSlave<Wrap> Scene::MoveWrap(Wrap* w, int step)
     KALDO_ASSERT_VALID(CheckScene, *this);
     return handle;
 }
+
+SSlave<Wrap>* Scene::NewListHandle(const SSlave<Wrap>& h) { return new (std::nothrow) ListHandle(h); }
 
 void Scene::ShrinkSelWrapsM()
 {

@@ -129,6 +129,9 @@ public:
     // appends a handle to the all-wraps list; a copy of that handle. Empty when w is null or the
     // lists cannot grow (w is then deleted, the lists as they were).
     SSlave<Wrap> MoveWrap(Wrap* w, int step);
+    // A new handle reading what h reads, for the scene's lists (a synchronisation makes and drops
+    // one per node, so they come from a record pool); null when memory is short.
+    static SSlave<Wrap>* NewListHandle(const SSlave<Wrap>& h);
     const Container<Wrap>& ObjWrapsC() const { return m_obj_wraps; }
     const Container<Wrap>& HostWrapsC() const { return m_host_wraps; }
     const Container<SSlave<Wrap>>& AllWrapsC() const { return m_all_wraps; }

@@ -101,7 +101,7 @@ bool ModifiesOnly(GObj& obj)
 
 }  // namespace
 
-Wrap::Wrap(Scene* scene, GObj* obj) : m_self(this, kOwnMaster), m_editMesh(*this), m_scene(scene)
+Wrap::Wrap(Scene* scene, GObj* obj) : m_self(this, kOwnMaster), m_scene(scene)
 {
     m_kind = kKindConstructing;
     WrapObj(obj);
@@ -168,7 +168,7 @@ BBox<double, false> Wrap::BoxWorld(const CSys<double>*) const { return BBox<doub
 CSys<double> Wrap::CalcWrapCSys() const
 {
     if (IsLightWave()) return CSys<double>::World();
-    if (const CSys<double>* down = m_editMesh.m_downCSys.Obj()) return *down;
+    if (const CSys<double>* down = m_editMesh ? m_editMesh->m_downCSys.Obj() : nullptr) return *down;
     GObj* obj = IsObjWrap() ? GObjM() : nullptr;
     const Focus* focus = m_scene ? m_scene->FocusP() : nullptr;
     if (obj && focus && focus->m_mode == FOCUS_EDIT && focus->ChoiceP() == obj) {

@@ -18,6 +18,8 @@
 #include "core/foundation/SObject.h"
 #include "core/scene/EditMesh.h"
 
+#include <optional>
+
 class Elements;
 class GObj;
 class Scene;
@@ -27,8 +29,14 @@ class Viewport;
 class Wrap : public SHandleObj {
     // First: destroyed last, so handles read null once the wrap's teardown has begun.
     SMaster<Wrap> m_self;
-    // The node's edit state, made with the wrap and gone with it.
-    EditMesh m_editMesh;
+    // The node's edit state, made in place on first use (most wraps of a synchronisation never
+    // edit) and gone with the wrap.
+    mutable std::optional<EditMesh> m_editMesh;
+    EditMesh& EditMeshMade() const
+    {
+        if (!m_editMesh) m_editMesh.emplace(const_cast<Wrap&>(*this));
+        return *m_editMesh;
+    }
 
 public:
     // The class of the product mesh object, told apart by its key (its class is of a higher layer).
@@ -168,8 +176,8 @@ public:
     // LightWave build deletes nothing.
     static void CleanupModifiers(Container<SSlave<Wrap>>& wraps);
 
-    EditMesh& EditMeshM() { return m_editMesh; }
-    const EditMesh& EditMeshC() const { return m_editMesh; }
+    EditMesh& EditMeshM() { return EditMeshMade(); }
+    const EditMesh& EditMeshC() const { return EditMeshMade(); }
 
     Scene* m_scene = nullptr;
     int m_kind = kKindConstructing;

@@ -87,7 +87,7 @@ void MaxScene::SyncSel()
     }
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [at, k] : found)
-        if (auto* h = new (std::nothrow) SSlave<Wrap>(*m_all_wraps[k])) m_sel_wraps.Move(h, selected);
+        if (SSlave<Wrap>* h = NewListHandle(*m_all_wraps[k])) m_sel_wraps.Move(h, selected);
     KALDO_ASSERT_VALID(Check, *this);
 }
 

@@ -204,12 +204,13 @@ public:
     MtlID getFaceMtlIndex(int i) const { return m_faces[std::size_t(i)].getMatID(); }
 
     // Map channels 0 .. count - 1; a new mesh has one (0, off).
-    int getNumMaps() const { return int(m_maps.size()); }
+    int getNumMaps() const { return m_numMaps; }
     void setNumMaps(int n, bool keep = false)
     {
         if (n < 0) n = 0;
-        if (!keep) m_maps.clear();
-        m_maps.resize(std::size_t(n));
+        for (int c = keep ? n : 0; c < m_numMaps; ++c) EmptyMap(m_maps[std::size_t(c)]);
+        if (std::size_t(n) > m_maps.size()) m_maps.resize(std::size_t(n));
+        m_numMaps = n;
     }
     bool mapSupport(int c) const { return c >= 0 && c < getNumMaps() && m_maps[std::size_t(c)].support; }
     void setMapSupport(int c, bool on = true)
@@ -217,7 +218,7 @@ public:
         if (c < 0) return;
         if (c >= getNumMaps()) setNumMaps(c + 1, true);
         m_maps[std::size_t(c)].support = on;
-        if (!on) m_maps[std::size_t(c)] = MeshMap();
+        if (!on) EmptyMap(m_maps[std::size_t(c)]);
     }
     int getNumMapVerts(int c) const { return Has(c) ? int(m_maps[std::size_t(c)].tv.size()) : 0; }
     int getNumMapFaces(int c) const { return Has(c) ? int(m_maps[std::size_t(c)].tf.size()) : 0; }
@@ -247,14 +248,17 @@ public:
         if (!other || other == this) return;
         if (channels & GEOM_CHANNEL) m_verts = other->m_verts;
         if (channels & TOPO_CHANNEL) m_faces = other->m_faces;
-        if (channels & TEXMAP_CHANNEL) m_maps = other->m_maps;
+        if (channels & TEXMAP_CHANNEL) {
+            setNumMaps(other->m_numMaps);
+            for (int c = 0; c < m_numMaps; ++c) m_maps[std::size_t(c)] = other->m_maps[std::size_t(c)];
+        }
     }
     // No vertices, faces or map data; one channel (0, off).
     void FreeAll()
     {
         m_verts.clear();
         m_faces.clear();
-        m_maps.assign(1, MeshMap());
+        setNumMaps(1);
         ++m_topologyVersion;
     }
     // Removes faces with a vertex index out of range or two equal corners (with their map faces);
@@ -274,8 +278,8 @@ public:
         }
         if (!removed) return false;
         Compact(m_faces, keep);
-        for (MeshMap& m : m_maps)
-            if (m.tf.size() == keep.size()) Compact(m.tf, keep);
+        for (int c = 0; c < m_numMaps; ++c)
+            if (MeshMap& m = m_maps[std::size_t(c)]; m.tf.size() == keep.size()) Compact(m.tf, keep);
         InvalidateTopologyCache();
         return true;
     }
@@ -330,10 +334,19 @@ private:
         v.resize(k);
     }
     bool Has(int c) const { return c >= 0 && c < getNumMaps() && m_maps[std::size_t(c)].support; }
+    // Off and without entries; the arrays stay allocated for the next fill.
+    static void EmptyMap(MeshMap& m)
+    {
+        m.support = false;
+        m.tv.clear();
+        m.tf.clear();
+    }
 
     std::vector<Point3> m_verts;
     std::vector<Face> m_faces;
+    // Channels 0 .. m_numMaps - 1 are the mesh's; the ones past it are emptied and kept for reuse.
     std::vector<MeshMap> m_maps;
+    int m_numMaps = 0;
     int m_topologyVersion = 0;
     MeshInterfaces m_interfaces;
 };

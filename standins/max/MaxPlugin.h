@@ -307,8 +307,9 @@ inline IOResult Mesh::Load(ILoad* l)
         f.v[0] = w[0], f.v[1] = w[1], f.v[2] = w[2], f.smGroup = w[3], f.flags = w[4];
     }
     if (!GetCount(l, 1, n)) return IO_ERROR;
-    m.m_maps.assign(std::size_t(n), MeshMap());
-    for (MeshMap& map : m.m_maps) {
+    m.setNumMaps(n);
+    for (int c = 0; c < n; ++c) {
+        MeshMap& map = m.m_maps[std::size_t(c)];
         std::uint8_t on = 0;
         if (Get(l, &on, 1) != IO_OK || on > 1) return IO_ERROR;
         map.support = on == 1;

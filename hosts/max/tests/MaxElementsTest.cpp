@@ -7,7 +7,10 @@
 #include "hosts/max/tests/MaxMeshTestSupport.h"
 #include "standins/max/MaxSim.h"
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -347,3 +350,66 @@ TEST_F(MaxElementsTest, ShapeInstancesStayInTheElements)
 }
 
 }  // namespace
+
+// Seeded meshes (varying sizes, channels and flags) read and written by one elements object after
+// another, so that each write meets the mesh the last one left: the written host meshes hashed.
+// The checksum pins what the writing makes.
+TEST_F(MaxElementsTest, SeededWritesKeepTheirChecksum)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    auto add = [&](unsigned long long v) {
+        for (int k = 0; k < 8; ++k) hash = (hash ^ (v >> (8 * k) & 0xFF)) * 0x100000001b3ull;
+    };
+    auto addFloat = [&](float f) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        add(bits);
+    };
+    std::mt19937 rng(20270102);
+    MaxElements e;
+    for (int round = 0; round < 12; ++round) {
+        Mesh m = Triangles(1 + int(rng() % 40));
+        for (int i = 0; i < m.getNumFaces(); ++i) m.face(i).setEdgeVisFlags(rng() % 2, rng() % 2, rng() % 2);
+        for (int c = 0; c < 5; ++c)
+            if (rng() % 2) AddChannel(m, c);
+        e.ResetIn();
+        e.AddMeshMax(nullptr, m);
+        for (int pass = 0; pass < 2; ++pass) {
+            e.BuildBegin(AnyWrap());
+            e.BuildEnd();
+            const Mesh& out = e.mesh;
+            add(std::uint64_t(out.getNumVerts()));
+            for (int i = 0; i < out.getNumVerts(); ++i) {
+                addFloat(out.getVert(i).x);
+                addFloat(out.getVert(i).y);
+                addFloat(out.getVert(i).z);
+            }
+            add(std::uint64_t(out.getNumFaces()));
+            for (int i = 0; i < out.getNumFaces(); ++i) {
+                for (int k = 0; k < 3; ++k) add(out.face(i).v[k]);
+                add(out.face(i).flags);
+                add(out.face(i).smGroup);
+            }
+            add(std::uint64_t(out.getNumMaps()));
+            for (int c = 0; c < out.getNumMaps(); ++c) {
+                add(out.mapSupport(c) ? 1 : 0);
+                add(std::uint64_t(out.getNumMapVerts(c)));
+                add(std::uint64_t(out.getNumMapFaces(c)));
+                for (int i = 0; i < out.getNumMapVerts(c); ++i) {
+                    addFloat(out.mapVerts(c)[i].x);
+                    addFloat(out.mapVerts(c)[i].y);
+                    addFloat(out.mapVerts(c)[i].z);
+                }
+                for (int i = 0; i < out.getNumMapFaces(c); ++i)
+                    for (int k = 0; k < 3; ++k) add(out.mapFaces(c)[i].t[k]);
+            }
+        }
+    }
+    // The built output follows each compiler's floating-point results.
+#if defined(__clang__)
+    constexpr std::uint64_t kRecorded = 0x3ea7ed2667ea2f65ull;
+#else
+    constexpr std::uint64_t kRecorded = 0x5a15662957a9e10dull;
+#endif
+    EXPECT_EQ(hash, kRecorded) << std::hex << hash;
+}

@@ -4,6 +4,7 @@
 #include "hosts/max/MaxStructControls.h"
 #include "hosts/max/MaxValueControls.h"
 #include "hosts/max/tests/MaxControlSupport.h"
+#include "standins/win32/Win32GdiStandIn.h"
 
 namespace {
 
@@ -17,6 +18,15 @@ public:
         return MaxRowOwner::Processing(action);
     }
     int scripts = 0;
+};
+
+// Answers what the flag it watches holds.
+class Watch : public ConditionBase {
+public:
+    explicit Watch(const bool* on) : m_on(on) {}
+    ConditionBase* Clone() const override { return new Watch(m_on); }
+    bool Condition(ObjPanel&) const override { return *m_on; }
+    const bool* m_on;
 };
 
 }  // namespace
@@ -132,4 +142,45 @@ TEST_F(MaxStructRows, ToolkitViewSizes)
     MaxGxControl::ViewSize(200, 2, 3, "", w, h);
     EXPECT_EQ(w, 196);
     EXPECT_EQ(h, 196);
+}
+
+// A view's enabled state follows its condition only while the host shows the panel, and each
+// change (never a repeated answer) repaints the rollout once.
+TEST_F(MaxStructRows, GxViewsFollowTheirConditionsWhileShown)
+{
+    bool second = true;
+    MaxGxControl row(300, TagPath(), TagPath(), TagPath(), "V", ConditionWrapper(),
+                     ConditionWrapper(new Watch(&second)));
+    ASSERT_EQ(row.ViewCount(), 2);
+    row.SetPanel(panel);
+    row.SetDialogWindow(dialog);
+    auto repaints = [&] {
+        win32_standin::NativeState s{};
+        EXPECT_TRUE(win32_standin::NativeStateOf(dialog, s));
+        return s.invalidations;
+    };
+    const int base = repaints();
+
+    // Hidden: nothing is looked at, so the change is still to come when the panel shows.
+    panel.active = false;
+    second = false;
+    row.RefreshEnable();
+    EXPECT_EQ(repaints(), base);
+
+    panel.active = true;
+    row.RefreshEnable();
+    EXPECT_EQ(repaints(), base + 1);
+    row.RefreshEnable();
+    EXPECT_EQ(repaints(), base + 1) << "an unchanged answer repaints nothing";
+    second = true;
+    row.RefreshEnable();
+    EXPECT_EQ(repaints(), base + 2);
+
+    // Without a condition a view stays enabled: no change, no repaint.
+    MaxGxControl plain(310, TagPath(), "P", ConditionWrapper());
+    plain.SetPanel(panel);
+    plain.SetDialogWindow(dialog);
+    plain.RefreshEnable();
+    plain.RefreshEnable();
+    EXPECT_EQ(repaints(), base + 2);
 }

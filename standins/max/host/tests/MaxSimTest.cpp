@@ -191,3 +191,55 @@ TEST(MaxSim, AStepsWritesUndoToTheFirstValueAndRedoToTheLast)
 }
 
 }  // namespace
+
+// Channels a mesh drops (fewer maps, support off, FreeAll) come back off and empty, however their
+// arrays are kept; a copy of the map channels takes the source's count.
+TEST(MaxSim, DroppedMapChannelsComeBackEmpty)
+{
+    auto fill = [](Mesh& m, int c, int n) {
+        m.setMapSupport(c, true);
+        m.setNumMapVerts(c, n);
+        m.setNumMapFaces(c, n);
+        m.mapVerts(c)[0] = Point3(1, 2, 3);
+        m.mapFaces(c)[0].setTVerts(4, 5, 6);
+    };
+    struct Case {
+        const char* name;
+        void (*drop)(Mesh&);
+    } cases[] = {
+        {"fewer maps", [](Mesh& m) { m.setNumMaps(2, true); }},
+        {"all maps anew", [](Mesh& m) { m.setNumMaps(4); }},
+        {"support off", [](Mesh& m) { m.setMapSupport(3, false); }},
+        {"free all", [](Mesh& m) { m.FreeAll(); }},
+    };
+    for (const Case& c : cases) {
+        Mesh m;
+        fill(m, 1, 5);
+        fill(m, 3, 7);
+        ASSERT_EQ(m.getNumMaps(), 4) << c.name;
+        c.drop(m);
+        if (m.getNumMaps() < 4) m.setNumMaps(4, true);
+        EXPECT_FALSE(m.mapSupport(3)) << c.name;
+        m.setMapSupport(3, true);
+        EXPECT_EQ(m.getNumMapVerts(3), 0) << c.name;
+        EXPECT_EQ(m.getNumMapFaces(3), 0) << c.name;
+        m.setNumMapVerts(3, 2, true);
+        m.setNumMapFaces(3, 1, true);
+        EXPECT_TRUE(m.mapVerts(3)[0] == Point3(0, 0, 0)) << c.name;
+        EXPECT_EQ(m.mapFaces(3)[0].t[0], 0u) << c.name;
+    }
+    Mesh free;
+    fill(free, 2, 3);
+    free.FreeAll();
+    EXPECT_EQ(free.getNumMaps(), 1);
+    EXPECT_FALSE(free.mapSupport(0));
+
+    Mesh src, dst;
+    fill(src, 1, 5);
+    fill(dst, 4, 2);
+    dst.DeepCopy(&src, TEXMAP_CHANNEL);
+    EXPECT_EQ(dst.getNumMaps(), 2);
+    EXPECT_EQ(dst.getNumMapVerts(1), 5);
+    dst.setNumMaps(5, true);
+    EXPECT_FALSE(dst.mapSupport(4));
+}
