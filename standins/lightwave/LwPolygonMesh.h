@@ -8,16 +8,14 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "standins/lightwave/LwFlatMaps.h"
 #include "standins/lightwave/LwMeshEdit.h"
 #include "standins/lightwave/LwModule.h"
 #include "standins/lightwave/LwPolygonType.h"
@@ -39,6 +37,7 @@ struct LwCorePoint {
     int flags;
     int index;
     bool removed = false;  // by an edit's remPoint: no longer an id, scanned or counted
+    bool pending = false;  // marked by the open edit's remPoint
 };
 
 // The host's polygon record; handles are its addresses.
@@ -46,10 +45,10 @@ struct LwCorePolygon {
     std::uint32_t type = 0;
     std::vector<int> points;
     std::vector<LwPntID> ids;  // the points' ids, as the edit hands them out
-    std::map<std::uint32_t, std::string> tags;
+    LwTagMap tags;
     bool live = false;
-    // Some map may hold a per-polygon value of it (false: none does, so freeing it walks no map).
-    bool hasPolyValues = false;
+    // How many per-polygon values of it the maps hold (0: freeing it walks no map).
+    int polyValueCount = 0;
     // Listed in the mesh's creation order (a polygon removed in an edit stays listed, not live,
     // until the list is next read); its place there by seq.
     bool listed = false;
@@ -124,8 +123,8 @@ struct LwVertexMap {
     std::uint32_t type;
     std::string name;
     int dim;
-    std::unordered_map<const LwCorePoint*, std::vector<float>> values;
-    std::map<std::pair<const LwCorePoint*, const LwCorePolygon*>, std::vector<float>> polyValues;
+    LwValueMap<const LwCorePoint*> values;
+    LwValueMap<std::pair<const LwCorePoint*, const LwCorePolygon*>> polyValues;
 };
 
 class LwPolygonMesh {
@@ -286,20 +285,53 @@ private:
     LwCorePoint* EditAddPoint(const double xyz[3]);
     void WriteValue(LwVertexMap* map, const LwCorePoint* p, LwCorePolygon* pol, int dim, const float* val);
     LwVertexMap* EditMap(std::uint32_t type, const char* name, int dim);
-    // One step of the journal: an added record (taken back last first), or any other change.
+    // One record of the journal, run last first: an added record (taken back last first) or a
+    // change with what it replaced; replaced texts, floats and positions wait in the journal's pools.
     struct Undo {
-        enum Kind : unsigned char { AddedPoint, AddedPolygon, Change } kind;
-        bool reused;   // an added polygon's record came from the free list
-        void* record;  // a change: null, its closure the next of m_changes
+        enum Kind : unsigned char {
+            AddedPoint,
+            AddedPolygon,
+            PointFlags,
+            PolygonFlags,
+            PointMove,
+            PolygonSurface,
+            PolygonRemoved,
+            Tag,
+            Value,
+            PolyValue
+        } kind;
+        bool flag = false;        // the added polygon's record was reused; a tag or value was present
+        std::uint32_t word = 0;   // the old flags; the tag's id; the old value's float count
+        void* record = nullptr;   // the point or polygon
+        void* other = nullptr;    // the old surface; the value's map
+        void* polygon = nullptr;  // the per-polygon value's polygon
+        std::size_t at = 0;       // the old text, floats or position in the pools
     };
-    void Journal(std::function<void()> undo)
+    struct Pools {
+        std::vector<std::string> texts;  // the first textCount in use, the rest spare buffers
+        std::size_t textCount = 0;
+        std::vector<float> floats;
+        std::vector<double> xyz;
+        void Clear()
+        {
+            textCount = 0;
+            floats.clear();
+            xyz.clear();
+        }
+    };
+    void Journal(const Undo& u)
     {
-        if (!m_table) return;
-        m_undo.push_back(Undo{Undo::Change, false, nullptr});
-        m_changes.push_back(std::move(undo));
+        if (m_table) m_undo.push_back(u);
     }
+    // Keeps a replaced text in the pool; its place there.
+    std::size_t KeepText(const std::string& text);
+    // Undoes one record; removals take their records off m_pendingFree, last first.
+    void UndoOne(const Undo& u, Pools& pools);
+    void UndoAll(std::vector<Undo>& undo, Pools& pools);
     void UndoAdd(const Undo& u);
     void ClearRecord(LwCorePolygon* p);
+    // Takes the per-polygon values of the polygon out of every map.
+    void DropPolyValues(LwCorePolygon* p);
     void FreeRecord(LwCorePolygon* p);
     // The records removed in the edit, freed together (one pass over the per-polygon values).
     void FreeRecords(const std::vector<LwCorePolygon*>& records);
@@ -330,16 +362,15 @@ private:
     // counts at its start (the ones it made go at a rollback).
     LwMeshEditOp* m_table = nullptr;
     std::vector<Undo> m_undo;
-    std::vector<std::function<void()>> m_changes;  // the closures of the changes, in order
-    std::vector<int> m_scratch;                    // the point indices of a polygon being added
+    Pools m_pools;
+    std::vector<int> m_scratch;  // the point indices of a polygon being added
     std::vector<LwCorePoint*> m_pendingPoints;
-    std::unordered_set<const void*> m_pendingPointSet;
     std::vector<LwCorePolygon*> m_pendingFree;
     std::size_t m_surfacesAtBegin = 0, m_mapsAtBegin = 0;
     // The kept steps, last on top; the open edit keeps one at its commit.
     struct Step {
         std::vector<Undo> undo;
-        std::vector<std::function<void()>> changes;
+        Pools pools;
         std::vector<LwCorePolygon*> removed;  // not live, held out of the free list
         std::vector<LwCorePoint*> removedPoints;
         std::size_t surfacesAtBegin, mapsAtBegin;
