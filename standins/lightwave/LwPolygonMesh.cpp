@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 LwPolygonMesh::LwPolygonMesh()
@@ -139,30 +140,36 @@ void LwPolygonMesh::RemovePolygon(LwPolygonHandle polygon)
     FreeRecord(polygon);
 }
 
-namespace {
-using PolyKey = std::pair<const LwCorePoint*, const LwCorePolygon*>;
-
-// Takes out the values the maps hold on the polygon's own corners; true when some are left (on
-// points it does not use).
-bool DropOwnPolyValues(const std::vector<std::unique_ptr<LwVertexMap>>& maps, LwCorePolygon* polygon)
+LwPolyValue* LwPolygonMesh::PolyValueOf(LwCorePolygon* p, const LwVertexMap* map, const LwCorePoint* point)
 {
-    for (const auto& map : maps) {
-        if (polygon->polyValueCount == 0) return false;
-        if (map->polyValues.empty()) continue;
-        for (LwPntID id : polygon->ids)
-            polygon->polyValueCount -=
-                int(map->polyValues.erase(PolyKey(static_cast<const LwCorePoint*>(id), polygon)));
+    for (int k = 0; k < p->polyValueCount; ++k) {
+        LwPolyValue& v = p->polyValues[std::size_t(k)];
+        if (v.map == map && v.entry.first.first == point) return &v;
     }
-    return polygon->polyValueCount != 0;
+    return nullptr;
 }
-}  // namespace
+
+void LwPolygonMesh::AddPolyValue(LwCorePolygon* p, LwVertexMap* map, const LwCorePoint* point, const float* v,
+                                 std::size_t n)
+{
+    if (std::size_t(p->polyValueCount) == p->polyValues.size()) p->polyValues.emplace_back();
+    LwPolyValue& slot = p->polyValues[std::size_t(p->polyValueCount++)];
+    slot.map = map;
+    slot.entry.first = LwPolyKey(point, p);
+    slot.entry.second.assign(v, v + n);
+    ++map->polyValues.m_size;
+}
+
+void LwPolygonMesh::ErasePolyValue(LwCorePolygon* p, LwPolyValue* value)
+{
+    --value->map->polyValues.m_size;
+    // The last one takes its place; the erased one's buffer stays behind for reuse.
+    std::swap(*value, p->polyValues[std::size_t(--p->polyValueCount)]);
+}
 
 void LwPolygonMesh::DropPolyValues(LwCorePolygon* polygon)
 {
-    if (!DropOwnPolyValues(m_maps, polygon)) return;
-    for (auto& map : m_maps)
-        for (auto v = map->polyValues.begin(); v != map->polyValues.end();)
-            v = v->first.second == polygon ? map->polyValues.erase(v) : std::next(v);
+    for (int k = 0; k < polygon->polyValueCount; ++k) --polygon->polyValues[std::size_t(k)].map->polyValues.m_size;
     polygon->polyValueCount = 0;
 }
 
@@ -183,18 +190,9 @@ void LwPolygonMesh::FreeRecord(LwCorePolygon* polygon)
 
 void LwPolygonMesh::FreeRecords(const std::vector<LwCorePolygon*>& records)
 {
-    if (records.empty()) return;
-    // The values on points a polygon does not use, taken out in one walk of the maps.
-    std::unordered_set<const LwCorePolygon*> freed;
-    for (LwCorePolygon* p : records)
-        if (DropOwnPolyValues(m_maps, p)) freed.insert(p);
-    if (!freed.empty())
-        for (auto& map : m_maps)
-            for (auto v = map->polyValues.begin(); v != map->polyValues.end();)
-                v = freed.count(v->first.second) ? map->polyValues.erase(v) : std::next(v);
     for (LwCorePolygon* p : records) {
+        DropPolyValues(p);
         p->live = false;
-        p->polyValueCount = 0;
         p->tags.clear();
         p->points.clear();
         p->ids.clear();
@@ -287,6 +285,8 @@ LwVertexMap* LwPolygonMesh::AddVertexMap(std::uint32_t type, const std::string& 
     m->type = type;
     m->name = name;
     m->dim = dim;
+    m->polyValues.m_map = m;
+    m->polyValues.m_records = &m_polygonRecords;
     return m;
 }
 
@@ -301,14 +301,8 @@ void LwPolygonMesh::SetValue(LwVertexMap* map, int point, const std::vector<floa
 void LwPolygonMesh::SetPolyValue(LwVertexMap* map, int point, LwPolygonHandle polygon, const std::vector<float>& value)
 {
     if (!map || !Point(point) || !polygon || !polygon->live) return;
-    const PolyKey key(Point(point), polygon);
-    auto it = map->polyValues.find(key);
-    if (it != map->polyValues.end()) {
-        it->second = value;
-        return;
-    }
-    map->polyValues.Insert(key, value.data(), value.size());
-    ++polygon->polyValueCount;
+    if (LwPolyValue* v = PolyValueOf(polygon, map, Point(point))) v->entry.second = value;
+    else AddPolyValue(polygon, map, Point(point), value.data(), value.size());
 }
 
 LwVertexMap* LwPolygonMesh::FindVertexMap(std::uint32_t type, const char* name) const
@@ -529,33 +523,29 @@ LwVertexMap* LwPolygonMesh::EditMap(std::uint32_t type, const char* name, int di
 
 void LwPolygonMesh::WriteValue(LwVertexMap* map, const LwCorePoint* p, LwCorePolygon* pol, int dim, const float* val)
 {
-    // One lookup; the edit's journal restores the value found (or its absence). The answer: the
-    // change in the count of values.
-    const auto write = [&](auto& values, const auto& key, Undo::Kind kind) {
-        auto it = values.find(key);
-        const bool present = it != values.end();
-        if (m_table) {
-            Undo u{kind, present, 0, const_cast<LwCorePoint*>(p), map, pol, m_pools.floats.size()};
-            if (present) {
-                u.word = std::uint32_t(it->second.size());
-                m_pools.floats.insert(m_pools.floats.end(), it->second.begin(), it->second.end());
-            }
-            m_undo.push_back(u);
+    // One lookup; the edit's journal restores the value found (or its absence).
+    LwPolyValue* onPolygon = pol ? PolyValueOf(pol, map, p) : nullptr;
+    auto it = pol ? map->values.end() : map->values.find(p);
+    std::vector<float>* found = onPolygon ? &onPolygon->entry.second : it != map->values.end() ? &it->second : nullptr;
+    if (m_table) {
+        Undo u{pol ? Undo::PolyValue : Undo::Value,
+               found != nullptr,
+               0,
+               const_cast<LwCorePoint*>(p),
+               map,
+               pol,
+               m_pools.floats.size()};
+        if (found) {
+            u.word = std::uint32_t(found->size());
+            m_pools.floats.insert(m_pools.floats.end(), found->begin(), found->end());
         }
-        if (!val) {
-            if (!present) return 0;
-            values.erase(it);
-            return -1;
-        }
-        if (present) {
-            it->second.assign(val, val + dim);
-            return 0;
-        }
-        values.Insert(key, val, std::size_t(dim));
-        return 1;
-    };
-    if (pol) pol->polyValueCount += write(map->polyValues, PolyKey(p, pol), Undo::PolyValue);
-    else write(map->values, p, Undo::Value);
+        m_undo.push_back(u);
+    }
+    if (found && val) found->assign(val, val + dim);
+    else if (found && onPolygon) ErasePolyValue(pol, onPolygon);
+    else if (found) map->values.erase(it);
+    else if (val && pol) AddPolyValue(pol, map, p, val, std::size_t(dim));
+    else if (val) map->values.Insert(p, val, std::size_t(dim));
 }
 
 int LwPolygonMesh::EdPntVMap(void* state, LwPntID pnt, std::uint32_t type, const char* name, int dim, const float* val)
@@ -675,7 +665,21 @@ bool LwPolygonMesh::Check(std::string* why) const
         }
     }
     for (const LwCorePolygon* p : m_free)
-        if (p->live || seen.count(p)) return fail("a freed record is live");
+        if (p->live || seen.count(p) || p->polyValueCount) return fail("a freed record is live");
+    // Every per-polygon value on its own record, counted by its map.
+    std::unordered_map<const LwVertexMap*, std::size_t> counted;
+    for (const auto& map : m_maps) counted[map.get()] = 0;
+    for (std::size_t i = 0; i < m_polygonRecords.Count(); ++i) {
+        const LwCorePolygon& p = m_polygonRecords.At(i);
+        for (int k = 0; k < p.polyValueCount; ++k) {
+            const LwPolyValue& v = p.polyValues[std::size_t(k)];
+            auto c = counted.find(v.map);
+            if (c == counted.end() || v.entry.first.second != &p) return fail("a per-polygon value is astray");
+            ++c->second;
+        }
+    }
+    for (const auto& map : m_maps)
+        if (counted[map.get()] != map->polyValues.size()) return fail("a map miscounts its per-polygon values");
     if (!m_table && (!m_undo.empty() || !m_pendingPoints.empty() || !m_pendingFree.empty()))
         return fail("an edit's state outlives it");
     for (const Step& step : m_steps)
@@ -734,27 +738,27 @@ void LwPolygonMesh::UndoOne(const Undo& u, Pools& pools)
     }
     auto* map = static_cast<LwVertexMap*>(u.other);
     const float* old = pools.floats.data() + u.at;
-    const auto restore = [&](auto& values, const auto& key) {
-        auto it = values.find(key);
-        if (!u.flag) {
-            if (it == values.end()) return 0;
-            values.erase(it);
-            return -1;
-        }
-        if (it != values.end()) {
-            it->second.assign(old, old + u.word);
-            return 0;
-        }
-        values.Insert(key, old, u.word);
-        return 1;
-    };
     const auto* point = static_cast<const LwCorePoint*>(u.record);
     if (u.kind == Undo::Value) {
-        restore(map->values, point);
+        auto it = map->values.find(point);
+        if (!u.flag) {
+            if (it != map->values.end()) map->values.erase(it);
+        } else if (it != map->values.end()) {
+            it->second.assign(old, old + u.word);
+        } else {
+            map->values.Insert(point, old, u.word);
+        }
         return;
     }
     auto* polygon = static_cast<LwCorePolygon*>(u.polygon);
-    polygon->polyValueCount += restore(map->polyValues, PolyKey(point, polygon));
+    LwPolyValue* v = PolyValueOf(polygon, map, point);
+    if (!u.flag) {
+        if (v) ErasePolyValue(polygon, v);
+    } else if (v) {
+        v->entry.second.assign(old, old + u.word);
+    } else {
+        AddPolyValue(polygon, map, point, old, u.word);
+    }
 }
 
 void LwPolygonMesh::UndoAll(std::vector<Undo>& undo, Pools& pools)
@@ -930,8 +934,8 @@ int LwPolygonMesh::EdPointVPGet(void* state, LwPntID pnt, LwPolID pol, float* va
         return CopyValue(map, it == map->values.end() ? nullptr : &it->second, val);
     }
     if (!m->IsLivePolygon(pol)) return 0;
-    auto it = map->polyValues.find({p, static_cast<const LwCorePolygon*>(pol)});
-    return CopyValue(map, it == map->polyValues.end() ? nullptr : &it->second, val);
+    const LwPolyValue* v = PolyValueOf(static_cast<LwCorePolygon*>(pol), map, p);
+    return CopyValue(map, v ? &v->entry.second : nullptr, val);
 }
 
 int LwPolygonMesh::EdPolSelect(void* state, LwPolID pol, int on)

@@ -7,10 +7,13 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +43,16 @@ struct LwCorePoint {
     bool pending = false;  // marked by the open edit's remPoint
 };
 
+struct LwCorePolygon;
+struct LwVertexMap;
+using LwPolyKey = std::pair<const LwCorePoint*, const LwCorePolygon*>;
+
+// One per-polygon value of a map, kept on its polygon's record.
+struct LwPolyValue {
+    LwVertexMap* map = nullptr;
+    std::pair<LwPolyKey, std::vector<float>> entry;
+};
+
 // The host's polygon record; handles are its addresses.
 struct LwCorePolygon {
     std::uint32_t type = 0;
@@ -47,7 +60,8 @@ struct LwCorePolygon {
     std::vector<LwPntID> ids;  // the points' ids, as the edit hands them out
     LwTagMap tags;
     bool live = false;
-    // How many per-polygon values of it the maps hold (0: freeing it walks no map).
+    // The maps' values on this polygon: the first polyValueCount, the rest spare buffers.
+    std::vector<LwPolyValue> polyValues;
     int polyValueCount = 0;
     // Listed in the mesh's creation order (a polygon removed in an edit stays listed, not live,
     // until the list is next read); its place there by seq.
@@ -89,6 +103,17 @@ public:
     {
         if (m_count > 0) --m_count;
     }
+    std::size_t Count() const { return m_count; }
+    const T& At(std::size_t i) const { return m_blocks[i / kBlock][i % kBlock]; }
+    // The place of a record made and not taken back; npos for any other address.
+    static constexpr std::size_t npos = std::size_t(-1);
+    std::size_t IndexOf(const void* id) const
+    {
+        if (!Holds(id)) return npos;
+        const auto at = reinterpret_cast<std::uintptr_t>(id);
+        const auto& [base, block] = m_byAddress[m_hint];
+        return block * kBlock + (at - base) / sizeof(T);
+    }
     bool Holds(const void* id) const
     {
         const auto at = reinterpret_cast<std::uintptr_t>(id);
@@ -118,13 +143,103 @@ private:
     mutable std::size_t m_hint = 0;  // index into m_byAddress of the last block found
 };
 
+// A map's per-polygon values read as one map by (point, polygon): they live on the polygon records,
+// a lookup asks the polygon, and the walk visits every record the mesh made.
+class LwPolyValues {
+public:
+    using key_type = LwPolyKey;
+    using mapped_type = std::vector<float>;
+    using value_type = std::pair<LwPolyKey, std::vector<float>>;
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = LwPolyValues::value_type;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const value_type*;
+        using reference = const value_type&;
+        const_iterator() = default;
+        reference operator*() const { return m_view->m_records->At(m_record).polyValues[m_entry].entry; }
+        pointer operator->() const { return &**this; }
+        const_iterator& operator++()
+        {
+            ++m_entry;
+            Settle();
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator old = *this;
+            ++*this;
+            return old;
+        }
+        bool operator==(const const_iterator& o) const { return m_record == o.m_record && m_entry == o.m_entry; }
+
+    private:
+        friend class LwPolyValues;
+        const_iterator(const LwPolyValues* view, std::size_t record, std::size_t entry)
+            : m_view(view), m_record(record), m_entry(entry)
+        {
+        }
+        // On the next value of the map from here, or the end.
+        void Settle()
+        {
+            const auto* records = m_view->m_records;
+            for (; records && m_record < records->Count(); ++m_record, m_entry = 0) {
+                const LwCorePolygon& p = records->At(m_record);
+                for (; m_entry < std::size_t(p.polyValueCount); ++m_entry)
+                    if (p.polyValues[m_entry].map == m_view->m_map) return;
+            }
+            m_record = npos;
+            m_entry = 0;
+        }
+        static constexpr std::size_t npos = std::size_t(-1);
+        const LwPolyValues* m_view = nullptr;
+        std::size_t m_record = npos, m_entry = 0;
+    };
+    using iterator = const_iterator;
+
+    const_iterator begin() const
+    {
+        const_iterator it(this, 0, 0);
+        if (m_size == 0) return end();
+        it.Settle();
+        return it;
+    }
+    const_iterator end() const { return const_iterator(this, const_iterator::npos, 0); }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const_iterator find(const LwPolyKey& key) const
+    {
+        const std::size_t record = m_size && m_records ? m_records->IndexOf(key.second) : const_iterator::npos;
+        if (record == const_iterator::npos) return end();
+        const LwCorePolygon& p = m_records->At(record);
+        for (std::size_t k = 0; k < std::size_t(p.polyValueCount); ++k)
+            if (p.polyValues[k].map == m_map && p.polyValues[k].entry.first.first == key.first)
+                return const_iterator(this, record, k);
+        return end();
+    }
+    std::size_t count(const LwPolyKey& key) const { return find(key) != end() ? 1 : 0; }
+    const std::vector<float>& at(const LwPolyKey& key) const
+    {
+        const_iterator it = find(key);
+        if (it == end()) throw std::out_of_range("LwPolyValues::at");
+        return it->second;
+    }
+
+private:
+    friend class LwPolygonMesh;
+    const LwVertexMap* m_map = nullptr;
+    const LwArena<LwCorePolygon>* m_records = nullptr;
+    std::size_t m_size = 0;
+};
+
 // A vertex map: continuous values per point, and per-polygon values of a point on one polygon.
 struct LwVertexMap {
     std::uint32_t type;
     std::string name;
     int dim;
     LwValueMap<const LwCorePoint*> values;
-    LwValueMap<std::pair<const LwCorePoint*, const LwCorePolygon*>> polyValues;
+    LwPolyValues polyValues;
 };
 
 class LwPolygonMesh {
@@ -330,8 +445,13 @@ private:
     void UndoAll(std::vector<Undo>& undo, Pools& pools);
     void UndoAdd(const Undo& u);
     void ClearRecord(LwCorePolygon* p);
-    // Takes the per-polygon values of the polygon out of every map.
-    void DropPolyValues(LwCorePolygon* p);
+    // The polygon's value of the map at the point; null for none.
+    static LwPolyValue* PolyValueOf(LwCorePolygon* p, const LwVertexMap* map, const LwCorePoint* point);
+    static void AddPolyValue(LwCorePolygon* p, LwVertexMap* map, const LwCorePoint* point, const float* v,
+                             std::size_t n);
+    static void ErasePolyValue(LwCorePolygon* p, LwPolyValue* value);
+    // Takes every per-polygon value of the polygon out of its map.
+    static void DropPolyValues(LwCorePolygon* p);
     void FreeRecord(LwCorePolygon* p);
     // The records removed in the edit, freed together (one pass over the per-polygon values).
     void FreeRecords(const std::vector<LwCorePolygon*>& records);

@@ -629,13 +629,19 @@ std::string Full(const LwPolygonMesh& m)
             for (float x : v) line << " " << x;
             lines.push_back(line.str());
         }
+        std::size_t walked = 0;
         for (const auto& [key, v] : map->polyValues) {
+            // The walk and the lookup agree.
+            EXPECT_EQ(map->polyValues.at(key), v);
+            ++walked;
             std::ostringstream line;
             const auto f = at.find(key.second);
             line << "w" << key.first->index << "/" << (f == at.end() ? -1 : int(f->second));
             for (float x : v) line << " " << x;
             lines.push_back(line.str());
         }
+        EXPECT_EQ(walked, map->polyValues.size());
+        EXPECT_EQ(map->polyValues.count(LwPolyKey(m.Point(0), nullptr)), 0u);
         std::sort(lines.begin(), lines.end());
         out << map->name << " " << map->values.size() << " " << map->polyValues.size() << "\n";
         for (const std::string& line : lines) out << line << "\n";
