@@ -85,6 +85,7 @@ LwPolygonHandle LwPolygonMesh::AddPolygon(std::uint32_t type, const std::vector<
     p->flags = 0;
     p->surface = nullptr;
     p->curveFlags = 0;
+    p->madeBy = 0;
     // Appended behind any removed polygons still listed: the list stays in creation order, and an
     // edit that alternates adds and removals does not compact it at every add.
     p->listed = true;
@@ -370,6 +371,7 @@ LwPolygonMesh* Self(void* state) { return static_cast<LwPolygonMesh*>(state); }
 LwCorePoint* LwPolygonMesh::EditAddPoint(const double xyz[3])
 {
     LwCorePoint* p = Point(AddPoint(xyz[0], xyz[1], xyz[2], primaryLayer));
+    if (m_table) p->madeBy = m_editSerial;
     Journal(Undo{Undo::AddedPoint, false, 0, p});
     return p;
 }
@@ -430,6 +432,7 @@ LwCorePolygon* LwPolygonMesh::EditAddPolygon(std::uint32_t type, int numPnt, con
     if (!p) return refuse("an unknown point");
     p->layer = primaryLayer;
     const bool reused = m_free.size() != freeBefore;
+    if (m_table) p->madeBy = m_editSerial;
     Journal(Undo{Undo::AddedPolygon, reused, 0, p});
     return p;
 }
@@ -510,7 +513,7 @@ int LwPolygonMesh::EdPolSurf(void* state, LwPolID pol, const char* surf)
     LwCorePolygon* p = static_cast<LwCorePolygon*>(pol);
     LwSurface* old = p->surface;
     p->surface = surf ? m->Surface(surf) : nullptr;
-    m->Journal(Undo{Undo::PolygonSurface, false, 0, p, old});
+    if (!m->MadeInEdit(p)) m->Journal(Undo{Undo::PolygonSurface, false, 0, p, old});
     return 1;
 }
 
@@ -527,7 +530,7 @@ void LwPolygonMesh::WriteValue(LwVertexMap* map, const LwCorePoint* p, LwCorePol
     LwPolyValue* onPolygon = pol ? PolyValueOf(pol, map, p) : nullptr;
     auto it = pol ? map->values.end() : map->values.find(p);
     std::vector<float>* found = onPolygon ? &onPolygon->entry.second : it != map->values.end() ? &it->second : nullptr;
-    if (m_table) {
+    if (m_table && !(pol ? MadeInEdit(pol) : MadeInEdit(p))) {
         Undo u{pol ? Undo::PolyValue : Undo::Value,
                found != nullptr,
                0,
@@ -584,6 +587,7 @@ void LwPolygonMesh::BeginTransaction(LwMeshEditOp* table, bool undoable)
     if (m_table) Commit();
     m_table = table;
     m_undoable = undoable;
+    ++m_editSerial;
     m_undo.clear();
     m_pools.Clear();
     m_surfacesAtBegin = m_surfaces.size();
@@ -943,7 +947,7 @@ int LwPolygonMesh::EdPolSelect(void* state, LwPolID pol, int on)
     LwPolygonMesh* m = Self(state);
     if (!m || !m->IsLivePolygon(pol)) return 0;
     LwCorePolygon* p = static_cast<LwCorePolygon*>(pol);
-    m->Journal(Undo{Undo::PolygonFlags, false, std::uint32_t(p->flags), p});
+    if (!m->MadeInEdit(p)) m->Journal(Undo{Undo::PolygonFlags, false, std::uint32_t(p->flags), p});
     p->flags = on ? (p->flags | kLwFlagSelected) : (p->flags & ~kLwFlagSelected);
     return 1;
 }
@@ -953,7 +957,7 @@ int LwPolygonMesh::EdPntSelect(void* state, LwPntID pnt, int on)
     LwPolygonMesh* m = Self(state);
     if (!m || !m->IsPoint(pnt)) return 0;
     LwCorePoint* p = static_cast<LwCorePoint*>(pnt);
-    m->Journal(Undo{Undo::PointFlags, false, std::uint32_t(p->flags), p});
+    if (!m->MadeInEdit(p)) m->Journal(Undo{Undo::PointFlags, false, std::uint32_t(p->flags), p});
     p->flags = on ? (p->flags | kLwFlagSelected) : (p->flags & ~kLwFlagSelected);
     return 1;
 }
@@ -963,7 +967,7 @@ int LwPolygonMesh::EdPolSetTag(void* state, LwPolID pol, std::uint32_t tag, cons
     LwPolygonMesh* m = Self(state);
     if (!m || !m->IsLivePolygon(pol)) return 0;
     LwCorePolygon* p = static_cast<LwCorePolygon*>(pol);
-    if (m->InTransaction()) {
+    if (m->InTransaction() && !m->MadeInEdit(p)) {
         auto it = p->tags.find(tag);
         const bool present = it != p->tags.end();
         // Refused writes change nothing; journalling them too keeps this simple.
@@ -988,7 +992,7 @@ int LwPolygonMesh::EdPntMove(void* state, LwPntID pnt, const double* xyz)
     LwPolygonMesh* m = Self(state);
     if (!m || !xyz || !m->IsPoint(pnt)) return 0;
     LwCorePoint* p = static_cast<LwCorePoint*>(pnt);
-    if (m->m_table) {
+    if (m->m_table && !m->MadeInEdit(p)) {
         m->m_undo.push_back(Undo{Undo::PointMove, false, 0, p, nullptr, nullptr, m->m_pools.xyz.size()});
         m->m_pools.xyz.insert(m->m_pools.xyz.end(), p->xyz, p->xyz + 3);
     }

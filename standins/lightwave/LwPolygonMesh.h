@@ -39,8 +39,9 @@ struct LwCorePoint {
     int layer;  // numbered from 1
     int flags;
     int index;
-    bool removed = false;  // by an edit's remPoint: no longer an id, scanned or counted
-    bool pending = false;  // marked by the open edit's remPoint
+    bool removed = false;      // by an edit's remPoint: no longer an id, scanned or counted
+    bool pending = false;      // marked by the open edit's remPoint
+    std::uint32_t madeBy = 0;  // the edit that added it (0: none)
 };
 
 struct LwCorePolygon;
@@ -71,6 +72,7 @@ struct LwCorePolygon {
     int flags = 0;
     LwSurface* surface = nullptr;  // null: no surface
     int curveFlags = 0;
+    std::uint32_t madeBy = 0;  // the edit that added it (0: none)
 };
 
 // Records at stable addresses in blocks, made and taken back last first; whether an address is a
@@ -438,6 +440,13 @@ private:
     {
         if (m_table) m_undo.push_back(u);
     }
+    // Added by the open edit: undoing the add takes the record back whole (tags, values, flags), so
+    // its later changes need no journal.
+    template <class Record>
+    bool MadeInEdit(const Record* r) const
+    {
+        return m_table && r->madeBy == m_editSerial;
+    }
     // Keeps a replaced text in the pool; its place there.
     std::size_t KeepText(const std::string& text);
     // Undoes one record; removals take their records off m_pendingFree, last first.
@@ -487,6 +496,7 @@ private:
     std::vector<LwCorePoint*> m_pendingPoints;
     std::vector<LwCorePolygon*> m_pendingFree;
     std::size_t m_surfacesAtBegin = 0, m_mapsAtBegin = 0;
+    std::uint32_t m_editSerial = 0;  // counts the edits begun
     // The kept steps, last on top; the open edit keeps one at its commit.
     struct Step {
         std::vector<Undo> undo;
