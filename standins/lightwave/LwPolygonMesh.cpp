@@ -153,7 +153,11 @@ LwPolyValue* LwPolygonMesh::PolyValueOf(LwCorePolygon* p, const LwVertexMap* map
 void LwPolygonMesh::AddPolyValue(LwCorePolygon* p, LwVertexMap* map, const LwCorePoint* point, const float* v,
                                  std::size_t n)
 {
-    if (std::size_t(p->polyValueCount) == p->polyValues.size()) p->polyValues.emplace_back();
+    if (std::size_t(p->polyValueCount) == p->polyValues.size()) {
+        // Room for a value at every corner at once: writers give each corner one.
+        if (p->polyValues.empty()) p->polyValues.reserve(std::max<std::size_t>(p->ids.size(), 1));
+        p->polyValues.emplace_back();
+    }
     LwPolyValue& slot = p->polyValues[std::size_t(p->polyValueCount++)];
     slot.map = map;
     slot.entry.first = LwPolyKey(point, p);
