@@ -375,19 +375,16 @@ LwPolygonMesh* Self(void* state) { return static_cast<LwPolygonMesh*>(state); }
 LwCorePoint* LwPolygonMesh::EditAddPoint(const double xyz[3])
 {
     LwCorePoint* p = Point(AddPoint(xyz[0], xyz[1], xyz[2], primaryLayer));
-    if (m_table) p->madeBy = m_editSerial;
-    Journal(Undo{Undo::AddedPoint, false, 0, p});
+    // Its undo takes the edit's points back by count, last first, unjournalled.
+    if (m_table) {
+        p->madeBy = m_editSerial;
+        ++m_pointsAdded;
+    }
     return p;
 }
 
 void LwPolygonMesh::UndoAdd(const Undo& u)
 {
-    if (u.kind == Undo::AddedPoint) {
-        for (auto& map : m_maps) map->values.erase(static_cast<LwCorePoint*>(u.record));
-        m_points.pop_back();
-        m_pointRecords.PopLast();
-        return;
-    }
     LwCorePolygon* p = static_cast<LwCorePolygon*>(u.record);
     // Whatever was added after it is gone already: listed, it is the last of the list; else a
     // rollback of its removal put it on the relist.
@@ -592,6 +589,7 @@ void LwPolygonMesh::BeginTransaction(LwMeshEditOp* table, bool undoable)
     m_table = table;
     m_undoable = undoable;
     ++m_editSerial;
+    m_pointsAdded = 0;
     m_undo.clear();
     m_pools.Clear();
     m_surfacesAtBegin = m_surfaces.size();
@@ -638,7 +636,7 @@ void LwPolygonMesh::Commit()
     if (m_undoable) {
         m_pools.texts.resize(m_pools.textCount);
         m_steps.push_back(Step{std::move(m_undo), std::move(m_pools), std::move(m_pendingFree),
-                               std::move(removedPoints), m_surfacesAtBegin, m_mapsAtBegin});
+                               std::move(removedPoints), m_surfacesAtBegin, m_mapsAtBegin, m_pointsAdded});
         m_undo.clear();
         m_pools = Pools{};
         m_pendingFree.clear();
@@ -706,7 +704,6 @@ std::size_t LwPolygonMesh::KeepText(const std::string& text)
 void LwPolygonMesh::UndoOne(const Undo& u, Pools& pools)
 {
     switch (u.kind) {
-        case Undo::AddedPoint:
         case Undo::AddedPolygon:
             UndoAdd(u);
             return;
@@ -769,6 +766,15 @@ void LwPolygonMesh::UndoOne(const Undo& u, Pools& pools)
     }
 }
 
+void LwPolygonMesh::PopPoints(std::size_t count)
+{
+    for (; count > 0 && !m_points.empty(); --count) {
+        for (auto& map : m_maps) map->values.erase(m_points.back());
+        m_points.pop_back();
+        m_pointRecords.PopLast();
+    }
+}
+
 void LwPolygonMesh::UndoAll(std::vector<Undo>& undo, Pools& pools)
 {
     for (auto it = undo.rbegin(); it != undo.rend(); ++it) UndoOne(*it, pools);
@@ -777,6 +783,7 @@ void LwPolygonMesh::UndoAll(std::vector<Undo>& undo, Pools& pools)
 void LwPolygonMesh::Rollback()
 {
     UndoAll(m_undo, m_pools);
+    PopPoints(m_pointsAdded);
     // Surfaces and maps the edit made go with it, unless something outside the edit uses them.
     DropMade(m_surfacesAtBegin, m_mapsAtBegin);
     FinishTable();
@@ -809,6 +816,7 @@ bool LwPolygonMesh::UndoStep()
     // The removals' closures take their records off the pending list, last first.
     m_pendingFree = std::move(step.removed);
     UndoAll(step.undo, step.pools);
+    PopPoints(step.pointsAdded);
     m_pendingFree.clear();
     DropMade(step.surfacesAtBegin, step.mapsAtBegin);
     assert(Check());

@@ -402,11 +402,10 @@ private:
     LwCorePoint* EditAddPoint(const double xyz[3]);
     void WriteValue(LwVertexMap* map, const LwCorePoint* p, LwCorePolygon* pol, int dim, const float* val);
     LwVertexMap* EditMap(std::uint32_t type, const char* name, int dim);
-    // One record of the journal, run last first: an added record (taken back last first) or a
+    // One record of the journal, run last first: an added polygon (taken back last first) or a
     // change with what it replaced; replaced texts, floats and positions wait in the journal's pools.
     struct Undo {
         enum Kind : unsigned char {
-            AddedPoint,
             AddedPolygon,
             PointFlags,
             PolygonFlags,
@@ -452,6 +451,8 @@ private:
     // Undoes one record; removals take their records off m_pendingFree, last first.
     void UndoOne(const Undo& u, Pools& pools);
     void UndoAll(std::vector<Undo>& undo, Pools& pools);
+    // Takes back the last count points made.
+    void PopPoints(std::size_t count);
     void UndoAdd(const Undo& u);
     void ClearRecord(LwCorePolygon* p);
     // The polygon's value of the map at the point; null for none.
@@ -497,13 +498,14 @@ private:
     std::vector<LwCorePolygon*> m_pendingFree;
     std::size_t m_surfacesAtBegin = 0, m_mapsAtBegin = 0;
     std::uint32_t m_editSerial = 0;  // counts the edits begun
+    std::size_t m_pointsAdded = 0;   // by the open edit's addPoint
     // The kept steps, last on top; the open edit keeps one at its commit.
     struct Step {
         std::vector<Undo> undo;
         Pools pools;
         std::vector<LwCorePolygon*> removed;  // not live, held out of the free list
         std::vector<LwCorePoint*> removedPoints;
-        std::size_t surfacesAtBegin, mapsAtBegin;
+        std::size_t surfacesAtBegin, mapsAtBegin, pointsAdded;
     };
     std::vector<Step> m_steps;
     bool m_undoable = false;
