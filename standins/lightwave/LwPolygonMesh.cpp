@@ -7,6 +7,8 @@
 #include <cassert>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 LwPolygonMesh::LwPolygonMesh()
 {
@@ -78,11 +80,12 @@ LwPolygonHandle LwPolygonMesh::AddPolygon(std::uint32_t type, const std::vector<
     for (int i : points) p->ids.push_back(m_points[std::size_t(i)]);
     p->tags.clear();
     p->live = true;
-    p->hasPolyValues = false;
+    p->polyValueCount = 0;
     p->layer = points.empty() ? 1 : m_points[std::size_t(points[0])]->layer;
     p->flags = 0;
     p->surface = nullptr;
     p->curveFlags = 0;
+    p->madeBy = 0;
     // Appended behind any removed polygons still listed: the list stays in creation order, and an
     // edit that alternates adds and removals does not compact it at every add.
     p->listed = true;
@@ -138,17 +141,50 @@ void LwPolygonMesh::RemovePolygon(LwPolygonHandle polygon)
     FreeRecord(polygon);
 }
 
+LwPolyValue* LwPolygonMesh::PolyValueOf(LwCorePolygon* p, const LwVertexMap* map, const LwCorePoint* point)
+{
+    for (int k = 0; k < p->polyValueCount; ++k) {
+        LwPolyValue& v = p->polyValues[std::size_t(k)];
+        if (v.map == map && v.entry.first.first == point) return &v;
+    }
+    return nullptr;
+}
+
+void LwPolygonMesh::AddPolyValue(LwCorePolygon* p, LwVertexMap* map, const LwCorePoint* point, const float* v,
+                                 std::size_t n)
+{
+    if (std::size_t(p->polyValueCount) == p->polyValues.size()) {
+        // Room for a value at every corner at once: writers give each corner one.
+        if (p->polyValues.empty()) p->polyValues.reserve(std::max<std::size_t>(p->ids.size(), 1));
+        p->polyValues.emplace_back();
+    }
+    LwPolyValue& slot = p->polyValues[std::size_t(p->polyValueCount++)];
+    slot.map = map;
+    slot.entry.first = LwPolyKey(point, p);
+    slot.entry.second.assign(v, v + n);
+    ++map->polyValues.m_size;
+}
+
+void LwPolygonMesh::ErasePolyValue(LwCorePolygon* p, LwPolyValue* value)
+{
+    --value->map->polyValues.m_size;
+    // The last one takes its place; the erased one's buffer stays behind for reuse.
+    std::swap(*value, p->polyValues[std::size_t(--p->polyValueCount)]);
+}
+
+void LwPolygonMesh::DropPolyValues(LwCorePolygon* polygon)
+{
+    for (int k = 0; k < polygon->polyValueCount; ++k) --polygon->polyValues[std::size_t(k)].map->polyValues.m_size;
+    polygon->polyValueCount = 0;
+}
+
 void LwPolygonMesh::ClearRecord(LwCorePolygon* polygon)
 {
+    DropPolyValues(polygon);
     polygon->live = false;
     polygon->tags.clear();
     polygon->points.clear();
     polygon->ids.clear();
-    if (!polygon->hasPolyValues) return;
-    polygon->hasPolyValues = false;
-    for (auto& map : m_maps)
-        for (auto v = map->polyValues.begin(); v != map->polyValues.end();)
-            v = v->first.second == polygon ? map->polyValues.erase(v) : std::next(v);
 }
 
 void LwPolygonMesh::FreeRecord(LwCorePolygon* polygon)
@@ -159,17 +195,9 @@ void LwPolygonMesh::FreeRecord(LwCorePolygon* polygon)
 
 void LwPolygonMesh::FreeRecords(const std::vector<LwCorePolygon*>& records)
 {
-    if (records.empty()) return;
-    std::unordered_set<const LwCorePolygon*> freed;
-    for (const LwCorePolygon* p : records)
-        if (p->hasPolyValues) freed.insert(p);
-    if (!freed.empty())
-        for (auto& map : m_maps)
-            for (auto v = map->polyValues.begin(); v != map->polyValues.end();)
-                v = freed.count(v->first.second) ? map->polyValues.erase(v) : std::next(v);
     for (LwCorePolygon* p : records) {
+        DropPolyValues(p);
         p->live = false;
-        p->hasPolyValues = false;
         p->tags.clear();
         p->points.clear();
         p->ids.clear();
@@ -262,19 +290,24 @@ LwVertexMap* LwPolygonMesh::AddVertexMap(std::uint32_t type, const std::string& 
     m->type = type;
     m->name = name;
     m->dim = dim;
+    m->polyValues.m_map = m;
+    m->polyValues.m_records = &m_polygonRecords;
     return m;
 }
 
 void LwPolygonMesh::SetValue(LwVertexMap* map, int point, const std::vector<float>& value)
 {
-    if (map && Point(point)) map->values[Point(point)] = value;
+    if (!map || !Point(point)) return;
+    auto it = map->values.find(Point(point));
+    if (it != map->values.end()) it->second = value;
+    else map->values.Insert(Point(point), value.data(), value.size());
 }
 
 void LwPolygonMesh::SetPolyValue(LwVertexMap* map, int point, LwPolygonHandle polygon, const std::vector<float>& value)
 {
     if (!map || !Point(point) || !polygon || !polygon->live) return;
-    map->polyValues[{Point(point), polygon}] = value;
-    polygon->hasPolyValues = true;
+    if (LwPolyValue* v = PolyValueOf(polygon, map, Point(point))) v->entry.second = value;
+    else AddPolyValue(polygon, map, Point(point), value.data(), value.size());
 }
 
 LwVertexMap* LwPolygonMesh::FindVertexMap(std::uint32_t type, const char* name) const
@@ -342,25 +375,29 @@ LwPolygonMesh* Self(void* state) { return static_cast<LwPolygonMesh*>(state); }
 LwCorePoint* LwPolygonMesh::EditAddPoint(const double xyz[3])
 {
     LwCorePoint* p = Point(AddPoint(xyz[0], xyz[1], xyz[2], primaryLayer));
-    if (m_table) m_undo.push_back(Undo{Undo::AddedPoint, false, p});
+    // Its undo takes the edit's points back by count, last first, unjournalled.
+    if (m_table) {
+        p->madeBy = m_editSerial;
+        ++m_pointsAdded;
+    }
     return p;
 }
 
 void LwPolygonMesh::UndoAdd(const Undo& u)
 {
-    if (u.kind == Undo::AddedPoint) {
-        for (auto& map : m_maps) map->values.erase(static_cast<LwCorePoint*>(u.record));
-        m_points.pop_back();
-        m_pointRecords.PopLast();
-        return;
-    }
     LwCorePolygon* p = static_cast<LwCorePolygon*>(u.record);
-    Order();
-    assert(!m_order.empty() && m_order.back() == p);
-    m_order.pop_back();
+    // Whatever was added after it is gone already: listed, it is the last of the list; else a
+    // rollback of its removal put it on the relist.
+    if (p->listed && !m_order.empty() && m_order.back() == p) {
+        m_order.pop_back();
+    } else {
+        auto it = std::find(m_relist.rbegin(), m_relist.rend(), p);
+        assert(it != m_relist.rend());
+        if (it != m_relist.rend()) m_relist.erase(std::next(it).base());
+    }
     p->listed = false;
     ClearRecord(p);
-    if (u.reused) m_free.push_back(p);
+    if (u.flag) m_free.push_back(p);
     else m_polygonRecords.PopLast();
 }
 
@@ -396,7 +433,8 @@ LwCorePolygon* LwPolygonMesh::EditAddPolygon(std::uint32_t type, int numPnt, con
     if (!p) return refuse("an unknown point");
     p->layer = primaryLayer;
     const bool reused = m_free.size() != freeBefore;
-    if (m_table) m_undo.push_back(Undo{Undo::AddedPolygon, reused, p});
+    if (m_table) p->madeBy = m_editSerial;
+    Journal(Undo{Undo::AddedPolygon, reused, 0, p});
     return p;
 }
 
@@ -444,8 +482,10 @@ int LwPolygonMesh::EdRemPoint(void* state, LwPntID pnt)
 {
     LwPolygonMesh* m = Self(state);
     if (!m || !m->IsPoint(pnt)) return 0;
-    if (!m->m_pendingPointSet.insert(pnt).second) return 1;
-    m->m_pendingPoints.push_back(static_cast<LwCorePoint*>(pnt));
+    LwCorePoint* p = static_cast<LwCorePoint*>(pnt);
+    if (p->pending) return 1;
+    p->pending = true;
+    m->m_pendingPoints.push_back(p);
     if (!m->InTransaction()) m->Commit();
     return 1;
 }
@@ -463,16 +503,7 @@ int LwPolygonMesh::EdRemPoly(void* state, LwPolID pol)
     p->live = false;
     ++m->m_unlisted;
     m->m_pendingFree.push_back(p);
-    m->Journal([m, p] {
-        m->m_pendingFree.pop_back();
-        p->live = true;
-        if (p->listed) {
-            --m->m_unlisted;
-            return;
-        }
-        m->m_relist.push_back(p);
-        p->listed = true;
-    });
+    m->Journal(Undo{Undo::PolygonRemoved, false, 0, p});
     return 1;
 }
 
@@ -483,7 +514,7 @@ int LwPolygonMesh::EdPolSurf(void* state, LwPolID pol, const char* surf)
     LwCorePolygon* p = static_cast<LwCorePolygon*>(pol);
     LwSurface* old = p->surface;
     p->surface = surf ? m->Surface(surf) : nullptr;
-    m->Journal([p, old] { p->surface = old; });
+    if (!m->MadeInEdit(p)) m->Journal(Undo{Undo::PolygonSurface, false, 0, p, old});
     return 1;
 }
 
@@ -497,25 +528,28 @@ LwVertexMap* LwPolygonMesh::EditMap(std::uint32_t type, const char* name, int di
 void LwPolygonMesh::WriteValue(LwVertexMap* map, const LwCorePoint* p, LwCorePolygon* pol, int dim, const float* val)
 {
     // One lookup; the edit's journal restores the value found (or its absence).
-    const auto write = [this, val, dim](auto& values, const auto& key) {
-        auto it = values.find(key);
-        const bool present = it != values.end();
-        if (m_table) {
-            if (present) Journal([&values, key, old = it->second] { values[key] = old; });
-            else Journal([&values, key] { values.erase(key); });
+    LwPolyValue* onPolygon = pol ? PolyValueOf(pol, map, p) : nullptr;
+    auto it = pol ? map->values.end() : map->values.find(p);
+    std::vector<float>* found = onPolygon ? &onPolygon->entry.second : it != map->values.end() ? &it->second : nullptr;
+    if (m_table && !(pol ? MadeInEdit(pol) : MadeInEdit(p))) {
+        Undo u{pol ? Undo::PolyValue : Undo::Value,
+               found != nullptr,
+               0,
+               const_cast<LwCorePoint*>(p),
+               map,
+               pol,
+               m_pools.floats.size()};
+        if (found) {
+            u.word = std::uint32_t(found->size());
+            m_pools.floats.insert(m_pools.floats.end(), found->begin(), found->end());
         }
-        if (!val) {
-            if (present) values.erase(it);
-        } else if (present) {
-            it->second.assign(val, val + dim);
-        } else {
-            values.emplace(key, std::vector<float>(val, val + dim));
-        }
-    };
-    if (pol) {
-        write(map->polyValues, std::make_pair(p, static_cast<const LwCorePolygon*>(pol)));
-        if (val) pol->hasPolyValues = true;
-    } else write(map->values, p);
+        m_undo.push_back(u);
+    }
+    if (found && val) found->assign(val, val + dim);
+    else if (found && onPolygon) ErasePolyValue(pol, onPolygon);
+    else if (found) map->values.erase(it);
+    else if (val && pol) AddPolyValue(pol, map, p, val, std::size_t(dim));
+    else if (val) map->values.Insert(p, val, std::size_t(dim));
 }
 
 int LwPolygonMesh::EdPntVMap(void* state, LwPntID pnt, std::uint32_t type, const char* name, int dim, const float* val)
@@ -554,8 +588,10 @@ void LwPolygonMesh::BeginTransaction(LwMeshEditOp* table, bool undoable)
     if (m_table) Commit();
     m_table = table;
     m_undoable = undoable;
+    ++m_editSerial;
+    m_pointsAdded = 0;
     m_undo.clear();
-    m_changes.clear();
+    m_pools.Clear();
     m_surfacesAtBegin = m_surfaces.size();
     m_mapsAtBegin = m_maps.size();
 }
@@ -566,9 +602,9 @@ void LwPolygonMesh::FinishTable()
     m_table = nullptr;
     m_undoable = false;
     m_undo.clear();
-    m_changes.clear();
+    m_pools.Clear();
+    for (LwCorePoint* p : m_pendingPoints) p->pending = false;
     m_pendingPoints.clear();
-    m_pendingPointSet.clear();
     m_pendingFree.clear();
 }
 
@@ -588,14 +624,21 @@ void LwPolygonMesh::Commit()
                 continue;
             }
             p->removed = true;
-            for (auto& map : m_maps) map->values.erase(p);
+            // An undo step gets the point's values back with it.
+            for (auto& map : m_maps) {
+                if (m_undoable) WriteValue(map.get(), p, nullptr, map->dim, nullptr);
+                else map->values.erase(p);
+            }
             if (m_undoable) removedPoints.push_back(p);
         }
     }
     Order();
     if (m_undoable) {
-        m_steps.push_back(Step{std::move(m_undo), std::move(m_changes), std::move(m_pendingFree),
-                               std::move(removedPoints), m_surfacesAtBegin, m_mapsAtBegin});
+        m_pools.texts.resize(m_pools.textCount);
+        m_steps.push_back(Step{std::move(m_undo), std::move(m_pools), std::move(m_pendingFree),
+                               std::move(removedPoints), m_surfacesAtBegin, m_mapsAtBegin, m_pointsAdded});
+        m_undo.clear();
+        m_pools = Pools{};
         m_pendingFree.clear();
     } else {
         FreeRecords(m_pendingFree);
@@ -628,8 +671,22 @@ bool LwPolygonMesh::Check(std::string* why) const
         }
     }
     for (const LwCorePolygon* p : m_free)
-        if (p->live || seen.count(p)) return fail("a freed record is live");
-    if (!m_table && (!m_undo.empty() || !m_changes.empty() || !m_pendingPoints.empty() || !m_pendingFree.empty()))
+        if (p->live || seen.count(p) || p->polyValueCount) return fail("a freed record is live");
+    // Every per-polygon value on its own record, counted by its map.
+    std::unordered_map<const LwVertexMap*, std::size_t> counted;
+    for (const auto& map : m_maps) counted[map.get()] = 0;
+    for (std::size_t i = 0; i < m_polygonRecords.Count(); ++i) {
+        const LwCorePolygon& p = m_polygonRecords.At(i);
+        for (int k = 0; k < p.polyValueCount; ++k) {
+            const LwPolyValue& v = p.polyValues[std::size_t(k)];
+            auto c = counted.find(v.map);
+            if (c == counted.end() || v.entry.first.second != &p) return fail("a per-polygon value is astray");
+            ++c->second;
+        }
+    }
+    for (const auto& map : m_maps)
+        if (counted[map.get()] != map->polyValues.size()) return fail("a map miscounts its per-polygon values");
+    if (!m_table && (!m_undo.empty() || !m_pendingPoints.empty() || !m_pendingFree.empty()))
         return fail("an edit's state outlives it");
     for (const Step& step : m_steps)
         for (const LwCorePolygon* p : step.removed)
@@ -637,13 +694,96 @@ bool LwPolygonMesh::Check(std::string* why) const
     return true;
 }
 
+std::size_t LwPolygonMesh::KeepText(const std::string& text)
+{
+    if (m_pools.textCount == m_pools.texts.size()) m_pools.texts.push_back(text);
+    else m_pools.texts[m_pools.textCount] = text;
+    return m_pools.textCount++;
+}
+
+void LwPolygonMesh::UndoOne(const Undo& u, Pools& pools)
+{
+    switch (u.kind) {
+        case Undo::AddedPolygon:
+            UndoAdd(u);
+            return;
+        case Undo::PointFlags:
+            static_cast<LwCorePoint*>(u.record)->flags = int(u.word);
+            return;
+        case Undo::PolygonFlags:
+            static_cast<LwCorePolygon*>(u.record)->flags = int(u.word);
+            return;
+        case Undo::PointMove:
+            for (std::size_t k = 0; k < 3; ++k) static_cast<LwCorePoint*>(u.record)->xyz[k] = pools.xyz[u.at + k];
+            return;
+        case Undo::PolygonSurface:
+            static_cast<LwCorePolygon*>(u.record)->surface = static_cast<LwSurface*>(u.other);
+            return;
+        case Undo::PolygonRemoved: {
+            auto* p = static_cast<LwCorePolygon*>(u.record);
+            m_pendingFree.pop_back();
+            p->live = true;
+            if (p->listed) {
+                --m_unlisted;
+                return;
+            }
+            m_relist.push_back(p);
+            p->listed = true;
+            return;
+        }
+        case Undo::Tag: {
+            auto* p = static_cast<LwCorePolygon*>(u.record);
+            if (u.flag) std::swap(p->tags[u.word], pools.texts[u.at]);
+            else p->tags.erase(u.word);
+            return;
+        }
+        case Undo::Value:
+        case Undo::PolyValue:
+            break;
+    }
+    auto* map = static_cast<LwVertexMap*>(u.other);
+    const float* old = pools.floats.data() + u.at;
+    const auto* point = static_cast<const LwCorePoint*>(u.record);
+    if (u.kind == Undo::Value) {
+        auto it = map->values.find(point);
+        if (!u.flag) {
+            if (it != map->values.end()) map->values.erase(it);
+        } else if (it != map->values.end()) {
+            it->second.assign(old, old + u.word);
+        } else {
+            map->values.Insert(point, old, u.word);
+        }
+        return;
+    }
+    auto* polygon = static_cast<LwCorePolygon*>(u.polygon);
+    LwPolyValue* v = PolyValueOf(polygon, map, point);
+    if (!u.flag) {
+        if (v) ErasePolyValue(polygon, v);
+    } else if (v) {
+        v->entry.second.assign(old, old + u.word);
+    } else {
+        AddPolyValue(polygon, map, point, old, u.word);
+    }
+}
+
+void LwPolygonMesh::PopPoints(std::size_t count)
+{
+    for (; count > 0 && !m_points.empty(); --count) {
+        for (auto& map : m_maps) map->values.erase(m_points.back());
+        m_points.pop_back();
+        m_pointRecords.PopLast();
+    }
+}
+
+void LwPolygonMesh::UndoAll(std::vector<Undo>& undo, Pools& pools)
+{
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) UndoOne(*it, pools);
+}
+
 void LwPolygonMesh::Rollback()
 {
-    std::size_t changes = m_changes.size();
-    for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
-        if (it->kind == Undo::Change) m_changes[--changes]();
-        else UndoAdd(*it);
-    }
+    UndoAll(m_undo, m_pools);
+    PopPoints(m_pointsAdded);
     // Surfaces and maps the edit made go with it, unless something outside the edit uses them.
     DropMade(m_surfacesAtBegin, m_mapsAtBegin);
     FinishTable();
@@ -675,11 +815,8 @@ bool LwPolygonMesh::UndoStep()
     for (LwCorePoint* p : step.removedPoints) p->removed = false;
     // The removals' closures take their records off the pending list, last first.
     m_pendingFree = std::move(step.removed);
-    std::size_t changes = step.changes.size();
-    for (auto it = step.undo.rbegin(); it != step.undo.rend(); ++it) {
-        if (it->kind == Undo::Change) step.changes[--changes]();
-        else UndoAdd(*it);
-    }
+    UndoAll(step.undo, step.pools);
+    PopPoints(step.pointsAdded);
     m_pendingFree.clear();
     DropMade(step.surfacesAtBegin, step.mapsAtBegin);
     assert(Check());
@@ -813,8 +950,8 @@ int LwPolygonMesh::EdPointVPGet(void* state, LwPntID pnt, LwPolID pol, float* va
         return CopyValue(map, it == map->values.end() ? nullptr : &it->second, val);
     }
     if (!m->IsLivePolygon(pol)) return 0;
-    auto it = map->polyValues.find({p, static_cast<const LwCorePolygon*>(pol)});
-    return CopyValue(map, it == map->polyValues.end() ? nullptr : &it->second, val);
+    const LwPolyValue* v = PolyValueOf(static_cast<LwCorePolygon*>(pol), map, p);
+    return CopyValue(map, v ? &v->entry.second : nullptr, val);
 }
 
 int LwPolygonMesh::EdPolSelect(void* state, LwPolID pol, int on)
@@ -822,9 +959,8 @@ int LwPolygonMesh::EdPolSelect(void* state, LwPolID pol, int on)
     LwPolygonMesh* m = Self(state);
     if (!m || !m->IsLivePolygon(pol)) return 0;
     LwCorePolygon* p = static_cast<LwCorePolygon*>(pol);
-    const int old = p->flags;
+    if (!m->MadeInEdit(p)) m->Journal(Undo{Undo::PolygonFlags, false, std::uint32_t(p->flags), p});
     p->flags = on ? (p->flags | kLwFlagSelected) : (p->flags & ~kLwFlagSelected);
-    m->Journal([p, old] { p->flags = old; });
     return 1;
 }
 
@@ -833,9 +969,8 @@ int LwPolygonMesh::EdPntSelect(void* state, LwPntID pnt, int on)
     LwPolygonMesh* m = Self(state);
     if (!m || !m->IsPoint(pnt)) return 0;
     LwCorePoint* p = static_cast<LwCorePoint*>(pnt);
-    const int old = p->flags;
+    if (!m->MadeInEdit(p)) m->Journal(Undo{Undo::PointFlags, false, std::uint32_t(p->flags), p});
     p->flags = on ? (p->flags | kLwFlagSelected) : (p->flags & ~kLwFlagSelected);
-    m->Journal([p, old] { p->flags = old; });
     return 1;
 }
 
@@ -844,15 +979,11 @@ int LwPolygonMesh::EdPolSetTag(void* state, LwPolID pol, std::uint32_t tag, cons
     LwPolygonMesh* m = Self(state);
     if (!m || !m->IsLivePolygon(pol)) return 0;
     LwCorePolygon* p = static_cast<LwCorePolygon*>(pol);
-    if (m->InTransaction()) {
+    if (m->InTransaction() && !m->MadeInEdit(p)) {
         auto it = p->tags.find(tag);
         const bool present = it != p->tags.end();
-        std::string old = present ? it->second : std::string();
         // Refused writes change nothing; journalling them too keeps this simple.
-        m->Journal([p, tag, present, old] {
-            if (present) p->tags[tag] = old;
-            else p->tags.erase(tag);
-        });
+        m->m_undo.push_back(Undo{Undo::Tag, present, tag, p, nullptr, nullptr, present ? m->KeepText(it->second) : 0});
     }
     if (!value) {
         p->tags.erase(tag);
@@ -873,10 +1004,10 @@ int LwPolygonMesh::EdPntMove(void* state, LwPntID pnt, const double* xyz)
     LwPolygonMesh* m = Self(state);
     if (!m || !xyz || !m->IsPoint(pnt)) return 0;
     LwCorePoint* p = static_cast<LwCorePoint*>(pnt);
-    const std::array<double, 3> old{p->xyz[0], p->xyz[1], p->xyz[2]};
-    m->Journal([p, old] {
-        for (int k = 0; k < 3; ++k) p->xyz[k] = old[std::size_t(k)];
-    });
+    if (m->m_table && !m->MadeInEdit(p)) {
+        m->m_undo.push_back(Undo{Undo::PointMove, false, 0, p, nullptr, nullptr, m->m_pools.xyz.size()});
+        m->m_pools.xyz.insert(m->m_pools.xyz.end(), p->xyz, p->xyz + 3);
+    }
     for (int k = 0; k < 3; ++k) p->xyz[k] = xyz[k];
     return 1;
 }

@@ -7,17 +7,18 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "standins/lightwave/LwFlatMaps.h"
 #include "standins/lightwave/LwMeshEdit.h"
 #include "standins/lightwave/LwModule.h"
 #include "standins/lightwave/LwPolygonType.h"
@@ -38,7 +39,19 @@ struct LwCorePoint {
     int layer;  // numbered from 1
     int flags;
     int index;
-    bool removed = false;  // by an edit's remPoint: no longer an id, scanned or counted
+    bool removed = false;      // by an edit's remPoint: no longer an id, scanned or counted
+    bool pending = false;      // marked by the open edit's remPoint
+    std::uint32_t madeBy = 0;  // the edit that added it (0: none)
+};
+
+struct LwCorePolygon;
+struct LwVertexMap;
+using LwPolyKey = std::pair<const LwCorePoint*, const LwCorePolygon*>;
+
+// One per-polygon value of a map, kept on its polygon's record.
+struct LwPolyValue {
+    LwVertexMap* map = nullptr;
+    std::pair<LwPolyKey, std::vector<float>> entry;
 };
 
 // The host's polygon record; handles are its addresses.
@@ -46,10 +59,11 @@ struct LwCorePolygon {
     std::uint32_t type = 0;
     std::vector<int> points;
     std::vector<LwPntID> ids;  // the points' ids, as the edit hands them out
-    std::map<std::uint32_t, std::string> tags;
+    LwTagMap tags;
     bool live = false;
-    // Some map may hold a per-polygon value of it (false: none does, so freeing it walks no map).
-    bool hasPolyValues = false;
+    // The maps' values on this polygon: the first polyValueCount, the rest spare buffers.
+    std::vector<LwPolyValue> polyValues;
+    int polyValueCount = 0;
     // Listed in the mesh's creation order (a polygon removed in an edit stays listed, not live,
     // until the list is next read); its place there by seq.
     bool listed = false;
@@ -58,6 +72,7 @@ struct LwCorePolygon {
     int flags = 0;
     LwSurface* surface = nullptr;  // null: no surface
     int curveFlags = 0;
+    std::uint32_t madeBy = 0;  // the edit that added it (0: none)
 };
 
 // Records at stable addresses in blocks, made and taken back last first; whether an address is a
@@ -90,6 +105,17 @@ public:
     {
         if (m_count > 0) --m_count;
     }
+    std::size_t Count() const { return m_count; }
+    const T& At(std::size_t i) const { return m_blocks[i / kBlock][i % kBlock]; }
+    // The place of a record made and not taken back; npos for any other address.
+    static constexpr std::size_t npos = std::size_t(-1);
+    std::size_t IndexOf(const void* id) const
+    {
+        if (!Holds(id)) return npos;
+        const auto at = reinterpret_cast<std::uintptr_t>(id);
+        const auto& [base, block] = m_byAddress[m_hint];
+        return block * kBlock + (at - base) / sizeof(T);
+    }
     bool Holds(const void* id) const
     {
         const auto at = reinterpret_cast<std::uintptr_t>(id);
@@ -119,13 +145,103 @@ private:
     mutable std::size_t m_hint = 0;  // index into m_byAddress of the last block found
 };
 
+// A map's per-polygon values read as one map by (point, polygon): they live on the polygon records,
+// a lookup asks the polygon, and the walk visits every record the mesh made.
+class LwPolyValues {
+public:
+    using key_type = LwPolyKey;
+    using mapped_type = std::vector<float>;
+    using value_type = std::pair<LwPolyKey, std::vector<float>>;
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = LwPolyValues::value_type;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const value_type*;
+        using reference = const value_type&;
+        const_iterator() = default;
+        reference operator*() const { return m_view->m_records->At(m_record).polyValues[m_entry].entry; }
+        pointer operator->() const { return &**this; }
+        const_iterator& operator++()
+        {
+            ++m_entry;
+            Settle();
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator old = *this;
+            ++*this;
+            return old;
+        }
+        bool operator==(const const_iterator& o) const { return m_record == o.m_record && m_entry == o.m_entry; }
+
+    private:
+        friend class LwPolyValues;
+        const_iterator(const LwPolyValues* view, std::size_t record, std::size_t entry)
+            : m_view(view), m_record(record), m_entry(entry)
+        {
+        }
+        // On the next value of the map from here, or the end.
+        void Settle()
+        {
+            const auto* records = m_view->m_records;
+            for (; records && m_record < records->Count(); ++m_record, m_entry = 0) {
+                const LwCorePolygon& p = records->At(m_record);
+                for (; m_entry < std::size_t(p.polyValueCount); ++m_entry)
+                    if (p.polyValues[m_entry].map == m_view->m_map) return;
+            }
+            m_record = npos;
+            m_entry = 0;
+        }
+        static constexpr std::size_t npos = std::size_t(-1);
+        const LwPolyValues* m_view = nullptr;
+        std::size_t m_record = npos, m_entry = 0;
+    };
+    using iterator = const_iterator;
+
+    const_iterator begin() const
+    {
+        const_iterator it(this, 0, 0);
+        if (m_size == 0) return end();
+        it.Settle();
+        return it;
+    }
+    const_iterator end() const { return const_iterator(this, const_iterator::npos, 0); }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const_iterator find(const LwPolyKey& key) const
+    {
+        const std::size_t record = m_size && m_records ? m_records->IndexOf(key.second) : const_iterator::npos;
+        if (record == const_iterator::npos) return end();
+        const LwCorePolygon& p = m_records->At(record);
+        for (std::size_t k = 0; k < std::size_t(p.polyValueCount); ++k)
+            if (p.polyValues[k].map == m_map && p.polyValues[k].entry.first.first == key.first)
+                return const_iterator(this, record, k);
+        return end();
+    }
+    std::size_t count(const LwPolyKey& key) const { return find(key) != end() ? 1 : 0; }
+    const std::vector<float>& at(const LwPolyKey& key) const
+    {
+        const_iterator it = find(key);
+        if (it == end()) throw std::out_of_range("LwPolyValues::at");
+        return it->second;
+    }
+
+private:
+    friend class LwPolygonMesh;
+    const LwVertexMap* m_map = nullptr;
+    const LwArena<LwCorePolygon>* m_records = nullptr;
+    std::size_t m_size = 0;
+};
+
 // A vertex map: continuous values per point, and per-polygon values of a point on one polygon.
 struct LwVertexMap {
     std::uint32_t type;
     std::string name;
     int dim;
-    std::unordered_map<const LwCorePoint*, std::vector<float>> values;
-    std::map<std::pair<const LwCorePoint*, const LwCorePolygon*>, std::vector<float>> polyValues;
+    LwValueMap<const LwCorePoint*> values;
+    LwPolyValues polyValues;
 };
 
 class LwPolygonMesh {
@@ -286,20 +402,66 @@ private:
     LwCorePoint* EditAddPoint(const double xyz[3]);
     void WriteValue(LwVertexMap* map, const LwCorePoint* p, LwCorePolygon* pol, int dim, const float* val);
     LwVertexMap* EditMap(std::uint32_t type, const char* name, int dim);
-    // One step of the journal: an added record (taken back last first), or any other change.
+    // One record of the journal, run last first: an added polygon (taken back last first) or a
+    // change with what it replaced; replaced texts, floats and positions wait in the journal's pools.
     struct Undo {
-        enum Kind : unsigned char { AddedPoint, AddedPolygon, Change } kind;
-        bool reused;   // an added polygon's record came from the free list
-        void* record;  // a change: null, its closure the next of m_changes
+        enum Kind : unsigned char {
+            AddedPolygon,
+            PointFlags,
+            PolygonFlags,
+            PointMove,
+            PolygonSurface,
+            PolygonRemoved,
+            Tag,
+            Value,
+            PolyValue
+        } kind;
+        bool flag = false;        // the added polygon's record was reused; a tag or value was present
+        std::uint32_t word = 0;   // the old flags; the tag's id; the old value's float count
+        void* record = nullptr;   // the point or polygon
+        void* other = nullptr;    // the old surface; the value's map
+        void* polygon = nullptr;  // the per-polygon value's polygon
+        std::size_t at = 0;       // the old text, floats or position in the pools
     };
-    void Journal(std::function<void()> undo)
+    struct Pools {
+        std::vector<std::string> texts;  // the first textCount in use, the rest spare buffers
+        std::size_t textCount = 0;
+        std::vector<float> floats;
+        std::vector<double> xyz;
+        void Clear()
+        {
+            textCount = 0;
+            floats.clear();
+            xyz.clear();
+        }
+    };
+    void Journal(const Undo& u)
     {
-        if (!m_table) return;
-        m_undo.push_back(Undo{Undo::Change, false, nullptr});
-        m_changes.push_back(std::move(undo));
+        if (m_table) m_undo.push_back(u);
     }
+    // Added by the open edit: undoing the add takes the record back whole (tags, values, flags), so
+    // its later changes need no journal.
+    template <class Record>
+    bool MadeInEdit(const Record* r) const
+    {
+        return m_table && r->madeBy == m_editSerial;
+    }
+    // Keeps a replaced text in the pool; its place there.
+    std::size_t KeepText(const std::string& text);
+    // Undoes one record; removals take their records off m_pendingFree, last first.
+    void UndoOne(const Undo& u, Pools& pools);
+    void UndoAll(std::vector<Undo>& undo, Pools& pools);
+    // Takes back the last count points made.
+    void PopPoints(std::size_t count);
     void UndoAdd(const Undo& u);
     void ClearRecord(LwCorePolygon* p);
+    // The polygon's value of the map at the point; null for none.
+    static LwPolyValue* PolyValueOf(LwCorePolygon* p, const LwVertexMap* map, const LwCorePoint* point);
+    static void AddPolyValue(LwCorePolygon* p, LwVertexMap* map, const LwCorePoint* point, const float* v,
+                             std::size_t n);
+    static void ErasePolyValue(LwCorePolygon* p, LwPolyValue* value);
+    // Takes every per-polygon value of the polygon out of its map.
+    static void DropPolyValues(LwCorePolygon* p);
     void FreeRecord(LwCorePolygon* p);
     // The records removed in the edit, freed together (one pass over the per-polygon values).
     void FreeRecords(const std::vector<LwCorePolygon*>& records);
@@ -330,19 +492,20 @@ private:
     // counts at its start (the ones it made go at a rollback).
     LwMeshEditOp* m_table = nullptr;
     std::vector<Undo> m_undo;
-    std::vector<std::function<void()>> m_changes;  // the closures of the changes, in order
-    std::vector<int> m_scratch;                    // the point indices of a polygon being added
+    Pools m_pools;
+    std::vector<int> m_scratch;  // the point indices of a polygon being added
     std::vector<LwCorePoint*> m_pendingPoints;
-    std::unordered_set<const void*> m_pendingPointSet;
     std::vector<LwCorePolygon*> m_pendingFree;
     std::size_t m_surfacesAtBegin = 0, m_mapsAtBegin = 0;
+    std::uint32_t m_editSerial = 0;  // counts the edits begun
+    std::size_t m_pointsAdded = 0;   // by the open edit's addPoint
     // The kept steps, last on top; the open edit keeps one at its commit.
     struct Step {
         std::vector<Undo> undo;
-        std::vector<std::function<void()>> changes;
+        Pools pools;
         std::vector<LwCorePolygon*> removed;  // not live, held out of the free list
         std::vector<LwCorePoint*> removedPoints;
-        std::size_t surfacesAtBegin, mapsAtBegin;
+        std::size_t surfacesAtBegin, mapsAtBegin, pointsAdded;
     };
     std::vector<Step> m_steps;
     bool m_undoable = false;

@@ -4,8 +4,11 @@
 // answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -594,4 +597,166 @@ TEST(LwMeshEdit, UndoTakesBackTheLastCommandEditWithItsOldIds)
     EXPECT_EQ(host.polygons.UndoStepCount(), 1);
     b.Point({9, 9, 9});
     EXPECT_EQ(host.polygons.UndoStepCount(), 0);
+}
+
+namespace {
+// Everything the journal restores: points with their flags and removal, the live polygons by
+// address with type, layer, flags, vertices, surface and tags, every value of every map (also
+// values on points a polygon does not use), sorted so that the text does not depend on addresses.
+std::string Full(const LwPolygonMesh& m)
+{
+    std::ostringstream out;
+    for (int i = 0; i < m.PointCount(); ++i) {
+        const LwCorePoint* p = m.Point(i);
+        out << "p" << i << " " << p->xyz[0] << " " << p->xyz[1] << " " << p->xyz[2] << " " << p->flags << " "
+            << p->removed << "\n";
+    }
+    std::map<const LwCorePolygon*, std::size_t> at;
+    for (const LwCorePolygon* p : m.Live()) {
+        out << "f" << at.size() << " " << p->type << " " << p->layer << " " << p->flags << " " << SurfaceOf(p) << " "
+            << p->polyValueCount << " [";
+        for (int q : p->points) out << q << " ";
+        out << "]";
+        for (const auto& [id, text] : p->tags) out << " " << id << "=" << text;
+        out << "\n";
+        at[p] = at.size();
+    }
+    for (const auto& map : m.VertexMaps()) {
+        std::vector<std::string> lines;
+        for (const auto& [point, v] : map->values) {
+            std::ostringstream line;
+            line << "v" << point->index;
+            for (float x : v) line << " " << x;
+            lines.push_back(line.str());
+        }
+        std::size_t walked = 0;
+        for (const auto& [key, v] : map->polyValues) {
+            // The walk and the lookup agree.
+            EXPECT_EQ(map->polyValues.at(key), v);
+            ++walked;
+            std::ostringstream line;
+            const auto f = at.find(key.second);
+            line << "w" << key.first->index << "/" << (f == at.end() ? -1 : int(f->second));
+            for (float x : v) line << " " << x;
+            lines.push_back(line.str());
+        }
+        EXPECT_EQ(walked, map->polyValues.size());
+        EXPECT_EQ(map->polyValues.count(LwPolyKey(m.Point(0), nullptr)), 0u);
+        std::sort(lines.begin(), lines.end());
+        out << map->name << " " << map->values.size() << " " << map->polyValues.size() << "\n";
+        for (const std::string& line : lines) out << line << "\n";
+    }
+    out << m.Surfaces().size() << " surfaces\n";
+    return out.str();
+}
+
+// A seeded run of every writing slot over the mesh's live elements: adds, removals, tags (short,
+// long, null), continuous and per-polygon values (also null and on a point of another polygon),
+// moves, selections and surfaces.
+void ManyWrites(LwMeshEditOp* op, LwPolygonMesh& mesh, unsigned seed, int count)
+{
+    std::mt19937 rng(seed);
+    const auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    const char* texts[] = {"Red", "a text well beyond the short-string buffer of the library", "", "Blue"};
+    for (int k = 0; k < count; ++k) {
+        const std::vector<LwCorePolygon*> live = mesh.Live();
+        const std::vector<const LwCorePoint*> points = mesh.LivePoints();
+        LwCorePolygon* pol = live.empty() ? nullptr : live[std::size_t(pick(int(live.size())))];
+        LwPntID pnt = const_cast<LwCorePoint*>(points[std::size_t(pick(int(points.size())))]);
+        const float v[3] = {float(pick(9)), float(k), 0.5f};
+        switch (pick(12)) {
+            case 0: {
+                double xyz[3] = {double(k), 1, 2};
+                op->addPoint(op->state, xyz);
+                break;
+            }
+            case 1:
+                if (pol) op->addFace(op->state, pick(2) ? "Made" : nullptr, int(pol->ids.size()), pol->ids.data());
+                break;
+            case 2:
+                if (pol) op->remPoly(op->state, pol);
+                break;
+            case 3:
+                op->remPoint(op->state, pnt);
+                break;
+            case 4:
+                if (pol)
+                    op->polSetTag(op->state, pol, 0x434F4C52u + unsigned(pick(3)), pick(5) ? texts[pick(4)] : nullptr);
+                break;
+            case 5:
+                op->pntVMap(op->state, pnt, kUv, pick(2) ? "Tex" : "Second", 2, pick(6) ? v : nullptr);
+                break;
+            case 6:
+            case 7:
+                // Mostly a corner of the polygon, sometimes a point it does not use.
+                if (pol && pick(4)) pnt = pol->ids[std::size_t(pick(int(pol->ids.size())))];
+                if (pol) op->pntVPMap(op->state, pnt, pol, kUv, pick(3) ? "Tex" : "Second", 2, pick(6) ? v : nullptr);
+                break;
+            case 8: {
+                const double xyz[3] = {v[0], v[1], -1};
+                op->pntMove(op->state, pnt, xyz);
+                break;
+            }
+            case 9:
+                if (pol) op->polSelect(op->state, pol, pick(2));
+                break;
+            case 10:
+                op->pntSelect(op->state, pnt, pick(2));
+                break;
+            default:
+                if (pol) op->polSurf(op->state, pol, pick(4) ? "Other" : nullptr);
+                break;
+        }
+    }
+}
+}  // namespace
+
+TEST(LwMeshEdit, ManySeededWritesRollBackAndUndoToTheSameMesh)
+{
+    LwHost host;
+    host.MakeCurrent();
+    LwMeshBuilder b(host.polygons);
+    const std::vector<LwPolygonHandle> quads = b.Grid(8, 8);
+    LwVertexMap* uv = b.Map(kUv, "Tex", 2);
+    for (std::size_t k = 0; k < quads.size(); k += 3) {
+        host.polygons.SetTag(quads[k], kTag, k % 2 ? "Green" : "a long colour name over fifteen characters");
+        b.Value(uv, quads[k]->points[0], {0.5f, float(k)});
+        b.PolyValue(uv, quads[k]->points[1], quads[k], {float(k), 0.25f});
+    }
+    const std::string before = Full(host.polygons);
+    std::string why;
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        // Rolled back: every change of thousands undone; again with the buffers the first run left.
+        for (int pass = 0; pass < 2; ++pass) {
+            LwMeshEditOp* op = host.BeginEdit();
+            ManyWrites(op, host.polygons, seed, 3000);
+            EXPECT_NE(Full(host.polygons), before);
+            EXPECT_TRUE(host.polygons.Check(&why)) << why;
+            host.AbortEdit();
+            ASSERT_EQ(Full(host.polygons), before) << "seed " << seed << " pass " << pass;
+            ASSERT_TRUE(host.polygons.Check(&why)) << why;
+        }
+        // Committed as one undo step, then undone.
+        LwModCommand* cmd = host.Command();
+        LwMeshEditOp* op = cmd->editBegin(0, 0, kLwEditSelUser);
+        ManyWrites(op, host.polygons, seed, 3000);
+        op->done(op->state, kLwEditOk, 0);
+        ASSERT_TRUE(host.polygons.Check(&why)) << why;
+        EXPECT_NE(Full(host.polygons), before);
+        ASSERT_EQ(host.polygons.UndoStepCount(), 1);
+        EXPECT_EQ(cmd->evaluate(cmd->data, "UNDO"), 0);
+        ASSERT_EQ(Full(host.polygons), before) << "seed " << seed;
+        ASSERT_TRUE(host.polygons.Check(&why)) << why;
+    }
+    // Two steps undone last first.
+    LwModCommand* cmd = host.Command();
+    for (unsigned seed : {11u, 12u}) {
+        LwMeshEditOp* op = cmd->editBegin(0, 0, kLwEditSelUser);
+        ManyWrites(op, host.polygons, seed, 500);
+        op->done(op->state, kLwEditOk, 0);
+    }
+    EXPECT_EQ(cmd->evaluate(cmd->data, "UNDO"), 0);
+    EXPECT_EQ(cmd->evaluate(cmd->data, "UNDO"), 0);
+    EXPECT_EQ(Full(host.polygons), before);
+    EXPECT_TRUE(host.polygons.Check(&why)) << why;
 }

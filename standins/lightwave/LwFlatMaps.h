@@ -1,0 +1,224 @@
+// The mesh's flat stores: a polygon's tags (LwTagMap, a few texts by id in id order) and a vertex
+// map's values (LwValueMap, float vectors by point or by point and polygon, in one dense array
+// with an open-addressing index). Both read like the standard maps they replace (find, count, at,
+// iteration over (key, value) pairs); entries taken out keep their buffers for the next insert,
+// so an edit rolled back and built again allocates nothing.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+class LwTagMap {
+public:
+    using key_type = std::uint32_t;
+    using mapped_type = std::string;
+    using value_type = std::pair<std::uint32_t, std::string>;
+    using iterator = value_type*;
+    using const_iterator = const value_type*;
+
+    LwTagMap() = default;
+    LwTagMap(const LwTagMap& other) : m_items(other.begin(), other.end()), m_size(other.m_size) {}
+    LwTagMap& operator=(const LwTagMap& other)
+    {
+        if (this == &other) return *this;
+        if (m_items.size() < other.m_size) m_items.resize(other.m_size);
+        std::copy(other.begin(), other.end(), m_items.begin());
+        m_size = other.m_size;
+        return *this;
+    }
+
+    iterator begin() { return m_items.data(); }
+    iterator end() { return m_items.data() + m_size; }
+    const_iterator begin() const { return m_items.data(); }
+    const_iterator end() const { return m_items.data() + m_size; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    void clear() { m_size = 0; }
+
+    iterator find(std::uint32_t id)
+    {
+        iterator it = LowerBound(id);
+        return it != end() && it->first == id ? it : end();
+    }
+    const_iterator find(std::uint32_t id) const { return const_cast<LwTagMap*>(this)->find(id); }
+    std::size_t count(std::uint32_t id) const { return find(id) != end() ? 1 : 0; }
+    const std::string& at(std::uint32_t id) const
+    {
+        const_iterator it = find(id);
+        if (it == end()) throw std::out_of_range("LwTagMap::at");
+        return it->second;
+    }
+    // The text of the id, an empty one inserted in id order when missing.
+    std::string& operator[](std::uint32_t id)
+    {
+        iterator it = LowerBound(id);
+        if (it != end() && it->first == id) return it->second;
+        const std::size_t at = std::size_t(it - begin());
+        if (m_size == m_items.size()) m_items.emplace_back();
+        value_type& slot = m_items[m_size];
+        slot.first = id;
+        slot.second.clear();
+        ++m_size;
+        std::rotate(begin() + at, begin() + m_size - 1, end());
+        return m_items[at].second;
+    }
+    std::size_t erase(std::uint32_t id)
+    {
+        iterator it = find(id);
+        if (it == end()) return 0;
+        // The entry moves behind the live ones, its text's buffer kept.
+        std::rotate(it, it + 1, end());
+        --m_size;
+        return 1;
+    }
+
+    friend bool operator==(const LwTagMap& a, const LwTagMap& b)
+    {
+        return a.m_size == b.m_size && std::equal(a.begin(), a.end(), b.begin());
+    }
+
+private:
+    iterator LowerBound(std::uint32_t id)
+    {
+        return std::lower_bound(begin(), end(), id, [](const value_type& v, std::uint32_t k) { return v.first < k; });
+    }
+    std::vector<value_type> m_items;  // the first m_size live, in id order; the rest spare
+    std::size_t m_size = 0;
+};
+
+// The hash of a point or of a (point, polygon) pair of records.
+struct LwRecordHash {
+    static std::uint64_t Mix(std::uint64_t h)
+    {
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdULL;
+        h ^= h >> 33;
+        return h;
+    }
+    std::uint64_t operator()(const void* p) const { return Mix(reinterpret_cast<std::uintptr_t>(p)); }
+    template <class A, class B>
+    std::uint64_t operator()(const std::pair<A, B>& k) const
+    {
+        return Mix(reinterpret_cast<std::uintptr_t>(k.first) * 0x9e3779b97f4a7c15ULL ^
+                   reinterpret_cast<std::uintptr_t>(k.second));
+    }
+};
+
+template <class Key>
+class LwValueMap {
+public:
+    using key_type = Key;
+    using mapped_type = std::vector<float>;
+    using value_type = std::pair<Key, std::vector<float>>;
+    using iterator = value_type*;
+    using const_iterator = const value_type*;
+
+    iterator begin() { return m_items.data(); }
+    iterator end() { return m_items.data() + m_size; }
+    const_iterator begin() const { return m_items.data(); }
+    const_iterator end() const { return m_items.data() + m_size; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    void clear()
+    {
+        m_size = 0;
+        std::fill(m_slots.begin(), m_slots.end(), kEmpty);
+    }
+
+    iterator find(const Key& key)
+    {
+        if (m_size == 0) return end();
+        for (std::size_t s = Home(key);; s = (s + 1) & Mask()) {
+            if (m_slots[s] == kEmpty) return end();
+            if (m_items[m_slots[s]].first == key) return begin() + m_slots[s];
+        }
+    }
+    const_iterator find(const Key& key) const { return const_cast<LwValueMap*>(this)->find(key); }
+    std::size_t count(const Key& key) const { return find(key) != end() ? 1 : 0; }
+    const std::vector<float>& at(const Key& key) const
+    {
+        const_iterator it = find(key);
+        if (it == end()) throw std::out_of_range("LwValueMap::at");
+        return it->second;
+    }
+    // A new entry of the key (which must be missing) holding the n floats at value.
+    iterator Insert(const Key& key, const float* value, std::size_t n)
+    {
+        if ((m_size + 1) * 2 > m_slots.size()) Grow();
+        if (m_size == m_items.size()) m_items.emplace_back();
+        value_type& item = m_items[m_size];
+        item.first = key;
+        item.second.assign(value, value + n);
+        std::size_t s = Home(key);
+        while (m_slots[s] != kEmpty) s = (s + 1) & Mask();
+        m_slots[s] = std::uint32_t(m_size);
+        return begin() + m_size++;
+    }
+    std::vector<float>& operator[](const Key& key)
+    {
+        iterator it = find(key);
+        return it != end() ? it->second : Insert(key, nullptr, 0)->second;
+    }
+    // Takes the entry out; the last entry moves into its place, so the iterator names the next
+    // entry to visit (erase-while-iterating visits every entry once).
+    iterator erase(iterator it)
+    {
+        const std::size_t at = std::size_t(it - begin()), last = m_size - 1;
+        Unslot(at);
+        if (at != last) {
+            m_slots[SlotOf(last)] = std::uint32_t(at);
+            std::swap(m_items[at], m_items[last]);
+        }
+        --m_size;
+        return it;
+    }
+    std::size_t erase(const Key& key)
+    {
+        iterator it = find(key);
+        if (it == end()) return 0;
+        erase(it);
+        return 1;
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = 0xffffffffu;
+    std::size_t Mask() const { return m_slots.size() - 1; }
+    std::size_t Home(const Key& key) const { return std::size_t(LwRecordHash{}(key)) & Mask(); }
+    std::size_t SlotOf(std::size_t item) const
+    {
+        std::size_t s = Home(m_items[item].first);
+        while (m_slots[s] != item) s = (s + 1) & Mask();
+        return s;
+    }
+    // Empties the slot of the item, moving later entries of its run back (linear probing).
+    void Unslot(std::size_t item)
+    {
+        std::size_t hole = SlotOf(item);
+        for (std::size_t s = (hole + 1) & Mask(); m_slots[s] != kEmpty; s = (s + 1) & Mask()) {
+            const std::size_t home = Home(m_items[m_slots[s]].first);
+            // The entry at s may fill the hole when its home is not in (hole, s].
+            if (((s - home) & Mask()) >= ((s - hole) & Mask())) {
+                m_slots[hole] = m_slots[s];
+                hole = s;
+            }
+        }
+        m_slots[hole] = kEmpty;
+    }
+    void Grow()
+    {
+        m_slots.assign(std::max<std::size_t>(16, m_slots.size() * 2), kEmpty);
+        for (std::size_t i = 0; i < m_size; ++i) {
+            std::size_t s = Home(m_items[i].first);
+            while (m_slots[s] != kEmpty) s = (s + 1) & Mask();
+            m_slots[s] = std::uint32_t(i);
+        }
+    }
+    std::vector<value_type> m_items;  // the first m_size live; the rest spare, their buffers kept
+    std::size_t m_size = 0;
+    std::vector<std::uint32_t> m_slots;  // indices into m_items, kEmpty for none
+};
