@@ -280,11 +280,13 @@ void CVolumes::NestHollows(Elements& elements, bool readUV, const DynamicArray<i
     for (int g = 0; g < n; ++g) {
         if (!closed.m_array[g] || !(vol.m_array[g] < 0)) continue;
         const Vec3<double>& p = objs[first + g]->pnts.pos.m_array[0];
-        const BBox<double, false>& box = trees[first + g]->box;
+        const BBtree<Pol>* inner = Tree(first + g);
+        if (inner == nullptr) continue;
         for (int h = 0; h < n; ++h) {
             if (h == g || !closed.m_array[h] || !(vol.m_array[h] > -vol.m_array[g])) continue;
             if (owner.m_array[g] >= 0 && !(vol.m_array[h] < vol.m_array[owner.m_array[g]])) continue;
-            if (!trees[first + h]->box.IsBoxOverlap(box, 0.0)) continue;
+            const BBtree<Pol>* outer = Tree(first + h);
+            if (outer == nullptr || !outer->box.IsBoxOverlap(inner->box, 0.0)) continue;
             if (std::fabs(WindingOf(*objs[first + h], p) - 1.0) < 0.25) owner.m_array[g] = h;
         }
         nested = nested || owner.m_array[g] >= 0;
@@ -302,13 +304,9 @@ void CVolumes::NestHollows(Elements& elements, bool readUV, const DynamicArray<i
             for (int i = start.m_array[g]; owner.m_array[g] == h && i < start.m_array[g + 1]; ++i)
                 merged.Add(elems.m_array[i], 64);
         CutEdg* obj = MakeObject(elements, merged.m_array, merged.m_count, pntMap, pntsOut, readUV);
-        BBtree<Pol>* tree = obj != nullptr ? new (std::nothrow) BBtree<Pol>(obj->pols) : nullptr;
-        if (tree == nullptr) {
-            delete obj;
-            continue;  // the groups stay apart
-        }
+        if (obj == nullptr) continue;  // the groups stay apart
         ReplaceInCont(objs.ArrayM(), objs.Count(), obj, first + h);
-        ReplaceInCont(trees.ArrayM(), trees.Count(), tree, first + h);
+        ReplaceInCont(trees.ArrayM(), trees.Count(), static_cast<BBtree<Pol>*>(nullptr), first + h);
         for (int g = 0; g < n; ++g)
             if (owner.m_array[g] == h) owner.m_array[g] = -2;  // gone
     }
@@ -324,18 +322,11 @@ bool CVolumes::AppendObject(CutEdg* obj, int step)
 {
     DropVolumeFlags();
     if (obj == nullptr) return false;
-    BBtree<Pol>* tree = new (std::nothrow) BBtree<Pol>(obj->pols);
-    if (tree == nullptr) {
-        delete obj;
-        return false;
-    }
     const int before = objs.Count();
     objs.Move(obj, step);
-    if (objs.Count() == before) {
-        delete tree;
-        return false;
-    }
-    trees.Move(tree, step);
+    if (objs.Count() == before) return false;
+    // The tree waits for its first use: reading the host's volumes needs none.
+    trees.Move(nullptr, step);
     if (trees.Count() == before) {
         objs.DeleteLast();
         return false;
@@ -428,7 +419,7 @@ void CVolumes::CalcBox(BBox<double, false>& box) const
 {
     box = BBox<double, false>();
     for (int j = 0; j < trees.Count(); ++j) {
-        const BBtree<Pol>* t = trees[j];
+        const BBtree<Pol>* t = Tree(j);
         if (t == nullptr || !t->box.IsValid()) continue;
         if (!box.IsValid()) box = t->box;
         else box.AddBox(t->box);
@@ -439,9 +430,28 @@ void CVolumes::RefreshBB(int j)
 {
     DropVolumeFlags();
     if (j < 0 || j >= objs.Count() || j >= trees.Count() || objs[j] == nullptr) return;
-    BBtree<Pol>* tree = new (std::nothrow) BBtree<Pol>(objs[j]->pols);
-    if (tree == nullptr) return;
-    ReplaceInCont(trees.ArrayM(), trees.Count(), tree, j);
+    ReplaceInCont(trees.ArrayM(), trees.Count(), static_cast<BBtree<Pol>*>(nullptr), j);
+}
+
+const BBtree<Pol>* CVolumes::Tree(int j) const
+{
+    if (j < 0 || j >= objs.Count() || j >= trees.Count() || objs[j] == nullptr) return nullptr;
+    if (trees[j] != nullptr) return trees[j];
+    // A tree that memory could not complete is not kept: the next use tries again.
+    const unsigned failures = ArrayAllocFailures();
+    BBtree<Pol>* tree = new (std::nothrow) BBtree<Pol>();
+    if (tree != nullptr && (!tree->InitializeBBtree(objs[j]->pols) || ArrayAllocFailures() != failures)) {
+        delete tree;
+        tree = nullptr;
+    }
+    if (tree == nullptr && ArrayAllocFailures() == failures) NoteAllocFailure();
+    trees.ArrayM()[j] = tree;
+    return tree;
+}
+
+void CVolumes::BuildTrees() const
+{
+    for (int j = 0; j < trees.Count(); ++j) Tree(j);
 }
 
 void CVolumes::TransfCStoWORLD(const CSys<double>& cs)
@@ -619,8 +629,9 @@ bool TouchesSurface(const Polys& sample, Polys& other, const BBtree<Pol>& otherT
 
 bool CVolumes::CalcPointInside(int j, const Vec3<double>& p, double tol)
 {
-    if (j < 0 || j >= objs.Count() || j >= trees.Count() || objs[j] == nullptr || trees[j] == nullptr) return false;
-    const BBtree<Pol>& tree = *trees[j];
+    const BBtree<Pol>* built = Tree(j);
+    if (built == nullptr) return false;
+    const BBtree<Pol>& tree = *built;
     if (!tree.box.IsValid()) return false;
     if (BeyondBox(tree.box, p, tol) && IsObjVolume(j)) return false;
     return RayParity(objs[j]->pols, tree, p, tol);
@@ -1367,7 +1378,8 @@ bool NearlyParallelFaces(const CVolumes& v, const Polys& B, const CSys<double>* 
     std::vector<Vec3<double>> normalsB;
     if (!boxB.IsValid() || !FaceNormals(tool, nullptr, tol, normalsB)) return true;
     for (int j = 0; j < v.objs.Count() && j < v.trees.Count(); ++j) {
-        if (v.objs[j] == nullptr || v.trees[j] == nullptr || !v.trees[j]->box.IsBoxOverlap(boxB, tol)) continue;
+        const BBtree<Pol>* tree = v.Tree(j);
+        if (tree == nullptr || !tree->box.IsBoxOverlap(boxB, tol)) continue;
         std::vector<Vec3<double>> normalsA;
         if (!FaceNormals(*v.objs[j], &boxB, tol, normalsA)) return true;
         if (double(normalsA.size()) * double(normalsB.size()) > kNormalPairs) return true;
@@ -2823,8 +2835,8 @@ void RtBoolean::AskB()
     m_checkResult = m_combines && IsSolid(m_tol, [&cutB](SolidTest& test) { test.Add(cutB); });
     if (!m_checkResult) return;
     for (int j = 0; j < m_v.objs.Count() && j < m_v.trees.Count() && j < m_v.isVolume.m_count; ++j)
-        if (m_v.isVolume.m_array[j] && m_v.trees[j] != nullptr && m_v.trees[j]->box.IsValid() &&
-            BoxWithin(m_v.trees[j]->box, m_boxB, m_tol)) {
+        if (m_v.isVolume.m_array[j] && m_v.Tree(j) != nullptr && m_v.Tree(j)->box.IsValid() &&
+            BoxWithin(m_v.Tree(j)->box, m_boxB, m_tol)) {
             m_shape.Make(m_cutB);
             break;
         }
@@ -2839,7 +2851,7 @@ void RtBoolean::Containment(CutEdg& A, int j, bool closed, bool shellInA)
     // B). An object B neither crosses nor touches stays; one it only touches is gone from an
     // intersection (a corner of A on B's surface too: B's copy and tree are made for it where no
     // object lay in B's box).
-    const BBtree<Pol>& tree = *m_v.trees[j];
+    const BBtree<Pol>& tree = *m_v.Tree(j);
     if (closed && m_shells > 1 && m_mode == RTBOOL_ADD) {
         // The shells inside A go at the end; A may still lie in another one.
         if (!shellInA && m_shape.tree != nullptr && BoxWithin(tree.box, m_boxB, m_tol) &&
@@ -2873,9 +2885,9 @@ void RtBoolean::Containment(CutEdg& A, int j, bool closed, bool shellInA)
 bool RtBoolean::Object(int j, const char*& why)
 {
     Container<CutEdg>& objs = m_v.objs;
-    if (objs[j] == nullptr || m_v.trees[j] == nullptr || objs[j]->pols.Count() == 0) return true;
+    if (objs[j] == nullptr || m_v.Tree(j) == nullptr || objs[j]->pols.Count() == 0) return true;
     CutEdg& A = *objs[j];
-    const BBtree<Pol>& tree = *m_v.trees[j];
+    const BBtree<Pol>& tree = *m_v.Tree(j);
     const bool closed = j < m_v.isVolume.m_count && m_v.isVolume.m_array[j];
     if (!tree.box.IsValid() || !m_boxB.IsBoxOverlap(tree.box, m_tol)) return true;
     if (!Hold(m_held, A)) return false;
@@ -2966,13 +2978,14 @@ void RtBoolean::WriteB()
 
 void RtBoolean::MeetTouching()
 {
-    const Container<BBtree<Pol>>& trees = m_v.trees;
-    for (int j = 0; m_checkResult && j < m_v.objs.Count() && j < trees.Count() && m_metObjs.m_count > 0; ++j) {
-        if (m_v.objs[j] == nullptr || trees[j] == nullptr || !trees[j]->box.IsValid()) continue;
+    for (int j = 0; m_checkResult && j < m_v.objs.Count() && j < m_v.trees.Count() && m_metObjs.m_count > 0; ++j) {
+        const BBtree<Pol>* tree = m_v.Tree(j);
+        if (tree == nullptr || !tree->box.IsValid()) continue;
         bool met = false, touches = false;
         for (int k = 0; k < m_metObjs.m_count && !met; ++k) {
             met = m_metObjs.m_array[k] == j;
-            touches = touches || trees[j]->box.IsBoxOverlap(trees[m_metObjs.m_array[k]]->box, m_tol);
+            const BBtree<Pol>* other = m_v.Tree(m_metObjs.m_array[k]);
+            touches = touches || (other != nullptr && tree->box.IsBoxOverlap(other->box, m_tol));
         }
         if (met || !touches) continue;
         Meet(j);
@@ -3047,6 +3060,10 @@ bool CVolumes::BooleanRT_UV(Polys& out, DynamicArray<int>* removeList, const Pol
         out.AddPolysNurbsUV(B, true, false, false);
         return watch.Failed() ? fail(kShortOfMemory) : true;
     }
+    // The trees over the objects as they are before any is cut.
+    BuildTrees();
+    for (int j = 0; j < objs.Count(); ++j)
+        if (objs[j] != nullptr && (j >= trees.Count() || trees[j] == nullptr)) return fail(kShortOfMemory);
     Lap lap;
     CalculateVolumes_bool();
     // After the merge distances, B again with its coplanar neighbours merged into outlines (a

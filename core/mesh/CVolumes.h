@@ -31,7 +31,8 @@ class CVolumes {
 public:
     DynamicArray<bool> isVolume;  // per object: closed (no open polygon edge); computed on demand
     Container<CutEdg> objs;
-    Container<BBtree<Pol>> trees;  // per object, the box tree over its polygons
+    // Per object, the box tree over its polygons: null until Tree or BuildTrees makes it.
+    mutable Container<BBtree<Pol>> trees;
 
     // Empty; with either flag set the host's faces are read (AllocVolumesUV without UVs).
     CVolumes(Elements& elements, bool readA, bool readB);
@@ -66,8 +67,12 @@ public:
     bool LocateElemPol(int& objI, int& polI, int elem) const;
     // Union of the trees' root boxes; an empty box without objects.
     void CalcBox(BBox<double, false>& box) const;
-    // Rebuilds the tree of object j.
+    // Drops the tree of object j: the next use builds it over the object's polygons then.
     void RefreshBB(int j);
+    // The tree of object j, built on first use; null without the object or short of memory.
+    const BBtree<Pol>* Tree(int j) const;
+    // Every object's tree built (the polygons as they are now).
+    void BuildTrees() const;
     // Every object moved from cs to world (respectively world to cs), its tree rebuilt.
     void TransfCStoWORLD(const CSys<double>& cs);
     void TransfWORLDtoCS(const CSys<double>& cs);

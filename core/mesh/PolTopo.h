@@ -310,7 +310,8 @@ public:
 
     // While set, TwoPntIncidPolys reads each polygon's corner count from counts (one per polygon,
     // 0 for none, kept equal to the chains' by the caller) instead of through the polygon.
-    void UseCornerCounts(const DynamicArray<int>* counts) { m_corners = counts; }
+    void UseCornerCounts(const DynamicArray<int>* counts) const { m_corners = counts; }
+    const DynamicArray<int>* CornerCounts() const { return m_corners; }
 
     // One list per point (existing lists kept, new ones empty, surplus ones deleted), then the
     // incidences of every present polygon (or the listed ones) appended. Lists are not emptied first:
@@ -353,7 +354,7 @@ public:
     int FindNPntSharedPol(const DynamicArray<int>& pts) const;
 
 private:
-    const DynamicArray<int>* m_corners = nullptr;
+    mutable const DynamicArray<int>* m_corners = nullptr;
 
     const P* PolAt(int p) const;
     const DynamicArray<PolPntI>* List(int pt) const;

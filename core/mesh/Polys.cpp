@@ -762,13 +762,35 @@ bool Polys::IsPolEdgOpen(int p, int e, bool withSurf) const
 
 bool Polys::IsPolVolumeObj() const
 {
-    for (int p = 0; p < pols.Count(); ++p) {
-        if (!pols[p]) continue;
-        if (!IsTopoCurrent()) return false;  // tables that memory could not hold tell no closed edge
-        for (int e = 0; e < pols[p]->chain.m_count; ++e)
-            if (IsPolEdgOpen(p, e, false)) return false;
+    int first = 0;
+    while (first < pols.Count() && !pols[first]) ++first;
+    if (first == pols.Count()) return true;
+    if (!IsTopoCurrent()) return false;  // tables that memory could not hold tell no closed edge
+    // The search reads the neighbours' corner counts side by side instead of through each polygon.
+    const DynamicArray<int>* given = polTopo.CornerCounts();
+    DynamicArray<int> corners;
+    if (given == nullptr) {
+        corners.ReAlloc(pols.Count());
+        if (corners.m_count == pols.Count()) {
+            for (int p = 0; p < pols.Count(); ++p) corners.m_array[p] = pols[p] ? pols[p]->chain.m_count : 0;
+            polTopo.UseCornerCounts(&corners);
+        }
     }
-    return true;
+    // An edge is open when the toggled search leaves one polygon on it (IsPolEdgOpen).
+    DynamicArray<PolEdgPntI> found;
+    bool closed = true;
+    for (int p = first; p < pols.Count() && closed; ++p) {
+        const Pol* pol = pols[p];
+        if (!pol) continue;
+        const int n = pol->chain.m_count;
+        for (int e = 0; e < n && closed; ++e) {
+            found.m_count = 0;
+            polTopo.TwoPntIncidPolys(pol->chain.m_array[e], pol->chain.m_array[(e + 1) % n], found, true);
+            closed = found.m_count != 1;
+        }
+    }
+    polTopo.UseCornerCounts(given);
+    return closed;
 }
 
 bool Polys::IsPolEdg(int a, int b) const

@@ -663,7 +663,7 @@ bool CSnap::IsVolObjNear(BEvent& ev)
     DynamicArray<int> listed;
     for (int vi = 0; vi < m_volumes->objs.Count() && vi < m_volumes->trees.Count(); ++vi) {
         CutEdg* obj = m_volumes->objs[vi];
-        const BBtree<Pol>* tree = m_volumes->trees[vi];
+        const BBtree<Pol>* tree = m_volumes->Tree(vi);
         if (!obj || !tree) continue;
         listed.m_count = 0;
         if (IsAxisView(axis)) tree->CalculateOrthoEvent(listed, ev.ray, axis, d);

@@ -258,7 +258,7 @@ public:
     static int CONVERT_Curs_Nurbs(Polys& out, Curs& curs, double dist);
     // Cuts edg's polygons (tree: their box tree) along every curve segment whose ends both lie
     // closer than tol to a polygon's plane; the cuts are recorded in edg. Reads no object state.
-    void CUT_Polys_PolyLines(CutEdg& edg, BBtree<Pol>& tree, Curs& curs, double tol);
+    void CUT_Polys_PolyLines(CutEdg& edg, const BBtree<Pol>& tree, Curs& curs, double tol);
 
     // A solid from src's geometry (null: this object's mesh) swept along vec into this mesh.
     void ExtrudeUV(Polys* src, const Vec3<double>& vec, int removeBase, double minLen, st_UV_OPTIONS* uv);

@@ -52,7 +52,7 @@ PNTEDGPARAMPARAM FreeEnd(const Vec3<double>& p)
 
 }  // namespace
 
-void GObj::CUT_Polys_PolyLines(CutEdg& edg, BBtree<Pol>& tree, Curs& curs, double tol)
+void GObj::CUT_Polys_PolyLines(CutEdg& edg, const BBtree<Pol>& tree, Curs& curs, double tol)
 {
     DynamicArray<int> cand;
     for (int i = 0; i < curs.curs.Count(); ++i) {

@@ -158,7 +158,7 @@ void GObj::extrudeCursPolysOnUCStoFitVolumes(Polys* polys, Curs* curs, double fr
     const Vec3<double> z = cs.K;
     double low = DBL_MAX, high = -DBL_MAX;
     for (int j = 0; j < vols->trees.Count(); ++j) {
-        const BBtree<Pol>* t = vols->trees[j];
+        const BBtree<Pol>* t = vols->Tree(j);
         if (t == nullptr || !t->box.IsValid()) continue;
         const Vec3<double> c = (t->box.min + t->box.max) * 0.5;
         const double r = (c - t->box.min).Length();

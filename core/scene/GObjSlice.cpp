@@ -202,14 +202,15 @@ void GObj::SliceWithPolygons(Polys& tool, double tol)
     tool.CalcBox(toolBox);
     for (int j = 0; j < m_volumes->objs.Count(); ++j) {
         CutEdg* v = m_volumes->objs[j];
-        if (v == nullptr || v->pols.Count() == 0 || j >= m_volumes->trees.Count() || !m_volumes->trees[j]) continue;
-        if (!BoxesOverlap(toolBox, m_volumes->trees[j]->box, tol)) {
+        const BBtree<Pol>* tree = m_volumes->Tree(j);
+        if (v == nullptr || v->pols.Count() == 0 || tree == nullptr) continue;
+        if (!BoxesOverlap(toolBox, tree->box, tol)) {
             if (HasNewPol(*v)) m_elem.WritePolys(v->pols, v->uvMaps, nullptr);
             continue;
         }
         cutter.ReAllocEdgesMem();
         v->ReAllocEdgesMem();
-        cutter.CUT_A_B(*v, *m_volumes->trees[j], tol);
+        cutter.CUT_A_B(*v, *tree, tol);
         Polys split(m_elem);
         DynamicArray<int> replaced;
         v->splitPolysUV(replaced, split, false, tol);
@@ -322,10 +323,11 @@ void GObj::SlicePolyLine(Curs& curs, int mode, double freezeErr, double tol)
     if (mode == 0 || !m_volumes) return;
     for (int j = 0; j < m_volumes->objs.Count(); ++j) {
         CutEdg* v = m_volumes->objs[j];
-        if (v == nullptr || j >= m_volumes->trees.Count() || !m_volumes->trees[j]) continue;
+        const BBtree<Pol>* tree = m_volumes->Tree(j);
+        if (v == nullptr || tree == nullptr) continue;
         v->ReAllocEdgesMem();
-        if (!BoxesOverlap(m_volumes->trees[j]->box, box, tol)) continue;
-        CUT_Polys_PolyLines(*v, *m_volumes->trees[j], lines, tol);
+        if (!BoxesOverlap(tree->box, box, tol)) continue;
+        CUT_Polys_PolyLines(*v, *tree, lines, tol);
         Polys split(m_elem);
         DynamicArray<int> replaced;
         v->splitPolysUV(replaced, split, false, tol);
@@ -345,9 +347,10 @@ void GObj::Knife(const Vec3<double>& p1, const Vec3<double>& p2, Curs& loops, do
     if (!zu.Normalize()) zu = V3(0, 0, 0);
     for (int j = 0; j < m_volumes->objs.Count(); ++j) {
         CutEdg* v = m_volumes->objs[j];
-        if (v == nullptr || j >= m_volumes->trees.Count() || !m_volumes->trees[j]) continue;
+        const BBtree<Pol>* tree = m_volumes->Tree(j);
+        if (v == nullptr || tree == nullptr) continue;
         v->ReAllocEdgesMem();
-        const BBox<double, false>& vb = m_volumes->trees[j]->box;
+        const BBox<double, false>& vb = tree->box;
         const V3 c = (vb.min + vb.max) * 0.5;
         const double r = (vb.max - vb.min).Length() * 0.5;
         const double h = std::fabs(ProjectionPntToLineNorm(c, cs.origin, z)) * cs.CheckPlaneSide(c);
@@ -365,7 +368,7 @@ void GObj::Knife(const Vec3<double>& p1, const Vec3<double>& p2, Curs& loops, do
         BBox<double, false> wb;
         wall.CalcBox(wb);
         if (!BoxesOverlap(wb, vb, tol)) continue;
-        wall.CUT_A_B(*v, *m_volumes->trees[j], tol);
+        wall.CUT_A_B(*v, *tree, tol);
         Polys split(m_elem);
         DynamicArray<int> replaced;
         v->splitPolysUV(replaced, split, false, tol);

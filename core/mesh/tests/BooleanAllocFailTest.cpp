@@ -249,7 +249,7 @@ TEST(BooleanAllocFail, EveryFailedAllocationOfTheSplitLeavesNoResult)
     Scene s;
     CutEdg cutB(s.b, false, nullptr);
     CutEdg& A = *s.vol.objs[0];
-    cutB.CUT_A_B(A, *s.vol.trees[0], kTol);
+    cutB.CUT_A_B(A, *s.vol.Tree(0), kTol);
     ASSERT_GT(cutB.EdgCount(), 0);
     FakeElements host;
     Polys ref(host);

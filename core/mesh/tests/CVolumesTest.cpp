@@ -287,15 +287,15 @@ TEST_F(CVolumesScene, TransformsMoveMeshesAndTrees)
     CVolumes vol(host, true, false);
     const CSys<double> cs = mesh_test::Frame({0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {10, 0, 5});
     vol.TransfCStoWORLD(cs);
-    const BBtree<Pol>& t = *vol.trees[0];
+    const BBtree<Pol>& t = *vol.Tree(0);
     EXPECT_NEAR(t.box.min.x, 9, 1e-12);
     EXPECT_NEAR(t.box.max.y, 1, 1e-12);
     EXPECT_NEAR(t.box.min.z, 5, 1e-12);
     EXPECT_TRUE(vol.CalcPointInside(0, {9.5, 0.5, 5.5}, kTol));
     EXPECT_FALSE(vol.CalcPointInside(0, {0.5, 0.5, 0.5}, kTol));
     vol.TransfWORLDtoCS(cs);
-    EXPECT_NEAR(vol.trees[0]->box.min.x, 0, 1e-12);
-    EXPECT_NEAR(vol.trees[0]->box.max.z, 1, 1e-12);
+    EXPECT_NEAR(vol.Tree(0)->box.min.x, 0, 1e-12);
+    EXPECT_NEAR(vol.Tree(0)->box.max.z, 1, 1e-12);
     EXPECT_TRUE(vol.CalcPointInside(0, {0.5, 0.5, 0.5}, kTol));
 
     // A mesh added through a system arrives in the world.
@@ -303,6 +303,37 @@ TEST_F(CVolumesScene, TransformsMoveMeshesAndTrees)
     volume_test::AddMeshFaces(cube, volume_test::BoxFaces({0, 0, 0}, {1, 1, 1}));
     ASSERT_TRUE(vol.AddObject(cube, false, 4, &cs));
     EXPECT_TRUE(vol.CalcPointInside(2, {9.5, 0.5, 5.5}, kTol));
+}
+
+// The trees come with their first use: reading the host's volumes builds none, a query builds
+// the one it reads, a refresh drops it, and each built one is the tree over the object's polygons.
+TEST_F(CVolumesScene, TreesAreBuiltOnFirstUse)
+{
+    CVolumes vol(host, true, false);
+    ASSERT_EQ(vol.trees.Count(), 2);
+    EXPECT_EQ(vol.trees[0], nullptr);
+    EXPECT_EQ(vol.trees[1], nullptr);
+    EXPECT_TRUE(vol.CalcPointInside(0, {0.5, 0.5, 0.5}, kTol));
+    ASSERT_NE(vol.trees[0], nullptr);
+    EXPECT_EQ(vol.trees[1], nullptr);
+    EXPECT_EQ(vol.Tree(0), vol.trees[0]);  // built once
+    BBox<double, false> box;
+    vol.CalcBox(box);  // reads every tree's box
+    ASSERT_NE(vol.trees[1], nullptr);
+    EXPECT_NEAR(box.min.x, 0, 1e-12);
+    EXPECT_NEAR(box.max.x, 4, 1e-12);
+    for (int j = 0; j < 2; ++j) {
+        const BBtree<Pol> eager(vol.objs[j]->pols);
+        EXPECT_EQ(vol.Tree(j)->Depth(), eager.Depth());
+        EXPECT_EQ(vol.Tree(j)->box.min, eager.box.min);
+        EXPECT_EQ(vol.Tree(j)->box.max, eager.box.max);
+    }
+    vol.RefreshBB(0);
+    EXPECT_EQ(vol.trees[0], nullptr);
+    EXPECT_EQ(vol.Tree(5), nullptr);
+    EXPECT_EQ(vol.Tree(-1), nullptr);
+    vol.BuildTrees();
+    EXPECT_NE(vol.trees[0], nullptr);
 }
 
 // Parity of the single test ray: the ray from the cube's centre meets the corner shared by three
@@ -722,7 +753,7 @@ namespace {
 // edge, crossings merged within tol, odd parity.
 bool PlainPointInside(CVolumes& vol, int j, const V3& p, double tol)
 {
-    const BBtree<Pol>& tree = *vol.trees[j];
+    const BBtree<Pol>& tree = *vol.Tree(j);
     const V3 far = tree.box.max + (tree.box.max - tree.box.min) * 2.0, d = far - p;
     DynamicArray<int> cand;
     tree.CalculateOverlapedAbscissa(cand, p, far, tol);
@@ -788,7 +819,7 @@ TEST(CVolumesPointInside, AgreesWithThePlainTest)
             pts.push_back(c + V3{off(rng), off(rng), off(rng)});
         }
         int inside = 0;
-        const BBox<double, false>& box = vol.trees[j]->box;
+        const BBox<double, false>& box = vol.Tree(j)->box;
         for (const V3& p : pts) {
             const bool got = vol.CalcPointInside(j, p, kTol);
             inside += got;

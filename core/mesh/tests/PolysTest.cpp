@@ -3,6 +3,8 @@
 // edge segments of picks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -828,6 +830,55 @@ TEST(PolysEdges, OpenEdgesAndClosedVolumes)
     for (auto c : {Ints({0, 2, 1}), Ints({0, 1, 3}), Ints({1, 2, 3}), Ints({2, 0, 3})}) t.AddPol(c, 4);
     t.polTopo.AllocPntPolI();
     EXPECT_TRUE(t.IsPolVolumeObj());
+}
+
+// The closed test and every edge's open flag over seeded tori of quads and triangles, each changed
+// by the seed (a face gone, doubled, turned, a corner repeated, a slot emptied), hashed (FNV-1a).
+TEST(Polys, VolumeAndOpenEdgeHashOverSeededTori)
+{
+    FakeElements host;
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](int v) { h = (h ^ std::uint64_t(unsigned(v))) * 1099511628211ull; };
+    unsigned state = 12345;
+    const auto next = [&state](int n) {
+        state = state * 1103515245u + 12345u;
+        return int((state >> 8) % unsigned(n));
+    };
+    int closed = 0;
+    for (int seed = 0; seed < 60; ++seed) {
+        const int rings = 3 + next(12), tube = 3 + next(9);
+        const bool tris = next(2) == 1;
+        Polys m(host);
+        for (int i = 0; i < rings; ++i)
+            for (int j = 0; j < tube; ++j) m.pnts.AddPoint(V3(i, j, (i * 7 + j * 3) % 5), rings * tube);
+        const auto at = [&](int i, int j) { return (i % rings) * tube + j % tube; };
+        for (int i = 0; i < rings; ++i)
+            for (int j = 0; j < tube; ++j) {
+                const int a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+                if (tris) {
+                    m.AddPol(Ints({a, b, c}), 64);
+                    m.AddPol(Ints({a, c, d}), 64);
+                } else {
+                    m.AddPol(Ints({a, b, c, d}), 64);
+                }
+            }
+        const int change = next(6), k = next(m.pols.Count());
+        Pol& pol = *m.pols[k];
+        if (change == 1) m.pols.DeleteFast(k);
+        else if (change == 2) m.AddPol(pol.chain, 64);
+        else if (change == 3) std::reverse(pol.chain.m_array, pol.chain.m_array + pol.chain.m_count);
+        else if (change == 4) pol.chain.Add(pol.chain.m_array[0], 4);
+        else if (change == 5) m.pols.SetNull(Ints({k}));
+        m.polTopo.AllocPntPolI();
+        const bool volume = m.IsPolVolumeObj();
+        closed += volume;
+        mix(volume);
+        for (int p = 0; p < m.pols.Count(); ++p)
+            for (int e = 0; m.pols[p] && e < m.pols[p]->chain.m_count; ++e) mix(m.IsPolEdgOpen(p, e, false));
+    }
+    EXPECT_GT(closed, 5);
+    EXPECT_LT(closed, 55);
+    EXPECT_EQ(h, 9872563708844724804ull) << h;
 }
 
 // ---- UV maps ---------------------------------------------------------------------------------

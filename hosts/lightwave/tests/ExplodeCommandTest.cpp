@@ -2,11 +2,13 @@
 // their own, polygons sharing points unwelded, the counts reported, and the refusal.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/curves/Curs.h"
+#include "core/foundation/Language.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwElements.h"
 #include "hosts/lightwave/startup.h"
@@ -162,4 +164,64 @@ TEST_F(ExplodeCommand, TwoForegroundLayersOnlyShowTheError)
     EXPECT_EQ(m_host.Messages()[0].text, "Select only one foreground layer!");
     EXPECT_TRUE(m_host.editModes.empty());
     EXPECT_TRUE(m_host.dones.empty());
+}
+
+namespace {
+// Long translations of the two labels: the lines are cut to 63 bytes, never inside a character.
+const char* g_curvesLabel = nullptr;
+const char* g_surfacesLabel = nullptr;
+const char* LongLabels(const char* key)
+{
+    if (std::strcmp(key, "curves exploded") == 0) return g_curvesLabel;
+    if (std::strcmp(key, "surfaces exploded") == 0) return g_surfacesLabel;
+    return nullptr;
+}
+std::string Repeat(const char* s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+bool ValidUtf8(const std::string& s)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > s.size()) return false;
+        for (std::size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += len;
+    }
+    return true;
+}
+}  // namespace
+
+TEST_F(ExplodeCommand, LongLinesAreCutBetweenCharacters)
+{
+    struct Case {
+        std::string label;
+        std::size_t bytes;  // of "0 " and the label as shown
+    };
+    const Case cases[] = {
+        {Repeat("\xC3\xA9", 40), 62},             // a 2-byte character on bytes 62 and 63
+        {"a" + Repeat("\xE2\x82\xAC", 30), 63},   // a 3-byte character ending on byte 62: kept
+        {"ab" + Repeat("\xE2\x82\xAC", 30), 61},  // a 3-byte character over bytes 61 to 63
+        {Repeat("\xF0\x9F\x98\x80", 20), 62},     // 4-byte characters
+        {Repeat("x", 80), 63},                    // plain text: the full 63 bytes
+        {"short", 7},
+    };
+    for (const Case& c : cases) {
+        g_curvesLabel = c.label.c_str();
+        g_surfacesLabel = c.label.c_str();
+        const LabelLookupFn before = SetLabelLookupHook(&LongLabels);
+        Run();
+        SetLabelLookupHook(before);
+        ASSERT_EQ(m_host.Messages().size(), 1u);
+        const std::string full = "0 " + c.label;
+        for (const std::string& line : {m_host.Messages()[0].text, m_host.Messages()[0].text2}) {
+            EXPECT_EQ(line.size(), c.bytes) << c.label;
+            EXPECT_TRUE(ValidUtf8(line)) << c.label;
+            EXPECT_EQ(full.compare(0, line.size(), line), 0) << c.label;
+        }
+    }
 }
