@@ -98,18 +98,31 @@ const std::vector<LwCorePolygon*>& LwPolygonMesh::Order() const
 {
     if (!m_relist.empty()) {
         // Polygons a rollback brought back, merged in creation order all at once.
+        // A rollback relists last first, so the relist is mostly in reverse order: turned round
+        // in linear time, sorted only when mixed.
         const auto bySeq = [](const LwCorePolygon* a, const LwCorePolygon* b) { return a->seq < b->seq; };
-        std::sort(m_relist.begin(), m_relist.end(), bySeq);
-        const std::ptrdiff_t mid = std::ptrdiff_t(m_order.size());
-        m_order.insert(m_order.end(), m_relist.begin(), m_relist.end());
-        std::inplace_merge(m_order.begin(), m_order.begin() + mid, m_order.end(), bySeq);
+        const auto bySeqDown = [](const LwCorePolygon* a, const LwCorePolygon* b) { return a->seq > b->seq; };
+        if (std::is_sorted(m_relist.begin(), m_relist.end(), bySeqDown)) std::reverse(m_relist.begin(), m_relist.end());
+        else if (!std::is_sorted(m_relist.begin(), m_relist.end(), bySeq))
+            std::sort(m_relist.begin(), m_relist.end(), bySeq);
+        if (m_order.empty() || m_order.back()->seq < m_relist.front()->seq) {
+            m_order.insert(m_order.end(), m_relist.begin(), m_relist.end());
+        } else {
+            // Merged through a kept buffer: no allocation once it has grown.
+            m_merged.resize(m_order.size() + m_relist.size());
+            std::merge(m_order.begin(), m_order.end(), m_relist.begin(), m_relist.end(), m_merged.begin(), bySeq);
+            m_order.swap(m_merged);
+        }
         m_relist.clear();
     }
     if (m_unlisted == 0) return m_order;
-    for (LwCorePolygon* p : m_order)
-        if (!p->live) p->listed = false;
-    m_order.erase(std::remove_if(m_order.begin(), m_order.end(), [](const LwCorePolygon* p) { return !p->live; }),
-                  m_order.end());
+    // One pass: each record is read once.
+    const auto gone = [](LwCorePolygon* p) {
+        if (p->live) return false;
+        p->listed = false;
+        return true;
+    };
+    m_order.erase(std::remove_if(m_order.begin(), m_order.end(), gone), m_order.end());
     m_unlisted = 0;
     return m_order;
 }

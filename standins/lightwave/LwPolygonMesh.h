@@ -477,6 +477,7 @@ private:
     mutable std::vector<LwCorePolygon*> m_order;   // live polygons in creation order (see Order)
     mutable std::vector<LwCorePolygon*> m_relist;  // listed again by a rollback, merged into m_order by Order
     mutable std::size_t m_unlisted = 0;            // removed in the edit, still listed
+    mutable std::vector<LwCorePolygon*> m_merged;  // Order's merge buffer, kept for reuse
     std::uint64_t m_seq = 0;
     std::vector<LwCorePolygon*> m_free;       // removed records, reused last-in first
     LwArena<LwCorePolygon> m_polygonRecords;  // every record made

@@ -319,6 +319,29 @@ TEST(LwMeshEdit, ManyRemovalsKeepTheCreationOrderThroughReadsAndRollbacks)
     EXPECT_EQ(host.polygons.AddPolygon(kFace, {0, 1, 2}), quads[3]);  // the last record freed
 }
 
+TEST(LwMeshEdit, RemovalsReadAndRolledBackInAnyOrderComeBackInCreationOrder)
+{
+    // Removed in rising, falling and mixed order, at the head, the tail and all over: the list read
+    // in the edit (so the removed leave it), a polygon added, then the rollback.
+    const std::vector<std::vector<std::size_t>> cases = {
+        {0, 1, 2, 3, 4, 5, 6, 7}, {7, 6, 5, 4, 3, 2, 1, 0}, {5, 1, 7, 3}, {6, 7}, {1, 0}, {3}, {2, 6, 4}};
+    for (const auto& removed : cases) {
+        LwHost host;
+        LwMeshBuilder b(host.polygons);
+        const std::vector<LwPolygonHandle> quads = b.Grid(8, 1);
+        const std::vector<LwCorePolygon*> order = host.polygons.Live();
+        LwMeshEditOp* op = host.BeginEdit();
+        for (std::size_t k : removed) EXPECT_EQ(op->remPoly(op->state, quads[k]), 1);
+        EXPECT_EQ(host.polygons.Live().size(), order.size() - removed.size());
+        const LwPntID face[3] = {quads[0]->ids[0], quads[0]->ids[1], quads[0]->ids[2]};
+        EXPECT_NE(op->addFace(op->state, "New", 3, face), nullptr);
+        host.AbortEdit();
+        EXPECT_EQ(host.polygons.Live(), order) << removed.size() << " removed, first " << removed[0];
+        std::string why;
+        EXPECT_TRUE(host.polygons.Check(&why)) << why;
+    }
+}
+
 namespace {
 // A tool whose build adds one point and calls the edit's done itself, dones times.
 struct DoneInBuild {
