@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -302,4 +304,120 @@ TEST_F(MergeHole, AWeldedRimTooShortForAnOutline)
     EXPECT_EQ(Live()[0]->ids.size(), 3u);
     EXPECT_TRUE(m_host.polygons.Point(0)->removed);
     EXPECT_TRUE(m_host.polygons.Point(1)->removed);
+}
+
+namespace {
+// FNV-1a over 64-bit values.
+struct Fnv {
+    std::uint64_t h = 1469598103934665603ull;
+    void Add(std::uint64_t v)
+    {
+        for (int k = 0; k < 8; ++k) {
+            h ^= (v >> (8 * k)) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    }
+    void Add(double v)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        Add(bits);
+    }
+    void Add(const char* s)
+    {
+        for (; *s; ++s) Add(std::uint64_t(static_cast<unsigned char>(*s)));
+        Add(std::uint64_t(0));
+    }
+};
+
+struct Lcg {
+    std::uint64_t s;
+    double Next()
+    {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return double(s >> 11) / 9007199254740992.0;
+    }
+};
+}  // namespace
+
+// Rings of quads around holes of varied rims (doubled rim points, points pulled towards the next
+// edge, three surfaces), merged with the option on and off: the records and meshes keep their hash.
+TEST_F(MergeHole, SeededRingsKeepTheirHash)
+{
+    static const char* const kSurfaces[] = {"Wall", "Roof", "Stone"};
+    Fnv all;
+    for (std::uint64_t seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE(seed);
+        LwHost host;
+        host.MakeCurrent();
+        Lcg g{seed};
+        const int r = 6 + int(g.Next() * 40);
+        const double radius = r / 6.0;
+        LwMeshBuilder b(host.polygons);
+        std::vector<int> a(std::size_t(r), 0), c(std::size_t(r), 0), out(std::size_t(r), 0);
+        Ints rim;
+        for (int k = 0; k < r; ++k) {
+            const double t = 2 * 3.141592653589793 * k / r;
+            const double pull = g.Next() < 0.2 ? 0.3 + 0.4 * g.Next() : 1.0;
+            a[std::size_t(k)] = b.Point({radius * pull * std::cos(t), 0, radius * pull * std::sin(t)});
+            c[std::size_t(k)] = a[std::size_t(k)];
+            rim.push_back(a[std::size_t(k)]);
+            if (g.Next() < 0.25) {
+                const double e = 0.02 * g.Next();
+                c[std::size_t(k)] = b.Point({radius * std::cos(t) + e, 0, radius * std::sin(t) - e});
+                rim.push_back(c[std::size_t(k)]);
+            }
+            out[std::size_t(k)] = b.Point({(radius + 1) * std::cos(t), 0, (radius + 1) * std::sin(t)});
+        }
+        for (int k = 0; k < r; ++k) {
+            const int n = (k + 1) % r;
+            b.WithSurface(kSurfaces[int(g.Next() * 3)]);
+            b.Polygon(LwMeshBuilder::kFace,
+                      {c[std::size_t(k)], out[std::size_t(k)], out[std::size_t(n)], a[std::size_t(n)]});
+        }
+        options.Obj()->capMergeHole = seed % 4 != 0;
+        st_MH mh{};
+        mh.mergeDistance = 0.05 + 0.6 * g.Next();
+        editm = host.BeginEdit();
+        ASSERT_EQ(allocElements(0, 0, 0, 1, 0), 1);
+        mh.holeCount = int(rim.size());
+        mh.holePnts = rim.data();
+        all.Add(std::uint64_t(mergehole(&mh, 0)));
+        all.Add(std::uint64_t(mh.remaining));
+        all.Add(mh.longestEdge);
+        all.Add(mh.capSurface);
+        all.Add(mh.holeSurface);
+        all.Add(std::uint64_t(mh.pointCount));
+        for (int i = 0; i < mh.pointCount; ++i) {
+            all.Add(std::uint64_t(static_cast<const LwCorePoint*>(mh.pointIds[i])->index));
+            all.Add(mh.points[i].x);
+            all.Add(mh.points[i].y);
+            all.Add(mh.points[i].z);
+        }
+        all.Add(std::uint64_t(mh.outlineCount));
+        for (int o = 0; o < mh.outlineCount; ++o) {
+            all.Add(std::uint64_t(mh.outlineSizes[o]));
+            for (int k = 0; k < mh.outlineSizes[o]; ++k) {
+                all.Add(std::uint64_t(mh.outlines[o][k]));
+                all.Add(mh.normals[o][k].x);
+                all.Add(mh.normals[o][k].y);
+                all.Add(mh.normals[o][k].z);
+            }
+        }
+        freeMH(&mh);
+        freeElements();
+        host.EndEdit();
+        editm = nullptr;
+        std::string why;
+        EXPECT_TRUE(host.polygons.Check(&why)) << why;
+        for (const LwCorePoint* p : host.polygons.LivePoints())
+            for (double v : p->xyz) all.Add(v);
+        for (const LwCorePolygon* p : host.polygons.Live()) {
+            all.Add(std::uint64_t(p->flags & kLwFlagSelected));
+            all.Add(p->surface ? p->surface->name.c_str() : "");
+            for (int i : p->points) all.Add(std::uint64_t(i));
+        }
+        m_host.MakeCurrent();
+    }
+    EXPECT_EQ(all.h, 0x1ce22c4d757db5f9ull) << std::hex << all.h;
 }

@@ -1,5 +1,6 @@
 #include "hosts/lightwave/classic/legacy/mergehole.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +55,8 @@ void FreeWork(st_MHWORK* w)
     std::free(w->rowPol);
     std::free(w->byId);
     std::free(w->rimById);
+    std::free(w->surfaceOrder);
+    std::free(w->sameSurface);
     *w = st_MHWORK{};
 }
 
@@ -119,6 +122,25 @@ bool PolygonFrames(st_MHWORK* w)
         p.normal = FirstNormal(p.pos, p.count);
     }
     return true;
+}
+
+bool Written(const st_NPOLBUFFER& p) { return p.count > 2 && p.pos; }
+
+// Per written polygon the count of written ones with its surface: sorted by surface once rather
+// than compared pairwise.
+void CountSurfaces(st_MHWORK* w)
+{
+    int written = 0;
+    for (int i = 0; i < w->polCount; ++i)
+        if (Written(w->pols[i])) w->surfaceOrder[written++] = i;
+    const auto less = [w](int a, int b) { return std::strncmp(w->pols[a].surface, w->pols[b].surface, 256) < 0; };
+    std::sort(w->surfaceOrder, w->surfaceOrder + written, less);
+    for (int s = 0; s < written;) {
+        int e = s + 1;
+        while (e < written && !less(w->surfaceOrder[s], w->surfaceOrder[e])) ++e;
+        for (int k = s; k < e; ++k) w->sameSurface[w->surfaceOrder[k]] = e - s;
+        s = e;
+    }
 }
 
 bool MergeHoleOn()
@@ -395,15 +417,14 @@ void refresh_fix_Npol(st_MHWORK* w, st_MH* hole)
     editm = &wrapped;
     int bestCount = 0;
     hole->capSurface[0] = 0;
+    CountSurfaces(w);
     for (int i = 0; i < w->polCount; ++i) {
         st_NPOLBUFFER& p = w->pols[i];
-        if (p.count <= 2 || !p.pos) continue;
+        if (!Written(p)) continue;
         LwPolygonInfo info{};
         info.surface = p.surface;
         addFaceNonIntersectFix(p.ids, nullptr, p.pos, &info, p.count, p.count, -1, p.normal);
-        int same = 0;
-        for (int j = 0; j < w->polCount; ++j)
-            if (w->pols[j].count > 2 && w->pols[j].pos && std::strncmp(w->pols[j].surface, p.surface, 256) == 0) ++same;
+        const int same = w->sameSurface[i];
         if (same > bestCount) {
             bestCount = same;
             Copy256(hole->capSurface, p.surface);
@@ -440,8 +461,10 @@ int mergehole(st_MH* hole, double)
     w.rowPol = elements.polCount > 0 ? LegacyCalloc<int>(elements.polCount) : nullptr;
     w.byId = createArray123PNTPNTID(elements.pntIDs, elements.pntCount, elements.pntCount);
     w.rimById = LegacyCalloc<PNTPNTID>(n);
+    w.surfaceOrder = polRoom > 0 ? LegacyCalloc<int>(polRoom) : nullptr;
+    w.sameSurface = polRoom > 0 ? LegacyCalloc<int>(polRoom) : nullptr;
     w.failed = !w.rim || !w.groups || !w.pnts || (polRoom > 0 && !w.pols) || !w.edges || !w.byId || !w.rimById ||
-               (elements.polCount > 0 && !w.rowPol);
+               (elements.polCount > 0 && !w.rowPol) || (polRoom > 0 && (!w.surfaceOrder || !w.sameSurface));
     for (int j = 0; !w.failed && j < elements.polCount; ++j) w.rowPol[j] = -1;
     if (!w.failed) std::qsort(w.byId, std::size_t(elements.pntCount), sizeof(PNTPNTID), &comparePNTPNTID_LEGACY);
     for (int i = 0; !w.failed && i < n; ++i) w.rim[i] = st_PBUFFER{hole->holePnts[i], -1, -1};

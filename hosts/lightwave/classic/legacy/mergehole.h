@@ -93,6 +93,8 @@ struct st_MHWORK {
     PNTPNTID* byId;     // the element points sorted by id
     PNTPNTID* rimById;  // the welded rim points sorted by id (index: rim position)
     int rimByIdCount;
+    int* surfaceOrder;  // the written rebuilt polygons sorted by surface
+    int* sameSurface;   // per rebuilt polygon the written ones with its surface
     int failed;
 };
 
