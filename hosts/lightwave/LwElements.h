@@ -300,6 +300,9 @@ private:
     bool DrawCurveSegments(Points<double>& pnts, const NurbsCurve<double>& curve, NurbsTexts& texts,
                            DynamicArray<LwPntID>& ids);
     LwPolID DrawSurfacePolygon(const DynamicArray<LwPntID>& ids, const NurbsTexts& texts, const Surf& surf);
+    // DrawNCur2 over texts and ids of the caller's (emptied first, their buffers kept).
+    LwPolID DrawNCur2(Points<double>& pnts, Cur& cur, const char* surface, NurbsTexts& texts,
+                      DynamicArray<LwPntID>& ids);
     bool IsWrittenBy(int out, const Pol* pol) const
     {
         return out >= 0 && out < m_outWriters.m_count && m_outWriters.m_array[out] == pol;

@@ -30,7 +30,10 @@ int Grow(int n) { return n > 64 ? n : 64; }
 // The NURBS tags of one polygon, filled segment by segment.
 struct LwElements::NurbsTexts {
     ChunkString<char> nurb, nknt, nwgt;
-    NurbsTexts()
+    BKnot<double> knot;  // a segment's knots, reused
+    NurbsTexts() { Reset(); }
+    // Emptied for the next polygon, the buffers kept.
+    void Reset()
     {
         nurb.ResetChunk();
         nknt.ResetChunk();
@@ -39,7 +42,6 @@ struct LwElements::NurbsTexts {
     // One segment's degree, knots and weights.
     void Segment(const BaseSegment<double>& seg)
     {
-        BKnot<double> knot;
         seg.CalcKnot(knot);
         nknt.ChunkWriteInt(seg.Degree());
         for (int k = 0; k < knot.Count(); ++k) nknt.ChunkWriteDouble(knot.m_array[k]);
@@ -296,9 +298,17 @@ bool LwElements::DrawCurveSegments(Points<double>& pnts, const NurbsCurve<double
 
 LwPolID LwElements::DrawNCur2(Points<double>& pnts, Cur& cur, const char* surface)
 {
-    if (!Writable() || !m_edit->addPoly) return nullptr;
     DynamicArray<LwPntID> ids;
     NurbsTexts texts;
+    return DrawNCur2(pnts, cur, surface, texts, ids);
+}
+
+LwPolID LwElements::DrawNCur2(Points<double>& pnts, Cur& cur, const char* surface, NurbsTexts& texts,
+                              DynamicArray<LwPntID>& ids)
+{
+    if (!Writable() || !m_edit->addPoly) return nullptr;
+    texts.Reset();
+    ids.m_count = 0;
     if (!DrawCurveSegments(pnts, cur, texts, ids)) return nullptr;
     if (ids.m_count < 2) return nullptr;
     LwPolID polygon = m_edit->addPoly(m_edit->state, kLwTypeCUR2, nullptr, surface, ids.m_count, ids.m_array);
@@ -313,9 +323,12 @@ void LwElements::WriteCurs(Container<Cur>& curs, Points<double>& pnts, const cha
 {
     if (!Writable()) return;
     const int n = list ? list->m_count : curs.Count();
+    // One set of texts and ids for all the curves.
+    DynamicArray<LwPntID> ids;
+    NurbsTexts texts;
     for (int k = 0; k < n; ++k) {
         const int c = list ? list->m_array[k] : k;
-        if (c >= 0 && c < curs.Count() && curs[c]) DrawNCur2(pnts, *curs[c], surface);
+        if (c >= 0 && c < curs.Count() && curs[c]) DrawNCur2(pnts, *curs[c], surface, texts, ids);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/mesh/CVolumes.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
 
 e_RTBOOL BoolToolCode(int boolean)
@@ -82,6 +83,8 @@ const char* BuildBool(void* inst, LwMeshEditOp* op)
         d->snap->ResetGeom();
         d->elements->AddLwMesh(LwElements::kReadSelected, 0, kLwLayerPrimary, op);
         d->snap->AllocVolumesUV(true, true);
+        // The pick's box trees with the read, not on the click.
+        if (d->snap->m_volumes) d->snap->m_volumes->BuildTrees();
     }
     const OPTIONS* o = options.Obj();
     LwEvent* ev = LwFrame::SceneEvent();

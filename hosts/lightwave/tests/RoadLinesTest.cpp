@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -227,4 +229,96 @@ TEST_F(RoadLinesTest, FormConformsToItsTable)
     EXPECT_EQ(form->Get(kRoadDotSpace), nullptr);
     run.End(false);
     run.Done();
+}
+
+namespace {
+// FNV-1a over the live points' coordinates (bits) and each live polygon's type, points, surface
+// and tags.
+struct OutputHash {
+    std::uint64_t h = 1469598103934665603ull;
+    void Byte(unsigned char c)
+    {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    void Add(std::uint64_t v)
+    {
+        for (int k = 0; k < 8; ++k) Byte((v >> (8 * k)) & 0xFF);
+    }
+    void Add(const std::string& s)
+    {
+        Add(s.size());
+        for (char c : s) Byte(static_cast<unsigned char>(c));
+    }
+    void Add(const LwPolygonMesh& mesh)
+    {
+        const std::vector<const LwCorePoint*> points = mesh.LivePoints();
+        Add(points.size());
+        for (const LwCorePoint* p : points)
+            for (double v : p->xyz) {
+                std::uint64_t bits;
+                std::memcpy(&bits, &v, sizeof bits);
+                Add(bits);
+            }
+        for (const LwCorePolygon* f : mesh.Live()) {
+            Add(f->type);
+            Add(f->points.size());
+            for (int i : f->points) Add(std::uint64_t(i));
+            Add(f->surface ? f->surface->name : std::string());
+            for (const auto& tag : f->tags) {
+                Add(tag.first);
+                Add(tag.second);
+            }
+        }
+    }
+};
+}  // namespace
+
+// Seeded curves of one or two segments in the Top plane, each style and mode: the written mesh
+// keeps its hash.
+TEST_F(RoadLinesTest, MarkingsOverSeededCurvesKeepTheirHash)
+{
+    OutputHash all;
+    std::uint64_t s = 7;
+    auto next = [&s] {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return double(s >> 11) / 9007199254740992.0;
+    };
+    for (int run = 0; run < 8; ++run) {
+        SCOPED_TRACE(run);
+        m_host.polygons.Clear();
+        LwMeshBuilder m(m_host.polygons);
+        for (int k = 0; k < 5; ++k) {
+            const double x = 10 * next(), z = 10 * next(), a = 6.283185307179586 * next(), len = 1 + 12 * next();
+            const double ex = x + len * std::cos(a), ez = z + len * std::sin(a);
+            LwPolygonHandle p;
+            if (k % 2 == 0) {
+                p = m.PolygonAt(kLwTypeCUR2, {{x, 0, z}, {ex, 0, ez}});
+                m_host.polygons.SetTag(p, kLwTagNURB, ChunkText().Ints({1, 2}).Text());
+                m_host.polygons.SetTag(p, kLwTagNKNT, ChunkText().Int(1).Doubles({0, 0, 1, 1}).Text());
+                m_host.polygons.SetTag(p, kLwTagNWGT, ChunkText().Doubles({1, 1}).Text());
+            } else {
+                // A quadratic arc bent off the chord.
+                const double mx = 0.5 * (x + ex) - 0.3 * len * std::sin(a),
+                             mz = 0.5 * (z + ez) + 0.3 * len * std::cos(a);
+                p = m.PolygonAt(kLwTypeCUR2, {{x, 0, z}, {mx, 0, mz}, {ex, 0, ez}});
+                m_host.polygons.SetTag(p, kLwTagNURB, ChunkText().Ints({1, 3}).Text());
+                m_host.polygons.SetTag(p, kLwTagNKNT, ChunkText().Int(2).Doubles({0, 0, 0, 1, 1, 1}).Text());
+                m_host.polygons.SetTag(p, kLwTagNWGT, ChunkText().Doubles({1, 1, 1}).Text());
+            }
+            m.SelectPolygon(p);
+        }
+        const int mode = run % 2, line1 = run % 4, line2 = (run / 2) % 4;
+        LwToolRun tool(m_host);
+        ASSERT_EQ(tool.Activate(&Activate_q_RoadLines), 0);
+        options.Obj()->roadLinesMode = mode;
+        options.Obj()->roadLinesLine1 = line1;
+        options.Obj()->roadLinesLine2 = line2;
+        tool.Build();
+        all.Add(m_host.polygons);
+        tool.End(true);
+        tool.Done();
+        all.Add(m_host.polygons);
+    }
+    EXPECT_EQ(all.h, 0x450519fe28af9162ull) << std::hex << all.h;
 }
