@@ -886,6 +886,7 @@ int LwPolygonMesh::EdPointScan(void* state, LwPointScanFunc func, void* data, in
 {
     LwPolygonMesh* m = Self(state);
     if (!m || !func) return 0;
+    ++m->pointScans;
     LwPointInfo info{};
     for (const LwCorePoint* p : m->m_points) {
         if (p->removed || !m->InLayers(p->layer, layers)) continue;
@@ -899,6 +900,7 @@ int LwPolygonMesh::EdPolyScan(void* state, LwPolyScanFunc func, void* data, int 
 {
     LwPolygonMesh* m = Self(state);
     if (!m || !func) return 0;
+    ++m->polyScans;
     LwPolygonInfo info{};
     for (const LwCorePolygon* p : m->Order()) {
         if (!m->InLayers(p->layer, layers)) continue;

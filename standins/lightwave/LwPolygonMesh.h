@@ -257,6 +257,10 @@ public:
     LwPolygonMesh(const LwPolygonMesh&) = delete;
     LwPolygonMesh& operator=(const LwPolygonMesh&) = delete;
 
+    // The edits' point and polygon scans so far (a test's count of the module's host reads).
+    int pointScans = 0;
+    int polyScans = 0;
+
     // ---- points ----
     // A point's index; its layer numbered from 1.
     int AddPoint(double x, double y, double z, int layer = 1);

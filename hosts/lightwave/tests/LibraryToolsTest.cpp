@@ -137,10 +137,16 @@ TEST_F(LibraryToolsTest, Lib1dShowsTheCurveAtTheIndexModuloTheCount)
     run.Build();
     EXPECT_EQ(d->test, 0);
     ASSERT_EQ(d->snap->m_curs.curs.Count(), 3);
-    // Every build reads again, changed mesh or not.
+    // Every build reads again, changed mesh or not: the host's scans counted, the same each build.
+    const int points0 = m_host.polygons.pointScans, polys0 = m_host.polygons.polyScans;
     d->snap->FreeSnapObj();
     run.Build();
     ASSERT_EQ(d->snap->m_curs.curs.Count(), 3);
+    const int points1 = m_host.polygons.pointScans - points0, polys1 = m_host.polygons.polyScans - polys0;
+    EXPECT_GT(polys1, 0);
+    run.Build();
+    EXPECT_EQ(m_host.polygons.pointScans - points0, 2 * points1);
+    EXPECT_EQ(m_host.polygons.polyScans - polys0, 2 * polys1);
     // Index 4 of three curves: the second. Mode 0 its start-to-end line, mode 1 its box's bottom.
     d->curveIndex = 4;
     o->library1D.shapeType = 0;
