@@ -80,14 +80,20 @@ void Fill(CSnap& e)
 std::unique_ptr<Pick> RandomPick(Lcg& r)
 {
     const int k = r.Below(20);
-    if (k < 9) return std::make_unique<CurPick<double>>(r.Below(kCurves + 1), r.Below(8) - 1, -1, 0.5);
+    // The draws in a fixed order (last argument first): argument order is the compiler's.
+    if (k < 9) {
+        const int seg = r.Below(8) - 1;
+        return std::make_unique<CurPick<double>>(r.Below(kCurves + 1), seg, -1, 0.5);
+    }
     if (k < 18) {
-        auto p = std::make_unique<SurfPick<double>>(r.Below(kSurfs + 1) - (k == 17 ? 1 : 0), 0, r.Below(5), 0.5);
+        const int edge = r.Below(5);
+        auto p = std::make_unique<SurfPick<double>>(r.Below(kSurfs + 1) - (k == 17 ? 1 : 0), 0, edge, 0.5);
         if (r.Below(16) == 0) p->m_ih = 1;
         return p;
     }
     if (k == 18) return std::make_unique<PntCurPick<double>>(r.Below(8));
-    return std::make_unique<PolPick<double>>(r.Below(4), r.Below(4), -1, 0.5);
+    const int corner = r.Below(4);
+    return std::make_unique<PolPick<double>>(r.Below(4), corner, -1, 0.5);
 }
 
 void HashPick(Fnv& f, const Pick* p)
