@@ -147,8 +147,6 @@ bool GlobalCurveInterp(VectorArray<Vec3<T>, T>& Q, int p, bool closed, bool endC
     const int band = 4 * (p + 1);
     const bool tried = !closed && band < L;
     const bool ok = tried && solve(band);
-    if (tried && !ok) fprintf(stderr, "DBG fallback L=%d p=%d\n", L, p);
-    if (tried && ok) fprintf(stderr, "DBG windowed L=%d p=%d\n", L, p);
     if (!ok && !solve(0)) return fail();
 
     const int nCP = closed ? L + p : L;
