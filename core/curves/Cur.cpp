@@ -347,6 +347,25 @@ bool Cur::IsCurveOnCS(const CSys<double>& cs, double tol) const
     return true;
 }
 
+namespace {
+
+// Whether p lies within d of the loop in the plane of axis.
+bool NearLoop(const Cur& loop, const Vec3<double>& p, double d, e_PAxis axis)
+{
+    if (!(d > 0)) return false;
+    const int x = xpaxis[axis], y = ypaxis[axis];
+    for (int j = 0; j < loop.segs.Count(); ++j) {
+        const BaseSegment<double>& s = *loop.segs[j];
+        if (p[x] < s.box.min[x] - d || p[x] > s.box.max[x] + d || p[y] < s.box.min[y] - d || p[y] > s.box.max[y] + d)
+            continue;
+        DistCut<double> c;
+        if (s.IteratePntAxis(c, p, axis, d, d * 1e-3)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool Cur::IsCurveInsideLoop(Cur& loop, double tol, e_PAxis axis)
 {
     if (segs.Count() == 0 || axis < PAXIS_X || axis > PAXIS_NZ) return false;
@@ -372,11 +391,36 @@ bool Cur::IsCurveInsideLoop(Cur& loop, double tol, e_PAxis axis)
     const Seg& s = *segs[best];
     V3 P;
     s.CalcPnt(P, (s.StartT() + s.EndT()) / 2);
-    const double lo = a.min[x] < b.min[x] ? a.min[x] : b.min[x];
-    const double hi = a.max[x] > b.max[x] ? a.max[x] : b.max[x];
+    // The probe leaves the loop's box by its nearest side, slanted a little: a probe along the
+    // loop would cross it at a grazing angle, where the refinement of the crossing is slowest.
+    // Within reach of the loop, where the answer hangs on the tolerance, it goes along +X.
+    const double spanX = std::fmax(a.max[x], b.max[x]) - std::fmin(a.min[x], b.min[x]);
+    const double spanY = std::fmax(a.max[y], b.max[y]) - std::fmin(a.min[y], b.min[y]);
+    const double exits[4] = {b.max[x] - P[x], b.max[y] - P[y], P[x] - b.min[x], P[y] - b.min[y]};
+    int side = 0;
+    for (int k = 1; k < 4; ++k)
+        if (exits[k] < exits[side]) side = k;
+    if (side != 0 && NearLoop(loop, P, 100 * tol, axis)) side = 0;
+    const double along = 2 * (side % 2 == 0 ? spanX : spanY), slant = 3.141592653589793;
     V3 Q = P;
-    Q[x] += 2 * (hi - lo);
-    Q[y] += 3.141592653589793;
+    switch (side) {
+        case 0:
+            Q[x] += along;
+            Q[y] += slant;
+            break;
+        case 1:
+            Q[y] += along;
+            Q[x] -= slant;
+            break;
+        case 2:
+            Q[x] -= along;
+            Q[y] -= slant;
+            break;
+        default:
+            Q[y] -= along;
+            Q[x] += slant;
+            break;
+    }
     Points<double> probePool;
     probePool.AddPoint(P, 2);
     probePool.AddPoint(Q, 2);
