@@ -170,6 +170,59 @@ TEST(CurTest, InsideLoop)
     EXPECT_EQ(loop.CutsCount(), 0);
 }
 
+// Points near each side of a comb and round a wide circle, in the Front and Top planes: the probe
+// leaves by the nearest side of the loop's box and still counts every tooth it passes; near the
+// top of the circle it no longer runs along it.
+TEST(CurTest, InsideLoopFromEverySide)
+{
+    const struct {
+        double u, v;
+        bool inComb;
+    } comb[] = {
+        {0.3, 5, true},  {4.5, 5.8, true}, {8.8, 3, true},   {6.5, 0.2, true},  {2.5, 0.5, true}, {6.5, 5.5, false},
+        {2.5, 3, false}, {6.5, 3, false},  {-0.5, 3, false}, {4.5, 6.5, false}, {9.5, 3, false},  {4.5, -0.5, false},
+    };
+    const double combCorners[][2] = {{0, 0}, {9, 0}, {9, 6}, {8, 6}, {8, 1}, {5, 1},
+                                     {5, 6}, {4, 6}, {4, 1}, {1, 1}, {1, 6}, {0, 6}};
+    const double r = 30, kPi = 3.141592653589793;
+    for (e_PAxis axis : {PAXIS_Z, PAXIS_Y}) {
+        const int x = xpaxis[axis], y = ypaxis[axis];
+        const auto at = [&](double u, double v) {
+            V3 p(0, 0, 0);
+            p[x] = u;
+            p[y] = v;
+            return p;
+        };
+        // A short probe curve across (u, v).
+        const auto inside = [&](Cur& loop, Points<double>& pool, double u, double v) {
+            const int a = pool.AddPoint(at(u - 0.05, v), 8), b = pool.AddPoint(at(u + 0.05, v), 8);
+            Cur c(pool);
+            EXPECT_GE(c.AddLineSeg(a, b, 1), 0);
+            return c.IsCurveInsideLoop(loop, 1e-6, axis);
+        };
+        Points<double> pool;
+        Cur loop(pool);
+        for (const auto& q : combCorners) pool.AddPoint(at(q[0], q[1]), 16);
+        Poly(loop, 0, 12, true);
+        for (const auto& c : comb)
+            EXPECT_EQ(inside(loop, pool, c.u, c.v), c.inComb) << c.u << " " << c.v << " " << axis;
+        EXPECT_EQ(loop.CutsCount(), 0);
+
+        // The circle as a 256-gon; points 0.3 inside and outside it all round.
+        Points<double> ring;
+        Cur circle(ring);
+        for (int k = 0; k < 256; ++k)
+            ring.AddPoint(at(r * std::cos(2 * kPi * k / 256), r * std::sin(2 * kPi * k / 256)), 256);
+        Poly(circle, 0, 256, true);
+        for (int k = 0; k < 36; ++k) {
+            const double a = 2 * kPi * (k + 0.25) / 36;
+            EXPECT_TRUE(inside(circle, ring, (r - 0.3) * std::cos(a), (r - 0.3) * std::sin(a))) << k << " " << axis;
+            EXPECT_FALSE(inside(circle, ring, (r + 0.3) * std::cos(a), (r + 0.3) * std::sin(a))) << k << " " << axis;
+        }
+        EXPECT_EQ(circle.CutsCount(), 0);
+    }
+}
+
 TEST(CurTest, CropCloneAndFreezeKeepTheElement)
 {
     Points<double> pool = Pool({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}});
