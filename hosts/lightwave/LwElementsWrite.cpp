@@ -3,6 +3,7 @@
 // surfaces and 'SHP3' instances with their tags, copies of input polygons, removal of the input,
 // surface colours and the vertex maps of copies.
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -316,9 +317,13 @@ bool LwElements::DrawCurveSegments(Points<double>& pnts, const NurbsCurve<double
 
 LwPolID LwElements::DrawNCur2(Points<double>& pnts, Cur& cur, const char* surface)
 {
-    DynamicArray<LwPntID> ids;
-    NurbsTexts texts;
-    return DrawNCur2(pnts, cur, surface, texts, ids);
+    if (!m_curveTexts) m_curveTexts.reset(new (std::nothrow) NurbsTexts());
+    if (!m_curveTexts) {
+        DynamicArray<LwPntID> ids;
+        NurbsTexts texts;
+        return DrawNCur2(pnts, cur, surface, texts, ids);
+    }
+    return DrawNCur2(pnts, cur, surface, *m_curveTexts, m_curveIds);
 }
 
 LwPolID LwElements::DrawNCur2(Points<double>& pnts, Cur& cur, const char* surface, NurbsTexts& texts,
@@ -341,12 +346,10 @@ void LwElements::WriteCurs(Container<Cur>& curs, Points<double>& pnts, const cha
 {
     if (!Writable()) return;
     const int n = list ? list->m_count : curs.Count();
-    // One set of texts and ids for all the curves.
-    DynamicArray<LwPntID> ids;
-    NurbsTexts texts;
+    // One set of texts and ids for all the curves (and the calls before and after).
     for (int k = 0; k < n; ++k) {
         const int c = list ? list->m_array[k] : k;
-        if (c >= 0 && c < curs.Count() && curs[c]) DrawNCur2(pnts, *curs[c], surface, texts, ids);
+        if (c >= 0 && c < curs.Count() && curs[c]) DrawNCur2(pnts, *curs[c], surface);
     }
 }
 
