@@ -19,12 +19,16 @@ template <class C>
 void ChunkString<C>::Append(const char* chars, int n, int room)
 {
     // Room for the longest encoding first, so appending never grows more than once.
+    if (room < n + 1) room = n + 1;
     const int count = this->Count();
     if (count > this->kMaxLength - room - 1) return;
     if (!this->Reserve((count > 0 ? count : 1) + room)) return;
-    if (count > 0) this->SetCount(count - 1);  // drop the terminator
-    for (int i = 0; i < n; ++i) this->AppendRaw(chars[i]);
-    this->AppendRaw(0);
+    // Over the old terminator, then a new one: the room holds both.
+    const int start = count > 0 ? count - 1 : 0;
+    C* at = this->Buf() + start;
+    for (int i = 0; i < n; ++i) at[i] = C(chars[i]);
+    at[n] = 0;
+    this->SetCount(start + n + 1);
 }
 
 template <class C>

@@ -17,6 +17,7 @@
 #include "standins/lightwave/LwPolygonType.h"
 
 #include <cstdint>
+#include <memory>
 
 #include <new>
 #include <string>
@@ -326,6 +327,9 @@ private:
     static void NoteMoved(LwPntID point, const double from[3], const double to[3]);
 
     LwMeshEditOp* m_edit = nullptr;  // not owned
+    // One curve's texts and ids for DrawNCur2 over many calls (scratch, made at the first).
+    std::shared_ptr<NurbsTexts> m_curveTexts;
+    DynamicArray<LwPntID> m_curveIds;
     // The host's scene-object services as the copies' map writes found them, asked once per table.
     const LwSceneObjectFuncs* m_mapFuncs = nullptr;
     bool m_mapFuncsAsked = false;

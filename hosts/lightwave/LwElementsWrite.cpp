@@ -3,6 +3,7 @@
 // surfaces and 'SHP3' instances with their tags, copies of input polygons, removal of the input,
 // surface colours and the vertex maps of copies.
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -43,15 +44,32 @@ struct LwElements::NurbsTexts {
     void Segment(const BaseSegment<double>& seg)
     {
         seg.CalcKnot(knot);
+        // Room for the whole segment at once: each value would grow the text by itself.
+        Room(nknt, 1 + knot.Count());
+        Room(nwgt, seg.Count());
         nknt.ChunkWriteInt(seg.Degree());
         for (int k = 0; k < knot.Count(); ++k) nknt.ChunkWriteDouble(knot.m_array[k]);
         for (int j = 0; j < seg.Count(); ++j) nwgt.ChunkWriteDouble(seg.Weight(j));
     }
+    // Capacity for n more values of at most 12 characters each.
+    static void Room(ChunkString<char>& text, int n)
+    {
+        const long long need = (text.Count() > 0 ? text.Count() : 1) + 12LL * n;
+        if (need < (1LL << 30)) text.ReAllocMem(int(need));
+    }
+    // The polygon is new: a text of one piece goes straight in, there is no chain to clear.
+    static bool WriteNew(LwMeshEditOp* op, LwPolID polygon, std::uint32_t tag, std::uint32_t chain,
+                         const ChunkString<char>& text)
+    {
+        if (text.Count() > 0 && text.Count() - 1 <= kMaxTagPiece && op && op->state && op->polSetTag)
+            return op->polSetTag(op->state, polygon, tag, text.Text()) != 0;
+        return LwElements::WritePolTag(op, polygon, tag, chain, text.Text());
+    }
     bool Write(LwMeshEditOp* op, LwPolID polygon) const
     {
-        return LwElements::WritePolTag(op, polygon, kLwTagNURB, kLwChainNURB, nurb.Text()) &&
-               LwElements::WritePolTag(op, polygon, kLwTagNKNT, kLwChainNKNT, nknt.Text()) &&
-               LwElements::WritePolTag(op, polygon, kLwTagNWGT, kLwChainNWGT, nwgt.Text());
+        return WriteNew(op, polygon, kLwTagNURB, kLwChainNURB, nurb) &&
+               WriteNew(op, polygon, kLwTagNKNT, kLwChainNKNT, nknt) &&
+               WriteNew(op, polygon, kLwTagNWGT, kLwChainNWGT, nwgt);
     }
 };
 
@@ -282,6 +300,7 @@ Elements::HostPol LwElements::DrawElem(int i, const DynamicArray<HostPnt>& pts)
 bool LwElements::DrawCurveSegments(Points<double>& pnts, const NurbsCurve<double>& curve, NurbsTexts& texts,
                                    DynamicArray<LwPntID>& ids)
 {
+    NurbsTexts::Room(texts.nurb, 1 + curve.segs.Count());
     texts.nurb.ChunkWriteInt(curve.segs.Count());
     for (int s = 0; s < curve.segs.Count(); ++s) {
         const BaseSegment<double>* seg = curve.segs[s];
@@ -298,9 +317,13 @@ bool LwElements::DrawCurveSegments(Points<double>& pnts, const NurbsCurve<double
 
 LwPolID LwElements::DrawNCur2(Points<double>& pnts, Cur& cur, const char* surface)
 {
-    DynamicArray<LwPntID> ids;
-    NurbsTexts texts;
-    return DrawNCur2(pnts, cur, surface, texts, ids);
+    if (!m_curveTexts) m_curveTexts.reset(new (std::nothrow) NurbsTexts());
+    if (!m_curveTexts) {
+        DynamicArray<LwPntID> ids;
+        NurbsTexts texts;
+        return DrawNCur2(pnts, cur, surface, texts, ids);
+    }
+    return DrawNCur2(pnts, cur, surface, *m_curveTexts, m_curveIds);
 }
 
 LwPolID LwElements::DrawNCur2(Points<double>& pnts, Cur& cur, const char* surface, NurbsTexts& texts,
@@ -323,12 +346,10 @@ void LwElements::WriteCurs(Container<Cur>& curs, Points<double>& pnts, const cha
 {
     if (!Writable()) return;
     const int n = list ? list->m_count : curs.Count();
-    // One set of texts and ids for all the curves.
-    DynamicArray<LwPntID> ids;
-    NurbsTexts texts;
+    // One set of texts and ids for all the curves (and the calls before and after).
     for (int k = 0; k < n; ++k) {
         const int c = list ? list->m_array[k] : k;
-        if (c >= 0 && c < curs.Count() && curs[c]) DrawNCur2(pnts, *curs[c], surface, texts, ids);
+        if (c >= 0 && c < curs.Count() && curs[c]) DrawNCur2(pnts, *curs[c], surface);
     }
 }
 

@@ -200,6 +200,8 @@ const char* BuildCurveToLWCurve(void* inst, LwMeshEditOp* op)
     }
     d->dirty = 1;
     g_drawPoints.m_count = 0;
+    // The written ids start again from the read: a rebuild would otherwise keep the last one's.
+    if (Wrap* wrap = lw_wrap.Obj()) d->elements->BuildBegin(*wrap);
     if (const OPTIONS* o = options.Obj()) {
         const int divisions = CurveConvertDivisions(o->curveConvertDivisions);
         switch (o->curveConvertMode) {

@@ -283,10 +283,15 @@ const char* BuildEngraver(void* inst, LwMeshEditOp* op)
     bool any = false;
     std::vector<int> cells, at(std::size_t(src.pnts.Count()), -1);
     std::vector<int*> rows;
+    // The profile depends on the plate only through its flip: made once per side.
+    Curs profiles[2] = {Curs(d->elements), Curs(d->elements)};
+    int made[2] = {0, 0};  // 0 not yet, 1 made, -1 none
     for (int j = 0; j < d->plateCount; ++j) {
         if (d->plateOffset[j] == 0.0) continue;
-        Curs profile(d->elements);
-        if (!ProfileCurve(*d, *o, j, profile)) continue;
+        const int side = d->plateFlip && d->plateFlip[j] ? 1 : 0;
+        if (made[side] == 0) made[side] = ProfileCurve(*d, *o, j, profiles[side]) ? 1 : -1;
+        if (made[side] < 0) continue;
+        Curs& profile = profiles[side];
         Polys local(*d->elements);
         st_PLATE view{};
         if (!CompactPlate(src, d->plates[j], local, view, cells, rows, at)) continue;

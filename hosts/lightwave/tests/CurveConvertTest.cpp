@@ -20,6 +20,7 @@
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwElements.h"
 #include "hosts/lightwave/classic/CurveConvert.h"
+#include "hosts/lightwave/tests/LwMeshHash.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -300,4 +301,36 @@ TEST_F(CurveConvertTest, PolygonLinesPairTheSamplesAndCloseClosedCurves)
     }
     EXPECT_TRUE(Near(m_samples[0], Vec3<double>(5, 0, 0), 1e-12));
     EXPECT_TRUE(Near(m_samples[1], Vec3<double>(5.5, 0, 0), 1e-12));
+}
+
+// Seeded LightWave curves, polyline NURBS curves and interpolated NURBS curves, each mode and a few
+// divisions: the written mesh keeps its hash.
+TEST_F(CurveConvertTest, SeededConversionsKeepTheirHash)
+{
+    LwMeshHash all;
+    std::uint64_t s = 11;
+    auto next = [&s] {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return double(s >> 11) / 9007199254740992.0;
+    };
+    auto points = [&](int n) {
+        Pos p;
+        for (int k = 0; k < n; ++k) p.Add(Vec3<double>(k + next(), 4 * next() - 2, 4 * next() - 2), n);
+        return p;
+    };
+    for (int run = 0; run < 9; ++run) {
+        SCOPED_TRACE(run);
+        m_host.polygons.Clear();
+        Pos a = points(3 + run % 4), b = points(4 + run % 3), c = points(2 + run % 5);
+        NurbsCurves([&](Curs& cs) {
+            ASSERT_GE(cs.AddPolyLine(a, run % 2 == 1, 2, 1), 0);
+            ASSERT_GE(cs.AddGICur2(b, 3, false, 5, 1), 0);
+        });
+        std::vector<LwMeshBuilder::P3> lw;
+        for (int k = 0; k < c.m_count; ++k) lw.push_back({c[k].x, c[k].y, c[k].z});
+        LwCurve(lw, run % 3 == 0 ? sketchCOLOR[2] : nullptr);
+        Build(run % 3, 1 + run % 5);
+        all.Add(m_host.polygons);
+    }
+    EXPECT_EQ(all.h, 0x652e2f6ae729bd1eull) << std::hex << all.h;
 }

@@ -17,6 +17,7 @@
 #include "hosts/lightwave/classic/frame/ClassicLibraryRoot.h"
 #include "hosts/lightwave/classic/q_EngraverTool.h"
 #include "hosts/lightwave/tests/EngraverLibrary.h"
+#include "hosts/lightwave/tests/LwMeshHash.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -474,6 +475,34 @@ TEST_F(EngraverToolTest, SeededReliefsHash)
                 }
     }
     std::printf("engraver relief hash %016llx\n", static_cast<unsigned long long>(hash));
+}
+
+// Seeded rows of one to three grids, each plate flipped or not and dragged again: the written mesh
+// keeps its hash.
+TEST_F(EngraverToolTest, SeededPlatesWithFlipsKeepTheirHash)
+{
+    LwMeshHash all;
+    std::uint32_t seed = 977;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        m_host.polygons.Clear();
+        const int grids = 1 + int(next() % 3);
+        for (int g = 0; g < grids; ++g) Grid(1 + int(next() % 4), 1 + int(next() % 3), 10.0 * g);
+        m_basePolygons = int(next() % 2);
+        LwToolRun run(m_host);
+        Start(run);
+        st_EngraverData* d = Record(run);
+        d->repeatCount = 1 + int(next() % 3);
+        DragDepth(run, 0.2 + double(next() % 50) / 50.0);
+        ASSERT_EQ(d->plateCount, grids);
+        for (int j = 0; j < d->plateCount; ++j) d->plateFlip[j] = int(next() % 2);
+        run.Move(LwEventBuilder::Dragged(LwToolRun::At("Top", {1.4, 0, 1}), {1, 0, 1}));
+        run.End(true);
+        run.Done();
+        all.Add(m_host.polygons);
+    }
+    EXPECT_EQ(all.h, 0x454bc206945e774full) << std::hex << all.h;
 }
 
 TEST_F(EngraverHandlesTest, TheDrawnGridClosesAWrappedPlate)

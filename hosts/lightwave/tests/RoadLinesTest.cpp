@@ -18,6 +18,7 @@
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/classic/RoadLines.h"
 #include "hosts/lightwave/tests/ChunkTextEncoder.h"
+#include "hosts/lightwave/tests/LwMeshHash.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -231,54 +232,11 @@ TEST_F(RoadLinesTest, FormConformsToItsTable)
     run.Done();
 }
 
-namespace {
-// FNV-1a over the live points' coordinates (bits) and each live polygon's type, points, surface
-// and tags.
-struct OutputHash {
-    std::uint64_t h = 1469598103934665603ull;
-    void Byte(unsigned char c)
-    {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    void Add(std::uint64_t v)
-    {
-        for (int k = 0; k < 8; ++k) Byte((v >> (8 * k)) & 0xFF);
-    }
-    void Add(const std::string& s)
-    {
-        Add(s.size());
-        for (char c : s) Byte(static_cast<unsigned char>(c));
-    }
-    void Add(const LwPolygonMesh& mesh)
-    {
-        const std::vector<const LwCorePoint*> points = mesh.LivePoints();
-        Add(points.size());
-        for (const LwCorePoint* p : points)
-            for (double v : p->xyz) {
-                std::uint64_t bits;
-                std::memcpy(&bits, &v, sizeof bits);
-                Add(bits);
-            }
-        for (const LwCorePolygon* f : mesh.Live()) {
-            Add(f->type);
-            Add(f->points.size());
-            for (int i : f->points) Add(std::uint64_t(i));
-            Add(f->surface ? f->surface->name : std::string());
-            for (const auto& tag : f->tags) {
-                Add(tag.first);
-                Add(tag.second);
-            }
-        }
-    }
-};
-}  // namespace
-
 // Seeded curves of one or two segments in the Top plane, each style and mode: the written mesh
 // keeps its hash.
 TEST_F(RoadLinesTest, MarkingsOverSeededCurvesKeepTheirHash)
 {
-    OutputHash all;
+    LwMeshHash all;
     std::uint64_t s = 7;
     auto next = [&s] {
         s = s * 6364136223846793005ull + 1442695040888963407ull;
