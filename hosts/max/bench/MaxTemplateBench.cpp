@@ -21,6 +21,7 @@
 #include "hosts/max/MaxClassDesc.h"
 #include "hosts/max/MaxMain.h"
 #include "hosts/max/MaxNumPanel.h"
+#include "hosts/max/MaxScene.h"
 #include "hosts/max/MaxStructControls.h"
 #include "hosts/max/MaxTemplatePanels.h"
 #include "standins/max/MaxParamBlock.h"
@@ -29,8 +30,9 @@ namespace {
 
 void EnsureLoaded()
 {
+    // Once per process, whichever bench of this binary comes first.
     static bool loaded = false;
-    if (loaded) return;
+    if (loaded || MaxScene::Get()) return;
     loaded = true;
     MaxLoad();
     LibInitialize();
