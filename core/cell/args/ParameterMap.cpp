@@ -264,21 +264,47 @@ const Container<ParameterMapItem>& ParameterMap::Items() const
     return items ? *items : s_none;
 }
 
+void ParameterMap::AddRun(const s_ParameterMapRecord* first, int count)
+{
+    if (count <= 0) return;
+    if (m_run_count == 0 && m_pending.empty()) {
+        m_run = first;
+        m_run_count = count;
+        return;
+    }
+    EnterRun();
+    for (int i = 0; i < count; ++i) AddRecord(first[i], count - 1 - i);
+}
+
+void ParameterMap::EnterRun() const
+{
+    if (m_run_count == 0) return;
+    const s_ParameterMapRecord* first = m_run;
+    const int count = m_run_count;
+    m_run = nullptr;
+    m_run_count = 0;
+    ParameterMap* self = const_cast<ParameterMap*>(this);
+    for (int i = 0; i < count; ++i) self->AddRecord(first[i], count - 1 - i);
+}
+
 void ParameterMap::AddRecord(const s_ParameterMapRecord& record, int more)
 {
+    EnterRun();
     if (more > 0) m_pending.reserve(m_pending.size() + 1 + std::size_t(more));
     const char* text = record.tag_path != nullptr ? record.tag_path : "";
-    m_pending.push_back(
-        {KeyHash(text, record.id_count, record.type, record.table_count), &record, int(m_pending.size()), false});
+    m_pending.push_back({KeyHash(text, record.id_count, record.type, record.table_count), &record,
+                         int(m_pending.size()), false, false});
     m_pending_sorted = false;
 }
 
 void ParameterMap::Materialize() const
 {
+    EnterRun();
     if (m_pending.empty()) return;
     std::vector<PendingEntry> pending;
     pending.swap(m_pending);
     m_pending_sorted = false;
+    m_pending_by_pos.clear();
     // Back into record order.
     std::sort(pending.begin(), pending.end(),
               [](const PendingEntry& a, const PendingEntry& b) { return a.pos < b.pos; });
@@ -301,16 +327,50 @@ void ParameterMap::Materialize() const
     }
 }
 
+namespace {
+bool SameRecordKey(const s_ParameterMapRecord& a, const s_ParameterMapRecord& b)
+{
+    return a.id_count == b.id_count && a.type == b.type && a.table_count == b.table_count &&
+           std::strcmp(a.tag_path != nullptr ? a.tag_path : "", b.tag_path != nullptr ? b.tag_path : "") == 0;
+}
+}  // namespace
+
+void ParameterMap::SortPending() const
+{
+    std::sort(m_pending.begin(), m_pending.end(), [](const PendingEntry& a, const PendingEntry& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.pos < b.pos;
+    });
+    m_pending_by_pos.assign(m_pending.size(), 0);
+    for (std::size_t i = 0; i < m_pending.size(); ++i) {
+        PendingEntry& e = m_pending[i];
+        m_pending_by_pos[std::size_t(e.pos)] = int(i);
+        e.shadowed = false;
+        for (std::size_t j = i; j-- > 0 && m_pending[j].hash == e.hash;)
+            if (!m_pending[j].record->obsolete && SameRecordKey(*m_pending[j].record, *e.record)) {
+                e.shadowed = true;
+                break;
+            }
+    }
+    m_pending_next = 0;
+    m_pending_sorted = true;
+}
+
 int ParameterMap::ObtainRecordId(int idCount, int type, int tableCount, const TagPath& path)
 {
+    EnterRun();
     if (m_pending.empty()) return -1;
-    if (!m_pending_sorted) {
-        std::sort(m_pending.begin(), m_pending.end(), [](const PendingEntry& a, const PendingEntry& b) {
-            return a.hash != b.hash ? a.hash < b.hash : a.pos < b.pos;
-        });
-        m_pending_sorted = true;
-    }
+    if (!m_pending_sorted) SortPending();
     const char* text = path.m_text.Text() ? path.m_text.Text() : "";
+    if (m_pending_next < int(m_pending_by_pos.size())) {
+        PendingEntry& next = m_pending[std::size_t(m_pending_by_pos[std::size_t(m_pending_next)])];
+        const s_ParameterMapRecord& r = *next.record;
+        if (!next.shadowed && !r.obsolete && r.id_count == idCount && r.type == type && r.table_count == tableCount &&
+            std::strcmp(r.tag_path != nullptr ? r.tag_path : "", text) == 0) {
+            next.handed_out = true;
+            ++m_pending_next;
+            return r.id;
+        }
+    }
     const uint64_t hash = KeyHash(text, idCount, type, tableCount);
     auto at = std::lower_bound(m_pending.begin(), m_pending.end(), hash,
                                [](const PendingEntry& e, uint64_t h) { return e.hash < h; });
@@ -321,6 +381,7 @@ int ParameterMap::ObtainRecordId(int idCount, int type, int tableCount, const Ta
             std::strcmp(r.tag_path != nullptr ? r.tag_path : "", text) != 0)
             continue;
         at->handed_out = true;
+        m_pending_next = at->pos + 1;
         return r.id;
     }
     return -1;
@@ -509,26 +570,21 @@ bool ParameterMap::ImportFromCpp()
     if (imported) return true;
     imported = true;
     const GeneratedTable& table = GeneratedTableM();
-    ParameterMap* map = nullptr;
-    unsigned long long owner = 0;
     for (int i = 0; i < table.count; ++i) {
         const s_ParameterMapRecord& r = table.records[i];
         // The owner's map is made on its first record and added to afterwards, so records of an
         // owner that do not stand together are kept too (a new map for each run of records would
         // replace the earlier one with its items). The records become items on first use.
-        if (map == nullptr || owner != r.owner) {
-            owner = r.owner;
-            map = FindMap(owner);
-            if (map == nullptr) map = AddMap(owner);
-        }
-        if (map != nullptr) {
-            // The rest of the owner's run, so that its records are held in one block.
-            int more = 0;
-            if (map->m_pending.empty())
-                while (i + 1 + more < table.count && table.records[i + 1 + more].owner == owner) ++more;
-            map->AddRecord(r, more);
-        }
+        const unsigned long long owner = r.owner;
+        ParameterMap* map = FindMap(owner);
+        if (map == nullptr) map = AddMap(owner);
+        // The owner's whole run at once.
+        int count = 1;
         RaiseMaxId(r.id, r.id_count);
+        for (; i + count < table.count && table.records[i + count].owner == owner; ++count)
+            RaiseMaxId(table.records[i + count].id, table.records[i + count].id_count);
+        if (map != nullptr) map->AddRun(&r, count);
+        i += count - 1;
     }
     // Run-time ids start past every range of the table.
     if (GlobalIdGeneratorM() < m_max_id) GlobalIdGeneratorM() = m_max_id;

@@ -209,9 +209,21 @@ private:
         const s_ParameterMapRecord* record;
         int pos;
         bool handed_out;
+        bool shadowed;  // an earlier live record has the same key: never the answer
     };
     mutable std::vector<PendingEntry> m_pending;
     mutable bool m_pending_sorted = false;
+    // Once sorted: the entries' indices in record order, and the record after the last one
+    // handed out (panels ask in table order, so it is tried before the search).
+    mutable std::vector<int> m_pending_by_pos;
+    mutable int m_pending_next = 0;
+    void SortPending() const;
+    // The owner's run of table records, entered in m_pending on the first look-up, so that the
+    // import reads the table once and each owner's entries are made where they are used.
+    void AddRun(const s_ParameterMapRecord* first, int count);
+    void EnterRun() const;
+    mutable const s_ParameterMapRecord* m_run = nullptr;
+    mutable int m_run_count = 0;
     mutable uint64_t m_key_index_epoch = 0;
     mutable int m_key_index_count = -1;
 };
