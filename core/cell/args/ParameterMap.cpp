@@ -264,12 +264,19 @@ const Container<ParameterMapItem>& ParameterMap::Items() const
     return items ? *items : s_none;
 }
 
-void ParameterMap::AddRun(const s_ParameterMapRecord* first, int count)
+std::unique_ptr<ParameterMap::PendingEntry[]>& ParameterMap::ImportBlockM()
+{
+    static std::unique_ptr<PendingEntry[]> s_block;
+    return s_block;
+}
+
+void ParameterMap::AddRun(const s_ParameterMapRecord* first, int count, PendingEntry* slots)
 {
     if (count <= 0) return;
-    if (m_run_count == 0 && m_pending.empty()) {
+    if (m_run_count == 0 && m_pend_count == 0) {
         m_run = first;
         m_run_count = count;
+        m_run_slots = slots;
         return;
     }
     EnterRun();
@@ -281,30 +288,59 @@ void ParameterMap::EnterRun() const
     if (m_run_count == 0) return;
     const s_ParameterMapRecord* first = m_run;
     const int count = m_run_count;
+    PendingEntry* slots = m_pend_count == 0 ? m_run_slots : nullptr;
     m_run = nullptr;
     m_run_count = 0;
-    ParameterMap* self = const_cast<ParameterMap*>(this);
-    for (int i = 0; i < count; ++i) self->AddRecord(first[i], count - 1 - i);
+    m_run_slots = nullptr;
+    if (slots == nullptr) {
+        ParameterMap* self = const_cast<ParameterMap*>(this);
+        for (int i = 0; i < count; ++i) self->AddRecord(first[i], count - 1 - i);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const s_ParameterMapRecord& r = first[i];
+        slots[i] = {KeyHash(r.tag_path != nullptr ? r.tag_path : "", r.id_count, r.type, r.table_count),
+                    &r,
+                    i,
+                    i,
+                    false,
+                    false};
+    }
+    m_pend = slots;
+    m_pend_count = count;
+    m_pending_sorted = false;
+}
+
+void ParameterMap::OwnPending() const
+{
+    if (m_pend_count > 0 && m_pend != m_pending.data()) m_pending.assign(m_pend, m_pend + m_pend_count);
+    m_pend = m_pending.data();
+    m_pend_count = int(m_pending.size());
 }
 
 void ParameterMap::AddRecord(const s_ParameterMapRecord& record, int more)
 {
     EnterRun();
+    OwnPending();
     if (more > 0) m_pending.reserve(m_pending.size() + 1 + std::size_t(more));
     const char* text = record.tag_path != nullptr ? record.tag_path : "";
-    m_pending.push_back({KeyHash(text, record.id_count, record.type, record.table_count), &record,
-                         int(m_pending.size()), false, false});
+    const int pos = int(m_pending.size());
+    m_pending.push_back(
+        {KeyHash(text, record.id_count, record.type, record.table_count), &record, pos, pos, false, false});
+    m_pend = m_pending.data();
+    m_pend_count = int(m_pending.size());
     m_pending_sorted = false;
 }
 
 void ParameterMap::Materialize() const
 {
     EnterRun();
-    if (m_pending.empty()) return;
-    std::vector<PendingEntry> pending;
-    pending.swap(m_pending);
+    if (m_pend_count == 0) return;
+    std::vector<PendingEntry> pending(m_pend, m_pend + m_pend_count);
+    std::vector<PendingEntry>().swap(m_pending);
+    m_pend = nullptr;
+    m_pend_count = 0;
     m_pending_sorted = false;
-    m_pending_by_pos.clear();
     // Back into record order.
     std::sort(pending.begin(), pending.end(),
               [](const PendingEntry& a, const PendingEntry& b) { return a.pos < b.pos; });
@@ -337,16 +373,17 @@ bool SameRecordKey(const s_ParameterMapRecord& a, const s_ParameterMapRecord& b)
 
 void ParameterMap::SortPending() const
 {
-    std::sort(m_pending.begin(), m_pending.end(), [](const PendingEntry& a, const PendingEntry& b) {
+    PendingEntry* const begin = m_pend;
+    const int n = m_pend_count;
+    std::sort(begin, begin + n, [](const PendingEntry& a, const PendingEntry& b) {
         return a.hash != b.hash ? a.hash < b.hash : a.pos < b.pos;
     });
-    m_pending_by_pos.assign(m_pending.size(), 0);
-    for (std::size_t i = 0; i < m_pending.size(); ++i) {
-        PendingEntry& e = m_pending[i];
-        m_pending_by_pos[std::size_t(e.pos)] = int(i);
+    for (int i = 0; i < n; ++i) {
+        PendingEntry& e = begin[i];
+        begin[e.pos].at = i;
         e.shadowed = false;
-        for (std::size_t j = i; j-- > 0 && m_pending[j].hash == e.hash;)
-            if (!m_pending[j].record->obsolete && SameRecordKey(*m_pending[j].record, *e.record)) {
+        for (int j = i; j-- > 0 && begin[j].hash == e.hash;)
+            if (!begin[j].record->obsolete && SameRecordKey(*begin[j].record, *e.record)) {
                 e.shadowed = true;
                 break;
             }
@@ -358,11 +395,13 @@ void ParameterMap::SortPending() const
 int ParameterMap::ObtainRecordId(int idCount, int type, int tableCount, const TagPath& path)
 {
     EnterRun();
-    if (m_pending.empty()) return -1;
+    if (m_pend_count == 0) return -1;
     if (!m_pending_sorted) SortPending();
     const char* text = path.m_text.Text() ? path.m_text.Text() : "";
-    if (m_pending_next < int(m_pending_by_pos.size())) {
-        PendingEntry& next = m_pending[std::size_t(m_pending_by_pos[std::size_t(m_pending_next)])];
+    PendingEntry* const begin = m_pend;
+    PendingEntry* const end = m_pend + m_pend_count;
+    if (m_pending_next < m_pend_count) {
+        PendingEntry& next = begin[begin[m_pending_next].at];
         const s_ParameterMapRecord& r = *next.record;
         if (!next.shadowed && !r.obsolete && r.id_count == idCount && r.type == type && r.table_count == tableCount &&
             std::strcmp(r.tag_path != nullptr ? r.tag_path : "", text) == 0) {
@@ -372,10 +411,9 @@ int ParameterMap::ObtainRecordId(int idCount, int type, int tableCount, const Ta
         }
     }
     const uint64_t hash = KeyHash(text, idCount, type, tableCount);
-    auto at = std::lower_bound(m_pending.begin(), m_pending.end(), hash,
-                               [](const PendingEntry& e, uint64_t h) { return e.hash < h; });
+    PendingEntry* at = std::lower_bound(begin, end, hash, [](const PendingEntry& e, uint64_t h) { return e.hash < h; });
     // Entries of one hash stand in record order: the first live match is the items' first.
-    for (; at != m_pending.end() && at->hash == hash; ++at) {
+    for (; at != end && at->hash == hash; ++at) {
         const s_ParameterMapRecord& r = *at->record;
         if (r.obsolete || r.id_count != idCount || r.type != type || r.table_count != tableCount ||
             std::strcmp(r.tag_path != nullptr ? r.tag_path : "", text) != 0)
@@ -553,6 +591,7 @@ void ParameterMap::ResetGlobalMaps()
     ItemsChanged();
     LastMapM() = {};
     GlobalParameterMapsM().AllocNull(64);
+    ImportBlockM().reset();
     IsImportedM() = false;
     GlobalIdGeneratorM() = 0;
     m_max_id = 0;
@@ -570,6 +609,10 @@ bool ParameterMap::ImportFromCpp()
     if (imported) return true;
     imported = true;
     const GeneratedTable& table = GeneratedTableM();
+    // One block of entries for the whole table: every map here is new (ResetGlobalMaps dropped the
+    // earlier ones with the earlier block).
+    std::unique_ptr<PendingEntry[]>& block = ImportBlockM();
+    block.reset(table.count > 0 ? new (std::nothrow) PendingEntry[std::size_t(table.count)] : nullptr);
     for (int i = 0; i < table.count; ++i) {
         const s_ParameterMapRecord& r = table.records[i];
         // The owner's map is made on its first record and added to afterwards, so records of an
@@ -583,7 +626,7 @@ bool ParameterMap::ImportFromCpp()
         RaiseMaxId(r.id, r.id_count);
         for (; i + count < table.count && table.records[i + count].owner == owner; ++count)
             RaiseMaxId(table.records[i + count].id, table.records[i + count].id_count);
-        if (map != nullptr) map->AddRun(&r, count);
+        if (map != nullptr) map->AddRun(&r, count, block ? block.get() + i : nullptr);
         i += count - 1;
     }
     // Run-time ids start past every range of the table.
