@@ -21,18 +21,18 @@
 #include "hosts/max/MaxClassDesc.h"
 #include "hosts/max/MaxMain.h"
 #include "hosts/max/MaxNumPanel.h"
-#include "hosts/max/MaxScene.h"
 #include "hosts/max/MaxStructControls.h"
 #include "hosts/max/MaxTemplatePanels.h"
 #include "standins/max/MaxParamBlock.h"
 
 namespace {
 
+// A load of its own, whatever another bench of this binary loaded before: the templates are built
+// as at the plug-in's start (a new scene), not amid the free lists of an earlier freed scene.
 void EnsureLoaded()
 {
-    // Once per process, whichever bench of this binary comes first.
     static bool loaded = false;
-    if (loaded || MaxScene::Get()) return;
+    if (loaded) return;
     loaded = true;
     MaxLoad();
     LibInitialize();
