@@ -264,20 +264,82 @@ const Container<ParameterMapItem>& ParameterMap::Items() const
     return items ? *items : s_none;
 }
 
+std::unique_ptr<ParameterMap::PendingEntry[]>& ParameterMap::ImportBlockM()
+{
+    static std::unique_ptr<PendingEntry[]> s_block;
+    return s_block;
+}
+
+void ParameterMap::AddRun(const s_ParameterMapRecord* first, int count, PendingEntry* slots)
+{
+    if (count <= 0) return;
+    if (m_run_count == 0 && m_pend_count == 0) {
+        m_run = first;
+        m_run_count = count;
+        m_run_slots = slots;
+        return;
+    }
+    EnterRun();
+    for (int i = 0; i < count; ++i) AddRecord(first[i], count - 1 - i);
+}
+
+void ParameterMap::EnterRun() const
+{
+    if (m_run_count == 0) return;
+    const s_ParameterMapRecord* first = m_run;
+    const int count = m_run_count;
+    PendingEntry* slots = m_pend_count == 0 ? m_run_slots : nullptr;
+    m_run = nullptr;
+    m_run_count = 0;
+    m_run_slots = nullptr;
+    if (slots == nullptr) {
+        ParameterMap* self = const_cast<ParameterMap*>(this);
+        for (int i = 0; i < count; ++i) self->AddRecord(first[i], count - 1 - i);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const s_ParameterMapRecord& r = first[i];
+        slots[i] = {KeyHash(r.tag_path != nullptr ? r.tag_path : "", r.id_count, r.type, r.table_count),
+                    &r,
+                    i,
+                    i,
+                    false,
+                    false};
+    }
+    m_pend = slots;
+    m_pend_count = count;
+    m_pending_sorted = false;
+}
+
+void ParameterMap::OwnPending() const
+{
+    if (m_pend_count > 0 && m_pend != m_pending.data()) m_pending.assign(m_pend, m_pend + m_pend_count);
+    m_pend = m_pending.data();
+    m_pend_count = int(m_pending.size());
+}
+
 void ParameterMap::AddRecord(const s_ParameterMapRecord& record, int more)
 {
+    EnterRun();
+    OwnPending();
     if (more > 0) m_pending.reserve(m_pending.size() + 1 + std::size_t(more));
     const char* text = record.tag_path != nullptr ? record.tag_path : "";
+    const int pos = int(m_pending.size());
     m_pending.push_back(
-        {KeyHash(text, record.id_count, record.type, record.table_count), &record, int(m_pending.size()), false});
+        {KeyHash(text, record.id_count, record.type, record.table_count), &record, pos, pos, false, false});
+    m_pend = m_pending.data();
+    m_pend_count = int(m_pending.size());
     m_pending_sorted = false;
 }
 
 void ParameterMap::Materialize() const
 {
-    if (m_pending.empty()) return;
-    std::vector<PendingEntry> pending;
-    pending.swap(m_pending);
+    EnterRun();
+    if (m_pend_count == 0) return;
+    std::vector<PendingEntry> pending(m_pend, m_pend + m_pend_count);
+    std::vector<PendingEntry>().swap(m_pending);
+    m_pend = nullptr;
+    m_pend_count = 0;
     m_pending_sorted = false;
     // Back into record order.
     std::sort(pending.begin(), pending.end(),
@@ -301,26 +363,63 @@ void ParameterMap::Materialize() const
     }
 }
 
+namespace {
+bool SameRecordKey(const s_ParameterMapRecord& a, const s_ParameterMapRecord& b)
+{
+    return a.id_count == b.id_count && a.type == b.type && a.table_count == b.table_count &&
+           std::strcmp(a.tag_path != nullptr ? a.tag_path : "", b.tag_path != nullptr ? b.tag_path : "") == 0;
+}
+}  // namespace
+
+void ParameterMap::SortPending() const
+{
+    PendingEntry* const begin = m_pend;
+    const int n = m_pend_count;
+    std::sort(begin, begin + n, [](const PendingEntry& a, const PendingEntry& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.pos < b.pos;
+    });
+    for (int i = 0; i < n; ++i) {
+        PendingEntry& e = begin[i];
+        begin[e.pos].at = i;
+        e.shadowed = false;
+        for (int j = i; j-- > 0 && begin[j].hash == e.hash;)
+            if (!begin[j].record->obsolete && SameRecordKey(*begin[j].record, *e.record)) {
+                e.shadowed = true;
+                break;
+            }
+    }
+    m_pending_next = 0;
+    m_pending_sorted = true;
+}
+
 int ParameterMap::ObtainRecordId(int idCount, int type, int tableCount, const TagPath& path)
 {
-    if (m_pending.empty()) return -1;
-    if (!m_pending_sorted) {
-        std::sort(m_pending.begin(), m_pending.end(), [](const PendingEntry& a, const PendingEntry& b) {
-            return a.hash != b.hash ? a.hash < b.hash : a.pos < b.pos;
-        });
-        m_pending_sorted = true;
-    }
+    EnterRun();
+    if (m_pend_count == 0) return -1;
+    if (!m_pending_sorted) SortPending();
     const char* text = path.m_text.Text() ? path.m_text.Text() : "";
+    PendingEntry* const begin = m_pend;
+    PendingEntry* const end = m_pend + m_pend_count;
+    if (m_pending_next < m_pend_count) {
+        PendingEntry& next = begin[begin[m_pending_next].at];
+        const s_ParameterMapRecord& r = *next.record;
+        if (!next.shadowed && !r.obsolete && r.id_count == idCount && r.type == type && r.table_count == tableCount &&
+            std::strcmp(r.tag_path != nullptr ? r.tag_path : "", text) == 0) {
+            next.handed_out = true;
+            ++m_pending_next;
+            return r.id;
+        }
+    }
     const uint64_t hash = KeyHash(text, idCount, type, tableCount);
-    auto at = std::lower_bound(m_pending.begin(), m_pending.end(), hash,
-                               [](const PendingEntry& e, uint64_t h) { return e.hash < h; });
+    PendingEntry* at = std::lower_bound(begin, end, hash, [](const PendingEntry& e, uint64_t h) { return e.hash < h; });
     // Entries of one hash stand in record order: the first live match is the items' first.
-    for (; at != m_pending.end() && at->hash == hash; ++at) {
+    for (; at != end && at->hash == hash; ++at) {
         const s_ParameterMapRecord& r = *at->record;
         if (r.obsolete || r.id_count != idCount || r.type != type || r.table_count != tableCount ||
             std::strcmp(r.tag_path != nullptr ? r.tag_path : "", text) != 0)
             continue;
         at->handed_out = true;
+        m_pending_next = at->pos + 1;
         return r.id;
     }
     return -1;
@@ -492,6 +591,7 @@ void ParameterMap::ResetGlobalMaps()
     ItemsChanged();
     LastMapM() = {};
     GlobalParameterMapsM().AllocNull(64);
+    ImportBlockM().reset();
     IsImportedM() = false;
     GlobalIdGeneratorM() = 0;
     m_max_id = 0;
@@ -509,26 +609,25 @@ bool ParameterMap::ImportFromCpp()
     if (imported) return true;
     imported = true;
     const GeneratedTable& table = GeneratedTableM();
-    ParameterMap* map = nullptr;
-    unsigned long long owner = 0;
+    // One block of entries for the whole table: every map here is new (ResetGlobalMaps dropped the
+    // earlier ones with the earlier block).
+    std::unique_ptr<PendingEntry[]>& block = ImportBlockM();
+    block.reset(table.count > 0 ? new (std::nothrow) PendingEntry[std::size_t(table.count)] : nullptr);
     for (int i = 0; i < table.count; ++i) {
         const s_ParameterMapRecord& r = table.records[i];
         // The owner's map is made on its first record and added to afterwards, so records of an
         // owner that do not stand together are kept too (a new map for each run of records would
         // replace the earlier one with its items). The records become items on first use.
-        if (map == nullptr || owner != r.owner) {
-            owner = r.owner;
-            map = FindMap(owner);
-            if (map == nullptr) map = AddMap(owner);
-        }
-        if (map != nullptr) {
-            // The rest of the owner's run, so that its records are held in one block.
-            int more = 0;
-            if (map->m_pending.empty())
-                while (i + 1 + more < table.count && table.records[i + 1 + more].owner == owner) ++more;
-            map->AddRecord(r, more);
-        }
+        const unsigned long long owner = r.owner;
+        ParameterMap* map = FindMap(owner);
+        if (map == nullptr) map = AddMap(owner);
+        // The owner's whole run at once.
+        int count = 1;
         RaiseMaxId(r.id, r.id_count);
+        for (; i + count < table.count && table.records[i + count].owner == owner; ++count)
+            RaiseMaxId(table.records[i + count].id, table.records[i + count].id_count);
+        if (map != nullptr) map->AddRun(&r, count, block ? block.get() + i : nullptr);
+        i += count - 1;
     }
     // Run-time ids start past every range of the table.
     if (GlobalIdGeneratorM() < m_max_id) GlobalIdGeneratorM() = m_max_id;

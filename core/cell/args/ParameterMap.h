@@ -16,6 +16,7 @@
 #include "core/cell/values/ValueCells.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Type code of a mapped parameter (assigned by the host panel controls: 1 boolean, 2 integer,
@@ -208,10 +209,29 @@ private:
         uint64_t hash;
         const s_ParameterMapRecord* record;
         int pos;
+        int at;  // once sorted: where the entry of record pos (this slot's number) stands
         bool handed_out;
+        bool shadowed;  // an earlier live record has the same key: never the answer
     };
+    // The entries: m_pending, or the map's slice of the block the import made for the whole
+    // table (one allocation rather than one per owner).
     mutable std::vector<PendingEntry> m_pending;
+    mutable PendingEntry* m_pend = nullptr;
+    mutable int m_pend_count = 0;
     mutable bool m_pending_sorted = false;
+    // The record after the last one handed out: panels ask in table order, so it is tried first.
+    mutable int m_pending_next = 0;
+    void SortPending() const;
+    // The entries moved into m_pending, to be added to.
+    void OwnPending() const;
+    // The owner's run of table records, entered on the first look-up, so that the import reads
+    // the table once and each owner's entries are made where they are used; slots: its slice.
+    void AddRun(const s_ParameterMapRecord* first, int count, PendingEntry* slots);
+    void EnterRun() const;
+    mutable const s_ParameterMapRecord* m_run = nullptr;
+    mutable int m_run_count = 0;
+    mutable PendingEntry* m_run_slots = nullptr;
+    static std::unique_ptr<PendingEntry[]>& ImportBlockM();
     mutable uint64_t m_key_index_epoch = 0;
     mutable int m_key_index_count = -1;
 };

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -332,4 +335,90 @@ TEST_F(ParameterMapTest, RecordsAskedForFirstStayHandedOut)
     map->MarkAllUnusedAsObsolete();
     EXPECT_FALSE(ray->IsObsolete());
     EXPECT_EQ(Obtain(kArcsec, 3, 10, kToolRay), 2056);
+}
+
+namespace {
+
+// Seeded tables (owners in one or two runs, repeated keys, obsolete records) and requests (in
+// table order, then scattered, some not in the table), with the map read midway.
+struct SeededTable {
+    std::vector<std::string> texts;
+    std::vector<s_ParameterMapRecord> records;
+    std::vector<int> requests;  // record indices; from the table's size up: a key not in it
+};
+
+unsigned long long NextDraw(unsigned long long& s)
+{
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    return s >> 33;
+}
+
+SeededTable MakeSeededTable(unsigned long long seed)
+{
+    SeededTable t;
+    for (int k = 0; k < 12; ++k) t.texts.push_back("Data(9345e1f531eca9d6)->Item" + std::to_string(k));
+    const int owners = 1 + int(NextDraw(seed) % 5);
+    int id = 2000;
+    for (int run = 0; run < owners + 2; ++run) {
+        const unsigned long long owner = 0x100 + NextDraw(seed) % unsigned(owners);
+        const int n = int(NextDraw(seed) % 40);
+        for (int i = 0; i < n; ++i) {
+            const int count = 1 + int(NextDraw(seed) % 3);
+            t.records.push_back({owner, id, count, 1 + int(NextDraw(seed) % 2), 0, NextDraw(seed) % 4 == 0, 5.2036,
+                                 t.texts[NextDraw(seed) % t.texts.size()].c_str()});
+            id += count;
+        }
+    }
+    t.records.push_back({0, -1, 0, 2, 0, false, 0.0, ""});
+    const int live = int(t.records.size()) - 1;
+    for (int i = 0; i < live; ++i) t.requests.push_back(i);
+    for (int i = 0; i < 2 * live + 4; ++i) t.requests.push_back(int(NextDraw(seed) % unsigned(live + live / 4 + 2)));
+    return t;
+}
+
+}  // namespace
+
+TEST_F(ParameterMapTest, SeededRequestsKeepTheirIds)
+{
+    unsigned long long hash = 1469598103934665603ull;
+    for (unsigned long long seed = 1; seed <= 40; ++seed) {
+        const SeededTable t = MakeSeededTable(seed);
+        ParameterMap::SetGeneratedTable(t.records.data(), int(t.records.size()));
+        ParameterMap::ResetGlobalMaps();
+        const int live = int(t.records.size()) - 1;
+        for (std::size_t k = 0; k < t.requests.size(); ++k) {
+            const int r = t.requests[k];
+            // A key not in the table: a record's key under an owner of no record.
+            const s_ParameterMapRecord& rec = t.records[std::size_t(r < live ? r : r % std::max(live, 1))];
+            const unsigned long long owner = r < live ? rec.owner : 0x7700 + unsigned(r);
+            const int id = Obtain(owner, rec.id_count, rec.type, rec.tag_path);
+            // The first live record of the key answers.
+            int expected = -1;
+            for (int i = 0; i < live && expected < 0; ++i) {
+                const s_ParameterMapRecord& q = t.records[std::size_t(i)];
+                if (q.owner == owner && !q.obsolete && q.id_count == rec.id_count && q.type == rec.type &&
+                    std::string(q.tag_path) == rec.tag_path)
+                    expected = q.id;
+            }
+            if (expected >= 0) {
+                EXPECT_EQ(id, expected) << "seed " << seed << " request " << k;
+            }
+            hash = (hash ^ unsigned(id)) * 1099511628211ull;
+            if (k == t.requests.size() / 2 && live > 0) ParameterMap::FindParameterMap(t.records[0].owner);
+        }
+        // What the maps hold and mark unused afterwards.
+        for (int i = 0; i < live; ++i) {
+            SSlave<ParameterMap> map = ParameterMap::FindParameterMap(t.records[std::size_t(i)].owner);
+            ASSERT_TRUE(map);
+            map->MarkAllUnusedAsObsolete();
+        }
+        for (int i = 0; i < live; ++i) {
+            SSlave<ParameterMap> map = ParameterMap::FindParameterMap(t.records[std::size_t(i)].owner);
+            for (int j = 0; j < map->Items().Count(); ++j)
+                hash = (hash ^ unsigned(map->Items()[j]->Id() * 2 + (map->Items()[j]->IsObsolete() ? 1 : 0))) *
+                       1099511628211ull;
+        }
+        hash = (hash ^ unsigned(ParameterMap::IdGenerator())) * 1099511628211ull;
+    }
+    EXPECT_EQ(hash, 0x9b3da2e552ae1d90ull) << std::hex << hash;
 }

@@ -1,7 +1,7 @@
 // The host mesh exchange against plain copies of the same arrays, in the same run: BM_BuildEnd/n
 // writes n output triangles with two map channels into the host mesh (BuildEnd after a build that
 // keeps every input face), against BM_PlainWrite/n, which copies the output arrays into a Mesh
-// with no checks; BM_AddMeshMax/n reads a host mesh of n triangles with two channels into the
+// with no checks (one mesh over the runs, as the elements keep theirs); BM_AddMeshMax/n reads a host mesh of n triangles with two channels into the
 // input, against BM_PlainRead/n, which copies the mesh's arrays into plain vectors. Every result
 // is compared with its reference before timing. Counters: ms (best run), and on the exchange runs
 // vs_plain = the best time over the reference's, and on the 10^5 runs growth = the best time over
@@ -122,9 +122,11 @@ void BM_PlainWrite(benchmark::State& st)
     e.AddMeshMax(nullptr, MeshOf(n));
     e.BuildBegin(AnyWrap());
     e.BuildEnd();
+    // Into one mesh, as BuildEnd writes into the elements' own: its arrays are reused.
+    Mesh m;
+    PlainWrite(e, m);
     double best = 1e300;
     for (auto _ : st) {
-        Mesh m;
         const auto t0 = std::chrono::steady_clock::now();
         PlainWrite(e, m);
         best = std::min(best, Ms(t0));

@@ -27,6 +27,8 @@
 
 namespace {
 
+// A load of its own, whatever another bench of this binary loaded before: the templates are built
+// as at the plug-in's start (a new scene), not amid the free lists of an earlier freed scene.
 void EnsureLoaded()
 {
     static bool loaded = false;

@@ -21,11 +21,13 @@
 
 namespace {
 
+// Another bench of this binary may have loaded the plug-in without the host's custom controls.
 void EnsureLoaded()
 {
-    if (MaxScene::Get()) return;
-    MaxLoad();
-    LibInitialize();
+    if (!MaxScene::Get()) {
+        MaxLoad();
+        LibInitialize();
+    }
     InstallCustomControls();
     InstallCustToolbar();
     MaxPluginDescTable::Get().Init();
