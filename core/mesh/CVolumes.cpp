@@ -307,6 +307,7 @@ void CVolumes::NestHollows(Elements& elements, bool readUV, const DynamicArray<i
         if (obj == nullptr) continue;  // the groups stay apart
         ReplaceInCont(objs.ArrayM(), objs.Count(), obj, first + h);
         ReplaceInCont(trees.ArrayM(), trees.Count(), static_cast<BBtree<Pol>*>(nullptr), first + h);
+        DropObjIndex();
         for (int g = 0; g < n; ++g)
             if (owner.m_array[g] == h) owner.m_array[g] = -2;  // gone
     }
@@ -314,6 +315,7 @@ void CVolumes::NestHollows(Elements& elements, bool readUV, const DynamicArray<i
         if (owner.m_array[g] == -2) {
             objs.Delete(first + g);
             trees.Delete(first + g);
+            DropObjIndex();
         }
     DropVolumeFlags();
 }
@@ -326,6 +328,7 @@ bool CVolumes::AppendObject(CutEdg* obj, int step)
     objs.Move(obj, step);
     if (objs.Count() == before) return false;
     // The tree waits for its first use: reading the host's volumes needs none.
+    DropObjIndex();
     trees.Move(nullptr, step);
     if (trees.Count() == before) {
         objs.DeleteLast();
@@ -336,6 +339,7 @@ bool CVolumes::AppendObject(CutEdg* obj, int step)
 
 void CVolumes::FreeVolumes()
 {
+    DropObjIndex();
     trees.ResetMem();
     objs.ResetMem();
     isVolume.ReAlloc(0);
@@ -347,6 +351,7 @@ void CVolumes::FreeVolumesWithCuts()
         if (objs[j] == nullptr || objs[j]->edgPnt0.m_count == 0) continue;
         objs.DeleteFast(j);
         trees.DeleteFast(j);
+        DropObjIndex();
     }
     DropVolumeFlags();
 }
@@ -431,12 +436,14 @@ void CVolumes::RefreshBB(int j)
     DropVolumeFlags();
     if (j < 0 || j >= objs.Count() || j >= trees.Count() || objs[j] == nullptr) return;
     ReplaceInCont(trees.ArrayM(), trees.Count(), static_cast<BBtree<Pol>*>(nullptr), j);
+    DropObjIndex();
 }
 
 const BBtree<Pol>* CVolumes::Tree(int j) const
 {
     if (j < 0 || j >= objs.Count() || j >= trees.Count() || objs[j] == nullptr) return nullptr;
     if (trees[j] != nullptr) return trees[j];
+    DropObjIndex();
     // A tree that memory could not complete is not kept: the next use tries again.
     const unsigned failures = ArrayAllocFailures();
     BBtree<Pol>* tree = new (std::nothrow) BBtree<Pol>();
@@ -452,6 +459,91 @@ const BBtree<Pol>* CVolumes::Tree(int j) const
 void CVolumes::BuildTrees() const
 {
     for (int j = 0; j < trees.Count(); ++j) Tree(j);
+}
+
+namespace {
+struct ObjJob {
+    int node, begin, end;
+};
+constexpr int kObjLeaf = 4;
+}  // namespace
+
+bool CVolumes::ObjIndex() const
+{
+    if (m_objIndexMade) return true;
+    BuildTrees();
+    const unsigned failures = ArrayAllocFailures();
+    m_objNodes.m_count = 0;
+    m_objLeaves.m_count = 0;
+    for (int j = 0; j < objs.Count() && j < trees.Count(); ++j) {
+        const BBtree<Pol>* t = objs[j] != nullptr ? trees[j] : nullptr;
+        if (t != nullptr && t->box.IsValid()) m_objLeaves.Add(ObjLeaf{t->box, j}, objs.Count());
+    }
+    DynamicArray<ObjJob> jobs;
+    if (m_objLeaves.m_count > 0) {
+        m_objNodes.Add(ObjNode{}, 2 * (m_objLeaves.m_count / kObjLeaf) + 2);
+        jobs.Add(ObjJob{0, 0, m_objLeaves.m_count}, 64);
+    }
+    while (jobs.m_count > 0 && ArrayAllocFailures() == failures) {
+        const ObjJob job = jobs.m_array[--jobs.m_count];
+        ObjLeaf* leaves = m_objLeaves.m_array;
+        BBox<double, false> box = leaves[job.begin].box;
+        BBox<double, false> centres;
+        centres.Set2Pnt(leaves[job.begin].box.min + leaves[job.begin].box.max,
+                        leaves[job.begin].box.min + leaves[job.begin].box.max);
+        for (int i = job.begin + 1; i < job.end; ++i) {
+            box.AddBox(leaves[i].box);
+            centres.AddPnt(leaves[i].box.min + leaves[i].box.max);
+        }
+        ObjNode& node = m_objNodes.m_array[job.node];
+        node.box = box;
+        if (job.end - job.begin <= kObjLeaf) {
+            node.first = job.begin;
+            node.count = job.end - job.begin;
+            continue;
+        }
+        const Vec3<double> ext = centres.max - centres.min;
+        const int ax = ext.z > ext.x && ext.z > ext.y ? 2 : ext.y > ext.x ? 1 : 0;
+        const int mid = job.begin + (job.end - job.begin) / 2;
+        const auto centre = [ax](const ObjLeaf& l) {
+            const double c = l.box.min[ax] + l.box.max[ax];
+            return c == c ? c : 0.0;  // an infinite box has none
+        };
+        std::nth_element(leaves + job.begin, leaves + mid, leaves + job.end,
+                         [&centre](const ObjLeaf& a, const ObjLeaf& b) {
+                             const double ca = centre(a), cb = centre(b);
+                             return ca < cb || (!(cb < ca) && a.obj < b.obj);
+                         });
+        const int first = m_objNodes.m_count;
+        node.first = first;
+        node.count = 0;
+        m_objNodes.Add(ObjNode{}, m_objNodes.m_count);
+        m_objNodes.Add(ObjNode{}, m_objNodes.m_count);
+        jobs.Add(ObjJob{first, job.begin, mid}, 64);
+        jobs.Add(ObjJob{first + 1, mid, job.end}, 64);
+    }
+    m_objIndexMade = ArrayAllocFailures() == failures;
+    if (!m_objIndexMade) m_objNodes.m_count = m_objLeaves.m_count = 0;
+    return m_objIndexMade;
+}
+
+bool CVolumes::ObjIndexHolds() const
+{
+    if (!m_objIndexMade) return true;
+    // Not through the arrays: a check must not take a failure a test plans for the boolean.
+    const int n = std::min(objs.Count(), trees.Count());
+    std::unique_ptr<char[]> seen(new (std::nothrow) char[size_t(n) + 1]());
+    if (seen == nullptr) return true;  // no memory to tell
+    int valid = 0;
+    for (int j = 0; j < n; ++j) valid += objs[j] != nullptr && trees[j] != nullptr && trees[j]->box.IsValid();
+    if (valid != m_objLeaves.m_count) return false;
+    for (int i = 0; i < m_objLeaves.m_count; ++i) {
+        const ObjLeaf& l = m_objLeaves.m_array[i];
+        if (l.obj < 0 || l.obj >= n || seen[l.obj]++ != 0 || trees[l.obj] == nullptr ||
+            !trees[l.obj]->box.IsBoxEqual(l.box))
+            return false;
+    }
+    return true;
 }
 
 void CVolumes::TransfCStoWORLD(const CSys<double>& cs)
@@ -1377,7 +1469,10 @@ bool NearlyParallelFaces(const CVolumes& v, const Polys& B, const CSys<double>* 
     tool.CalcBox(boxB);
     std::vector<Vec3<double>> normalsB;
     if (!boxB.IsValid() || !FaceNormals(tool, nullptr, tol, normalsB)) return true;
-    for (int j = 0; j < v.objs.Count() && j < v.trees.Count(); ++j) {
+    DynamicArray<int> near;
+    v.ObjectsNear(near, [&](const BBox<double, false>& box) { return box.IsBoxOverlap(boxB, tol); });
+    for (int k = 0; k < near.m_count; ++k) {
+        const int j = near.m_array[k];
         const BBtree<Pol>* tree = v.Tree(j);
         if (tree == nullptr || !tree->box.IsBoxOverlap(boxB, tol)) continue;
         std::vector<Vec3<double>> normalsA;
@@ -2400,6 +2495,7 @@ private:
 // The objects and their trees (their cut records describe them as they were when last cut).
 void AssertVolumes(const CVolumes& v)
 {
+    KALDO_ASSERT(v.ObjIndexHolds(), "the object index lists the trees' boxes");
     for (int j = 0; j < v.objs.Count() && j < v.trees.Count(); ++j) {
         if (v.objs[j] == nullptr) continue;
         KALDO_ASSERT_VALID(CheckPolys, *v.objs[j]);
@@ -2834,12 +2930,19 @@ void RtBoolean::AskB()
     CutEdg& cutB = m_cutB;
     m_checkResult = m_combines && IsSolid(m_tol, [&cutB](SolidTest& test) { test.Add(cutB); });
     if (!m_checkResult) return;
-    for (int j = 0; j < m_v.objs.Count() && j < m_v.trees.Count() && j < m_v.isVolume.m_count; ++j)
-        if (m_v.isVolume.m_array[j] && m_v.Tree(j) != nullptr && m_v.Tree(j)->box.IsValid() &&
-            BoxWithin(m_v.Tree(j)->box, m_boxB, m_tol)) {
+    // A box within B's lies in the band B's box widened by tol spans, and so does one that holds it.
+    BBox<double, false> band = m_boxB;
+    for (int k = 0; k < 3; ++k) band.min[k] = m_boxB.min[k] - m_tol, band.max[k] = m_boxB.max[k] + m_tol;
+    DynamicArray<int> near;
+    m_v.ObjectsNear(near, [&band](const BBox<double, false>& box) { return box.IsBoxOverlap(band, 0.0); });
+    for (int k = 0; k < near.m_count; ++k) {
+        const int j = near.m_array[k];
+        if (j < m_v.isVolume.m_count && m_v.isVolume.m_array[j] && m_v.Tree(j) != nullptr &&
+            m_v.Tree(j)->box.IsValid() && BoxWithin(m_v.Tree(j)->box, m_boxB, m_tol)) {
             m_shape.Make(m_cutB);
             break;
         }
+    }
 }
 
 void RtBoolean::Containment(CutEdg& A, int j, bool closed, bool shellInA)
@@ -2927,8 +3030,10 @@ bool RtBoolean::Object(int j, const char*& why)
 const char* RtBoolean::MeetObjects()
 {
     const char* why = nullptr;
-    for (int j = 0; j < m_v.objs.Count() && j < m_v.trees.Count() && !m_watch.Failed(); ++j)
-        if (!Object(j, why)) break;
+    DynamicArray<int> near;
+    m_v.ObjectsNear(near, [this](const BBox<double, false>& box) { return m_boxB.IsBoxOverlap(box, m_tol); });
+    for (int k = 0; k < near.m_count && !m_watch.Failed(); ++k)
+        if (!Object(near.m_array[k], why)) break;
     return why;
 }
 
@@ -2978,7 +3083,24 @@ void RtBoolean::WriteB()
 
 void RtBoolean::MeetTouching()
 {
-    for (int j = 0; m_checkResult && j < m_v.objs.Count() && j < m_v.trees.Count() && m_metObjs.m_count > 0; ++j) {
+    if (!m_checkResult || m_metObjs.m_count == 0) return;
+    // Each object in turn, ascending, against the objects met so far (those it meets count for the
+    // objects after it): only the ones whose boxes come near a met object's are asked.
+    DynamicArray<int> ahead, near;
+    const auto touching = [this, &near](int of) {
+        const BBtree<Pol>* other = m_v.Tree(of);
+        near.m_count = 0;
+        if (other != nullptr)
+            m_v.ObjectsNear(near, [&](const BBox<double, false>& box) { return box.IsBoxOverlap(other->box, m_tol); });
+    };
+    for (int k = 0; k < m_metObjs.m_count; ++k) {
+        touching(m_metObjs.m_array[k]);
+        for (int i = 0; i < near.m_count; ++i) ahead.Add(near.m_array[i], 64);
+    }
+    std::sort(ahead.m_array, ahead.m_array + ahead.m_count);
+    for (int a = 0; a < ahead.m_count; ++a) {
+        const int j = ahead.m_array[a];
+        if (a > 0 && ahead.m_array[a - 1] == j) continue;
         const BBtree<Pol>* tree = m_v.Tree(j);
         if (tree == nullptr || !tree->box.IsValid()) continue;
         bool met = false, touches = false;
@@ -2990,6 +3112,12 @@ void RtBoolean::MeetTouching()
         if (met || !touches) continue;
         Meet(j);
         m_metClosed = m_metClosed && j < m_v.isVolume.m_count && m_v.isVolume.m_array[j];
+        // The objects after j that touch it join the ones still to come.
+        touching(j);
+        const int at = ahead.m_count;
+        for (int i = 0; i < near.m_count; ++i)
+            if (near.m_array[i] > j) ahead.Add(near.m_array[i], 64);
+        if (ahead.m_count > at) std::sort(ahead.m_array + a + 1, ahead.m_array + ahead.m_count);
     }
 }
 

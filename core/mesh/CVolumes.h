@@ -4,6 +4,8 @@
 // rest the point-inside test by ray casting, the ray and axis hits of CRay, and the real-time
 // boolean that combines new geometry with the objects while a tool draws.
 
+#include <algorithm>
+
 #include "core/curves/Elements.h"
 #include "core/foundation/Bbox.h"
 #include "core/foundation/CSys.h"
@@ -14,6 +16,7 @@
 #include "core/mesh/CutEdg.h"
 #include "core/mesh/Pol.h"
 #include "core/mesh/Polys.h"
+#include "core/sort/Compiler.h"
 
 // The mode of the real-time boolean; the labels are those of the tools' "Boolean Mode" choice.
 enum e_RTBOOL : int { RTBOOL_OFF = 0, RTBOOL_ADD = 1, RTBOOL_SUB = 2, RTBOOL_INT = 3, RTBOOL_CUT = 4 };
@@ -73,6 +76,14 @@ public:
     const BBtree<Pol>* Tree(int j) const;
     // Every object's tree built (the polygons as they are now).
     void BuildTrees() const;
+    // The objects with a valid tree box that enter takes, ascending, onto out (emptied first). enter
+    // is also asked of boxes that hold those boxes and must take each that holds one it takes (a
+    // test of overlap or nearness): it then skips whole groups of objects through an index over the
+    // trees' root boxes, made on first use and dropped with any tree.
+    template <class Enter>
+    void ObjectsNear(DynamicArray<int>& out, const Enter& enter) const;
+    // The index lists every valid tree box once, as it is now (true while it is not made).
+    bool ObjIndexHolds() const;
     // Every object moved from cs to world (respectively world to cs), its tree rebuilt.
     void TransfCStoWORLD(const CSys<double>& cs);
     void TransfWORLDtoCS(const CSys<double>& cs);
@@ -116,7 +127,56 @@ private:
     void NestHollows(Elements& elements, bool readUV, const DynamicArray<int>& elems, const DynamicArray<int>& start,
                      int first, DynamicArray<int>& pntMap);
     void DropVolumeFlags() { isVolume.m_count = 0; }
+
+    // The index over the objects' root boxes: halves by the median of the boxes' centres on the
+    // longest axis, down to a few objects per leaf.
+    struct ObjLeaf {
+        BBox<double, false> box;
+        int obj;
+    };
+    struct ObjNode {
+        BBox<double, false> box;  // holds every box below
+        int first, count;         // count > 0: m_objLeaves[first, first + count); 0: nodes first, first + 1
+    };
+    mutable DynamicArray<ObjNode> m_objNodes;  // the root first
+    mutable DynamicArray<ObjLeaf> m_objLeaves;
+    mutable bool m_objIndexMade = false;
+    // Made when needed; false short of memory (the objects are then asked one by one).
+    bool ObjIndex() const;
+    void DropObjIndex() const { m_objIndexMade = false; }
 };
+
+template <class Enter>
+void CVolumes::ObjectsNear(DynamicArray<int>& out, const Enter& enter) const
+{
+    out.m_count = 0;
+    if (!ObjIndex()) {
+        for (int j = 0; j < objs.Count() && j < trees.Count(); ++j) {
+            const BBtree<Pol>* t = Tree(j);
+            if (t != nullptr && t->box.IsValid() && enter(t->box)) out.Add(j, 64);
+        }
+        return;
+    }
+    // Halving gives at most 32 levels below the root for any int count.
+    constexpr int kDepth = 70;
+    int stack[kDepth];
+    int n = 0;
+    if (m_objNodes.m_count > 0) stack[n++] = 0;
+    while (n > 0) {
+        const ObjNode& node = m_objNodes.m_array[stack[--n]];
+        if (!enter(node.box)) continue;
+        if (node.count > 0) {
+            for (int i = node.first; i < node.first + node.count; ++i)
+                if (enter(m_objLeaves.m_array[i].box)) out.Add(m_objLeaves.m_array[i].obj, 64);
+        } else if (n + 2 <= kDepth) {
+            stack[n++] = node.first + 1;
+            stack[n++] = node.first;
+        } else {
+            KALDO_ASSERT(false, "object index deeper than its halving allows");
+        }
+    }
+    std::sort(out.m_array, out.m_array + out.m_count);
+}
 
 // One hit of a ray.
 struct RayObjCut {

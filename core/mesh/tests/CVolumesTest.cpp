@@ -336,6 +336,67 @@ TEST_F(CVolumesScene, TreesAreBuiltOnFirstUse)
     EXPECT_NE(vol.trees[0], nullptr);
 }
 
+// The objects near a box, through the index over the trees' root boxes, are those a test of every
+// object finds, in ascending order: boxes that touch within tol, share a corner or hold the query,
+// a large box over many small ones; and they follow the objects when a tree is dropped, an object
+// moves or another is added.
+TEST(CVolumesIndex, ObjectsNearAreThoseEveryObjectTestFinds)
+{
+    FakeElements host;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> at(0, 20), size(0.1, 2);
+    for (int k = 0; k < 300; ++k) {
+        const V3 lo(k % 3 == 0 ? std::floor(at(rng)) : at(rng), at(rng) * 0.2, at(rng));
+        volume_test::AddHostFaces(host, volume_test::BoxFaces(lo, lo + V3(size(rng), size(rng), size(rng))));
+    }
+    volume_test::AddHostFaces(host, volume_test::BoxFaces({-1, -1, -1}, {21, 5, 21}));
+    CVolumes vol(host, true, false);
+    ASSERT_EQ(vol.Count(), 301);
+    const auto check = [&vol](const BBox<double, false>& q, double tol, const std::string& name) {
+        const auto enter = [&](const BBox<double, false>& b) { return b.IsBoxOverlap(q, tol); };
+        std::vector<int> every;
+        for (int j = 0; j < vol.Count(); ++j)
+            if (vol.Tree(j) != nullptr && vol.Tree(j)->box.IsValid() && enter(vol.Tree(j)->box)) every.push_back(j);
+        DynamicArray<int> near;
+        vol.ObjectsNear(near, enter);
+        EXPECT_EQ(std::vector<int>(near.m_array, near.m_array + near.m_count), every) << name;
+        EXPECT_TRUE(vol.ObjIndexHolds()) << name;
+    };
+    for (int k = 0; k < 200; ++k) {
+        BBox<double, false> q;
+        const V3 lo(at(rng), at(rng) * 0.2, at(rng));
+        q.Set2Pnt(lo, lo + V3(size(rng), size(rng), size(rng)) * (k % 4 == 0 ? 0.0 : 1.0));
+        check(q, k % 2 == 0 ? 0.0 : kTol, "query " + std::to_string(k));
+    }
+    // Touching within tol, and a tol short of it, at a small box's faces and corners.
+    const BBox<double, false> b0 = vol.Tree(1)->box;
+    for (const double gap : {0.0, 0.5 * kTol, kTol, 2 * kTol})
+        for (const V3& d : {V3(1, 0, 0), V3(0, -1, 0), V3(1, 1, 1)}) {
+            BBox<double, false> q;
+            const V3 c = b0.max + d * gap;
+            q.Set2Pnt(c, c + d * 0.3);
+            check(q, kTol, "gap " + std::to_string(gap));
+        }
+    BBox<double, false> all;
+    vol.CalcBox(all);
+    check(all, 0.0, "every object");
+    // Object 1 moved far off: its tree dropped and built again, the index with it.
+    const CSys<double> away = mesh_test::Frame({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {100, 0, 0});
+    vol.objs[1]->TransfCStoWORLD(away);
+    vol.RefreshBB(1);
+    BBox<double, false> there;
+    there.Set2Pnt({99, -1, -1}, {125, 10, 25});
+    check(there, 0.0, "moved");
+    check(b0, 0.0, "where it was");
+    Polys cube(host);
+    volume_test::AddMeshFaces(cube, volume_test::BoxFaces({200, 0, 0}, {201, 1, 1}));
+    ASSERT_TRUE(vol.AddObject(cube, false, 4, nullptr));
+    there.Set2Pnt({150, -1, -1}, {250, 10, 25});
+    check(there, 0.0, "added");
+    vol.TransfCStoWORLD(away);
+    check(there, kTol, "all moved");
+}
+
 // Parity of the single test ray: the ray from the cube's centre meets the corner shared by three
 // faces (six triangles when the faces are split), which counts once.
 TEST(CVolumesPointInside, CountsEachCrossingOnce)

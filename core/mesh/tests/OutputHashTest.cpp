@@ -259,6 +259,63 @@ TEST(BridgeSearch, WallsOfOpeningsBridgeEveryHole)
     }
 }
 
+// Seeded booleans over a field of many separate cubes (some with a neighbour glued to a face or
+// an edge, one standing inside a larger box): the tool is a box, slightly turned for some seeds, that
+// meets a few of them, holds some whole or passes beside them. The results, the refusals and the
+// host faces removed stay the ones hashed before the search for the objects a tool meets changed.
+TEST(OutputHashes, BooleansOverManyObjects)
+{
+    FakeElements host;
+    for (int k = 0; k < 100; ++k) {
+        const double x = 1.5 * (k % 10), z = 1.5 * (k / 10);
+        volume_test::AddHostFaces(host, volume_test::BoxFaces({x, 0, z}, {x + 1, 1, z + 1}));
+        if (k % 9 == 0) volume_test::AddHostFaces(host, volume_test::BoxFaces({x + 1, 0, z}, {x + 1.4, 1, z + 1}));
+        if (k % 9 == 4)
+            volume_test::AddHostFaces(host, volume_test::BoxFaces({x + 1, 0, z + 1}, {x + 1.4, 1, z + 1.4}));
+    }
+    volume_test::AddHostFaces(host, volume_test::BoxFaces({20, -1, 0}, {24, 2, 4}));
+    volume_test::AddHostFaces(host, volume_test::BoxFaces({21, 0, 1}, {22, 1, 2}));
+    std::uint64_t state = 0x9e3779b97f4a7c15ull;
+    auto next = [&state](double lo, double hi) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + (hi - lo) * double(state >> 11) * (1.0 / 9007199254740992.0);
+    };
+    const e_RTBOOL modes[] = {RTBOOL_ADD, RTBOOL_SUB, RTBOOL_INT};
+    std::uint64_t total = kSeed;
+    int refusals = 0;
+    for (int seed = 0; seed < 48; ++seed) {
+        const bool far = seed % 8 == 7;
+        const Vec3<double> lo(far ? next(19.5, 21) : next(-0.5, 13), next(-0.5, 0.7),
+                              far ? next(-0.5, 1) : next(-0.5, 13));
+        const Vec3<double> hi = lo + Vec3<double>(next(0.2, 3.5), next(0.2, 1.5), next(0.2, 3.5));
+        std::vector<volume_test::Loop> bFaces = volume_test::BoxFaces(lo, hi);
+        if (seed % 5 == 2) {
+            const double a = next(1e-5, 0.02), c = std::cos(a), s = std::sin(a);
+            for (volume_test::Loop& f : bFaces)
+                for (Vec3<double>& p : f) {
+                    const double x = p.x - lo.x, z = p.z - lo.z;
+                    p = Vec3<double>(lo.x + c * x - s * z, p.y, lo.z + s * x + c * z);
+                }
+        }
+        CVolumes vol(host, true, false);
+        FakeElements tool;
+        Polys b(tool);
+        volume_test::AddMeshFaces(b, bFaces);
+        Polys out(host);
+        DynamicArray<int> removed;
+        const bool refused = !vol.BooleanRT_UV(out, &removed, b, nullptr, modes[seed % 3], 1e-6);
+        refusals += refused;
+        std::vector<volume_test::Loop> faces;
+        volume_test::CollectHostLoops(faces, host, removed);
+        volume_test::CollectLoops(faces, out);
+        const std::uint64_t h = HashFaces(faces, refused);
+        total = Mix(total, &h, sizeof h);
+    }
+    std::printf("booleans over many objects %016llx, %d refused\n", static_cast<unsigned long long>(total), refusals);
+    EXPECT_EQ(refusals, 11);
+    EXPECT_EQ(total, 0x57fd00598e649088ull);
+}
+
 TEST(OutputHashes, DISABLED_BooleanCorpus)
 {
     std::uint64_t total = 1469598103934665603ull;
