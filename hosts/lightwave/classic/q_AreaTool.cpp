@@ -126,10 +126,15 @@ bool WriteDimension(const LwElements& elements, const Polys& local, LwMeshEditOp
 void TriangulateFaces(const Polys& mesh, const DynamicArray<int>& faces, Polys& local)
 {
     local.pnts = mesh.pnts;
+    bool cut = false;
     for (int k = 0; k < faces.m_count; ++k) {
         const int f = faces.m_array[k];
-        if (f >= 0 && f < mesh.pols.Count() && mesh.pols[f]) local.AddPol(mesh.pols[f]->chain, faces.m_count);
+        if (f < 0 || f >= mesh.pols.Count() || !mesh.pols[f]) continue;
+        local.AddPol(mesh.pols[f]->chain, faces.m_count);
+        cut = cut || mesh.pols[f]->chain.m_count > 3;
     }
+    // Triangles are left as they are: the incidences are wanted only when a face is cut.
+    if (!cut) return;
     local.polTopo.AllocPntPolI();
     const double tol = LwFrame::PickTolerance();
     const int before = local.pols.Count();
