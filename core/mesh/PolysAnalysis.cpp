@@ -100,6 +100,7 @@ void Polys::CalculateConnected_slow(DynamicArray<int>& conn, DynamicArray<int>* 
     seen[start] = true;
     DynamicArray<int> near;
     for (int q = first; q < conn.m_count; ++q) {
+        FetchListedAhead(pols, conn.m_array, q, conn.m_count);
         near.m_count = 0;
         polTopo.PolIncidPolys(conn[q], near);
         for (int i = 0; i < near.m_count; ++i) {

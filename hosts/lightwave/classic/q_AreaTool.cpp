@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/gx/viewport/BMaterial.h"
+#include "core/mesh/FetchAhead.h"
 #include "core/mesh/Polys.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
@@ -128,6 +129,8 @@ void TriangulateFaces(const Polys& mesh, const DynamicArray<int>& faces, Polys& 
     local.pnts = mesh.pnts;
     bool cut = false;
     for (int k = 0; k < faces.m_count; ++k) {
+        // The faces come in search order, scattered over the heap.
+        FetchListedAhead(mesh.pols, faces.m_array, k, faces.m_count);
         const int f = faces.m_array[k];
         if (f < 0 || f >= mesh.pols.Count() || !mesh.pols[f]) continue;
         local.AddPol(mesh.pols[f]->chain, faces.m_count);
