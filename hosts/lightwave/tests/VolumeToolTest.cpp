@@ -159,6 +159,49 @@ TEST_F(VolumeTool, ColourTagFollowsTheModeAndTheIndex)
     m_host.MakeCurrent();
 }
 
+// A dimension already over the cube blocks a second one only when it is tagged 'WVOL', lies on
+// the primary layer and every one of its points is a point of the clicked part.
+TEST_F(VolumeTool, AnEarlierDimensionBlocksOnlyOverThePartOnThePrimaryLayer)
+{
+    struct Case {
+        const char* what;
+        std::uint32_t tag;
+        int layer;
+        bool extraPoint, repeated, blocks;
+    } cases[] = {
+        {"over the cube", kLwTagWVOL, 1, false, false, true},
+        {"a vertex repeated", kLwTagWVOL, 1, false, true, true},
+        {"an area dimension", kLwTagWARE, 1, false, false, false},
+        {"on another layer", kLwTagWVOL, 2, false, false, false},
+        {"a point beside the cube", kLwTagWVOL, 1, true, false, false},
+    };
+    for (const Case& c : cases) {
+        LwHost host;
+        host.MakeCurrent();
+        LwMeshBuilder b(host.polygons);
+        b.Box({0, 0, 0}, {2, 2, 2});
+        for (LwPolygonHandle h : host.polygons.Polygons(kLwTypeFACE)) b.SelectPolygon(h);
+        std::vector<int> points;
+        for (int i = 0; i < host.polygons.PointCount(); ++i) points.push_back(i);
+        if (c.repeated) points.push_back(points.front());
+        if (c.extraPoint) points.push_back(b.Point({9, 9, 9}));
+        LwPolygonHandle earlier = host.polygons.AddPolygon(kLwTypeWDIM, points);
+        earlier->tags[c.tag] = "true";
+        host.polygons.SetPolygonLayer(earlier, c.layer);
+        LwToolRun run(host);
+        ASSERT_EQ(run.Activate(&Activate_q_VolumeTool), 0) << c.what;
+        run.Down("Perspective", {1, 1, 3});
+        run.Help();
+        EXPECT_EQ(host.polygons.Polygons(kLwTypeWDIM).size(), c.blocks ? 1u : 2u) << c.what;
+        const bool warned =
+            host.Messages().size() == 1 && host.Messages()[0].text == "Volume dimension is already assigned!";
+        EXPECT_EQ(warned, c.blocks) << c.what;
+        run.End(true);
+        run.Done();
+    }
+    m_host.MakeCurrent();
+}
+
 TEST_F(VolumeTool, OpenBoxIsRefusedAndNothingIsWritten)
 {
     LwMeshBuilder b(m_host.polygons);
