@@ -1132,15 +1132,21 @@ void PolTopo<T, P>::PolIncidPolys(int p, DynamicArray<int>& out) const
 {
     const P* pol = PolAt(p);
     if (!pol) return;
-    DynamicArray<int> all;
+    // Gathered behind what out holds, then sorted and made unique there: no list of its own.
+    const int from = out.m_count;
     for (int j = 0; j < pol->chain.m_count; ++j) {
         const DynamicArray<PolPntI>* l = List(pol->chain[j]);
         if (!l) continue;
         for (int i = 0; i < l->m_count; ++i)
-            if (l->m_array[i].pol != p) all.Add(l->m_array[i].pol, l->m_count);
+            if (l->m_array[i].pol != p) out.Add(l->m_array[i].pol, l->m_count);
     }
-    SortUnique(all);
-    out.m_array = AddArrayToArray(out.m_array, out.m_count, out.m_capacity, all.m_array, all.m_count);
+    int* tail = out.m_array + from;
+    const int n = out.m_count - from;
+    if (n > 1) SortArray<int>(tail, 0, n - 1);
+    int kept = 0;
+    for (int i = 0; i < n; ++i)
+        if (kept == 0 || tail[i] != tail[kept - 1]) tail[kept++] = tail[i];
+    out.m_count = from + kept;
 }
 
 template <class T, class P>

@@ -31,9 +31,15 @@ Pol* Elements::AcquirePolygon(Points<double>& pnts, int j, DynamicArray<int>& ma
     const int* src = elemPnts.Row(j);
     const int count = elemPnts.Count(j);
     if (!src || count < 2) return nullptr;
-    DynamicArray<int> chain;
-    chain.ReAlloc(count);
-    if (chain.m_count != count) return nullptr;
+    // Most faces have a few corners: their chain is gathered on the stack.
+    constexpr int kSmall = 16;
+    int small[kSmall];
+    DynamicArray<int> large;
+    if (count > kSmall) {
+        large.ReAlloc(count);
+        if (large.m_count != count) return nullptr;
+    }
+    int* chain = count > kSmall ? large.m_array : small;
     // A refused element takes back the points it appended, so that the list stays as it was.
     const int before = pnts.Count(), beforeElem = pnts.elemI.m_count;
     const auto refuse = [&](int read) -> Pol* {
@@ -56,12 +62,12 @@ Pol* Elements::AcquirePolygon(Points<double>& pnts, int j, DynamicArray<int>& ma
             if (pnts.Count() != n + 1 || pnts.elemI.m_count != ne + 1) return refuse(k);
             m = added;
         }
-        chain.m_array[k] = m;
+        chain[k] = m;
     }
     // The polygon drops repeated neighbours; a shorter chain than that means its copy ran short.
     int kept = 0;
-    for (int k = 0; k < count; ++k) kept += k == 0 || chain.m_array[k] != chain.m_array[k - 1];
-    Pol* p = new (std::nothrow) Pol(pnts, chain);
+    for (int k = 0; k < count; ++k) kept += k == 0 || chain[k] != chain[k - 1];
+    Pol* p = new (std::nothrow) Pol(pnts, chain, count);
     if (!p) NoteAllocFailure();
     if (!p || p->chain.m_count != kept) {
         delete p;

@@ -100,6 +100,7 @@ void Polys::CalculateConnected_slow(DynamicArray<int>& conn, DynamicArray<int>* 
     seen[start] = true;
     DynamicArray<int> near;
     for (int q = first; q < conn.m_count; ++q) {
+        FetchListedAhead(pols, conn.m_array, q, conn.m_count);
         near.m_count = 0;
         polTopo.PolIncidPolys(conn[q], near);
         for (int i = 0; i < near.m_count; ++i) {
@@ -430,7 +431,13 @@ int Polys::ExportOrientedPoly(DynamicArray<int>& out, V3 dir, double upper, doub
 
 void Polys::ExportElemPolys(DynamicArray<int>& out, const DynamicArray<int>& list) const
 {
+    constexpr int kAhead = 16;
     for (int i = 0; i < list.m_count; ++i) {
+        // Only the objects are read, not their chains.
+        if (i + kAhead < list.m_count) {
+            const int a = list[i + kAhead];
+            if (a >= 0 && a < pols.Count()) FetchPolObject(pols[a]);
+        }
         const int p = list[i];
         if (p >= 0 && p < pols.Count() && pols[p]) out.Add(pols[p]->elemI, list.m_count);
     }

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <unordered_map>
+#include <functional>
 
 #include "core/gx/viewport/BMaterial.h"
+#include "core/mesh/FetchAhead.h"
 #include "core/mesh/Polys.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
@@ -27,21 +28,69 @@ int SketchColour(const OPTIONS& o, int colourMode)
 
 }  // namespace
 
+namespace {
+// The 'WDIM' polygons of the primary layer that have `start` among their vertices: ids and
+// vertices, gathered by one polygon scan.
+struct DimensionsAt {
+    LwPntID start = nullptr;
+    bool failed = false;
+    DynamicArray<LwPolID> pols;
+    DynamicArray<int> ends;  // pols' vertex runs in verts end here
+    DynamicArray<LwPntID> verts;
+};
+
+int ScanDimensionsAt(void* data, const LwPolygonInfo* info)
+{
+    DimensionsAt& d = *static_cast<DimensionsAt*>(data);
+    if (!info || info->type != kLwTypeWDIM || info->numPnts <= 0 || !info->points) return 0;
+    if (std::find(info->points, info->points + info->numPnts, d.start) == info->points + info->numPnts) return 0;
+    const int n = d.verts.m_count;
+    d.verts.ReAlloc(n + info->numPnts);
+    if (d.verts.m_count != n + info->numPnts) {
+        d.failed = true;
+        return 1;
+    }
+    std::copy(info->points, info->points + info->numPnts, d.verts.m_array + n);
+    d.pols.Add(info->pol, 8);
+    d.ends.Add(d.verts.m_count, 8);
+    d.failed = d.pols.m_count != d.ends.m_count;
+    return d.failed ? 1 : 0;
+}
+
+bool IdLess(LwPntID a, LwPntID b) { return std::less<LwPntID>()(a, b); }
+}  // namespace
+
+// A dimension counts when it has the faces' first point and each of its points is a point of a
+// face or dimension of the set. Only the dimensions at that point are gathered from the host;
+// the set's points are sorted only when there is one to check.
 bool DimensionAssigned(const LwElements& elements, const DynamicArray<int>& faces, LwMeshEditOp* op, std::uint32_t tag)
 {
-    LwElements all;
-    all.Bind(op);
-    all.AddLwMesh(LwElements::kReadAll, 0, kLwLayerPrimary, op);
-    std::unordered_map<LwPolID, int> index;
-    for (int i = 0; all.InPolID(i); ++i) index.emplace(all.InPolID(i), i);
-    DynamicArray<int> inAll;
+    if (!op || !op->state || !op->polyScan || !op->polyTag) return false;
+    int first = -1;
+    for (int k = 0; k < faces.m_count && first < 0; ++k)
+        if (elements.InPolID(faces.m_array[k])) first = faces.m_array[k];
+    if (first < 0 || elements.elemPnts.Count(first) == 0) return false;
+    DimensionsAt at;
+    at.start = elements.InPntID(elements.elemPnts.Row(first)[0]);
+    op->polyScan(op->state, &ScanDimensionsAt, &at, kLwLayerPrimary);
+    if (at.failed || at.pols.m_count == 0) return false;
+    DynamicArray<LwPntID> used;
     for (int k = 0; k < faces.m_count; ++k) {
-        const auto f = index.find(elements.InPolID(faces.m_array[k]));
-        if (f != index.end()) inAll.Add(f->second, faces.m_count);
+        const int f = faces.m_array[k];
+        const std::uint32_t type = elements.InPolType(f);
+        if (!elements.InPolID(f) || (type != kLwTypeFACE && type != kLwTypeWDIM)) continue;
+        const int* row = elements.elemPnts.Row(f);
+        for (int i = 0, n = elements.elemPnts.Count(f); i < n; ++i) used.Add(elements.InPntID(row[i]), 64);
     }
-    const bool assigned = inAll.m_count > 0 && all.isDimensionAssignedOnPolygons(inAll, op, tag);
-    all.Bind(nullptr);
-    return assigned;
+    std::sort(used.m_array, used.m_array + used.m_count, &IdLess);
+    for (int c = 0; c < at.pols.m_count; ++c) {
+        if (!op->polyTag(op->state, at.pols.m_array[c], tag)) continue;
+        bool attached = true;
+        for (int k = c > 0 ? at.ends.m_array[c - 1] : 0; attached && k < at.ends.m_array[c]; ++k)
+            attached = std::binary_search(used.m_array, used.m_array + used.m_count, at.verts.m_array[k], &IdLess);
+        if (attached) return true;
+    }
+    return false;
 }
 
 bool WriteDimension(const LwElements& elements, const Polys& local, LwMeshEditOp* op, std::uint32_t tag, int colourMode)
@@ -78,10 +127,17 @@ bool WriteDimension(const LwElements& elements, const Polys& local, LwMeshEditOp
 void TriangulateFaces(const Polys& mesh, const DynamicArray<int>& faces, Polys& local)
 {
     local.pnts = mesh.pnts;
+    bool cut = false;
     for (int k = 0; k < faces.m_count; ++k) {
+        // The faces come in search order, scattered over the heap.
+        FetchListedAhead(mesh.pols, faces.m_array, k, faces.m_count);
         const int f = faces.m_array[k];
-        if (f >= 0 && f < mesh.pols.Count() && mesh.pols[f]) local.AddPol(mesh.pols[f]->chain, faces.m_count);
+        if (f < 0 || f >= mesh.pols.Count() || !mesh.pols[f]) continue;
+        local.AddPol(mesh.pols[f]->chain, faces.m_count);
+        cut = cut || mesh.pols[f]->chain.m_count > 3;
     }
+    // Triangles are left as they are: the incidences are wanted only when a face is cut.
+    if (!cut) return;
     local.polTopo.AllocPntPolI();
     const double tol = LwFrame::PickTolerance();
     const int before = local.pols.Count();

@@ -19,7 +19,7 @@ struct st_AreaData {
 };
 
 // Shared with the volume tool. Whether a dimension tagged `tag` already covers the faces (input
-// indices of elements), asked on a read of the whole primary layer so that one not selected counts.
+// indices of elements), asked of the whole primary layer so that one not selected counts.
 bool DimensionAssigned(const LwElements& elements, const DynamicArray<int>& faces, LwMeshEditOp* op, std::uint32_t tag);
 // The faces (indices into mesh) copied into local over mesh's points and cut into triangles with
 // the pick tolerance; emptied polygons dropped.

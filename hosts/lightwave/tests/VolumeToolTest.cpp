@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/foundation/Crc.h"
 #include "core/foundation_cells/UnitsData.h"
 #include "core/gx/viewport/BMaterial.h"
 #include "core/options/GlobalOpt.h"
@@ -17,6 +18,7 @@
 #include "core/options/Options.h"
 #include "core/options/OptionsFile.h"
 #include "hosts/lightwave/LwCodes.h"
+#include "hosts/lightwave/classic/q_AreaTool.h"
 #include "hosts/lightwave/classic/q_VolumeTool.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
@@ -157,6 +159,49 @@ TEST_F(VolumeTool, ColourTagFollowsTheModeAndTheIndex)
     m_host.MakeCurrent();
 }
 
+// A dimension already over the cube blocks a second one only when it is tagged 'WVOL', lies on
+// the primary layer and every one of its points is a point of the clicked part.
+TEST_F(VolumeTool, AnEarlierDimensionBlocksOnlyOverThePartOnThePrimaryLayer)
+{
+    struct Case {
+        const char* what;
+        std::uint32_t tag;
+        int layer;
+        bool extraPoint, repeated, blocks;
+    } cases[] = {
+        {"over the cube", kLwTagWVOL, 1, false, false, true},
+        {"a vertex repeated", kLwTagWVOL, 1, false, true, true},
+        {"an area dimension", kLwTagWARE, 1, false, false, false},
+        {"on another layer", kLwTagWVOL, 2, false, false, false},
+        {"a point beside the cube", kLwTagWVOL, 1, true, false, false},
+    };
+    for (const Case& c : cases) {
+        LwHost host;
+        host.MakeCurrent();
+        LwMeshBuilder b(host.polygons);
+        b.Box({0, 0, 0}, {2, 2, 2});
+        for (LwPolygonHandle h : host.polygons.Polygons(kLwTypeFACE)) b.SelectPolygon(h);
+        std::vector<int> points;
+        for (int i = 0; i < host.polygons.PointCount(); ++i) points.push_back(i);
+        if (c.repeated) points.push_back(points.front());
+        if (c.extraPoint) points.push_back(b.Point({9, 9, 9}));
+        LwPolygonHandle earlier = host.polygons.AddPolygon(kLwTypeWDIM, points);
+        earlier->tags[c.tag] = "true";
+        host.polygons.SetPolygonLayer(earlier, c.layer);
+        LwToolRun run(host);
+        ASSERT_EQ(run.Activate(&Activate_q_VolumeTool), 0) << c.what;
+        run.Down("Perspective", {1, 1, 3});
+        run.Help();
+        EXPECT_EQ(host.polygons.Polygons(kLwTypeWDIM).size(), c.blocks ? 1u : 2u) << c.what;
+        const bool warned =
+            host.Messages().size() == 1 && host.Messages()[0].text == "Volume dimension is already assigned!";
+        EXPECT_EQ(warned, c.blocks) << c.what;
+        run.End(true);
+        run.Done();
+    }
+    m_host.MakeCurrent();
+}
+
 TEST_F(VolumeTool, OpenBoxIsRefusedAndNothingIsWritten)
 {
     LwMeshBuilder b(m_host.polygons);
@@ -243,4 +288,120 @@ TEST_F(VolumeTool, ClosedMeshOfTenThousandTrianglesGivesThirtyThousandIds)
     EXPECT_TRUE(m_host.Messages().empty());
     ASSERT_EQ(Dims().size(), 1u);
     EXPECT_EQ(Dims()[0]->points.size(), 30000u);
+}
+
+namespace {
+// FNV-1a over the bytes of a value.
+struct Fnv {
+    std::uint64_t h = 1469598103934665603ull;
+    template <class T>
+    void Add(const T& v)
+    {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(&v);
+        for (std::size_t k = 0; k < sizeof(T); ++k) h = Fnv1a64Step(h, p[k]);
+    }
+    void Add(const std::string& s)
+    {
+        Add(s.size());
+        for (char c : s) Add(c);
+    }
+};
+}  // namespace
+
+// Clicks of the volume and area tools on seeded tori (mixed quads and triangle pairs, a second
+// torus beside, some faces unselected, dimensions already over all or part of the points) hash
+// the written dimensions and the messages to the values they had when the tools were first
+// written: speed-ups of the reading and the tools keep what they write.
+TEST_F(VolumeTool, SeededClicksOfBothMeasureToolsHashAsBefore)
+{
+    Fnv hash;
+    std::uint64_t state = 2024;
+    const auto next = [&](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return int((state >> 33) % std::uint64_t(n));
+    };
+    int written = 0, refused = 0, assigned = 0;
+    for (int mesh = 0; mesh < 24; ++mesh) {
+        LwHost host;
+        host.MakeCurrent();
+        LwMeshBuilder b(host.polygons);
+        const int m = 8 + next(20), n = 6 + next(12);
+        std::vector<int> ids;
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j < n; ++j) {
+                const double u = 2 * M_PI * i / m, v = 2 * M_PI * j / n, r = 3 + std::cos(v);
+                ids.push_back(b.Point({r * std::cos(u), r * std::sin(u), std::sin(v)}));
+            }
+        const auto at = [&](int i, int j) { return ids[(i % m) * n + (j % n)]; };
+        std::vector<LwPolygonHandle> faces;
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j < n; ++j) {
+                if (next(3) == 0) {
+                    faces.push_back(b.Polygon(kLwTypeFACE, {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}));
+                } else {
+                    faces.push_back(b.Polygon(kLwTypeFACE, {at(i, j), at(i + 1, j), at(i + 1, j + 1)}));
+                    faces.push_back(b.Polygon(kLwTypeFACE, {at(i, j), at(i + 1, j + 1), at(i, j + 1)}));
+                }
+            }
+        // A second torus far to the side.
+        LwMeshBuilder(host.polygons).Box({20, 20, 0}, {22, 23, 1});
+        for (LwPolygonHandle h : host.polygons.Polygons(kLwTypeFACE))
+            if (next(40) != 0 || mesh % 4 != 3) b.SelectPolygon(h);
+        const int dim = next(4);
+        if (dim == 1) {
+            LwPolygonHandle d = host.polygons.AddPolygon(kLwTypeWDIM, ids);
+            d->tags[kLwTagWVOL] = "true";
+            d->tags[kLwTagWARE] = "true";
+        } else if (dim == 2) {
+            std::vector<int> part(ids.begin(), ids.begin() + n);
+            part.push_back(b.Point({50, 50, 50}));
+            host.polygons.AddPolygon(kLwTypeWDIM, part)->tags[kLwTagWVOL] = "true";
+        }
+        // The centre of a face on the top of the tube.
+        const int row = n / 4;
+        LwPolygonHandle top = nullptr;
+        for (LwPolygonHandle f : faces)
+            for (int p : f->points)
+                if (p == at(0, row) && !top) top = f;
+        ASSERT_NE(top, nullptr);
+        double c[3] = {0, 0, 0};
+        for (int p : top->points)
+            for (int i = 0; i < 3; ++i) c[i] += host.polygons.Point(p)->xyz[i] / double(top->points.size());
+        for (int tool = 0; tool < 3; ++tool) {
+            LwToolRun run(host);
+            ASSERT_EQ(run.Activate(tool == 0 ? &Activate_q_VolumeTool : &Activate_q_AreaTool), 0);
+            options->volumeSketchColorMode = options->areaSketchColorMode = 0;
+            options->measureSketchColor = next(14) - 1;
+            options->areaMode = tool - 1;
+            for (int click = 0; click < 2; ++click) {
+                const std::size_t before = host.polygons.Polygons(kLwTypeWDIM).size();
+                run.Down("Perspective", {c[0], c[1], c[2]});
+                run.Help();
+                const auto dims = host.polygons.Polygons(kLwTypeWDIM);
+                written += dims.size() > before;
+                refused += dims.size() == before;
+                hash.Add(dims.size());
+                for (LwPolygonHandle d : dims) {
+                    hash.Add(d->points.size());
+                    for (int p : d->points) hash.Add(p);
+                    for (const auto& [tag, text] : d->tags) {
+                        hash.Add(tag);
+                        hash.Add(std::string(text));
+                    }
+                }
+                for (const auto& message : host.Messages()) {
+                    hash.Add(int(message.kind));
+                    hash.Add(message.text);
+                    assigned += message.text.find("already assigned") != std::string::npos;
+                }
+                host.ClearLogs();
+            }
+            run.End(true);
+            run.Done();
+        }
+    }
+    EXPECT_GT(written, 20);
+    EXPECT_GT(refused, 20);
+    EXPECT_GT(assigned, 20);
+    EXPECT_EQ(hash.h, 2373481931436281081ull);
 }
