@@ -89,9 +89,18 @@ public:
         if (A.segs.Count() == 0 || B.segs.Count() == 0) return;
         if (A.box.IsValid() && B.box.IsValid() && Apart(A.box, B.box, x, y, tol)) return;
         const bool same = &A == &B;
+        // The pairs in the order of the full double loop; against a long curve only the segments
+        // whose plane boxes may meet (cutting moves no box).
+        typename NurbsCurve<T>::SegBoxGrid grid;
+        const int plane[2] = {x, y};
+        const bool gridded = A.segs.Count() >= 4 && grid.Alloc(B.segs, tol, 2, plane, true);
+        DynamicArray<int> near;
         for (int j = 0; j < A.segs.Count(); ++j) {
             const Seg& sa = *A.segs[j];
-            for (int k = 0; k < B.segs.Count(); ++k) {
+            if (gridded) grid.Collect(near, sa.box, 0);
+            const int m = gridded ? near.m_count : B.segs.Count();
+            for (int c = 0; c < m; ++c) {
+                const int k = gridded ? near[c] : c;
                 const Seg& sb = *B.segs[k];
                 if (sa.box.IsValid() && sb.box.IsValid() && Apart(sa.box, sb.box, x, y, tol)) continue;
                 Rec* ca = CutSegDefer(j);

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include "core/curves/BaseSegment.h"
+#include "core/curves/CellKey.h"
 #include "core/curves/CurveFit.h"
 #include "core/curves/GeomPick.h"
 #include "core/curves/LineSegment.h"
@@ -241,30 +243,55 @@ public:
     }
 
     // ---- editing ----
-    // The segments sorted by the low x of their boxes, for the pairs of MergeCurPnts: the segments
-    // after k whose boxes may come within tol of k's, in increasing order. Not used (false) for a
-    // short curve or a box that is inverted or not finite.
-    struct SweepOrder {
-        std::vector<std::pair<T, int>> order;  // (box low x, segment), at the time of sorting
-        std::vector<int> moved;                // segments whose boxes changed since
+    // The segments' boxes on a grid of cells over two or three axes, for pair loops that visit
+    // only the segments whose boxes may come within tol of a box: every such one, in increasing
+    // order. A box turned inside out, not finite or over too many cells (with setOnly, one not set
+    // either) is a candidate of every query, and so is a segment marked Moved (its box changed
+    // since). Not used (false) for a short curve or a tol that is negative or not finite.
+    struct SegBoxGrid {
+        int axes[3] = {0, 1, 2};
+        int dims = 3;
+        bool setOnly = false;
+        int count = 0;
+        double tol = 0, reach = 0, cell = 1;
+        std::vector<int> everywhere, moved, seen;
         std::vector<char> isMoved;
-        T widest = 0;
+        int stamp = 0;
+        CellLists cells;
 
-        bool Alloc(const Container<Seg>& segs, T tol)
+        bool Alloc(const Container<Seg>& segs, T t, int d = 3, const int* a = nullptr, bool set = false)
         {
-            const int n = segs.Count();
-            if (n < 32 || !(tol >= 0) || !std::isfinite(tol)) return false;
-            order.reserve(size_t(n));
-            for (int j = 0; j < n; ++j) {
-                const BBox<T, false>& b = segs[j]->box;
-                for (int a = 0; a < 3; ++a)
-                    if (!std::isfinite(b.min[a]) || !std::isfinite(b.max[a]) || b.max[a] < b.min[a]) return false;
-                if (b.max.x - b.min.x > widest) widest = b.max.x - b.min.x;
-                order.emplace_back(b.min.x, j);
+            count = segs.Count();
+            if (count < 32 || !(t >= 0) || !std::isfinite(t) || d < 2 || d > 3) return false;
+            dims = d, setOnly = set, tol = double(t);
+            for (int k = 0; k < d; ++k) axes[k] = a ? a[k] : k;
+            double lo[3], hi[3], far = 0;
+            std::vector<double> sizes;
+            for (int j = 0; j < count; ++j)
+                if (Usable(segs[j]->box, lo, hi)) {
+                    double size = 0;
+                    for (int k = 0; k < dims; ++k) {
+                        size = std::max(size, hi[k] - lo[k]);
+                        far = std::max({far, std::fabs(lo[k]), std::fabs(hi[k])});
+                    }
+                    sizes.push_back(size);
+                }
+            reach = Reach(far);
+            cell = GridCellSize(sizes, reach);
+            cells.Reserve(size_t(count));
+            for (int j = 0; j < count; ++j) {
+                long long first[3], last[3];
+                if (!Cells(segs[j]->box, reach, first, last)) {
+                    everywhere.push_back(j);
+                    continue;
+                }
+                for (long long x = first[0]; x <= last[0]; ++x)
+                    for (long long y = first[1]; y <= last[1]; ++y)
+                        for (long long z = first[2]; z <= last[2]; ++z) cells.Add(CellKey{x, y, z}, j);
             }
-            if (!std::isfinite(widest)) return false;
-            std::sort(order.begin(), order.end());
-            isMoved.assign(size_t(n), 0);
+            cells.Seal();
+            seen.assign(size_t(count), -1);
+            isMoved.assign(size_t(count), 0);
             return true;
         }
         void Moved(int l)
@@ -273,32 +300,55 @@ public:
             isMoved[size_t(l)] = 1;
             moved.push_back(l);
         }
-        void Candidates(DynamicArray<int>& out, const Container<Seg>& segs, int k, T tol) const
-        {
-            Collect(out, segs[k]->box, k, tol);
-        }
-        // The segments whose boxes may come within tol of box b (of another curve's segment), in
-        // increasing order; false (out not filled) for a box that is inverted or not finite.
-        bool Near(DynamicArray<int>& out, const BBox<T, false>& b, T tol) const
-        {
-            for (int a = 0; a < 3; ++a)
-                if (!std::isfinite(b.min[a]) || !std::isfinite(b.max[a]) || b.max[a] < b.min[a]) return false;
-            Collect(out, b, -1, tol);
-            return true;
-        }
-        // The segments after k whose boxes may come within tol of box b.
-        void Collect(DynamicArray<int>& out, const BBox<T, false>& b, int k, T tol) const
+        // The segments from `from` on whose boxes may come within tol of box b.
+        void Collect(DynamicArray<int>& out, const BBox<T, false>& b, int from)
         {
             out.m_count = 0;
-            // Wider than the overlap test by far more than its rounding.
-            const T slack = (std::fabs(b.min.x) + std::fabs(b.max.x) + widest + tol) * T(1e-9);
-            const T lo = b.min.x - tol - widest - slack, hi = b.max.x + tol + slack;
-            auto at = std::lower_bound(order.begin(), order.end(), std::pair<T, int>(lo, -1));
-            for (; at != order.end() && at->first <= hi; ++at)
-                if (at->second > k && !isMoved[size_t(at->second)]) out.Add(at->second, 16);
+            double lo[3], hi[3], far = 0;
+            if (Usable(b, lo, hi))
+                for (int k = 0; k < dims; ++k) far = std::max({far, std::fabs(lo[k]), std::fabs(hi[k])});
+            long long first[3], last[3];
+            if (!Cells(b, Reach(far), first, last)) {
+                for (int l = std::max(from, 0); l < count; ++l) out.Add(l, 16);
+                return;
+            }
+            ++stamp;
+            auto take = [&](int l) {
+                if (l < from || seen[size_t(l)] == stamp || isMoved[size_t(l)]) return;
+                seen[size_t(l)] = stamp;
+                out.Add(l, 16);
+            };
+            for (int l : everywhere) take(l);
+            for (long long x = first[0]; x <= last[0]; ++x)
+                for (long long y = first[1]; y <= last[1]; ++y)
+                    for (long long z = first[2]; z <= last[2]; ++z)
+                        for (int l : cells.Find(CellKey{x, y, z})) take(l);
             for (int l : moved)
-                if (l > k) out.Add(l, 16);
+                if (l >= from) out.Add(l, 16);
             std::sort(out.m_array, out.m_array + out.m_count);
+        }
+
+    private:
+        // tol with room for the rounding of the overlap tests at coordinates up to far.
+        double Reach(double far) const { return tol + 4 * double(std::numeric_limits<T>::epsilon()) * (far + tol); }
+        bool Usable(const BBox<T, false>& b, double lo[3], double hi[3]) const
+        {
+            if (setOnly && !b.IsValid()) return false;
+            for (int k = 0; k < dims; ++k) {
+                lo[k] = double(b.min[axes[k]]), hi[k] = double(b.max[axes[k]]);
+                if (!std::isfinite(lo[k]) || !std::isfinite(hi[k]) || hi[k] < lo[k]) return false;
+            }
+            return true;
+        }
+        // The cells of b widened by r; false for a box that is not usable or too wide for the grid.
+        bool Cells(const BBox<T, false>& b, double r, long long first[3], long long last[3]) const
+        {
+            double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+            if (!Usable(b, lo, hi) || (dims == 2 ? GridWide<2>(lo, hi, cell, r) : GridWide<3>(lo, hi, cell, r)))
+                return false;
+            GridCells<3>(lo, hi, cell, r, first, last);
+            if (dims == 2) first[2] = last[2] = 0;
+            return true;
         }
     };
 
@@ -314,11 +364,11 @@ public:
             }
         // Each pair in the order of the full double loop; a long curve visits only the pairs whose
         // boxes may meet (a merge changes only the later segment's box).
-        SweepOrder sweep;
-        const bool swept = sweep.Alloc(segs, tol);
+        SegBoxGrid grid;
+        const bool swept = grid.Alloc(segs, tol);
         DynamicArray<int> near;
         for (int k = 0; k < n; ++k) {
-            if (swept) sweep.Candidates(near, segs, k, tol);
+            if (swept) grid.Collect(near, segs[k]->box, k + 1);
             const int m = swept ? near.m_count : n - k - 1;
             for (int i = 0; i < m; ++i) {
                 const int l = swept ? near[i] : k + 1 + i;
@@ -326,7 +376,7 @@ public:
                 if (Seg::Merge(*pnts, *segs[l], *segs[k], tol) > 0) {
                     segs[l]->RefreshPw(pnts->pos);
                     segs[l]->RefreshBox(pnts->pos);
-                    if (swept) sweep.Moved(l);
+                    if (swept) grid.Moved(l);
                     changed = true;
                 }
             }
@@ -339,19 +389,19 @@ public:
         bool changed = false;
         // Each pair in the order of the full double loop; against a long curve only the segments
         // whose boxes may meet the other's segment (a merge changes only this curve's segment).
-        SweepOrder sweep;
-        const bool swept = &other != this && sweep.Alloc(segs, tol);
+        SegBoxGrid grid;
+        const bool swept = &other != this && grid.Alloc(segs, tol);
         DynamicArray<int> near;
         for (int j = 0; j < other.segs.Count(); ++j) {
             const BBox<T, false>& b = other.segs[j]->box;
-            const bool query = swept && sweep.Near(near, b, tol);
-            const int m = query ? near.m_count : segs.Count();
+            if (swept) grid.Collect(near, b, 0);
+            const int m = swept ? near.m_count : segs.Count();
             for (int i = 0; i < m; ++i) {
-                const int k = query ? near[i] : i;
+                const int k = swept ? near[i] : i;
                 if (!b.IsBoxOverlap(segs[k]->box, tol)) continue;
                 if (Seg::Merge(*pnts, *segs[k], *other.segs[j], tol) > 0) {
                     segs[k]->RefreshBox(pnts->pos);
-                    if (swept) sweep.Moved(k);
+                    if (swept) grid.Moved(k);
                     changed = true;
                 }
             }

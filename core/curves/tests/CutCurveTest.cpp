@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <random>
 
 #include "core/curves/CutCurve.h"
 #include "core/curves/tests/CurveTestUtil.h"
@@ -254,3 +255,119 @@ TEST(CutCurveTest, IntersectStraightLinesNormAxis)
 }
 
 }  // namespace
+
+namespace {
+
+// Every pair of segments in order, as cutting visits them without a grid.
+template <class T>
+void CutEveryPair(Container<Index>& out, CutCurve<T>& a, CutCurve<T>& b, e_PAxis axis, T tol)
+{
+    const int x = xpaxis[axis], y = ypaxis[axis];
+    const NurbsCurve<T>&A = *a.curve, &B = *b.curve;
+    for (int j = 0; j < A.segs.Count(); ++j)
+        for (int k = 0; k < B.segs.Count(); ++k) {
+            const BBox<T, false>&p = A.segs[j]->box, &q = B.segs[k]->box;
+            if (p.IsValid() && q.IsValid() &&
+                (q.min[x] - tol > p.max[x] || p.min[x] - tol > q.max[x] || q.min[y] - tol > p.max[y] ||
+                 p.min[y] - tol > q.max[y]))
+                continue;
+            CutSegment<T>* ca = a.CutSegDefer(j);
+            CutSegment<T>* cb = b.CutSegDefer(k);
+            ASSERT_TRUE(ca && cb);
+            ca->IntersectSeg2D(out, *cb, &A == &B, axis, tol);
+            ca->ReduceDupliciteStartEndCuts(a._GetPrevNCutSegP(j), a._GetNextNCutSegP(j));
+            cb->ReduceDupliciteStartEndCuts(b._GetPrevNCutSegP(k), b._GetNextNCutSegP(k));
+        }
+}
+
+template <class T>
+void ExpectSameCuts(const CutCurve<T>& fast, const CutCurve<T>& full)
+{
+    ASSERT_EQ(fast.cutSegs.Count(), full.cutSegs.Count());
+    for (int j = 0; j < fast.cutSegs.Count(); ++j) {
+        const CutSegment<T>*f = fast.cutSegs[j], *g = full.cutSegs[j];
+        ASSERT_EQ(f == nullptr, g == nullptr) << j;
+        if (f == nullptr) continue;
+        ASSERT_EQ(f->cuts.Count(), g->cuts.Count()) << j;
+        for (int c = 0; c < f->cuts.Count(); ++c) {
+            EXPECT_EQ(f->cuts[c]->t, g->cuts[c]->t) << j << " " << c;
+            ASSERT_EQ(bool(f->cuts[c]->point), bool(g->cuts[c]->point)) << j << " " << c;
+            if (f->cuts[c]->point) {
+                EXPECT_EQ(*f->cuts[c]->point, *g->cuts[c]->point) << j << " " << c;
+            }
+        }
+    }
+}
+
+// Seeded polylines of lattice corners in the plane of axis (corners shared and met within tol,
+// depths apart), one segment across the whole set and one box not set, each cut against itself
+// and against another as every pair in order cuts them.
+template <class T>
+void LongCurvesCutAsEveryPair()
+{
+    const T tol = T(1e-3);
+    for (const e_PAxis axis : {PAXIS_X, PAXIS_Y, PAXIS_Z})
+        for (const unsigned seed : {1u, 2u, 3u})
+            for (const int n : {40, 200}) {
+                std::mt19937 r(seed * 977u + unsigned(n) + unsigned(axis));
+                std::uniform_int_distribution<int> cell(0, 9), pick(0, 7);
+                std::uniform_real_distribution<double> depth(-3, 3), jitter(-0.4 * tol, 0.4 * tol);
+                std::vector<Vec3<double>> corners;
+                for (int k = 0; k < 2 * n + 2; ++k) {
+                    Vec3<double> p(0, 0, 0);
+                    p[xpaxis[axis]] = cell(r) + (pick(r) == 0 ? jitter(r) : 0);
+                    p[ypaxis[axis]] = 0.5 * cell(r) + (pick(r) == 0 ? jitter(r) : 0);
+                    p[int(axis) % 3] = depth(r);
+                    corners.push_back(p);
+                }
+                Vec3<double> lo(0, 0, 0), hi(0, 0, 0);
+                lo[xpaxis[axis]] = -1, hi[xpaxis[axis]] = 10, hi[ypaxis[axis]] = 4.6;
+                corners[size_t(n / 2)] = lo;
+                corners[size_t(n / 2 + 1)] = hi;
+                Points<T> pool;
+                for (const Vec3<double>& p : corners) pool.AddPoint(Vec3<T>(T(p.x), T(p.y), T(p.z)), 8);
+                NurbsCurve<T> a(pool), b(pool), a2(pool), b2(pool);
+                for (int k = 0; k < n; ++k) {
+                    ASSERT_GE(a.AddLineSeg(k, k + 1, n), 0);
+                    ASSERT_GE(a2.AddLineSeg(k, k + 1, n), 0);
+                }
+                for (int k = n + 1; k < 2 * n + 1; ++k) {
+                    ASSERT_GE(b.AddLineSeg(k, k + 1, n), 0);
+                    ASSERT_GE(b2.AddLineSeg(k, k + 1, n), 0);
+                }
+                // A box not set is never apart, wherever it lies.
+                for (NurbsCurve<T>* c : {&a, &a2}) {
+                    BBox<T, false>& box = c->segs[n / 3]->box;
+                    box.set = false;
+                    box.min = box.max = Vec3<T>(T(50), T(50), T(50));
+                }
+                SCOPED_TRACE(testing::Message() << "axis " << int(axis) << " seed " << seed << " n " << n);
+                {
+                    CutCurve<T> fast(a), full(a2);
+                    Container<Index> f, g;
+                    fast.CutCurveBB(f, fast, axis, tol);
+                    CutEveryPair(g, full, full, axis, tol);
+                    EXPECT_GT(g.Count(), 0);
+                    EXPECT_EQ(f.Count(), g.Count());
+                    ExpectSameCuts(fast, full);
+                }
+                CutCurve<T> fa(a), fb(b), ga(a2), gb(b2);
+                Container<Index> f, g;
+                fa.CutCurveBB(f, fb, axis, tol);
+                CutEveryPair(g, ga, gb, axis, tol);
+                EXPECT_GT(g.Count(), 0);
+                EXPECT_EQ(f.Count(), g.Count());
+                ExpectSameCuts(fa, ga);
+                ExpectSameCuts(fb, gb);
+            }
+}
+
+}  // namespace
+
+// Against a long curve only the segments whose plane boxes may meet are visited: the cuts are
+// those of every pair in order, in both precisions.
+TEST(CutCurveTest, LongCurvesCutAsEveryPair)
+{
+    LongCurvesCutAsEveryPair<double>();
+    LongCurvesCutAsEveryPair<float>();
+}

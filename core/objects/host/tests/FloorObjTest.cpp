@@ -408,3 +408,114 @@ TEST(FloorObj, DISABLED_FaceOutlineHashes)
     std::printf("face outlines %d of %d direct %016llx\n", direct, int(6 * sets.size()),
                 static_cast<unsigned long long>(total));
 }
+
+namespace {
+
+// A comb of teeth 1 wide, 1 apart and 3 long on a back 2 deep as one face in the plane of axis:
+// along the plane's x, or along its y when turned; the corners jittered by a seed.
+Faces Comb(int teeth, bool turned, std::uint64_t seed)
+{
+    std::uint64_t x = seed * 0x9E3779B97F4A7C15ull + 11;
+    auto next = [&x]() {
+        x ^= x >> 12, x ^= x << 25, x ^= x >> 27;
+        return double((x * 0x2545F4914F6CDD1Dull) >> 11) / 9007199254740992.0;
+    };
+    const double width = 2.0 * teeth - 1, back = 2, tooth = 3;
+    std::vector<Vec2<double>> p = {{0, 0}, {width, 0}};
+    for (int i = teeth - 1; i >= 0; --i) {
+        const double x0 = 2.0 * i, x1 = x0 + 1;
+        if (i < teeth - 1) p.push_back({x1, back});
+        p.push_back({x1, back + tooth});
+        p.push_back({x0, back + tooth});
+        if (i > 0) p.push_back({x0, back});
+    }
+    Faces f{"comb", {}, {{}}, false};
+    for (const Vec2<double>& q : p) {
+        const double jx = seed ? 0.2 * (next() - 0.5) : 0, jy = seed ? 0.2 * (next() - 0.5) : 0;
+        f.points.push_back(turned ? V3(q.y + jy, q.x + jx, 0) : V3(q.x + jx, q.y + jy, 0));
+    }
+    for (int k = 0; k < int(p.size()); ++k) f.faces[0].push_back(k);
+    return f;
+}
+
+// The face set moved into the plane of axis at depth 0.25.
+Faces Placed(const Faces& c, int axis)
+{
+    Faces placed = c;
+    for (V3& p : placed.points) {
+        V3 q(0.25, 0.25, 0.25);
+        q[xpaxis[axis]] = p.x;
+        q[ypaxis[axis]] = p.y;
+        p = q;
+    }
+    return placed;
+}
+
+std::uint64_t FloorHash(const Polys& m)
+{
+    std::uint64_t h = MixValue(1469598103934665603ull, m.pols.Count());
+    for (int p = 0; p < m.pols.Count(); ++p) {
+        const Pol* pol = m.pols[p];
+        h = MixValue(h, pol != nullptr);
+        if (pol == nullptr) continue;
+        h = MixValue(h, pol->chain.m_count);
+        for (int k = 0; k < pol->chain.m_count; ++k) h = MixValue(h, pol->pnts->pos[pol->chain[k]]);
+    }
+    h = MixValue(h, m.uvMaps.Count());
+    for (int u = 0; u < m.uvMaps.Count(); ++u) {
+        const PolysUVMap& map = *m.uvMaps.MapAt(u);
+        for (int p = 0; p < m.pols.Count(); ++p) {
+            const UVChainC c = map.Chain(p);
+            h = MixValue(h, c.m_count);
+            for (int k = 0; k < c.m_count; ++k) h = MixValue(h, c[k] >= 0 ? map.uv[c[k]] : Vec2<double>(-1, -1));
+        }
+    }
+    return h;
+}
+
+}  // namespace
+
+// Hashes of the floors (FNV-1a over the polygons' corners and UVs) of combs, turned and jittered,
+// rings and grids in each plane under a set of settings: run before and after a change to the
+// floor or what it calls.
+TEST(FloorObj, DISABLED_FloorHashes)
+{
+    struct Settings {
+        int type, mode, reduce, count;
+        double offset;
+        int solid;
+        double thickness;
+        int uv;
+    } const settings[] = {
+        {0, 0, 0, 1, 0, 1, 0.2, 0},   {0, 1, 1, 1, 0, 1, 0.2, 0},     {0, 0, 1, 3, 0, 0, 0.2, 1},
+        {0, 0, 0, 1, 0.1, 1, 0.3, 0}, {0, 1, 1, 2, -0.05, 1, 0.2, 1}, {1, 0, 0, 1, 0, 0, 0.2, 0},
+    };
+    std::vector<Faces> sets;
+    for (int teeth : {3, 12, 40, 100})
+        for (std::uint64_t seed : {0, 5}) {
+            sets.push_back(Comb(teeth, false, seed));
+            sets.push_back(Comb(teeth, true, seed + 1));
+        }
+    sets.push_back(Ring("ring", 40, false));
+    sets.push_back(Ring("ring", 9, true));
+    for (std::uint64_t seed = 0; seed < 8; ++seed) sets.push_back(Grid(seed, 2 + int(seed % 5), 1 + int(seed % 3)));
+    std::uint64_t total = 1469598103934665603ull;
+    int built = 0;
+    for (int axis = 0; axis < 6; ++axis)
+        for (const Faces& c : sets)
+            for (const Settings& s : settings) {
+                if (c.points.size() > 100 && (axis % 2 == 1 || s.type == 1 || s.uv)) continue;
+                FaceQuadElem elements;
+                GObj src(elements);
+                Fill(src.m_polys, Placed(c, axis));
+                FloorObj floor(elements);
+                st_UV_OPTIONS uv;
+                uv.Active = s.uv;
+                uv.SizeU = uv.SizeV = 1;
+                floor.AllocFloor(src, s.type, s.mode, s.reduce, s.count, s.offset, s.solid, s.thickness, 0.05, 1.0,
+                                 1e-4, e_PAxis(axis), nullptr, uv);
+                built += floor.m_polys.pols.Count() > 0;
+                total = MixValue(total, FloorHash(floor.m_polys));
+            }
+    std::printf("floors %d built %016llx\n", built, static_cast<unsigned long long>(total));
+}
