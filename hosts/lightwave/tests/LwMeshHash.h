@@ -1,5 +1,5 @@
 // FNV-1a over a stand-in mesh: the live points' coordinates (bits) and each live polygon's type,
-// points, surface and tags, for tests that pin a tool's written mesh.
+// points and (unless left out) surface and tags, for tests that pin a tool's written mesh.
 #pragma once
 
 #include <cstdint>
@@ -20,28 +20,42 @@ struct LwMeshHash {
     {
         for (int k = 0; k < 8; ++k) Byte((v >> (8 * k)) & 0xFF);
     }
+    void Add(double v)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        Add(bits);
+    }
+    void Add(float v)
+    {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        Add(std::uint64_t(bits));
+    }
     void Add(const std::string& s)
     {
-        Add(s.size());
+        Add(std::uint64_t(s.size()));
         for (char c : s) Byte(static_cast<unsigned char>(c));
     }
-    void Add(const LwPolygonMesh& mesh)
+    void Add(const std::vector<float>& v)
+    {
+        Add(std::uint64_t(v.size()));
+        for (float f : v) Add(f);
+    }
+    void Add(const LwPolygonMesh& mesh, bool surfacesAndTags = true)
     {
         const std::vector<const LwCorePoint*> points = mesh.LivePoints();
-        Add(points.size());
+        Add(std::uint64_t(points.size()));
         for (const LwCorePoint* p : points)
-            for (double v : p->xyz) {
-                std::uint64_t bits;
-                std::memcpy(&bits, &v, sizeof bits);
-                Add(bits);
-            }
+            for (double v : p->xyz) Add(v);
         for (const LwCorePolygon* f : mesh.Live()) {
-            Add(f->type);
-            Add(f->points.size());
+            Add(std::uint64_t(f->type));
+            Add(std::uint64_t(f->points.size()));
             for (int i : f->points) Add(std::uint64_t(i));
+            if (!surfacesAndTags) continue;
             Add(f->surface ? f->surface->name : std::string());
             for (const auto& tag : f->tags) {
-                Add(tag.first);
+                Add(std::uint64_t(tag.first));
                 Add(tag.second);
             }
         }

@@ -18,6 +18,7 @@
 #include "hosts/lightwave/classic/RoofRectangleTool.h"
 #include "hosts/lightwave/classic/q_LineMagnet.h"
 #include "hosts/lightwave/startup.h"
+#include "hosts/lightwave/tests/LwMeshHash.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -30,32 +31,9 @@ namespace {
 using V3 = Vec3<double>;
 const double kPi = std::acos(-1.0);
 
-// FNV-1a over the live points' coordinates (bits) and each live polygon's type and point indices.
-struct MeshHash {
-    std::uint64_t h = 1469598103934665603ull;
-    void Add(std::uint64_t v)
-    {
-        for (int k = 0; k < 8; ++k) {
-            h ^= (v >> (8 * k)) & 0xFF;
-            h *= 1099511628211ull;
-        }
-    }
-    void Add(const LwPolygonMesh& mesh)
-    {
-        std::vector<const LwCorePoint*> points = mesh.LivePoints();
-        Add(points.size());
-        for (const LwCorePoint* p : points)
-            for (double v : p->xyz) {
-                std::uint64_t bits;
-                std::memcpy(&bits, &v, sizeof bits);
-                Add(bits);
-            }
-        for (const LwCorePolygon* f : mesh.Live()) {
-            Add(f->type);
-            Add(f->points.size());
-            for (int i : f->points) Add(std::uint64_t(i));
-        }
-    }
+// The live points' coordinates and each live polygon's type and point indices.
+struct MeshHash : LwMeshHash {
+    void Add(const LwPolygonMesh& mesh) { LwMeshHash::Add(mesh, false); }
 };
 
 // A small linear congruential generator: the scenes' seeds give the same scenes everywhere.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hosts/lightwave/LwCodes.h"
+#include "hosts/lightwave/tests/LwMeshHash.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -20,40 +21,7 @@ int Activate_q_FixPolygons(int version, LwGlobalFunc global, void* local, void* 
 int Activate_q_MakeTriple(int version, LwGlobalFunc global, void* local, void* serverData);
 
 namespace {
-struct Fnv {
-    std::uint64_t h = 1469598103934665603ull;
-    void Byte(unsigned char b)
-    {
-        h ^= b;
-        h *= 1099511628211ull;
-    }
-    void Add(std::uint64_t v)
-    {
-        for (int k = 0; k < 8; ++k) Byte((v >> (8 * k)) & 0xFF);
-    }
-    void Add(double v)
-    {
-        std::uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        Add(bits);
-    }
-    void Add(float v)
-    {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        Add(std::uint64_t(bits));
-    }
-    void Add(const std::string& s)
-    {
-        Add(std::uint64_t(s.size()));
-        for (char c : s) Byte(static_cast<unsigned char>(c));
-    }
-    void Add(const std::vector<float>& v)
-    {
-        Add(std::uint64_t(v.size()));
-        for (float f : v) Add(f);
-    }
-};
+using Fnv = LwMeshHash;
 
 std::uint64_t HashMesh(const LwPolygonMesh& mesh)
 {
