@@ -475,11 +475,14 @@ std::uint64_t FloorHash(const Polys& m)
 
 }  // namespace
 
-// Hashes of the floors (FNV-1a over the polygons' corners and UVs) of combs, turned and jittered,
-// rings and grids in each plane under a set of settings: run before and after a change to the
-// floor or what it calls.
-TEST(FloorObj, DISABLED_FloorHashes)
+// The floors (FNV-1a over the polygons' corners and UVs) of combs, turned and jittered, rings and
+// grids in each plane under a set of settings keep their hash; it was recorded with g++'s
+// floating-point results, clang's differ in the last bits.
+TEST(FloorObj, SeededFloorsKeepTheirHash)
 {
+#if defined(__clang__)
+    GTEST_SKIP() << "the total was recorded with g++'s floating-point results";
+#endif
     struct Settings {
         int type, mode, reduce, count;
         double offset;
@@ -517,5 +520,6 @@ TEST(FloorObj, DISABLED_FloorHashes)
                 built += floor.m_polys.pols.Count() > 0;
                 total = MixValue(total, FloorHash(floor.m_polys));
             }
-    std::printf("floors %d built %016llx\n", built, static_cast<unsigned long long>(total));
+    EXPECT_EQ(built, 612);
+    EXPECT_EQ(total, 0x2936bf009126b709ull) << std::hex << total;
 }
