@@ -285,9 +285,15 @@ TEST(OutputHashes, BooleansOverManyObjects)
     int refusals = 0;
     for (int seed = 0; seed < 48; ++seed) {
         const bool far = seed % 8 == 7;
-        const Vec3<double> lo(far ? next(19.5, 21) : next(-0.5, 13), next(-0.5, 0.7),
-                              far ? next(-0.5, 1) : next(-0.5, 13));
-        const Vec3<double> hi = lo + Vec3<double>(next(0.2, 3.5), next(0.2, 1.5), next(0.2, 3.5));
+        // One draw a statement: the order of a call's arguments is the compiler's.
+        const double lx = far ? next(19.5, 21) : next(-0.5, 13);
+        const double ly = next(-0.5, 0.7);
+        const double lz = far ? next(-0.5, 1) : next(-0.5, 13);
+        const Vec3<double> lo(lx, ly, lz);
+        const double sx = next(0.2, 3.5);
+        const double sy = next(0.2, 1.5);
+        const double sz = next(0.2, 3.5);
+        const Vec3<double> hi = lo + Vec3<double>(sx, sy, sz);
         std::vector<volume_test::Loop> bFaces = volume_test::BoxFaces(lo, hi);
         if (seed % 5 == 2) {
             const double a = next(1e-5, 0.02), c = std::cos(a), s = std::sin(a);
@@ -312,8 +318,8 @@ TEST(OutputHashes, BooleansOverManyObjects)
         total = Mix(total, &h, sizeof h);
     }
     std::printf("booleans over many objects %016llx, %d refused\n", static_cast<unsigned long long>(total), refusals);
-    EXPECT_EQ(refusals, 11);
-    EXPECT_EQ(total, 0x57fd00598e649088ull);
+    EXPECT_EQ(refusals, 13);
+    EXPECT_EQ(total, 0xc662357d83b86e33ull);
 }
 
 TEST(OutputHashes, DISABLED_BooleanCorpus)

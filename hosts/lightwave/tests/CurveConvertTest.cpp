@@ -315,7 +315,13 @@ TEST_F(CurveConvertTest, SeededConversionsKeepTheirHash)
     };
     auto points = [&](int n) {
         Pos p;
-        for (int k = 0; k < n; ++k) p.Add(Vec3<double>(k + next(), 4 * next() - 2, 4 * next() - 2), n);
+        for (int k = 0; k < n; ++k) {
+            // One draw a statement: the order of a call's arguments is the compiler's.
+            const double x = k + next();
+            const double y = 4 * next() - 2;
+            const double z = 4 * next() - 2;
+            p.Add(Vec3<double>(x, y, z), n);
+        }
         return p;
     };
     for (int run = 0; run < 9; ++run) {
@@ -332,5 +338,5 @@ TEST_F(CurveConvertTest, SeededConversionsKeepTheirHash)
         Build(run % 3, 1 + run % 5);
         all.Add(m_host.polygons);
     }
-    EXPECT_EQ(all.h, 0x652e2f6ae729bd1eull) << std::hex << all.h;
+    EXPECT_EQ(all.h, 0x8b81be687e73be52ull) << std::hex << all.h;
 }

@@ -488,7 +488,12 @@ TEST_F(EngraverToolTest, SeededPlatesWithFlipsKeepTheirHash)
         SCOPED_TRACE(k);
         m_host.polygons.Clear();
         const int grids = 1 + int(next() % 3);
-        for (int g = 0; g < grids; ++g) Grid(1 + int(next() % 4), 1 + int(next() % 3), 10.0 * g);
+        for (int g = 0; g < grids; ++g) {
+            // One draw a statement: the order of a call's arguments is the compiler's.
+            const int rows = 1 + int(next() % 4);
+            const int cols = 1 + int(next() % 3);
+            Grid(rows, cols, 10.0 * g);
+        }
         m_basePolygons = int(next() % 2);
         LwToolRun run(m_host);
         Start(run);
@@ -502,7 +507,7 @@ TEST_F(EngraverToolTest, SeededPlatesWithFlipsKeepTheirHash)
         run.Done();
         all.Add(m_host.polygons);
     }
-    EXPECT_EQ(all.h, 0x454bc206945e774full) << std::hex << all.h;
+    EXPECT_EQ(all.h, 0xa9a55074bd6a700eull) << std::hex << all.h;
 }
 
 TEST_F(EngraverHandlesTest, TheDrawnGridClosesAWrappedPlate)
