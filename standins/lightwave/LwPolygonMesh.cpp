@@ -650,7 +650,7 @@ void LwPolygonMesh::Commit()
         m_pools.texts.resize(m_pools.textCount);
         m_steps.push_back(Step{std::move(m_undo), std::move(m_pools), std::move(m_pendingFree),
                                std::move(removedPoints), m_surfacesAtBegin, m_mapsAtBegin, m_pointsAdded});
-        m_undo = UndoLog{};
+        m_undo.clear();
         m_pools = Pools{};
         m_pendingFree.clear();
     } else {
@@ -788,9 +788,9 @@ void LwPolygonMesh::PopPoints(std::size_t count)
     }
 }
 
-void LwPolygonMesh::UndoAll(UndoLog& undo, Pools& pools)
+void LwPolygonMesh::UndoAll(std::vector<Undo>& undo, Pools& pools)
 {
-    undo.RunBack([&](const Undo& u) { UndoOne(u, pools); });
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) UndoOne(*it, pools);
 }
 
 void LwPolygonMesh::Rollback()

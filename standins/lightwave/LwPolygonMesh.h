@@ -439,41 +439,6 @@ private:
             xyz.clear();
         }
     };
-    // The journal in blocks of fixed room: a long edit's records are never moved to grow it.
-    // The journal in blocks of fixed room: a long edit's records are never moved to grow it, and
-    // a cleared log keeps its blocks for the next edit.
-    class UndoLog {
-    public:
-        static constexpr std::size_t kBlock = 4096;
-        void push_back(const Undo& u)
-        {
-            if (m_used == 0 || m_blocks[m_used - 1].size() == kBlock) {
-                if (m_used == m_blocks.size()) {
-                    m_blocks.emplace_back();
-                    m_blocks.back().reserve(kBlock);
-                }
-                ++m_used;
-            }
-            m_blocks[m_used - 1].push_back(u);
-        }
-        bool empty() const { return m_used == 0; }
-        void clear()
-        {
-            for (std::size_t b = 0; b < m_used && b < m_blocks.size(); ++b) m_blocks[b].clear();
-            m_used = 0;
-        }
-        // f of every record, last first.
-        template <class F>
-        void RunBack(F&& f)
-        {
-            for (std::size_t b = m_used; b-- > 0;)
-                for (auto it = m_blocks[b].rbegin(); it != m_blocks[b].rend(); ++it) f(*it);
-        }
-
-    private:
-        std::vector<std::vector<Undo>> m_blocks;  // the first m_used in use, all full but the last
-        std::size_t m_used = 0;
-    };
     void Journal(const Undo& u)
     {
         if (m_table) m_undo.push_back(u);
@@ -489,7 +454,7 @@ private:
     std::size_t KeepText(const std::string& text);
     // Undoes one record; removals take their records off m_pendingFree, last first.
     void UndoOne(const Undo& u, Pools& pools);
-    void UndoAll(UndoLog& undo, Pools& pools);
+    void UndoAll(std::vector<Undo>& undo, Pools& pools);
     // Takes back the last count points made.
     void PopPoints(std::size_t count);
     void UndoAdd(const Undo& u);
@@ -531,7 +496,7 @@ private:
     // the polygons removed (their records reused only after the commit), and the surface and map
     // counts at its start (the ones it made go at a rollback).
     LwMeshEditOp* m_table = nullptr;
-    UndoLog m_undo;
+    std::vector<Undo> m_undo;
     Pools m_pools;
     std::vector<int> m_scratch;  // the point indices of a polygon being added
     std::vector<LwCorePoint*> m_pendingPoints;
@@ -541,7 +506,7 @@ private:
     std::size_t m_pointsAdded = 0;   // by the open edit's addPoint
     // The kept steps, last on top; the open edit keeps one at its commit.
     struct Step {
-        UndoLog undo;
+        std::vector<Undo> undo;
         Pools pools;
         std::vector<LwCorePolygon*> removed;  // not live, held out of the free list
         std::vector<LwCorePoint*> removedPoints;
