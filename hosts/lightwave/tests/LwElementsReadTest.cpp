@@ -16,6 +16,7 @@
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwElements.h"
 #include "hosts/lightwave/LwScene.h"
+#include "hosts/lightwave/tests/LwMeshHash.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 
@@ -536,18 +537,7 @@ TEST_F(LwRead, TheValidatorNamesBrokenSnapshots)
     }
 }
 
-namespace {
-// FNV-1a over the bytes of a value.
-struct Fnv {
-    std::uint64_t h = 1469598103934665603ull;
-    template <class T>
-    void Add(const T& v)
-    {
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(&v);
-        for (std::size_t k = 0; k < sizeof(T); ++k) h = Fnv1a64Step(h, p[k]);
-    }
-};
-}  // namespace
+using Fnv = LwBytesHash;
 
 // Snapshots of seeded meshes (points on three layers, faces, dimensions and curves over shared and
 // repeated vertices, random selections) read in every mode and layer choice hash to the value

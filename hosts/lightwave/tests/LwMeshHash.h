@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/foundation/Crc.h"
 #include "standins/lightwave/LwPolygonMesh.h"
 
 struct LwMeshHash {
@@ -59,5 +60,22 @@ struct LwMeshHash {
                 Add(tag.second);
             }
         }
+    }
+};
+
+// FNV-1a over the bytes of each value as it lies in memory (a text: its length, then its characters),
+// for tests that pin what a read or a tool gives.
+struct LwBytesHash {
+    std::uint64_t h = 1469598103934665603ull;
+    template <class T>
+    void Add(const T& v)
+    {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(&v);
+        for (std::size_t k = 0; k < sizeof(T); ++k) h = Fnv1a64Step(h, p[k]);
+    }
+    void Add(const std::string& s)
+    {
+        Add(s.size());
+        for (char c : s) Add(c);
     }
 };

@@ -20,6 +20,7 @@
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/classic/q_AreaTool.h"
 #include "hosts/lightwave/classic/q_VolumeTool.h"
+#include "hosts/lightwave/tests/LwMeshHash.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -290,23 +291,7 @@ TEST_F(VolumeTool, ClosedMeshOfTenThousandTrianglesGivesThirtyThousandIds)
     EXPECT_EQ(Dims()[0]->points.size(), 30000u);
 }
 
-namespace {
-// FNV-1a over the bytes of a value.
-struct Fnv {
-    std::uint64_t h = 1469598103934665603ull;
-    template <class T>
-    void Add(const T& v)
-    {
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(&v);
-        for (std::size_t k = 0; k < sizeof(T); ++k) h = Fnv1a64Step(h, p[k]);
-    }
-    void Add(const std::string& s)
-    {
-        Add(s.size());
-        for (char c : s) Add(c);
-    }
-};
-}  // namespace
+using Fnv = LwBytesHash;
 
 // Clicks of the volume and area tools on seeded tori (mixed quads and triangle pairs, a second
 // torus beside, some faces unselected, dimensions already over all or part of the points) hash
