@@ -239,7 +239,13 @@ BaseDocument* LoadDocument(const Filename& name, Int32 filter, void*, String* er
     if ((filter & 1) == 0) return nullptr;
     std::ifstream in(name.GetString().ToUtf8(), std::ios::binary);
     if (!in) return nullptr;
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A name that opens but cannot be read (a folder, a failing device) loads nothing.
+    std::vector<unsigned char> bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return nullptr;
+    }
     BaseDocument* doc = ReadDocumentBytes(bytes.data(), bytes.size());
     if (doc) doc->m_path = name;
     return doc;

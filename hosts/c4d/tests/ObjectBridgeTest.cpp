@@ -143,6 +143,14 @@ TEST(C4dStoredObject, LengthsFromTheFileAreCheckedBeforeReading)
     EXPECT_EQ(out.ContentSize(), 1500u);
 }
 
+TEST(C4dStoredObject, AFolderNamedAsADocumentLoadsNothing)
+{
+    const char* folder = std::getenv("TMPDIR");
+    const std::string path = folder && *folder ? folder : "/tmp";
+    String error;
+    EXPECT_EQ(LoadDocument(Filename(String(path.c_str())), SCENEFILTER_DEFAULT_LOAD, nullptr, &error), nullptr);
+}
+
 TEST(C4dStoredObject, VersionTexts)
 {
     const std::pair<const char*, double> rows[] = {{"", 5.2036},      {"0.0", 5.2036},    {"0", 5.2036},
