@@ -286,16 +286,18 @@ const char* BuildEngraver(void* inst, LwMeshEditOp* op)
     // The profile depends on the plate only through its flip: made once per side.
     Curs profiles[2] = {Curs(d->elements), Curs(d->elements)};
     int made[2] = {0, 0};  // 0 not yet, 1 made, -1 none
+    // One plate's points and relief, emptied per plate: the relief's polygons are taken again.
+    Polys local(*d->elements), relief(*d->elements);
     for (int j = 0; j < d->plateCount; ++j) {
         if (d->plateOffset[j] == 0.0) continue;
         const int side = d->plateFlip && d->plateFlip[j] ? 1 : 0;
         if (made[side] == 0) made[side] = ProfileCurve(*d, *o, j, profiles[side]) ? 1 : -1;
         if (made[side] < 0) continue;
         Curs& profile = profiles[side];
-        Polys local(*d->elements);
+        local.Reset();
         st_PLATE view{};
         if (!CompactPlate(src, d->plates[j], local, view, cells, rows, at)) continue;
-        Polys relief(*d->elements);
+        relief.RecyclePols();
         extrudePat1DwithPLATE(relief, local, view, *profile.curs[0], d->plateOffset[j], d->plateAlongV[j],
                               o->engraverClosedEnds);
         d->elements->WritePolys(relief.pols, relief.uvMaps, nullptr);
