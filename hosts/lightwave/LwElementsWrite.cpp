@@ -156,10 +156,23 @@ Elements::HostPnt LwElements::DrawPnt(Points<double>& pnts, int i)
 bool LwElements::DrawPnts(Points<double>& pnts, const int* indices, int n, DynamicArray<LwPntID>& ids)
 {
     ids.m_count = 0;
-    ids.ReAllocMem(n);
+    if (n <= 0) return true;
+    if (!Writable() || !m_edit->addPoint || ids.ReAlloc(n) == nullptr || ids.m_count != n) {
+        ids.m_count = 0;
+        return false;
+    }
+    // Most corners were written by an earlier face: their ids are looked up here, only new
+    // points go through DrawPnt. On a refusal ids holds the corners before it.
+    const int count = pnts.Count(), indexed = pnts.elemI.m_count;
     for (int k = 0; k < n; ++k) {
-        LwPntID id = DrawPnt(pnts, indices[k]);
-        if (!id || !AppendOut(ids, id)) return false;
+        const int i = indices[k];
+        const int out = i >= 0 && i < count && i < indexed ? pnts.elemI.m_array[i] : -1;
+        LwPntID id = out >= 0 && out < m_outPnts.m_count ? m_outPnts.m_array[out] : DrawPnt(pnts, i);
+        if (!id) {
+            ids.m_count = k;
+            return false;
+        }
+        ids.m_array[k] = id;
     }
     return true;
 }
