@@ -69,6 +69,8 @@ int Activate_q_MakeConvex(int version, LwGlobalFunc global, void* local, void*)
         polys.pols.SetNull(dropped);
         polys.ShrinkPolNull();
         polys.polTopo.AllocPntPolI();
+        // The pieces in slots of the mesh's blocks rather than one heap object each.
+        polys.ReservePols(4 * polys.pols.Count());
         DynamicArray<int> made;
         for (int k = 0, n = polys.pols.Count(); k < n; ++k) {
             if (!polys.pols[k] || IsKept(kept, polys.pols[k])) continue;

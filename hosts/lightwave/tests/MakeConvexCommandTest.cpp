@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "hosts/lightwave/LwCodes.h"
+#include "hosts/lightwave/tests/LwMeshHash.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -176,4 +178,43 @@ TEST_F(MakeConvexCommand, AFaceWithACornerNotFiniteIsWrittenBackAsItWas)
     ASSERT_EQ(p->ids.size(), 6u);
     EXPECT_TRUE(std::isnan(Pt(p, 3)->xyz[0]));
     EXPECT_EQ(p->surface->name, "Odd");
+}
+
+// Seeded concave stars (5 to 12 corners, two surfaces, some unselected) with UVs: the written
+// mesh and every corner's UV keep their hash.
+TEST_F(MakeConvexCommand, SeededStarsKeepTheirHash)
+{
+    std::uint64_t s = 20270102;
+    const auto next = [&s] {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return double(s >> 11) / 9007199254740992.0;
+    };
+    for (int f = 0; f < 60; ++f) {
+        const int n = 5 + int(next() * 8);
+        const double cx = 10.0 * (f % 8);
+        const double cz = 10.0 * (f / 8);
+        std::vector<P3> pts;
+        for (int k = 0; k < n; ++k) {
+            const double a = 2 * 3.141592653589793 * k / n;
+            const double r = (k % 2 ? 1.0 : 3.0) + next();
+            pts.push_back({cx + r * std::cos(a), 0, cz + r * std::sin(a)});
+        }
+        const bool stone = next() < 0.5;
+        const bool select = next() < 0.9;
+        Face(pts, stone ? "Stone" : "Brick", select);
+    }
+    ASSERT_EQ(Run(), 0);
+    EXPECT_GT(m_host.polygons.Polygons(kLwTypeFACE).size(), 120u);
+    LwMeshHash h;
+    h.Add(m_host.polygons);
+    for (LwPolygonHandle handle : m_host.polygons.Polygons(kLwTypeFACE)) {
+        const auto* p = static_cast<const LwCorePolygon*>(handle);
+        for (std::size_t k = 0; k < p->ids.size(); ++k) {
+            const std::vector<float>* v = UvAt(p, Pt(p, k));
+            h.Add(v ? *v : std::vector<float>());
+        }
+    }
+#ifndef __clang__  // the split's angles come from the compiler's floating point
+    EXPECT_EQ(h.h, 12357570962918927255ull);
+#endif
 }

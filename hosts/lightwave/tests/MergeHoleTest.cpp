@@ -234,6 +234,60 @@ TEST_F(MergeHole, SticksAPointJustUnderHalfTheDistanceFromAnEdge)
     }
 }
 
+// Six rim points along one long edge, each stuck into the edge part before it: the polygon below
+// the edge takes all six in rim order (more than its first room); a failure anywhere, the growth
+// included, changes nothing.
+TEST_F(MergeHole, ManyPointsStuckIntoOnePolygon)
+{
+    LwMeshBuilder b(m_host.polygons);
+    // A B C, P1..P6 at z 0.2 from x 8.6 down to 1.6, D; A' B' below A B.
+    std::vector<V3> pts = {{0, 0, 0}, {10, 0, 0}, {10, 0, 4}};
+    for (int i = 1; i <= 6; ++i) pts.push_back({10 - 1.4 * i, 0, 0.2});
+    pts.insert(pts.end(), {{0, 0, 4}, {0, 0, -1}, {10, 0, -1}});
+    for (const V3& p : pts) b.Point({p.x, p.y, p.z});
+    b.WithSurface("Below").Polygon(LwMeshBuilder::kFace, {10, 11, 1, 0});
+    b.WithSurface("Top").Polygon(LwMeshBuilder::kFace, {2, 9, 8, 7, 6, 5, 4, 3});
+    MergeOn(true, 0.5);
+    bool merged = false;
+    int refused = 0;
+    for (int k = 0; k < 400 && !merged; ++k) {
+        editm = m_host.BeginEdit();
+        ASSERT_EQ(allocElements(0, 0, 0, 1, 0), 1);
+        m_rim = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        m_mh.holeCount = 10;
+        m_mh.holePnts = m_rim.data();
+        const unsigned failures = ArrayAllocFailures();
+        SetAllocFailAfter(k);
+        const int answer = mergehole(&m_mh, 0);
+        SetAllocFailAfter(-1);
+        merged = ArrayAllocFailures() == failures;
+        if (merged) break;
+        if (m_mh.pointCount == 0) {
+            ++refused;
+            EXPECT_EQ(answer, 0) << k;
+            EXPECT_EQ(Live().size(), 2u) << k;
+            EXPECT_EQ(Live()[0]->ids.size() + Live()[1]->ids.size(), 12u) << k;
+        }
+        freeMH(&m_mh);
+        freeElements();
+        m_host.AbortEdit();
+        editm = nullptr;
+    }
+    ASSERT_TRUE(merged);
+    EXPECT_GE(refused, 20);
+    int total = 0;
+    for (int o = 0; o < m_mh.outlineCount; ++o) total += m_mh.outlineSizes[o];
+    EXPECT_EQ(m_mh.remaining, 10 - total);
+    Commit();
+    const LwCorePolygon* below = nullptr;
+    for (const LwCorePolygon* q : Live())
+        if (q->surface->name == "Below") below = q;
+    ASSERT_NE(below, nullptr);
+    std::vector<int> at;
+    for (LwPntID id : below->ids) at.push_back(static_cast<const LwCorePoint*>(id)->index);
+    EXPECT_EQ(at, (Ints{10, 11, 1, 3, 4, 5, 6, 7, 8, 0}));
+}
+
 TEST_F(MergeHole, RefusalsAndAllocationFailuresChangeNothing)
 {
     Grid();

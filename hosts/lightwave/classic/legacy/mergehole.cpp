@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,6 +46,7 @@ void FreeWork(st_MHWORK* w)
     for (int i = 0; w->pnts && i < w->pntCount; ++i) std::free(w->pnts[i].pols);
     for (int i = 0; w->pols && i < w->polCount; ++i) {
         std::free(w->pols[i].ids);
+        std::free(w->pols[i].idx);
         std::free(w->pols[i].pos);
     }
     std::free(w->rim);
@@ -52,8 +54,8 @@ void FreeWork(st_MHWORK* w)
     std::free(w->pnts);
     std::free(w->pols);
     std::free(w->edges);
+    std::free(w->edgeBoxes);
     std::free(w->rowPol);
-    std::free(w->byId);
     std::free(w->rimById);
     std::free(w->surfaceOrder);
     std::free(w->sameSurface);
@@ -63,13 +65,9 @@ void FreeWork(st_MHWORK* w)
 // The rebuilt polygon of element row j, or -1.
 int PolOfRow(const st_MHWORK* w, int row) { return row >= 0 && row < elements.polCount ? w->rowPol[row] : -1; }
 
-// The position of a vertex id of a rebuilt polygon: its element's (a group stands at its first
+// The position of a vertex of a rebuilt polygon: its element's (a group stands at its first
 // member, whose id it has until its point is made).
-V3 PositionOf(const st_MHWORK* w, LwPntID id)
-{
-    const int i = binstrom(id, w->byId, elements.pntCount);
-    return i >= 0 ? elements.pntPos[i] : V3(0, 0, 0);
-}
+V3 PositionOf(int index) { return index >= 0 && index < elements.pntCount ? elements.pntPos[index] : V3(0, 0, 0); }
 
 // The first corner normal of n positions (zero when none has one).
 V3 FirstNormal(const V3* p, int n)
@@ -116,7 +114,7 @@ bool PolygonFrames(st_MHWORK* w)
             std::free(idx);
             return false;
         }
-        for (int k = 0; k < p.count; ++k) p.pos[k] = PositionOf(w, p.ids[k]);
+        for (int k = 0; k < p.count; ++k) p.pos[k] = PositionOf(p.idx[k]);
         p.orientation = check_ORIENTAION_POLY_in3D(p.pos, idx, p.count);
         std::free(idx);
         p.normal = FirstNormal(p.pos, p.count);
@@ -143,6 +141,34 @@ void CountSurfaces(st_MHWORK* w)
     }
 }
 
+st_EDGEBOX BoxOf(const st_MHWORK* w, int a, int b)
+{
+    const V3& u = w->pnts[a].pos;
+    const V3& v = w->pnts[b].pos;
+    return st_EDGEBOX{V3(std::min(u.x, v.x), std::min(u.y, v.y), std::min(u.z, v.z)),
+                      V3(std::max(u.x, v.x), std::max(u.y, v.y), std::max(u.z, v.z))};
+}
+
+// Whether p lies farther than gap from box x along one axis (a lower bound of its distance to
+// the edge inside).
+bool Beyond(const V3& p, const st_EDGEBOX& x, double gap)
+{
+    return x.lo.x - p.x > gap || p.x - x.hi.x > gap || x.lo.y - p.y > gap || p.y - x.hi.y > gap || x.lo.z - p.z > gap ||
+           p.z - x.hi.z > gap;
+}
+
+// The largest coordinate of the new points (infinite when one is not finite).
+double PointScale(const st_MHWORK* w)
+{
+    double s = 0;
+    for (int i = 0; i < w->pntCount; ++i) {
+        const V3& p = w->pnts[i].pos;
+        if (!std::isfinite(p.x + p.y + p.z)) return HUGE_VAL;
+        s = std::max({s, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    }
+    return s;
+}
+
 bool MergeHoleOn()
 {
     const OPTIONS* o = options.Obj();
@@ -153,13 +179,17 @@ bool MergeHoleOn()
 void findMergePnts(st_MHWORK* w, double d)
 {
     const int n = w->rimCount;
+    const bool axisReject = d > 1e-150;
     for (int i = 0; i + 1 < n && !w->failed; ++i) {
         if (w->rim[i].group != -1) continue;
         const V3& pi = elements.pntPos[w->rim[i].index];
         int g = -1;
         for (int j = i + 1; j < n && !w->failed; ++j) {
             if (w->rim[j].group != -1) continue;
-            if (!((elements.pntPos[w->rim[j].index] - pi).Length() < d)) continue;
+            const V3 dv = elements.pntPos[w->rim[j].index] - pi;
+            // A length never rounds below one coordinate's difference (unless the squares underflow).
+            if (axisReject && std::fabs(dv.x) >= d) continue;
+            if (!(dv.Length() < d)) continue;
             if (g < 0) {
                 g = w->groupCount++;
                 w->groups[g].pos = pi;
@@ -185,12 +215,17 @@ void delpoladdnpol(st_MHWORK* w)
             q.row = row;
             q.outline = -1;
             q.count = elements.polPntCount[row];
-            q.ids = LegacyCalloc<LwPntID>(q.count + w->rimCount);  // room for stuck points
-            if (!q.ids) {
+            q.room = q.count + 4;  // a few stuck points before the ids grow
+            q.ids = LegacyCalloc<LwPntID>(q.room);
+            q.idx = LegacyCalloc<int>(q.room);
+            if (!q.ids || !q.idx) {
+                ++w->polCount;  // its blocks are freed with the others
                 Fail(w);
                 break;
             }
             std::memcpy(q.ids, elements.polPnts[row], std::size_t(q.count) * sizeof(LwPntID));
+            const int* index = elements.polPntIndex[row];
+            for (int v = 0; v < q.count; ++v) q.idx[v] = index ? index[v] : -1;
             const LwPolygonInfo* info = editm->polyInfo ? editm->polyInfo(editm->state, elements.polIDs[row]) : nullptr;
             if (info) {
                 Copy256(q.surface, info->surface);
@@ -213,13 +248,15 @@ void mergpntaddnpnt(st_MHWORK* w)
         if (r.group < 0) {
             np.id = elements.pntIDs[r.index];
             np.pos = elements.pntPos[r.index];
+            np.index = r.index;
             for (int k = 0; k < elements.pntPolCount[r.index] && !w->failed; ++k)
                 if (!PushInt(np.pols, np.polCount, elements.pntPols[r.index][k])) Fail(w);
             r.newIndex = at;
             continue;
         }
         const st_MBUFFER& g = w->groups[r.group];
-        np.id = elements.pntIDs[w->rim[g.members[0]].index];
+        np.index = w->rim[g.members[0]].index;
+        np.id = elements.pntIDs[np.index];
         np.pos = g.pos;
         for (int m = 0; m < g.count && !w->failed; ++m) {
             st_PBUFFER& member = w->rim[g.members[m]];
@@ -243,11 +280,16 @@ void checknpolpntIDafterMerge(st_MHWORK* w)
         st_NPOLBUFFER& q = w->pols[i];
         for (int k = 0; k < q.count; ++k) {
             const int r = binstrom(q.ids[k], w->rimById, w->rimByIdCount);
-            if (r >= 0) q.ids[k] = w->pnts[w->rim[r].newIndex].id;
+            if (r < 0) continue;
+            q.ids[k] = w->pnts[w->rim[r].newIndex].id;
+            q.idx[k] = w->pnts[w->rim[r].newIndex].index;
         }
         int m = 0;
         for (int k = 0; k < q.count; ++k)
-            if (m == 0 || q.ids[m - 1] != q.ids[k]) q.ids[m++] = q.ids[k];
+            if (m == 0 || q.ids[m - 1] != q.ids[k]) {
+                q.idx[m] = q.idx[k];
+                q.ids[m++] = q.ids[k];
+            }
         while (m > 1 && q.ids[m - 1] == q.ids[0]) --m;
         q.count = m;
     }
@@ -262,9 +304,21 @@ int includeNpntToEdgOfNpol(st_MHWORK* w, int a, int b, int q)
         for (int k = 0; k < n; ++k) {
             const LwPntID u = p.ids[k], v = p.ids[(k + 1) % n];
             if (!((u == ia && v == ib) || (u == ib && v == ia))) continue;
-            // Room for the rim's points was had with the polygon's ids.
+            if (n == p.room) {
+                LwPntID* ids = LegacyRealloc(p.ids, n, 2 * n);
+                if (ids) p.ids = ids;
+                int* idx = ids ? LegacyRealloc(p.idx, n, 2 * n) : nullptr;
+                if (!idx) {
+                    Fail(w);
+                    return 0;
+                }
+                p.idx = idx;
+                p.room = 2 * n;
+            }
             std::memmove(p.ids + k + 2, p.ids + k + 1, std::size_t(n - k - 1) * sizeof(LwPntID));
+            std::memmove(p.idx + k + 2, p.idx + k + 1, std::size_t(n - k - 1) * sizeof(int));
             p.ids[k + 1] = iq;
+            p.idx[k + 1] = w->pnts[q].index;
             ++p.count;
             return 1;
         }
@@ -278,6 +332,12 @@ int includeitempNedg(st_MHWORK* w, int k, int q)
     std::memmove(w->edges + k + 2, w->edges + k + 1, std::size_t(w->edgeCount - k - 1) * sizeof(st_nEdge));
     w->edges[k].b = q;
     w->edges[k + 1] = st_nEdge{q, b};
+    if (w->edgeBoxes) {
+        st_EDGEBOX* x = w->edgeBoxes;
+        std::memmove(static_cast<void*>(x + k + 2), x + k + 1, std::size_t(w->edgeCount - k - 1) * sizeof(st_EDGEBOX));
+        x[k] = BoxOf(w, w->edges[k].a, q);
+        x[k + 1] = BoxOf(w, q, b);
+    }
     ++w->edgeCount;
     return 1;
 }
@@ -289,21 +349,30 @@ void stickPntToEdg(st_MHWORK* w, st_MH* hole, double d)
         if (!PolygonFrames(w)) Fail(w);
         return;
     }
-    int* rim = LegacyCalloc<int>(w->rimCount);
+    int* rim = w->edgeBoxes ? LegacyCalloc<int>(w->rimCount) : nullptr;
     if (!rim) return Fail(w);
     for (int i = 0; i < w->rimCount; ++i) rim[i] = w->rim[i].newIndex;
     int len = w->rimCount;
     fixPolygonCracks(nullptr, rim, &len);
     w->edgeCount = len;
-    for (int k = 0; k < len; ++k) w->edges[k] = st_nEdge{rim[k], rim[(k + 1) % len]};
+    for (int k = 0; k < len; ++k) {
+        w->edges[k] = st_nEdge{rim[k], rim[(k + 1) % len]};
+        w->edgeBoxes[k] = BoxOf(w, rim[k], rim[(k + 1) % len]);
+    }
     std::free(rim);
-    for (int q = 0; q < w->pntCount && w->edgeCount > 0; ++q) {
+    // An edge whose box lies farther than half the distance cannot be the one a point sticks to;
+    // the rounding of the distance stays far below the allowance.
+    const double gap = (d + 64 * DBL_EPSILON * PointScale(w)) / 2;
+    for (int q = 0; q < w->pntCount && w->edgeCount > 0 && !w->failed; ++q) {
         double best = DBL_MAX;
         int at = -1;
-        for (int k = 0; k < w->edgeCount; ++k) {
+        const V3 p = w->pnts[q].pos;
+        const st_EDGEBOX* boxes = w->edgeBoxes;
+        for (int k = 0, count = w->edgeCount; k < count; ++k) {
+            if (Beyond(p, boxes[k], gap)) continue;
             const st_nEdge& e = w->edges[k];
             if (e.a == q || e.b == q) continue;
-            const double t = 2 * DistPntEdg(w->pnts[q].pos, w->pnts[e.a].pos, w->pnts[e.b].pos);
+            const double t = 2 * DistPntEdg(p, w->pnts[e.a].pos, w->pnts[e.b].pos);
             if (t <= best) {
                 best = t;
                 at = k;
@@ -313,6 +382,7 @@ void stickPntToEdg(st_MHWORK* w, st_MH* hole, double d)
         includeNpntToEdgOfNpol(w, w->edges[at].a, w->edges[at].b, q);
         includeitempNedg(w, at, q);
     }
+    if (w->failed) return;
     // The outline and its points.
     int* outline = LegacyCalloc<int>(w->edgeCount);
     LwPntID* ids = LegacyCalloc<LwPntID>(w->pntCount);
@@ -451,22 +521,34 @@ int mergehole(st_MH* hole, double)
     // Every buffer before the first change.
     st_MHWORK w{};
     w.rimCount = n;
+    w.rowPol = elements.polCount > 0 ? LegacyCalloc<int>(elements.polCount) : nullptr;
+    for (int j = 0; w.rowPol && j < elements.polCount; ++j) w.rowPol[j] = -1;
+    // The polygons around the hole, each counted once (marked in rowPol meanwhile).
     int polRoom = 0;
-    for (int i = 0; i < n; ++i) polRoom += elements.pntPolCount[hole->holePnts[i]];
+    for (int pass = 0; w.rowPol && pass < 2; ++pass)
+        for (int i = 0; i < n; ++i) {
+            const int p = hole->holePnts[i];
+            for (int k = 0; k < elements.pntPolCount[p]; ++k) {
+                const int row = elements.pntPols[p][k];
+                if (row < 0 || row >= elements.polCount) continue;
+                if (pass == 1) w.rowPol[row] = -1;
+                else if (w.rowPol[row] < 0) {
+                    w.rowPol[row] = 0;
+                    ++polRoom;
+                }
+            }
+        }
     w.rim = LegacyCalloc<st_PBUFFER>(n);
     w.groups = LegacyCalloc<st_MBUFFER>(n);
     w.pnts = LegacyCalloc<st_NPNTBUFFER>(n);
     w.pols = polRoom > 0 ? LegacyCalloc<st_NPOLBUFFER>(polRoom) : nullptr;
     w.edges = LegacyCalloc<st_nEdge>(2 * n + 1);
-    w.rowPol = elements.polCount > 0 ? LegacyCalloc<int>(elements.polCount) : nullptr;
-    w.byId = createArray123PNTPNTID(elements.pntIDs, elements.pntCount, elements.pntCount);
+    w.edgeBoxes = LegacyCalloc<st_EDGEBOX>(2 * n + 1);
     w.rimById = LegacyCalloc<PNTPNTID>(n);
     w.surfaceOrder = polRoom > 0 ? LegacyCalloc<int>(polRoom) : nullptr;
     w.sameSurface = polRoom > 0 ? LegacyCalloc<int>(polRoom) : nullptr;
-    w.failed = !w.rim || !w.groups || !w.pnts || (polRoom > 0 && !w.pols) || !w.edges || !w.byId || !w.rimById ||
+    w.failed = !w.rim || !w.groups || !w.pnts || (polRoom > 0 && !w.pols) || !w.edges || !w.edgeBoxes || !w.rimById ||
                (elements.polCount > 0 && !w.rowPol) || (polRoom > 0 && (!w.surfaceOrder || !w.sameSurface));
-    for (int j = 0; !w.failed && j < elements.polCount; ++j) w.rowPol[j] = -1;
-    if (!w.failed) std::qsort(w.byId, std::size_t(elements.pntCount), sizeof(PNTPNTID), &comparePNTPNTID_LEGACY);
     for (int i = 0; !w.failed && i < n; ++i) w.rim[i] = st_PBUFFER{hole->holePnts[i], -1, -1};
     if (!w.failed) findMergePnts(&w, d);
     if (!w.failed) delpoladdnpol(&w);

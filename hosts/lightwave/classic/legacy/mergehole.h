@@ -58,13 +58,16 @@ struct st_NPNTBUFFER {
     int* pols;
     int polCount;
     int group;
+    int index;  // its point in elements (a group's first member's)
 };
 
 // One polygon around the hole, rebuilt on the new points.
 struct st_NPOLBUFFER {
     int row;
     int count;
+    int room;  // the capacity of ids and idx, grown as points are stuck in
     LwPntID* ids;
+    int* idx;  // per vertex its point in elements (-1 none)
     Vec3<double>* pos;
     Vec3<double> normal;
     int orientation;
@@ -75,6 +78,11 @@ struct st_NPOLBUFFER {
 
 struct st_nEdge {
     int a, b;
+};
+
+// The box of a rim edge's two new points.
+struct st_EDGEBOX {
+    Vec3<double> lo, hi;
 };
 
 // The work of one merge (all released before mergehole returns).
@@ -89,9 +97,9 @@ struct st_MHWORK {
     st_NPOLBUFFER* pols;
     int edgeCount;
     st_nEdge* edges;
-    int* rowPol;        // per element row its rebuilt polygon, -1 none
-    PNTPNTID* byId;     // the element points sorted by id
-    PNTPNTID* rimById;  // the welded rim points sorted by id (index: rim position)
+    st_EDGEBOX* edgeBoxes;  // per edge its box, kept beside edges (room as edges)
+    int* rowPol;            // per element row its rebuilt polygon, -1 none
+    PNTPNTID* rimById;      // the welded rim points sorted by id (index: rim position)
     int rimByIdCount;
     int* surfaceOrder;  // the written rebuilt polygons sorted by surface
     int* sameSurface;   // per rebuilt polygon the written ones with its surface
@@ -111,8 +119,9 @@ void delpoladdnpol(st_MHWORK* w);
 void mergpntaddnpnt(st_MHWORK* w);
 void checknpolpntIDafterMerge(st_MHWORK* w);
 void stickPntToEdg(st_MHWORK* w, st_MH* hole, double d);
-// Inserts new point q into the first rebuilt polygon holding new points a and b side by side.
+// Inserts new point q into the first rebuilt polygon holding new points a and b side by side (0
+// when none does, or when its ids cannot grow: the work then failed).
 int includeNpntToEdgOfNpol(st_MHWORK* w, int a, int b, int q);
-// Inserts edge (q, b) after edge k, which then ends at q.
+// Inserts edge (q, b) after edge k, which then ends at q (with their boxes when edgeBoxes is had).
 int includeitempNedg(st_MHWORK* w, int k, int q);
 void refresh_fix_Npol(st_MHWORK* w, st_MH* hole);
