@@ -1,8 +1,8 @@
 // The mesh's flat stores: a polygon's tags (LwTagMap, a few texts by id in id order) and a vertex
 // map's values (LwValueMap, float vectors by point, in one dense array with a table by point
-// index). Both read like the standard maps they replace (find, count, at,
-// iteration over (key, value) pairs); entries taken out keep their buffers for the next insert,
-// so an edit rolled back and built again allocates nothing.
+// index). Both read like the standard maps they replace (find, count, at, iteration over (key,
+// value) pairs); entries taken out keep their buffers for the next insert, so an edit rolled back
+// and built again allocates nothing.
 #pragma once
 
 #include <algorithm>
@@ -92,7 +92,7 @@ private:
 };
 
 // Keyed by records that carry their own dense place (key->index, 0 or more, one live record a
-// place): the entry of a key is found through a table by that place, with no hashing, so a walk over
+// place): a key's entry is found through a table by that place, with no hashing, so a walk over
 // the points in order reads the table in order.
 template <class Key>
 class LwValueMap {
