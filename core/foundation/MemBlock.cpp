@@ -45,14 +45,32 @@ MemBlock::MemBlock(const MemBlock& other) : m_piece_size(other.m_piece_size), m_
             m_pieces = 0;
             return;
         }
-        std::memcpy(piece->data, src->data, m_piece_size);
+        // The last piece of a borrowed chain may hold no more than its used bytes.
+        std::memcpy(piece->data, src->data, src->next ? m_piece_size : m_fill);
         *link = piece;
         link = &piece->next;
         ++m_pieces;
     }
 }
 
-MemBlock::~MemBlock() { FreeChain(m_first); }
+MemBlock::~MemBlock()
+{
+    if (!m_borrowed) FreeChain(m_first);
+}
+
+bool MemBlock::Borrow(Block* first, unsigned long long pieceSize, unsigned long long lastFill)
+{
+    if (m_first || !first || pieceSize == 0 || pieceSize > kMaxPieceSize || lastFill == 0 || lastFill > pieceSize)
+        return false;
+    unsigned long long pieces = 0;
+    for (const Block* p = first; p; p = p->next) ++pieces;
+    m_first = first;
+    m_piece_size = pieceSize;
+    m_fill = lastFill;
+    m_pieces = pieces;
+    m_borrowed = true;
+    return true;
+}
 
 void MemBlock::FreeChain(Block* first)
 {
@@ -133,9 +151,12 @@ bool MemBlock::Export(MemBlockWriter& writer) const
 bool MemBlockWriter::AddRaw(const void* data, unsigned long long n)
 {
     MemBlock& b = m_block;
-    if (!b.m_first && !b.AllocFirst()) return false;
-    // Always append at the end, also when the writer joins a block that holds several pieces.
-    if (!m_current) m_current = b.LastPiece();
+    if (!m_current) {
+        if (b.m_borrowed) return false;
+        if (!b.m_first && !b.AllocFirst()) return false;
+        // Always append at the end, also when the writer joins a block that holds several pieces.
+        m_current = b.LastPiece();
+    }
 
     const unsigned char* src = static_cast<const unsigned char*>(data);
     while (true) {
@@ -157,6 +178,7 @@ bool MemBlockWriter::AddRaw(const void* data, unsigned long long n)
 
 bool MemBlockWriter::SetRaw(const void* data, unsigned long long n, unsigned long long offset)
 {
+    if (m_block.m_borrowed) return false;
     const unsigned long long piece_size = m_block.m_piece_size;
     // Placeholders are mostly filled in in the order they were written: walk on from the piece of
     // the last one rather than from the first piece every time.

@@ -60,6 +60,13 @@ public:
     // Writes the memory-block form of the content.
     bool Export(MemBlockWriter& writer) const;
 
+    // Makes a block that has no piece yet read the chain first as its content, without copying:
+    // every piece but the last holds pieceSize bytes, the last lastFill (1 to pieceSize). The
+    // chain stays the caller's and must outlive the block; writers on the block are refused. False,
+    // with nothing changed, for an empty chain or sizes out of range.
+    bool Borrow(Block* first, unsigned long long pieceSize, unsigned long long lastFill);
+    bool IsBorrowed() const { return m_borrowed; }
+
 private:
     friend class MemBlockWriter;
     friend class MemBlockReader;
@@ -73,6 +80,7 @@ private:
     Block* m_first = nullptr;
     unsigned long long m_fill = 0;
     unsigned long long m_pieces = 0;  // kept so that sizes cost no walk along the chain
+    bool m_borrowed = false;          // the chain is not ours: never freed, never written
 };
 
 class MemBlockWriter {
@@ -80,8 +88,8 @@ public:
     // A writer on a block that already holds content appends after it.
     explicit MemBlockWriter(MemBlock& block) noexcept : m_block(block) {}
 
-    // Appends n bytes. False only when memory for a new piece cannot be had; the bytes that fitted
-    // are then written.
+    // Appends n bytes. False only when memory for a new piece cannot be had (the bytes that fitted
+    // are then written) or when the block is borrowed (nothing written).
     bool AddRaw(const void* data, unsigned long long n);
 
     // Appends the in-memory bytes of a plain value.

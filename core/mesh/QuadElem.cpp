@@ -165,8 +165,12 @@ bool SureCross(const Vec3<double>& o, const Vec3<double>& a, const Vec3<double>&
     const Vec3<double> e1 = a - o, e2 = b - o;
     const double l1 = e1.Length2(), l2 = e2.Length2();
     if (!(l1 > 1e-150 && l1 < 1e150 && l2 > 1e-150 && l2 < 1e150)) return false;
-    const double c = e1.Dot(e2) / std::sqrt(l1 * l2);
-    if (!(c < 0.999997 && c > -0.999997)) return false;
+    const double d = e1.Dot(e2);
+    // A cosine well inside the bound needs no root.
+    if (!(d * d < 0.99999 * (l1 * l2))) {
+        const double c = d / std::sqrt(l1 * l2);
+        if (!(c < 0.999997 && c > -0.999997)) return false;
+    }
     cr = e1.Cross(e2);
     return true;
 }
@@ -192,23 +196,32 @@ void AlignChain(const VectorArray<Vec3<double>, double>& pnts, DynamicArray<int>
         area = area + e1.Cross(e2);
         extent = std::max(extent, double(e1.Length2()));
     }
-    const double al = std::sqrt(double(area.Length2())), xl = std::sqrt(double(axis.Length2()));
-    const double way = al > 1e-9 * extent && al > 0 && xl > 0 ? double(area.Dot(axis)) / (al * xl) : 0.0;
+    const double al2 = area.Length2(), xl2 = axis.Length2(), ad = area.Dot(axis), extent2 = extent * extent;
+    double way = 0.0;
+    if (al2 > 1e-250 && al2 < 1e250 && xl2 > 1e-250 && xl2 < 1e250 && extent2 < 1e250 && al2 > 1.000001e-18 * extent2 &&
+        ad * ad > 0.250001 * (al2 * xl2)) {
+        way = ad < 0.0 ? -1.0 : 1.0;  // far beyond a half either way: no roots needed, only the sign is read
+    } else {
+        const double al = std::sqrt(al2), xl = std::sqrt(xl2);
+        way = al > 1e-9 * extent && al > 0 && xl > 0 ? ad / (al * xl) : 0.0;
+    }
     const bool wayClear = way < -0.5 || way > 0.5;
     for (int shift = 0; shift < n; ++shift) {
         Vec3<double> nrm;
         const bool sure = n >= 3 && SureCross(p[chain.m_array[0]], p[chain.m_array[1]], p[chain.m_array[n - 1]], nrm);
         if (sure || ChainNorm(pnts, chain, nrm)) {
-            double c = 0.0;
-            if (sure && axisSure) c = nrm.Dot(axis) / (std::sqrt(nrm.Length2()) * std::sqrt(axis.Length2()));
-            bool flip = c < -1e-6;
-            if (!(c < -1e-6 || c > 1e-6)) {  // near a right angle: as _AlignPolNorm, on the unit normals
-                Vec3<double> en = nrm, ea = axis;
-                if (sure) ChainNorm(pnts, chain, en);
-                if (axisSure) CornerNorm(o, a, b, ea);
-                flip = double(en.Angle(ea)) > VEC_PI / 2;
+            bool flip = way < 0;
+            if (!wayClear) {
+                double c = 0.0;
+                if (sure && axisSure) c = nrm.Dot(axis) / (std::sqrt(nrm.Length2()) * std::sqrt(axis.Length2()));
+                flip = c < -1e-6;
+                if (!(c < -1e-6 || c > 1e-6)) {  // near a right angle: as _AlignPolNorm, on the unit normals
+                    Vec3<double> en = nrm, ea = axis;
+                    if (sure) ChainNorm(pnts, chain, en);
+                    if (axisSure) CornerNorm(o, a, b, ea);
+                    flip = double(en.Angle(ea)) > VEC_PI / 2;
+                }
             }
-            if (wayClear) flip = way < 0;
             if (flip) FlipPolNorm(chain);
             return;
         }
@@ -231,7 +244,7 @@ bool ElemCorner(const VectorArray<Vec3<double>, double>& pnts, const DynamicArra
         for (int r = 0; r < 3; ++r) {
             const int io = q.pnt[r], ia = q.pnt[(r + 2) % 3], ib = q.pnt[(r + 1) % 3];
             Vec3<double> n;
-            if (!CornerNorm(pnts[io], pnts[ia], pnts[ib], n)) continue;
+            if (!SureCross(pnts[io], pnts[ia], pnts[ib], n) && !CornerNorm(pnts[io], pnts[ia], pnts[ib], n)) continue;
             o = io, a = ia, b = ib;
             return true;
         }
@@ -932,22 +945,26 @@ bool QuadElem::BuildEnd()
     };
     if (!inBuild) return abandon();
     // 1. Points of surviving faces stay.
+    int removed = 0;
     for (int f = 0; f < nq; ++f) {
-        if (quadState[f] == MESHELEM_REMOVED) continue;
+        if (quadState[f] == MESHELEM_REMOVED) {
+            ++removed;
+            continue;
+        }
         for (int k = 0; k < inQuads[f].Corners(); ++k) {
             const int pt = inQuads[f].pnt[k];
             if (pt >= 0 && pt < nIn) pntState[pt] = MESHELEM_KEEP;
         }
     }
+    const int kept = nq - removed;
     // 2. The input points kept, after the added ones.
     outPnts.ReAllocMem(outPnts.m_count + nIn);
-    outQuads.ReAllocMem(outQuads.m_count + nq);
+    outQuads.ReAllocMem(outQuads.m_count + kept);
+    if (outPnts.m_capacity < outPnts.m_count + nIn || outQuads.m_capacity < outQuads.m_count + kept) return abandon();
     for (int pt = 0; pt < nIn; ++pt) {
         if (pntState[pt] == MESHELEM_REMOVED) continue;
-        const int before = outPnts.m_count;
-        outPnts.Add(inPnts[pt], 64 + nIn);
-        if (outPnts.m_count != before + 1) return abandon();
-        pntRemap[pt] = before;
+        pntRemap[pt] = outPnts.m_count;
+        outPnts.m_array[outPnts.m_count++] = inPnts[pt];
         outBox.AddPnt(inPnts[pt]);
     }
     // 3. The written faces in output numbers. Without input points the number PlacePnt gives a
@@ -963,9 +980,10 @@ bool QuadElem::BuildEnd()
             q.pnt[k] = pntRemap[v];
         }
     }
-    // 4. The surviving host faces.
+    // 4. The surviving host faces; copied lists them when some were removed.
     DynamicArray<int> copied;
-    copied.ReAllocMem(nq);
+    if (removed > 0) copied.ReAllocMem(kept);
+    if (copied.m_capacity < (removed > 0 ? kept : 0)) return abandon();
     for (int f = 0; f < nq; ++f) {
         if (quadState[f] == MESHELEM_REMOVED) continue;
         Quad q = inQuads[f];
@@ -975,10 +993,8 @@ bool QuadElem::BuildEnd()
             if (r < 0 || r >= outPnts.m_count) return abandon();
             q.pnt[k] = r;
         }
-        const int before = outQuads.m_count;
-        outQuads.Add(q, 64 + nq);
-        copied.Add(f, 64 + nq);
-        if (outQuads.m_count != before + 1 || copied.m_count != outQuads.m_count - written) return abandon();
+        outQuads.m_array[outQuads.m_count++] = q;
+        if (removed > 0) copied.m_array[copied.m_count++] = f;
     }
     // 5. Their UVs, every map first aligned with the written faces.
     PadOutMaps(written);
@@ -990,13 +1006,23 @@ bool QuadElem::BuildEnd()
         const QuadMap<double>* src = inMaps.MapAt(srcOf[j]);
         if (!m || !src) continue;
         if (src->uvQuads.m_count == 0) {
-            m->AddEmptyQuads(copied.m_count);
+            m->AddEmptyQuads(kept);
             continue;
         }
-        for (int i = 0; i < copied.m_count; ++i) {
-            const int f = copied[i];
-            m->uvQuads.Add(f < src->uvQuads.m_count ? src->uvQuads[f] : UvQuad<double>(), 64 + copied.m_count);
+        DynamicArray<UvQuad<double>>& dst = m->uvQuads;
+        dst.ReAllocMem(dst.m_count + kept);
+        if (dst.m_capacity < dst.m_count + kept) return abandon();
+        UvQuad<double>* to = dst.m_array + dst.m_count;
+        const UvQuad<double>* from = src->uvQuads.m_array;
+        if (removed == 0 && src->uvQuads.m_count >= nq) {
+            std::copy_n(from, kept, to);
+        } else {
+            for (int i = 0; i < kept; ++i) {
+                const int f = removed > 0 ? copied[i] : i;
+                to[i] = f < src->uvQuads.m_count ? from[f] : UvQuad<double>();
+            }
         }
+        dst.m_count += kept;
     }
     // 6. Every map as long as the faces.
     PadOutMaps(outQuads.m_count);
@@ -1191,8 +1217,14 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
         }
         outline.m_count = 0;
         const Quad& first = inQuads[f0];
-        if (group.m_count != 2 || !TwoTriangleOutline(first, inQuads[group[1]], outline))
+        if (group.m_count == 1) {
+            // A face alone is its own outline.
+            const int n = first.Corners();
+            outline.ReAllocMem(4);
+            for (int k = 0; k < n && outline.m_capacity >= 4; ++k) outline.m_array[outline.m_count++] = first.pnt[k];
+        } else if (group.m_count != 2 || !TwoTriangleOutline(first, inQuads[group[1]], outline)) {
             topo.UnifyPolys(outline, group, nullptr, unify, exact);
+        }
         // Faces wind the host's way, against their polygon (as WritePolys writes them): the
         // element runs against its faces, so that it reads back as the polygon it was cut from.
         if (int o, a, b; ElemCorner(inPnts, inQuads, group, o, a, b))

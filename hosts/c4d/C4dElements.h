@@ -208,7 +208,7 @@ inline int C4dElements::AddMeshC4d_AddQuads_Step2(BaseDocument* doc, PolygonObje
                 hidden.insert(EdgeKey(u, v));
             }
     }
-    auto visible = [&hidden](Int32 u, Int32 v) { return hidden.count(EdgeKey(u, v)) ? 0 : 1; };
+    auto visible = [&hidden](Int32 u, Int32 v) { return !hidden.empty() && hidden.count(EdgeKey(u, v)) ? 0 : 1; };
 
     int added = 0;
     for (Int32 j = 0; j < Q; ++j) {
@@ -296,10 +296,11 @@ inline void C4dElements::AddMeshC4d_AddUV_Step4(PolygonObject* mesh, BaseObject*
         map.uvQuads.ReAlloc(end);
         if (map.uvQuads.m_count != end) continue;
         filled.push_back(m);
-        for (Int32 j = 0; j < Q; ++j) {
+        const UVWStruct* entries = t->GetDataAddressR();
+        for (Int32 j = 0; j < Q && entries; ++j) {
             const int qi = m_hostToQuad[j];
             if (qi < 0) continue;
-            const UVWStruct s = t->GetSlow(j);
+            const UVWStruct& s = entries[j];
             UvQuad<double> u;
             if (IsTriangle(polys[j])) {
                 u.uv[0] = HostUv(s.c), u.uv[1] = HostUv(s.b), u.uv[2] = HostUv(s.a);
@@ -393,7 +394,8 @@ inline bool C4dElements::BuildEnd()
             BaseTag* tag = UVWTag::Alloc(V);
             if (!tag) continue;
             tag->SetName(String(map->Text()));
-            for (Int32 j = 0; j < V && j < map->uvQuads.m_count && j < Q; ++j) {
+            UVWStruct* entries = tag->GetDataAddressW();
+            for (Int32 j = 0; j < V && j < map->uvQuads.m_count && j < Q && entries; ++j) {
                 const UvQuad<double>& u = map->uvQuads[j];
                 UVWStruct s;
                 if (outQuads[j].Corners() == 3) {
@@ -401,7 +403,7 @@ inline bool C4dElements::BuildEnd()
                 } else {
                     s.a = WriteUvw(u.uv[3]), s.b = WriteUvw(u.uv[2]), s.c = WriteUvw(u.uv[1]), s.d = WriteUvw(u.uv[0]);
                 }
-                tag->SetSlow(j, s);
+                entries[j] = s;
             }
             op->InsertTag(tag, nullptr);
         }

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <utility>
 
 #include "core/cell/args/ParameterMap.h"
@@ -17,8 +19,8 @@
 
 namespace {
 
-// Pieces of the blocks a stream is gathered in here (the chunks are cut from them by reading):
-// large, so that a big cell costs few allocations.
+// Pieces of the blocks a stream is gathered, kept or joined in here: large, so that a big cell
+// costs few allocations.
 constexpr unsigned long long kWorkPieceSize = 65536;
 
 enum Kind : int {
@@ -131,9 +133,15 @@ bool WriteChunks(const Cell& cell, BaseContainer& sub)
     return true;
 }
 
-// The joined chunks of sub into block; false when the block size or the count is bad or a chunk
-// is missing.
-bool ReadChunks(const BaseContainer& sub, MemBlock& block)
+// The chunks of sub as one stream: a view of them where they are cut evenly (as written here),
+// else their bytes joined. The view's links live in m_links, so the block goes with this.
+struct ChunkStream {
+    std::unique_ptr<Block[]> m_links;
+    MemBlock m_block;
+};
+
+// sub's chunks into stream; false when the block size or the count is bad or a chunk is missing.
+bool ReadChunks(const BaseContainer& sub, ChunkStream& stream)
 {
     const GeData* size = sub.GetDataPointer(0);
     int pieceSize = C4dHiddenDataControl::kChunkSize;
@@ -147,16 +155,36 @@ bool ReadChunks(const BaseContainer& sub, MemBlock& block)
         if (n->GetType() != GeData::kInt || n->GetInt32() < 0) return false;
         count = n->GetInt32();
     }
-    // The block size is checked as stored; the joined bytes are the same in pieces of any size.
-    if (!block.SetPieceSize(kWorkPieceSize)) return false;
-    MemBlockWriter writer(block);
+    // Every chunk is found before anything is allocated; even chunks are read in place. The block
+    // size is checked as stored: the bytes are the same in pieces of any size.
+    Int64 even = 0, last = 0;
     for (int k = 0; k < count; ++k) {
         // An entry id past Int32 cannot hold a chunk: the count is larger than the entries.
         if (k > 0x7FFFFFFF - 2) return false;
         const GeData* d = EntryOf(sub, k + 2, GeData::kMemory);
         if (!d) return false;
         Int64 bytes = 0;
-        const void* data = d->GetMemory(bytes);
+        d->GetMemory(bytes);
+        if (k == 0) even = bytes;
+        else if (last != even) even = 0;
+        last = bytes;
+    }
+    if (count > 0 && even > 0 && last > 0 && last <= even && (unsigned long long)even <= MemBlock::kMaxPieceSize) {
+        stream.m_links.reset(new (std::nothrow) Block[std::size_t(count)]);
+        if (!stream.m_links) return false;
+        for (int k = 0; k < count; ++k) {
+            Int64 bytes = 0;
+            // Read only: a borrowed block refuses writers.
+            stream.m_links[k].data = static_cast<unsigned char*>(const_cast<void*>(sub.GetMemory(k + 2, bytes)));
+            stream.m_links[k].next = k + 1 < count ? &stream.m_links[k + 1] : nullptr;
+        }
+        return stream.m_block.Borrow(&stream.m_links[0], (unsigned long long)even, (unsigned long long)last);
+    }
+    if (!stream.m_block.SetPieceSize(kWorkPieceSize)) return false;
+    MemBlockWriter writer(stream.m_block);
+    for (int k = 0; k < count; ++k) {
+        Int64 bytes = 0;
+        const void* data = sub.GetMemory(k + 2, bytes);
         if (bytes > 0 && !writer.AddRaw(data, (unsigned long long)bytes)) return false;
     }
     return true;
@@ -436,13 +464,12 @@ void C4dHiddenDataControl::ImportFromPanel(const BaseContainer* container, int)
         case kBytes: {
             const BaseContainer* sub = container->GetContainerInstance(id);
             if (!sub) return;
-            // The cell's own stream first: the joined chunks are read while still in the caches.
+            ChunkStream stream;
+            if (!ReadChunks(*sub, stream)) return;
             MemBlock backup;
             const bool saved = Keep(*value, backup);
-            MemBlock block;
-            if (!ReadChunks(*sub, block)) return;
             tag->Dirty();
-            ImportKeeping(*value, block, backup, saved);
+            ImportKeeping(*value, stream.m_block, backup, saved);
             return;
         }
     }

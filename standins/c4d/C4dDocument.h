@@ -147,6 +147,9 @@ public:
     Int32 GetDataCount() const { return Int32(m_uvw.size()); }
     UVWStruct GetSlow(Int32 i) const;
     void SetSlow(Int32 i, const UVWStruct& v);
+    // The same entries as one array of GetDataCount() (null when there are none).
+    const UVWStruct* GetDataAddressR() const { return m_uvw.empty() ? nullptr : m_uvw.data(); }
+    UVWStruct* GetDataAddressW() { return m_uvw.empty() ? nullptr : m_uvw.data(); }
     // A texture tag's material: a link by host-side id (null once the material is freed).
     void SetMaterial(const BaseMaterial* mat);
     BaseMaterial* GetMaterial() const;

@@ -1,6 +1,7 @@
 // The stand-in's modelling helper, the OBJ writer and the closure check.
 #include "standins/c4d/C4dModeling.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <new>
@@ -20,6 +21,8 @@ Bool Modeling::InitObject(BaseObject* op)
 {
     m_op = op && op->GetType() == Opolygon ? static_cast<PolygonObject*>(op) : nullptr;
     m_polys.clear();
+    // Room for as many new polygons as the object has: a rebuild of the same size grows nothing.
+    if (m_op) m_polys.reserve(std::size_t(std::max<Int32>(m_op->GetPolygonCount(), 0)));
     return m_op != nullptr;
 }
 

@@ -1,8 +1,8 @@
 // The mesh's flat stores: a polygon's tags (LwTagMap, a few texts by id in id order) and a vertex
-// map's values (LwValueMap, float vectors by point or by point and polygon, in one dense array
-// with an open-addressing index). Both read like the standard maps they replace (find, count, at,
-// iteration over (key, value) pairs); entries taken out keep their buffers for the next insert,
-// so an edit rolled back and built again allocates nothing.
+// map's values (LwValueMap, float vectors by point, in one dense array with a table by point
+// index). Both read like the standard maps they replace (find, count, at, iteration over (key,
+// value) pairs); entries taken out keep their buffers for the next insert, so an edit rolled back
+// and built again allocates nothing.
 #pragma once
 
 #include <algorithm>
@@ -91,24 +91,9 @@ private:
     std::size_t m_size = 0;
 };
 
-// The hash of a point or of a (point, polygon) pair of records.
-struct LwRecordHash {
-    static std::uint64_t Mix(std::uint64_t h)
-    {
-        h ^= h >> 33;
-        h *= 0xff51afd7ed558ccdULL;
-        h ^= h >> 33;
-        return h;
-    }
-    std::uint64_t operator()(const void* p) const { return Mix(reinterpret_cast<std::uintptr_t>(p)); }
-    template <class A, class B>
-    std::uint64_t operator()(const std::pair<A, B>& k) const
-    {
-        return Mix(reinterpret_cast<std::uintptr_t>(k.first) * 0x9e3779b97f4a7c15ULL ^
-                   reinterpret_cast<std::uintptr_t>(k.second));
-    }
-};
-
+// Keyed by records that carry their own dense place (key->index, 0 or more, one live record a
+// place): a key's entry is found through a table by that place, with no hashing, so a walk over
+// the points in order reads the table in order.
 template <class Key>
 class LwValueMap {
 public:
@@ -132,11 +117,10 @@ public:
 
     iterator find(const Key& key)
     {
-        if (m_size == 0) return end();
-        for (std::size_t s = Home(key);; s = (s + 1) & Mask()) {
-            if (m_slots[s] == kEmpty) return end();
-            if (m_items[m_slots[s]].first == key) return begin() + m_slots[s];
-        }
+        const std::size_t place = Place(key);
+        if (place >= m_slots.size() || m_slots[place] == kEmpty) return end();
+        iterator it = begin() + m_slots[place];
+        return it->first == key ? it : end();
     }
     const_iterator find(const Key& key) const { return const_cast<LwValueMap*>(this)->find(key); }
     std::size_t count(const Key& key) const { return find(key) != end() ? 1 : 0; }
@@ -149,14 +133,13 @@ public:
     // A new entry of the key (which must be missing) holding the n floats at value.
     iterator Insert(const Key& key, const float* value, std::size_t n)
     {
-        if ((m_size + 1) * 2 > m_slots.size()) Grow();
+        const std::size_t place = Place(key);
+        if (place >= m_slots.size()) m_slots.resize(std::max(place + 1, 2 * m_slots.size()), kEmpty);
         if (m_size == m_items.size()) m_items.emplace_back();
         value_type& item = m_items[m_size];
         item.first = key;
         item.second.assign(value, value + n);
-        std::size_t s = Home(key);
-        while (m_slots[s] != kEmpty) s = (s + 1) & Mask();
-        m_slots[s] = std::uint32_t(m_size);
+        m_slots[place] = std::uint32_t(m_size);
         return begin() + m_size++;
     }
     std::vector<float>& operator[](const Key& key)
@@ -169,9 +152,9 @@ public:
     iterator erase(iterator it)
     {
         const std::size_t at = std::size_t(it - begin()), last = m_size - 1;
-        Unslot(at);
+        m_slots[Place(m_items[at].first)] = kEmpty;
         if (at != last) {
-            m_slots[SlotOf(last)] = std::uint32_t(at);
+            m_slots[Place(m_items[last].first)] = std::uint32_t(at);
             std::swap(m_items[at], m_items[last]);
         }
         --m_size;
@@ -187,38 +170,8 @@ public:
 
 private:
     static constexpr std::uint32_t kEmpty = 0xffffffffu;
-    std::size_t Mask() const { return m_slots.size() - 1; }
-    std::size_t Home(const Key& key) const { return std::size_t(LwRecordHash{}(key)) & Mask(); }
-    std::size_t SlotOf(std::size_t item) const
-    {
-        std::size_t s = Home(m_items[item].first);
-        while (m_slots[s] != item) s = (s + 1) & Mask();
-        return s;
-    }
-    // Empties the slot of the item, moving later entries of its run back (linear probing).
-    void Unslot(std::size_t item)
-    {
-        std::size_t hole = SlotOf(item);
-        for (std::size_t s = (hole + 1) & Mask(); m_slots[s] != kEmpty; s = (s + 1) & Mask()) {
-            const std::size_t home = Home(m_items[m_slots[s]].first);
-            // The entry at s may fill the hole when its home is not in (hole, s].
-            if (((s - home) & Mask()) >= ((s - hole) & Mask())) {
-                m_slots[hole] = m_slots[s];
-                hole = s;
-            }
-        }
-        m_slots[hole] = kEmpty;
-    }
-    void Grow()
-    {
-        m_slots.assign(std::max<std::size_t>(16, m_slots.size() * 2), kEmpty);
-        for (std::size_t i = 0; i < m_size; ++i) {
-            std::size_t s = Home(m_items[i].first);
-            while (m_slots[s] != kEmpty) s = (s + 1) & Mask();
-            m_slots[s] = std::uint32_t(i);
-        }
-    }
+    static std::size_t Place(const Key& key) { return std::size_t(key->index); }
     std::vector<value_type> m_items;  // the first m_size live; the rest spare, their buffers kept
     std::size_t m_size = 0;
-    std::vector<std::uint32_t> m_slots;  // indices into m_items, kEmpty for none
+    std::vector<std::uint32_t> m_slots;  // by key place: indices into m_items, kEmpty for none
 };

@@ -4,8 +4,8 @@
 #include "core/cell/model/HCell.h"
 #include "core/cell/stream/ArrayStream.h"
 
+#include <algorithm>
 #include <cfloat>
-#include <cstdio>
 #include <cstring>
 
 static_assert(TagPathCell::kShortKey == 0x41f4a378256c8694ull);
@@ -51,23 +51,71 @@ void TagPath::AddItem(unsigned long long owner, int index, unsigned long long va
     Move(new s_TagPathItem(owner, index, value, name), 4);
 }
 
+namespace {
+// Gathers a text in a stack buffer and hands it to the string in few pieces (one for a usual
+// path): panels set thousands of path texts while they are built.
+class PathText {
+public:
+    explicit PathText(DynamicString<char>& out) : m_out(out) {}
+    void Put(const char* text, std::size_t len)
+    {
+        while (len > 0) {
+            if (m_used == kRoom) Flush();
+            const std::size_t k = std::min(len, kRoom - m_used);
+            std::memcpy(m_buf + m_used, text, k);
+            m_used += k;
+            text += k;
+            len -= k;
+        }
+    }
+    void Put(const char* text) { Put(text, std::strlen(text)); }
+    // "(key)", the key in lower-case hexadecimal without leading zeros.
+    void PutKey(unsigned long long key)
+    {
+        char digits[18];
+        int at = sizeof digits;
+        digits[--at] = ')';
+        do {
+            digits[--at] = "0123456789abcdef"[key & 15];
+            key >>= 4;
+        } while (key != 0);
+        digits[--at] = '(';
+        Put(digits + at, sizeof digits - std::size_t(at));
+    }
+    void Flush()
+    {
+        m_buf[m_used] = 0;
+        if (m_first) m_out.SetString(m_buf, int(m_used));
+        else m_out.AddString(m_buf);
+        m_first = false;
+        m_used = 0;
+    }
+
+private:
+    static constexpr std::size_t kRoom = 255;  // and the terminator
+    DynamicString<char>& m_out;
+    char m_buf[kRoom + 1];
+    std::size_t m_used = 0;
+    bool m_first = true;
+};
+}  // namespace
+
 void TagPath::SetStringPath(const char* n1, unsigned long long k1, const char* n2, unsigned long long k2,
                             const char* n3, unsigned long long k3, const char* n4, unsigned long long k4,
                             const char* n5, unsigned long long k5)
 {
-    char buf[32];
-    m_text.SetString(n1 ? n1 : "");
-    std::snprintf(buf, sizeof buf, "(%llx)", k1);
-    m_text.AddString(buf);
+    PathText text(m_text);
+    text.Put(n1 ? n1 : "");
+    text.PutKey(k1);
     const char* names[4] = {n2, n3, n4, n5};
     const unsigned long long keys[4] = {k2, k3, k4, k5};
     for (int i = 0; i < 4; ++i) {
         if (!names[i]) continue;
-        std::snprintf(buf, sizeof buf, "(%llx)", keys[i]);
-        m_text.AddString("->");
-        m_text.AddString(names[i]);
-        m_text.AddString(buf);
+        text.Put("->", 2);
+        text.Put(names[i]);
+        text.PutKey(keys[i]);
     }
+    text.Flush();
 }
 
 bool TagPath::operator==(const TagPath& other) const

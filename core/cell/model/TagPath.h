@@ -4,10 +4,19 @@
 
 #include "core/cell/model/Synapser.h"
 
+// A step's tag position. A plain number, not a linkable Index: paths are copied by the thousand
+// while panels are built, and nothing links to a step's position.
+struct s_TagPathIndex {
+    int m_value = -1;
+
+    s_TagPathIndex() = default;
+    explicit s_TagPathIndex(int value) : m_value(value) {}
+};
+
 // One step: the class that declares the tag, the tag's position in it, and its value's class.
 struct s_TagPathItem {
     unsigned long long m_owner_key = 0;
-    Index m_index;  // -1 until set
+    s_TagPathIndex m_index;  // -1 until set
     unsigned long long m_value_key = 0;
     const char* m_name = "";  // a constant text of the program; never streamed
 

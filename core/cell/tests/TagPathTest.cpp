@@ -1,3 +1,5 @@
+#include <string>
+
 #include "core/cell/tests/StreamFixtures.h"
 
 namespace {
@@ -13,6 +15,16 @@ TEST(TagPath, SetStringPathText)
     // A null first name still prints its key; a null later name skips its own pair only.
     p.SetStringPath(nullptr, 0, nullptr, 5, "B", 0x1f);
     EXPECT_STREQ(p.m_text.Text(), "(0)->B(1f)");
+    p.SetStringPath("K", ~0ull, "L", 1ull << 63);
+    EXPECT_STREQ(p.m_text.Text(), "K(ffffffffffffffff)->L(8000000000000000)");
+
+    // A text longer than one piece of the builder, set over a longer one: every character kept.
+    const std::string a(300, 'a'), b(250, 'b'), c(5, 'c');
+    p.SetStringPath(a.c_str(), 1, b.c_str(), 2, c.c_str(), 3, b.c_str(), 4, a.c_str(), 5);
+    EXPECT_EQ(std::string(p.m_text.Text()), a + "(1)->" + b + "(2)->" + c + "(3)->" + b + "(4)->" + a + "(5)");
+    p.SetStringPath(c.c_str(), 0xa);
+    EXPECT_STREQ(p.m_text.Text(), "ccccc(a)");
+    EXPECT_EQ(p.m_text.Length(), 8);
 }
 
 TEST(TagPath, EqualityComparesItemsAndNamesNotTexts)

@@ -470,3 +470,61 @@ TEST(MemBlock, SetsAndSeeksInAnyOrder)
     EXPECT_EQ(reader.RemainingBytes(), 0u);
     EXPECT_FALSE(reader.Seek(41));
 }
+
+// A borrowed chain reads as the block's content where it lies, refuses writers and stays the
+// caller's; a copy owns pieces of its own.
+TEST(MemBlock, BorrowedChainIsReadInPlace)
+{
+    std::vector<unsigned char> bytes = Pattern(10);
+    Block links[3];
+    for (int k = 0; k < 3; ++k) {
+        links[k].data = bytes.data() + 4 * k;
+        links[k].next = k < 2 ? &links[k + 1] : nullptr;
+    }
+    MemBlock block;
+    ASSERT_TRUE(block.Borrow(&links[0], 4, 2));
+    EXPECT_TRUE(block.IsBorrowed());
+    EXPECT_EQ(block.PieceCount(), 3u);
+    EXPECT_EQ(block.ContentSize(), 10u);
+    EXPECT_EQ(Content(block), bytes);
+
+    MemBlockReader r(block);
+    ASSERT_TRUE(r.Seek(6));
+    unsigned char tail[4] = {};
+    EXPECT_TRUE(r.ReadNextRaw(tail, 4));
+    EXPECT_EQ(std::vector<unsigned char>(tail, tail + 4), std::vector<unsigned char>(bytes.begin() + 6, bytes.end()));
+
+    const std::vector<unsigned char> before = bytes;
+    MemBlockWriter w(block);
+    EXPECT_FALSE(w.Add(uint8_t(1)));
+    EXPECT_FALSE(w.Set(uint16_t(0xFFFF), 0));
+    EXPECT_EQ(bytes, before);
+    EXPECT_EQ(block.ContentSize(), 10u);
+
+    const MemBlock copy(block);
+    EXPECT_FALSE(copy.IsBorrowed());
+    EXPECT_NE(copy.FirstPiece(), &links[0]);
+    EXPECT_EQ(Content(copy), bytes);
+}
+
+TEST(MemBlock, BorrowRefusesBadChains)
+{
+    unsigned char data[8] = {};
+    Block one;
+    one.data = data;
+    const struct {
+        Block* first;
+        unsigned long long size, fill;
+    } cases[] = {
+        {nullptr, 8, 8}, {&one, 0, 0}, {&one, 8, 0}, {&one, 8, 9}, {&one, MemBlock::kMaxPieceSize + 1, 8},
+    };
+    for (const auto& c : cases) {
+        MemBlock block;
+        EXPECT_FALSE(block.Borrow(c.first, c.size, c.fill));
+        EXPECT_FALSE(block.HasPieces());
+    }
+    MemBlock filled;
+    MemBlockWriter(filled).Add(uint8_t(3));
+    EXPECT_FALSE(filled.Borrow(&one, 8, 8));
+    EXPECT_EQ(Content(filled), std::vector<unsigned char>{3});
+}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <set>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/curves/tests/FakeElements.h"
+#include "core/foundation/Crc.h"
 #include "core/mesh/CVolumes.h"
 #include "core/mesh/FaceQuadElem.h"
 #include "core/mesh/Polys.h"
@@ -991,4 +993,135 @@ TEST(QuadElem, CubeWithDisagreeingFlagsReadsBackWhole)
         EXPECT_EQ(r.openEdges, 0) << r.Text();
         EXPECT_NEAR(std::fabs(r.volume), 1, 1e-9);
     }
+}
+
+namespace {
+
+std::uint64_t HashInts(std::uint64_t h, const int* v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        for (int b = 0; b < 4; ++b) h = Fnv1a64Step(h, std::uint8_t(std::uint32_t(v[i]) >> (8 * b)));
+    return h;
+}
+
+std::uint64_t HashRows(std::uint64_t h, const TopoRows& rows)
+{
+    const int n = rows.Rows();
+    h = HashInts(h, &n, 1);
+    for (int r = 0; r < n; ++r) {
+        const int c = rows.Count(r);
+        h = HashInts(h, &c, 1);
+        if (const int* row = rows.Row(r)) h = HashInts(h, row, c);
+    }
+    return h;
+}
+
+// What grouping made: the elements' chains and faces, each face's element, each point's elements.
+std::uint64_t HashGrouping(std::uint64_t h, const QuadElem& q)
+{
+    h = HashRows(h, q.elemPnts);
+    h = HashRows(h, q.elemQuads);
+    h = HashRows(h, q.pntElems);
+    for (int f = 0; f < q.inQuads.m_count; ++f) h = HashInts(h, &q.inQuads[f].elemI, 1);
+    return h;
+}
+
+struct Seeded {
+    std::uint64_t s;
+    unsigned Next()
+    {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return unsigned(s >> 33);
+    }
+    bool Chance(unsigned percent)
+    {
+        const unsigned v = Next() % 100;
+        return v < percent;
+    }
+};
+
+// A jittered grid of cells, each a quad or two triangles whose diagonal one, both or neither hide,
+// outer sides hidden now and then (elements across cells), some points coincident or in a line,
+// some cells turned over or with a repeated corner; faces grouped in one or two calls.
+void SeededGridFaces(TestQuadElem& q, Seeded& rng)
+{
+    const int rows = 1 + int(rng.Next() % 9), cols = 1 + int(rng.Next() % 12);
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= cols; ++c) {
+            double x = c, y = r, z = 0;
+            if (rng.Chance(70)) {
+                x += 0.3 * double(rng.Next() % 1000) / 1000.0;
+                y += 0.3 * double(rng.Next() % 1000) / 1000.0;
+                z = 0.5 * double(rng.Next() % 1000) / 1000.0;
+            }
+            if (rng.Chance(5)) x = c + 0.5, y = r;  // onto the side's line
+            q.inPnts.Add(V3(x, y, z), 64);
+        }
+    const int pts = q.inPnts.m_count;
+    for (int i = 0; i < pts / 20; ++i) {  // a few points onto another
+        const int a = int(rng.Next() % unsigned(pts));
+        const int b = int(rng.Next() % unsigned(pts));
+        q.inPnts[a] = q.inPnts[b];
+    }
+    const int split = rng.Chance(50) ? int(rng.Next() % unsigned(rows * cols)) : 0;
+    auto vis = [&rng](int percent) { return static_cast<unsigned char>(rng.Chance(unsigned(percent)) ? 0 : 1); };
+    int cell = 0, firstBatch = -1;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c, ++cell) {
+            if (cell == split && split > 0) {
+                firstBatch = q.inQuads.m_count;
+                q.AddMeshPlatf_GroupQuads_Step3(0, firstBatch, 0, pts);
+            }
+            const int a = r * (cols + 1) + c, b = a + 1, d = a + cols + 1, e = d + 1;
+            int v[4] = {a, b, e, d};
+            if (rng.Chance(10)) std::swap(v[1], v[3]);
+            const unsigned kind = rng.Next() % 10;
+            if (kind < 4) {
+                Quad f;
+                f.n = 4;
+                for (int k = 0; k < 4; ++k) f.pnt[k] = v[k], f.edgVis[k] = vis(15);
+                if (kind == 0 && rng.Chance(20)) f.pnt[2] = f.pnt[1];
+                f.matI = int(rng.Next() % 3) - 1;
+                q.inQuads.Add(f, 64);
+                continue;
+            }
+            const bool other = rng.Chance(50);
+            const int t0[3] = {v[0], v[1], v[other ? 3 : 2]}, t1[3] = {other ? v[1] : v[0], v[2], v[3]};
+            const int diag0 = other ? 1 : 2, diag1 = 0;
+            const unsigned hide = rng.Next() % 10;  // 0-6 both, 7 the first, 8 the second, 9 neither
+            for (int t = 0; t < 2; ++t) {
+                Quad f;
+                f.n = 3;
+                for (int k = 0; k < 3; ++k) f.pnt[k] = t ? t1[k] : t0[k], f.edgVis[k] = vis(20);
+                const bool hidden = hide < 7 || hide == unsigned(7 + t);
+                f.edgVis[t ? diag1 : diag0] = hidden ? 0 : 1;
+                f.matI = 0;
+                q.inQuads.Add(f, 64);
+            }
+        }
+    if (firstBatch < 0) q.AddMeshPlatf_GroupQuads_Step3(0, q.inQuads.m_count, 0, pts);
+    else q.AddMeshPlatf_GroupQuads_Step3(firstBatch, q.inQuads.m_count - firstBatch, pts, 0);
+}
+
+}  // namespace
+
+// Seeded grids of quads and triangle pairs grouped into elements, then written back unchanged and
+// grouped again from the output: the groupings hashed. The checksum pins what the reading makes.
+TEST(QuadElem, SeededGroupingsKeepTheirChecksum)
+{
+    Seeded rng{20270102};
+    std::uint64_t h = Fnv1a64Basis;
+    int elements = 0;
+    for (int round = 0; round < 60; ++round) {
+        TestQuadElem q;
+        SeededGridFaces(q, rng);
+        h = HashGrouping(h, q);
+        elements += q.elemPnts.Rows();
+        q.BuildBegin(AnyWrap());
+        ASSERT_TRUE(q.BuildEnd());
+        q.QuadElemOutToIn();
+        h = HashGrouping(h, q);
+    }
+    EXPECT_GT(elements, 1000);
+    EXPECT_EQ(h, 0x239d61eb02cd67eaull) << std::hex << h;
 }

@@ -3,6 +3,7 @@
 // and hostile containers that leave every cell as it was.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -291,6 +292,72 @@ TEST_F(HiddenData, SeededStreamsKeepTheirHash)
         add(bytes.data(), bytes.size());
     }
     EXPECT_EQ(h, 0x90d2a0a9c1b0c760ull);
+}
+
+// The serialised bytes cut into chunks of other sizes (a host or an older writer may cut them so)
+// read back the same; a cut that loses bytes leaves the cell as it was.
+TEST_F(HiddenData, ChunksOfAnyCutReadBack)
+{
+    DADCell& x = static_cast<DADCell&>(Value(kX));
+    MemBlock stream;
+    {
+        MemBlockWriter writer(stream);
+        ASSERT_TRUE(x.Export(writer, false));
+    }
+    std::vector<unsigned char> bytes(stream.ContentSize());
+    MemBlockReader reader(stream);
+    ASSERT_TRUE(reader.ReadNextRaw(bytes.data(), bytes.size()));
+    ASSERT_EQ(bytes.size(), 2500u);
+    const std::unique_ptr<Cell> original(x.Clone());
+
+    const struct {
+        const char* name;
+        std::vector<int> cut;  // chunk sizes, in order
+        bool whole;
+    } cases[] = {
+        {"even 1000s", {1000, 1000, 500}, true},
+        {"one chunk", {2500}, true},
+        {"a last chunk as long as the others", {500, 500, 500, 500, 500}, true},
+        {"uneven", {1024, 500, 976}, true},
+        {"a last chunk longer than the others", {1000, 1500}, true},
+        {"an empty chunk between", {1024, 0, 1476}, true},
+        {"an empty last chunk", {2500, 0}, true},
+        {"one byte first", {1, 2499}, true},
+        {"even but short", {1000, 1000}, false},
+        {"uneven and short", {1000, 999, 500}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BaseContainer sub;
+        sub.SetInt32(0, 1024);
+        sub.SetInt32(1, Int32(c.cut.size()));
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < c.cut.size(); ++k) {
+            void* b = c.cut[k] ? C4dHostAlloc(std::size_t(c.cut[k])) : nullptr;
+            if (b) std::memcpy(b, bytes.data() + at, std::size_t(c.cut[k]));
+            at += std::size_t(c.cut[k]);
+            sub.SetMemory(Int32(k) + 2, b, c.cut[k]);
+        }
+        BaseContainer bc;
+        bc.SetContainer(Row(kX).ItemId(), std::move(sub));
+        x.ValueM().ReAlloc(0);
+        x.ValueM().Add(9.0);
+        const std::unique_ptr<Cell> changed(x.Clone());
+        Row(kX).ImportFromPanel(&bc, -1);
+        EXPECT_TRUE(x == (c.whole ? *original : *changed));
+        // The container's chunks are left as they were.
+        at = 0;
+        const BaseContainer* back = bc.GetContainerInstance(Row(kX).ItemId());
+        for (std::size_t k = 0; k < c.cut.size(); ++k) {
+            Int64 n = 0;
+            const void* b = back->GetMemory(Int32(k) + 2, n);
+            ASSERT_EQ(n, c.cut[k]);
+            if (n) {
+                EXPECT_EQ(std::memcmp(b, bytes.data() + at, std::size_t(n)), 0);
+            }
+            at += std::size_t(n);
+        }
+    }
 }
 
 TEST_F(HiddenData, HostileContainersLeaveTheCells)

@@ -10,10 +10,11 @@
 #include "standins/lightwave/LwFlatMaps.h"
 
 namespace {
+// A point record: its place in the mesh's list.
 struct Rec {
-    int n;
+    int index;
 };
-using Key = std::pair<const Rec*, const Rec*>;
+using Key = const Rec*;
 
 // Every entry of the map once, and each one found by its key.
 void ExpectSame(const LwValueMap<Key>& ours, const std::map<Key, std::vector<float>>& model)
@@ -31,14 +32,16 @@ void ExpectSame(const LwValueMap<Key>& ours, const std::map<Key, std::vector<flo
 
 TEST(LwFlatMaps, ValueMapAnswersAsTheStandardMapThroughSeededRuns)
 {
+    // Places spread over 0..299 out of creation order, so that the table grows by jumps.
     std::vector<Rec> records(300);
+    for (int k = 0; k < 300; ++k) records[std::size_t(k)].index = (k * 37) % 300;
     for (unsigned seed : {1u, 2u, 3u}) {
         std::mt19937 rng(seed);
         LwValueMap<Key> ours;
         std::map<Key, std::vector<float>> model;
         for (int step = 0; step < 20000; ++step) {
-            // Few distinct keys, so that runs of the index collide, grow and shrink.
-            const Key key(&records[rng() % 60], &records[rng() % 5]);
+            // Few distinct keys, so that entries are overwritten, erased and made again.
+            const Key key = &records[rng() % 60];
             const float v[3] = {float(step), float(seed), 1.5f};
             const std::size_t n = 1 + rng() % 3;
             switch (rng() % 4) {
@@ -60,17 +63,20 @@ TEST(LwFlatMaps, ValueMapAnswersAsTheStandardMapThroughSeededRuns)
             if (step % 997 == 0) ExpectSame(ours, model);
         }
         ExpectSame(ours, model);
-        // Erasing while iterating visits every entry once: every entry of one polygon goes.
-        const Rec* gone = &records[2];
-        for (auto it = ours.begin(); it != ours.end();) it = it->first.second == gone ? ours.erase(it) : it + 1;
-        for (auto it = model.begin(); it != model.end();)
-            it = it->first.second == gone ? model.erase(it) : std::next(it);
+        // Erasing while iterating visits every entry once: every entry of one residue goes.
+        const auto gone = [](Key key) { return key->index % 5 == 2; };
+        for (auto it = ours.begin(); it != ours.end();) it = gone(it->first) ? ours.erase(it) : it + 1;
+        for (auto it = model.begin(); it != model.end();) it = gone(it->first) ? model.erase(it) : std::next(it);
         ExpectSame(ours, model);
         ours.clear();
         EXPECT_TRUE(ours.empty());
-        EXPECT_EQ(ours.find(Key(&records[0], &records[0])), ours.end());
-        ours.Insert(Key(&records[0], &records[0]), nullptr, 0);
+        EXPECT_EQ(ours.find(&records[0]), ours.end());
+        ours.Insert(&records[0], nullptr, 0);
         EXPECT_EQ(ours.size(), 1u);
+        // A record at a place no entry has reached yet is simply missing.
+        const Rec far{100000};
+        EXPECT_EQ(ours.find(&far), ours.end());
+        EXPECT_EQ(ours.erase(&far), 0u);
     }
 }
 
