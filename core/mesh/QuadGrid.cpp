@@ -50,6 +50,7 @@ void LinkQuads(const Polys& mesh, QuadWalk& w, int start)
 {
     DynamicArray<int> stack;
     DynamicArray<PolEdgPntI> inc;
+    DynamicArray<int> c;  // a neighbour's corners, one buffer for the whole walk
     w.state[start] = kReached;
     stack.Add(start, 16);
     while (stack.m_count > 0) {
@@ -66,7 +67,7 @@ void LinkQuads(const Polys& mesh, QuadWalk& w, int start)
             const int o = (k + 2) % 4;
             QuadLink& H = w.L(h);
             if (w.state[h] == kUnreached) {
-                DynamicArray<int> c;
+                c.m_count = 0;
                 for (int i = 0; i < 4; ++i) c.Add(H.corn[i], 4);
                 const int s = ArrayFindTwoItemsSequenceFwdRevLoop(c, f, e);
                 if (s >= 0) {

@@ -82,6 +82,25 @@ void MakeSurfaces(Polys& src, Polys& target, bool interpolate, DynamicArray<int>
     }
 }
 
+// Whether the grids took every face of the read and every point read lies on one of them: then
+// the whole read goes at once, without asking point by point who else still uses it.
+bool TakesWholeRead(const Polys& src, const Elements& e, const DynamicArray<int>& done)
+{
+    if (done.m_count != e.PolCount() || done.m_count != src.pols.Count()) return false;
+    DynamicArray<bool> seen;
+    seen.ReAlloc(done.m_count);
+    if (seen.m_count != done.m_count) return false;
+    for (int k = 0; k < seen.m_count; ++k) seen.m_array[k] = false;
+    for (int k = 0; k < done.m_count; ++k) {
+        const int i = done.m_array[k];
+        if (i < 0 || i >= seen.m_count || seen.m_array[i]) return false;
+        seen.m_array[i] = true;
+    }
+    for (int i = 0, n = e.PntCount(); i < n; ++i)
+        if (e.pntElems.Count(i) <= 0) return false;
+    return true;
+}
+
 const char* BuildQuadNurbs(void* inst, LwMeshEditOp* op)
 {
     D* d = Rec(inst);
@@ -103,7 +122,8 @@ const char* BuildQuadNurbs(void* inst, LwMeshEditOp* op)
     MakeSurfaces(src, target, o->quadNurbsConversionMode != 0, done);
     // The surfaces first, then only the faces they replace, so no point is left unused.
     if (target.surfs.Count() > 0) d->elements->DrawSurfaces(target.surfs, target.pnts);
-    src.RemPolys(done);
+    if (TakesWholeRead(src, *d->elements, done)) d->elements->RemoveAll();
+    else src.RemPolys(done);
     return nullptr;
 }
 

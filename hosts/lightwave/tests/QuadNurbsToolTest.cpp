@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwElements.h"
 #include "hosts/lightwave/classic/QuadNurbsTool.h"
+#include "hosts/lightwave/tests/LwMeshHash.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -303,4 +305,69 @@ TEST_F(QuadNurbsToolTest, FormConformsAndItsModeBuilds)
     const NurbsSurface<double>* n = s[0].Net();
     ASSERT_NE(n, nullptr);
     for (const Vec3<double>& p : grid) EXPECT_LT(DistanceTo(*n, p), 1e-9);
+}
+
+// Seeded grids of jittered quads, selected whole, with a stray selected point, with a selected
+// triangle beside them, or in part: the mesh after the build, hashed.
+TEST_F(QuadNurbsToolTest, SeededGridsHashAsBefore)
+{
+    struct Lcg {
+        std::uint64_t s;
+        int Below(int n)
+        {
+            s = s * 6364136223846793005ull + 1442695040888963407ull;
+            return int((s >> 33) % std::uint64_t(n));
+        }
+    };
+    LwMeshHash all[2];
+    for (int mode = 0; mode < 2; ++mode)
+        for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE(seed);
+            m_host.polygons.Clear();
+            Lcg g{seed * 7919 + std::uint64_t(mode)};
+            LwMeshBuilder m(m_host.polygons);
+            const int blocks = 1 + g.Below(2);
+            for (int b = 0; b < blocks; ++b) {
+                const int nx = 1 + g.Below(7);
+                const int ny = 1 + g.Below(5);
+                const int first = m_host.polygons.PointCount();
+                m.Grid(nx, ny);
+                for (int k = first; k < m_host.polygons.PointCount(); ++k) {
+                    const double* xyz = m_host.polygons.Point(k)->xyz;
+                    const double z = 0.05 * g.Below(9);
+                    m_host.polygons.MovePoint(k, xyz[0] + 20 * b, xyz[1], z);
+                }
+            }
+            const LwPolygonHandle tri = m.PolygonAt(kLwTypeFACE, {{-3, 0, 0}, {-2, 0, 0}, {-3, 1, 0}});
+            const int stray = m.Point({-5, -5, 0});
+            const int kind = g.Below(4);
+            LwMeshBuilder sel(m_host.polygons);
+            for (LwCorePolygon* p : m_host.polygons.Live()) {
+                if (p == tri) continue;
+                if (kind < 3 || g.Below(3) != 0) sel.SelectPolygon(p);
+            }
+            if (kind == 1) sel.SelectPoint(stray);
+            if (kind == 2) sel.SelectPolygon(tri);
+            LwMeshHash before;
+            before.Add(m_host.polygons);
+            {
+                LwToolRun run(m_host);
+                ASSERT_EQ(run.Activate(&Activate_q_QuadNurbsTool), 0);
+                options.Obj()->quadNurbsConversionMode = mode;
+                EXPECT_EQ(run.Build(), nullptr);
+                run.End(true);
+                run.Done();
+            }
+            std::string why;
+            ASSERT_TRUE(m_host.polygons.Check(&why)) << why;
+            ExpectLivePoints();
+            LwMeshHash after;
+            after.Add(m_host.polygons);
+            EXPECT_NE(after.h, before.h);
+            all[mode].Add(after.h);
+        }
+    EXPECT_EQ(all[0].h, 11848450221639180019ull);
+#ifndef __clang__
+    EXPECT_EQ(all[1].h, 3517998436929958374ull);
+#endif
 }
