@@ -22,7 +22,14 @@ void ChunkString<C>::Append(const char* chars, int n, int room)
     if (room < n + 1) room = n + 1;
     const int count = this->Count();
     if (count > this->kMaxLength - room - 1) return;
-    if (!this->Reserve((count > 0 ? count : 1) + room)) return;
+    // A text written value by value grows by half each time, not by one value's room.
+    const int need = (count > 0 ? count : 1) + room;
+    if (need > this->Capacity()) {
+        long long grown = this->Capacity() + this->Capacity() / 2LL;
+        if (grown < need) grown = need;
+        if (grown > this->kMaxLength || !this->Reserve(int(grown)))
+            if (!this->Reserve(need)) return;
+    }
     // Over the old terminator, then a new one: the room holds both.
     const int start = count > 0 ? count - 1 : 0;
     C* at = this->Buf() + start;
