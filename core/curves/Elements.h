@@ -20,6 +20,7 @@
 
 class Cur;
 class Pol;
+class PolSlots;
 class Polys;
 class Surf;
 class ShpInst;
@@ -175,7 +176,8 @@ public:
     // A new polygon (owned by the caller) of host element j, null below 2 points: each host point
     // that map does not hold yet (-1) is appended to pnts with its host index and entered in map;
     // the polygon takes element j's index, sketch colour and material, group -1, box and bubble.
-    Pol* AcquirePolygon(Points<double>& pnts, int j, DynamicArray<int>& map);
+    // With slots, the polygon is made in one of them while room is left (on the heap otherwise).
+    Pol* AcquirePolygon(Points<double>& pnts, int j, DynamicArray<int>& map, PolSlots* slots = nullptr);
 
     // Index of the first material named name (exact); else a new material of that name and colour
     // is appended (the list growing by step) and its index returned; -1 when memory is short. A

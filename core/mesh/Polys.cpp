@@ -10,6 +10,7 @@
 #include "core/mesh/geometry_common.h"
 #include "core/sort/Compiler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -26,7 +27,7 @@ Pol* CopyPol(Points<double>& pnts, const Pol& src)
 }  // namespace
 
 // Declared with the host exchange in the curves layer; the polygon it makes lives here.
-Pol* Elements::AcquirePolygon(Points<double>& pnts, int j, DynamicArray<int>& map)
+Pol* Elements::AcquirePolygon(Points<double>& pnts, int j, DynamicArray<int>& map, PolSlots* slots)
 {
     const int* src = elemPnts.Row(j);
     const int count = elemPnts.Count(j);
@@ -67,7 +68,8 @@ Pol* Elements::AcquirePolygon(Points<double>& pnts, int j, DynamicArray<int>& ma
     // The polygon drops repeated neighbours; a shorter chain than that means its copy ran short.
     int kept = 0;
     for (int k = 0; k < count; ++k) kept += k == 0 || chain[k] != chain[k - 1];
-    Pol* p = new (std::nothrow) Pol(pnts, chain, count);
+    Pol* p = slots ? slots->Make(pnts, chain, count) : nullptr;
+    if (!p) p = new (std::nothrow) Pol(pnts, chain, count);
     if (!p) NoteAllocFailure();
     if (!p || p->chain.m_count != kept) {
         delete p;
@@ -359,15 +361,19 @@ void Polys::AddFromElem(bool uv, bool withPolys, bool withNurbs, bool withInsts)
         pnts.pos.ReAllocMem(pnts.Count() + nPnts);
         pnts.elemI.ReAllocMem(pnts.elemI.m_count + nPnts);
     }
+    // The faces are made in slots, side by side; the room reserved before is kept for later.
+    const int room = m_slots.Room();
+    if (withPolys) m_slots.Reserve(room + nElems);
     for (int j = 0; j < nElems; ++j) {
         if (withPolys && elem->IsFace(j)) {
-            if (Pol* p = elem->AcquirePolygon(pnts, j, table)) pols.Move(p, nElems);
+            if (Pol* p = elem->AcquirePolygon(pnts, j, table, &m_slots)) pols.Move(p, nElems);
         } else if (withNurbs && elem->IsNurbsSurface(j)) {
             if (Surf* s = elem->AcquireSurf(pnts, j, table)) surfs.Move(s, nElems);
         } else if (withInsts && elem->IsShpInst(j)) {
             if (ShpInst* s = elem->acquireShpInst(j)) insts.Move(s, nElems);
         }
     }
+    if (withPolys) m_slots.Reserve(std::min(room, m_slots.Room()));
     if (uv) elem->ReadUv(*this);
 }
 

@@ -156,6 +156,39 @@ TEST(ElementsAcquirePolygon, ARefusedElementLeavesThePointListAsItWas)
     EXPECT_GE(k, 5);  // the chain, then the coordinates and host index of each new point
 }
 
+// A read makes its faces in slots, as the heap would make them; room reserved before the read
+// is still there after it, and a mesh that reserved none makes its next polygon on the heap.
+TEST(ElementsAcquirePolygon, AReadMakesItsFacesInSlotsAndKeepsTheRoomReservedBefore)
+{
+    FakeElements host;
+    for (int k = 0; k < 6; ++k) host.AddPnt(V3(k, k % 2, 0));
+    host.AddElem({0, 1, 2}, FakeElements::Face, 4, 1);
+    host.AddElem({1}, FakeElements::Face);  // refused: one point
+    host.AddElem({2, 3, 4, 5}, FakeElements::Face, -1, 2);
+    const auto inSlot = [](const Pol* p) { return typeid(*p) != typeid(Pol); };
+    for (int room : {0, 3}) {
+        Polys m(host);
+        m.ReservePols(room);
+        m.AddFromElem(false, true, false, false);
+        ASSERT_EQ(m.pols.Count(), 2) << room;
+        Points<double> pnts;
+        DynamicArray<int> map = Ints({-1, -1, -1, -1, -1, -1});
+        for (int q = 0; q < 2; ++q) {
+            std::unique_ptr<Pol> heap(host.AcquirePolygon(pnts, 2 * q, map));
+            ASSERT_TRUE(heap);
+            EXPECT_TRUE(inSlot(m.pols[q])) << room << " " << q;
+            EXPECT_EQ(Vec(m.pols[q]->chain), Vec(heap->chain)) << q;
+            EXPECT_EQ(m.pols[q]->elemI, heap->elemI) << q;
+            EXPECT_EQ(m.pols[q]->sketchColor, heap->sketchColor) << q;
+            EXPECT_EQ(m.pols[q]->matI, heap->matI) << q;
+            EXPECT_EQ(m.pols[q]->box.min, heap->box.min) << q;
+            EXPECT_EQ(m.pols[q]->box.max, heap->box.max) << q;
+        }
+        ASSERT_TRUE(m.AddPol(Ints({0, 1, 2}), 4));
+        EXPECT_EQ(inSlot(m.pols[2]), room > 0) << room;
+    }
+}
+
 // ---- construction and copy -------------------------------------------------------------------
 
 TEST(PolysCopy, CopyConstructorBindsEverythingToTheNewMesh)

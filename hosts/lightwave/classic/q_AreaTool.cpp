@@ -105,6 +105,11 @@ bool WriteDimension(const LwElements& elements, const Polys& local, LwMeshEditOp
             ids.Add(elements.InPntID(elem), 3 * local.pols.Count());
         }
     }
+    return WriteDimensionIds(ids, op, tag, colourMode);
+}
+
+bool WriteDimensionIds(const DynamicArray<LwPntID>& ids, LwMeshEditOp* op, std::uint32_t tag, int colourMode)
+{
     LwPolID polygon = op && op->addPoly && ids.m_count > 0
                           ? op->addPoly(op->state, kLwTypeWDIM, nullptr, "Dimension", ids.m_count, ids.m_array)
                           : nullptr;
@@ -127,6 +132,7 @@ bool WriteDimension(const LwElements& elements, const Polys& local, LwMeshEditOp
 void TriangulateFaces(const Polys& mesh, const DynamicArray<int>& faces, Polys& local)
 {
     local.pnts = mesh.pnts;
+    local.ReservePols(faces.m_count);
     bool cut = false;
     for (int k = 0; k < faces.m_count; ++k) {
         // The faces come in search order, scattered over the heap.

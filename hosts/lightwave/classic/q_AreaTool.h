@@ -29,6 +29,8 @@ void TriangulateFaces(const Polys& mesh, const DynamicArray<int>& faces, Polys& 
 // the host refused it or there is no triangle.
 bool WriteDimension(const LwElements& elements, const Polys& local, LwMeshEditOp* op, std::uint32_t tag,
                     int colourMode);
+// The same over host point ids given three per triangle.
+bool WriteDimensionIds(const DynamicArray<LwPntID>& ids, LwMeshEditOp* op, std::uint32_t tag, int colourMode);
 
 int Activate_q_AreaTool(int version, LwGlobalFunc global, void* local, void* serverData);
 

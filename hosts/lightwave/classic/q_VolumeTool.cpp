@@ -2,6 +2,7 @@
 // triangles and added as one 'WDIM' polygon tagged 'WVOL', with the sketch colour and the units.
 #include "hosts/lightwave/classic/q_VolumeTool.h"
 
+#include "core/mesh/FetchAhead.h"
 #include "core/mesh/Polys.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
@@ -10,6 +11,31 @@
 namespace {
 using D = st_VolumeData;
 D* Rec(void* inst) { return static_cast<D*>(inst); }
+
+// When the faces (each polygon at most once, as the search gives them) are every polygon of the
+// mesh, each a triangle, and its incidences are current: the chains, three entries per polygon,
+// and the input indices, read in one pass in the polygons' own order, so that the search order
+// later reads these compact lists instead of the polygons. False otherwise.
+bool WholeMeshOfTriangles(const Polys& mesh, const DynamicArray<int>& faces, DynamicArray<int>& chains,
+                          DynamicArray<int>& elems)
+{
+    const int n = mesh.pols.Count();
+    if (faces.m_count == 0 || mesh.pnts.Count() == 0 || mesh.polTopo.pntPolI.Count() != mesh.pnts.Count()) return false;
+    chains.ReAlloc(3 * n);
+    elems.ReAlloc(n);
+    if (chains.m_count != 3 * n || elems.m_count != n) return false;
+    int present = 0;
+    for (int k = 0; k < n; ++k) {
+        FetchPolAhead(k, n, [&](int i) { return mesh.pols[i]; });
+        const Pol* p = mesh.pols[k];
+        if (!p) continue;
+        if (p->chain.m_count != 3) return false;
+        for (int i = 0; i < 3; ++i) chains.m_array[3 * k + i] = p->chain.m_array[i];
+        elems.m_array[k] = p->elemI;
+        ++present;
+    }
+    return faces.m_count == present;
+}
 
 void Click(D& d, LwMeshEditOp* op)
 {
@@ -23,10 +49,41 @@ void Click(D& d, LwMeshEditOp* op)
     // Room for every face at once: the search adds in small steps.
     faces.EnlargeMem(mesh.pols.Count() - 1, 0);
     mesh.CalculateConnected_slow(faces, nullptr, picked);
-    DynamicArray<int> inputs;
-    mesh.ExportElemPolys(inputs, faces);
+    DynamicArray<int> chains, elems, inputs;
+    bool whole = WholeMeshOfTriangles(mesh, faces, chains, elems);
+    if (whole) {
+        inputs.ReAlloc(faces.m_count);
+        whole = inputs.m_count == faces.m_count;
+    }
+    if (whole) {
+        for (int k = 0; k < faces.m_count; ++k) inputs.m_array[k] = elems.m_array[faces.m_array[k]];
+    } else {
+        inputs.m_count = 0;
+        mesh.ExportElemPolys(inputs, faces);
+    }
     if (DimensionAssigned(*d.in, inputs, op, kLwTagWVOL)) {
         msg.AddMessageToQueue(Messages::kWarning, LWMakeString("Volume dimension is already assigned!"));
+        return;
+    }
+    const OPTIONS* o = options.Obj();
+    const int colourMode = o ? o->volumeSketchColorMode : 0;
+    if (whole) {
+        // The mesh is the triangles themselves: checked in place, written in search order.
+        if (!mesh.IsPolVolumeObj()) {
+            msg.AddMessageToQueue(Messages::kError, LWMakeString("NOT valid volume object!"));
+            return;
+        }
+        DynamicArray<LwPntID> ids;
+        ids.ReAlloc(3 * faces.m_count);
+        const DynamicArray<int>& host = mesh.pnts.elemI;
+        for (int k = 0; k < faces.m_count && ids.m_count == 3 * faces.m_count; ++k)
+            for (int i = 0; i < 3; ++i) {
+                const int pnt = chains.m_array[3 * faces.m_array[k] + i];
+                ids.m_array[3 * k + i] = d.in->InPntID(pnt >= 0 && pnt < host.m_count ? host.m_array[pnt] : -1);
+            }
+        // Short of memory for the ids, the dimension is not written.
+        if (ids.m_count != 3 * faces.m_count || !WriteDimensionIds(ids, op, kLwTagWVOL, colourMode))
+            msg.AddMessageToQueue(Messages::kError, LWMakeString("Unknown error!"));
         return;
     }
     Polys local(*d.in);
@@ -38,8 +95,7 @@ void Click(D& d, LwMeshEditOp* op)
         msg.AddMessageToQueue(Messages::kError, LWMakeString("NOT valid volume object!"));
         return;
     }
-    const OPTIONS* o = options.Obj();
-    if (!WriteDimension(*d.in, local, op, kLwTagWVOL, o ? o->volumeSketchColorMode : 0))
+    if (!WriteDimension(*d.in, local, op, kLwTagWVOL, colourMode))
         msg.AddMessageToQueue(Messages::kError, LWMakeString("Unknown error!"));
 }
 

@@ -291,6 +291,51 @@ TEST_F(VolumeTool, ClosedMeshOfTenThousandTrianglesGivesThirtyThousandIds)
     EXPECT_EQ(Dims()[0]->points.size(), 30000u);
 }
 
+// A mesh made only of the clicked part's triangles is checked and written in place; a triangle
+// apart from it sends the same click through the copy. Both give the same ids in the same order
+// and the same message, closed or with one face left out.
+TEST_F(VolumeTool, WholeMeshAndPartOfAMeshWriteTheSameDimension)
+{
+    struct Result {
+        std::vector<int> ids;
+        std::vector<std::string> messages;
+    };
+    const auto click = [](bool apart, bool open) {
+        LwHost host;
+        host.MakeCurrent();
+        LwMeshBuilder b(host.polygons);
+        Torus(b, 3, 1, 12, 8);
+        if (open) host.polygons.RemovePolygon(host.polygons.Polygons(kLwTypeFACE)[40]);
+        if (apart) b.Polygon(kLwTypeFACE, {b.Point({20, 0, 0}), b.Point({21, 0, 0}), b.Point({20, 1, 0})});
+        for (LwPolygonHandle h : host.polygons.Polygons(kLwTypeFACE)) b.SelectPolygon(h);
+        const LwPolygonHandle top = host.polygons.Polygons(kLwTypeFACE)[2 * 2];
+        double c[3] = {0, 0, 0};
+        for (int p : top->points)
+            for (int i = 0; i < 3; ++i) c[i] += host.polygons.Point(p)->xyz[i] / 3;
+        LwToolRun run(host);
+        EXPECT_EQ(run.Activate(&Activate_q_VolumeTool), 0);
+        options->volumeSketchColorMode = 0;
+        run.Down("Perspective", {c[0], c[1], c[2]});
+        run.Help();
+        run.End(true);
+        run.Done();
+        Result r;
+        for (LwPolygonHandle d : host.polygons.Polygons(kLwTypeWDIM))
+            r.ids.insert(r.ids.end(), d->points.begin(), d->points.end());
+        for (const auto& m : host.Messages()) r.messages.push_back(m.text);
+        return r;
+    };
+    for (bool open : {false, true}) {
+        const Result whole = click(false, open), part = click(true, open);
+        EXPECT_EQ(whole.ids, part.ids) << open;
+        EXPECT_EQ(whole.messages, part.messages) << open;
+        EXPECT_EQ(whole.ids.size(), open ? 0u : 3u * 2 * 12 * 8) << open;
+        EXPECT_EQ(whole.messages,
+                  open ? std::vector<std::string>{"NOT valid volume object!"} : std::vector<std::string>{})
+            << open;
+    }
+}
+
 using Fnv = LwBytesHash;
 
 // Clicks of the volume and area tools on seeded tori (mixed quads and triangle pairs, a second
