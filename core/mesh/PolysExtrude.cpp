@@ -373,10 +373,12 @@ void Polys::_ConvertPolygonUV(DynamicArray<int>& out, int p, int maxCorners, dou
     _ConvertPolygon2(pieces, at, *pr, src.chain, maxCorners, mode, pr->acw);
     // No pieces (an unknown mode, a failed split): the polygon stays.
     if (pieces.Count() == 0 || at.Count() != pieces.Count()) return;
+    // Converting polygon after polygon: the lists grow by half, not by one polygon's pieces.
+    const int step = std::max(pieces.Count(), pols.Count() / 2);
     for (int k = 0; k < pieces.Count(); ++k) {
-        if (!pieces[k] || !at[k] || !AddPol(*pieces[k], pieces.Count())) continue;
+        if (!pieces[k] || !at[k] || !AddPol(*pieces[k], step)) continue;
         const int q = pols.Count() - 1;
-        uvMaps.AddUVPol_oldpolpnt(p, at[k]->m_array, at[k]->m_count, pieces.Count());
+        uvMaps.AddUVPol_oldpolpnt(p, at[k]->m_array, at[k]->m_count, step);
         pols[q]->SetElemSketchMat(*pols[p]);
         RefreshPolBox(*pols[q]);
         AlignPolygonUV(q, nrm);
