@@ -26,6 +26,13 @@
 
 namespace {
 int Grow(int n) { return n > 64 ? n : 64; }
+
+// The host id point i was written as in this build, or null.
+LwPntID WrittenPnt(const Points<double>& pnts, int i, const DynamicArray<LwPntID>& written)
+{
+    const int out = i >= 0 && i < pnts.Count() && i < pnts.elemI.m_count ? pnts.elemI.m_array[i] : -1;
+    return out >= 0 && out < written.m_count ? written.m_array[out] : nullptr;
+}
 }  // namespace
 
 // The NURBS tags of one polygon, filled segment by segment.
@@ -140,9 +147,8 @@ void LwElements::ResetOut()
 Elements::HostPnt LwElements::DrawPnt(Points<double>& pnts, int i)
 {
     if (!Writable() || !m_edit->addPoint || i < 0 || i >= pnts.Count()) return nullptr;
+    if (LwPntID id = WrittenPnt(pnts, i, m_outPnts)) return id;
     const bool indexed = i < pnts.elemI.m_count;
-    const int out = indexed ? pnts.elemI.m_array[i] : -1;
-    if (out >= 0 && out < m_outPnts.m_count) return m_outPnts.m_array[out];
     const Vec3<double>& p = pnts.pos.m_array[i];
     double xyz[3] = {p.x, p.y, p.z};
     LwPntID id = m_edit->addPoint(m_edit->state, xyz);
@@ -163,11 +169,9 @@ bool LwElements::DrawPnts(Points<double>& pnts, const int* indices, int n, Dynam
     }
     // Most corners were written by an earlier face: their ids are looked up here, only new
     // points go through DrawPnt. On a refusal ids holds the corners before it.
-    const int count = pnts.Count(), indexed = pnts.elemI.m_count;
     for (int k = 0; k < n; ++k) {
-        const int i = indices[k];
-        const int out = i >= 0 && i < count && i < indexed ? pnts.elemI.m_array[i] : -1;
-        LwPntID id = out >= 0 && out < m_outPnts.m_count ? m_outPnts.m_array[out] : DrawPnt(pnts, i);
+        LwPntID id = WrittenPnt(pnts, indices[k], m_outPnts);
+        if (!id) id = DrawPnt(pnts, indices[k]);
         if (!id) {
             ids.m_count = k;
             return false;

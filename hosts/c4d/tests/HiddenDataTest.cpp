@@ -26,6 +26,20 @@
 #include "hosts/c4d/tests/ObjectBridgeTest.h"
 
 namespace {
+
+// A cell's stored stream as bytes (empty when it cannot be written or read back).
+std::vector<unsigned char> StreamOf(const Cell& cell)
+{
+    MemBlock stream;
+    {
+        MemBlockWriter writer(stream);
+        if (!cell.Export(writer, false)) return {};
+    }
+    std::vector<unsigned char> bytes(stream.ContentSize());
+    MemBlockReader reader(stream);
+    if (!reader.ReadNextRaw(bytes.data(), bytes.size())) return {};
+    return bytes;
+}
 constexpr unsigned long long kOwner = Crc64OfName("HiddenDataTestOwner");
 constexpr const char* kText = "\xC3\x84/\xC3\xBC/\xE2\x82\xAC";  // "Ä/ü/€"
 
@@ -281,14 +295,8 @@ TEST_F(HiddenData, SeededStreamsKeepTheirHash)
         }
         x.ValueM().Add(1.0);
         Row(kX).ImportFromPanel(&bc, -1);
-        MemBlock stream;
-        {
-            MemBlockWriter writer(stream);
-            ASSERT_TRUE(x.Export(writer, false));
-        }
-        std::vector<unsigned char> bytes(stream.ContentSize());
-        MemBlockReader reader(stream);
-        ASSERT_TRUE(reader.ReadNextRaw(bytes.data(), bytes.size()));
+        const std::vector<unsigned char> bytes = StreamOf(x);
+        ASSERT_FALSE(bytes.empty());
         add(bytes.data(), bytes.size());
     }
     EXPECT_EQ(h, 0x90d2a0a9c1b0c760ull);
@@ -299,14 +307,7 @@ TEST_F(HiddenData, SeededStreamsKeepTheirHash)
 TEST_F(HiddenData, ChunksOfAnyCutReadBack)
 {
     DADCell& x = static_cast<DADCell&>(Value(kX));
-    MemBlock stream;
-    {
-        MemBlockWriter writer(stream);
-        ASSERT_TRUE(x.Export(writer, false));
-    }
-    std::vector<unsigned char> bytes(stream.ContentSize());
-    MemBlockReader reader(stream);
-    ASSERT_TRUE(reader.ReadNextRaw(bytes.data(), bytes.size()));
+    const std::vector<unsigned char> bytes = StreamOf(x);
     ASSERT_EQ(bytes.size(), 2500u);
     const std::unique_ptr<Cell> original(x.Clone());
 

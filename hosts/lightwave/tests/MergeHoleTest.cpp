@@ -55,6 +55,30 @@ protected:
         m_mh.holePnts = m_rim.data();
         return mergehole(&m_mh, 123.0);
     }
+    // Reads the mesh and merges the rim with the k-th array allocation from now failing; the
+    // answer, and in failed whether a planned failure happened. The edit stays open.
+    int MergeFailingAt(Ints rim, int k, bool& failed)
+    {
+        m_rim = rim;
+        editm = m_host.BeginEdit();
+        EXPECT_EQ(allocElements(0, 0, 0, 1, 0), 1);
+        m_mh.holeCount = int(m_rim.size());
+        m_mh.holePnts = m_rim.data();
+        const unsigned failures = ArrayAllocFailures();
+        SetAllocFailAfter(k);
+        const int answer = mergehole(&m_mh, 0);
+        SetAllocFailAfter(-1);
+        failed = ArrayAllocFailures() != failures;
+        return answer;
+    }
+    // Drops the merge, the read and the open edit.
+    void Abandon()
+    {
+        freeMH(&m_mh);
+        freeElements();
+        m_host.AbortEdit();
+        editm = nullptr;
+    }
     void Commit()
     {
         freeElements();
@@ -251,16 +275,9 @@ TEST_F(MergeHole, ManyPointsStuckIntoOnePolygon)
     bool merged = false;
     int refused = 0;
     for (int k = 0; k < 400 && !merged; ++k) {
-        editm = m_host.BeginEdit();
-        ASSERT_EQ(allocElements(0, 0, 0, 1, 0), 1);
-        m_rim = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-        m_mh.holeCount = 10;
-        m_mh.holePnts = m_rim.data();
-        const unsigned failures = ArrayAllocFailures();
-        SetAllocFailAfter(k);
-        const int answer = mergehole(&m_mh, 0);
-        SetAllocFailAfter(-1);
-        merged = ArrayAllocFailures() == failures;
+        bool failed = false;
+        const int answer = MergeFailingAt({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, k, failed);
+        merged = !failed;
         if (merged) break;
         if (m_mh.pointCount == 0) {
             ++refused;
@@ -268,10 +285,7 @@ TEST_F(MergeHole, ManyPointsStuckIntoOnePolygon)
             EXPECT_EQ(Live().size(), 2u) << k;
             EXPECT_EQ(Live()[0]->ids.size() + Live()[1]->ids.size(), 12u) << k;
         }
-        freeMH(&m_mh);
-        freeElements();
-        m_host.AbortEdit();
-        editm = nullptr;
+        Abandon();
     }
     ASSERT_TRUE(merged);
     EXPECT_GE(refused, 20);
@@ -317,26 +331,16 @@ TEST_F(MergeHole, RefusalsAndAllocationFailuresChangeNothing)
     bool merged = false;
     int refused = 0;
     for (int k = 0; k < 200 && !merged; ++k) {
-        editm = m_host.BeginEdit();
-        ASSERT_EQ(allocElements(0, 0, 0, 1, 0), 1);
-        m_rim = {5, 6, 10, 9};
-        m_mh.holeCount = 4;
-        m_mh.holePnts = m_rim.data();
-        const unsigned failures = ArrayAllocFailures();
-        SetAllocFailAfter(k);
-        const int answer = mergehole(&m_mh, 0);
-        SetAllocFailAfter(-1);
-        merged = ArrayAllocFailures() == failures;
+        bool failed = false;
+        const int answer = MergeFailingAt({5, 6, 10, 9}, k, failed);
+        merged = !failed;
         if (!merged && m_mh.pointCount == 0) {
             ++refused;
             EXPECT_EQ(answer, 0) << k;
             EXPECT_EQ(m_mh.outlineCount, 0) << k;
             EXPECT_EQ(m_host.polygons.Live().size(), polygons) << k;
         }
-        freeMH(&m_mh);
-        freeElements();
-        m_host.AbortEdit();
-        editm = nullptr;
+        Abandon();
     }
     EXPECT_TRUE(merged);
     EXPECT_GE(refused, 20);

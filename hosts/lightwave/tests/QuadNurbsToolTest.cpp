@@ -78,10 +78,15 @@ protected:
         LwMeshBuilder m(m_host.polygons);
         for (LwCorePolygon* p : m_host.polygons.Live()) m.SelectPolygon(p);
     }
-    // Activation, one build, End with the build kept, Done.
+    // Everything selected, then Run.
     void Convert(int mode)
     {
         SelectAll();
+        Run(mode);
+    }
+    // Activation, one build, End with the build kept, Done.
+    void Run(int mode)
+    {
         LwToolRun run(m_host);
         ASSERT_EQ(run.Activate(&Activate_q_QuadNurbsTool), 0);
         options.Obj()->quadNurbsConversionMode = mode;
@@ -350,14 +355,7 @@ TEST_F(QuadNurbsToolTest, SeededGridsHashAsBefore)
             if (kind == 2) sel.SelectPolygon(tri);
             LwMeshHash before;
             before.Add(m_host.polygons);
-            {
-                LwToolRun run(m_host);
-                ASSERT_EQ(run.Activate(&Activate_q_QuadNurbsTool), 0);
-                options.Obj()->quadNurbsConversionMode = mode;
-                EXPECT_EQ(run.Build(), nullptr);
-                run.End(true);
-                run.Done();
-            }
+            Run(mode);
             std::string why;
             ASSERT_TRUE(m_host.polygons.Check(&why)) << why;
             ExpectLivePoints();
