@@ -99,6 +99,11 @@ public:
     // Input polygon i and those of its points that only removed input polygons use (the host
     // keeps a point another polygon still uses); nothing for an index outside the input.
     void Remove(int i) override;
+    // Input polygon i alone: its points stay, for RemovePoints.
+    void RemovePolygon(int i);
+    // Each point of the listed input polygons that only removed input polygons use and keep (one
+    // flag per input point) does not mark, asked once (then marked in keep).
+    void RemovePoints(const DynamicArray<int>& list, DynamicArray<bool>& keep);
     void Remove(DynamicArray<int>& list) override;
     // Every input polygon, then every input point.
     void RemoveAll() override;
@@ -304,6 +309,9 @@ private:
     // DrawNCur2 over texts and ids of the caller's (emptied first, their buffers kept).
     LwPolID DrawNCur2(Points<double>& pnts, Cur& cur, const char* surface, NurbsTexts& texts,
                       DynamicArray<LwPntID>& ids);
+    void RemoveIn(int i, bool withPoints);
+    // Whether an input face or dimension other than except, not removed, uses input point pt.
+    bool UsedByOthers(int pt, int except) const;
     bool IsWrittenBy(int out, const Pol* pol) const
     {
         return out >= 0 && out < m_outWriters.m_count && m_outWriters.m_array[out] == pol;

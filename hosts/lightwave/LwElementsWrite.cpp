@@ -482,7 +482,11 @@ LwPolID LwElements::WriteShpInstPolygon(ShpInst& inst)
 
 // ---- removal ----
 
-void LwElements::Remove(int i)
+void LwElements::Remove(int i) { RemoveIn(i, true); }
+
+void LwElements::RemovePolygon(int i) { RemoveIn(i, false); }
+
+void LwElements::RemoveIn(int i, bool withPoints)
 {
     if (i < 0 || i >= m_inPols.m_count || !Writable() || !m_edit->remPoly) return;
     if (i < m_removedIn.m_count) {
@@ -492,19 +496,38 @@ void LwElements::Remove(int i)
     // A point goes only when every face and dimension of the read that uses it goes.
     const int* row = elemPnts.Row(i);
     const LwPntID* ids = m_inPolVerts.Row(i);
-    for (int k = 0, n = m_inPolVerts.Count(i); k < n && m_edit->remPoint; ++k) {
-        const int pt = row ? row[k] : -1;
-        bool kept = false;
-        if (pt >= 0 && pt < pntElems.Rows()) {
-            const int* users = pntElems.Row(pt);
-            for (int u = 0, nu = pntElems.Count(pt); u < nu && !kept; ++u) {
-                const int q = users[u];
-                kept = q != i && !(q >= 0 && q < m_removedIn.m_count && m_removedIn.m_array[q]);
-            }
-        }
-        if (!kept) m_edit->remPoint(m_edit->state, ids[k]);
-    }
+    for (int k = 0, n = m_inPolVerts.Count(i); k < n && withPoints && m_edit->remPoint; ++k)
+        if (!UsedByOthers(row ? row[k] : -1, i)) m_edit->remPoint(m_edit->state, ids[k]);
     if (m_edit->remPoly(m_edit->state, m_inPols.m_array[i])) NoteRemoved(m_inPols.m_array[i]);
+}
+
+bool LwElements::UsedByOthers(int pt, int except) const
+{
+    if (pt < 0 || pt >= pntElems.Rows()) return false;
+    const int* users = pntElems.Row(pt);
+    for (int u = 0, nu = pntElems.Count(pt); u < nu; ++u) {
+        const int q = users[u];
+        if (q != except && !(q >= 0 && q < m_removedIn.m_count && m_removedIn.m_array[q])) return true;
+    }
+    return false;
+}
+
+void LwElements::RemovePoints(const DynamicArray<int>& list, DynamicArray<bool>& keep)
+{
+    if (!Writable() || !m_edit->remPoint) return;
+    for (int k = 0; k < list.m_count; ++k) {
+        const int i = list.m_array[k];
+        if (i < 0 || i >= m_inPols.m_count) continue;
+        const int* row = elemPnts.Row(i);
+        const LwPntID* ids = m_inPolVerts.Row(i);
+        for (int c = 0, n = m_inPolVerts.Count(i); c < n; ++c) {
+            const int pt = row ? row[c] : -1;
+            const bool marked = pt >= 0 && pt < keep.m_count;
+            if ((marked && keep.m_array[pt]) || UsedByOthers(pt, -1)) continue;
+            if (marked) keep.m_array[pt] = true;
+            m_edit->remPoint(m_edit->state, ids[c]);
+        }
+    }
 }
 
 void LwElements::Remove(DynamicArray<int>& list)

@@ -27,6 +27,27 @@ bool IsKept(const DynamicArray<Pol*>& kept, const Pol* pol)
         if (kept.m_array[i] == pol) return true;
     return false;
 }
+// The points of the taken faces that no written face uses. Every face's element index was
+// cleared before the write, so a face with one was written.
+void RemoveFreedPoints(LwElements& elements, const Polys& polys, const DynamicArray<int>& taken)
+{
+    DynamicArray<bool> keep;
+    const int n = elements.PntCount();
+    keep.ReAlloc(n);
+    if (keep.m_count != n) keep.m_count = 0;
+    for (int k = 0; k < keep.m_count; ++k) keep.m_array[k] = false;
+    const DynamicArray<int>& host = polys.pnts.elemI;
+    for (int i = 0; i < polys.pols.Count(); ++i) {
+        const Pol* pol = polys.pols[i];
+        if (!pol || pol->elemI < 0) continue;
+        for (int c = 0; c < pol->chain.m_count; ++c) {
+            const int pt = pol->chain.m_array[c];
+            const int e = pt >= 0 && pt < host.m_count ? host.m_array[pt] : -1;
+            if (e >= 0 && e < keep.m_count) keep.m_array[e] = true;
+        }
+    }
+    elements.RemovePoints(taken, keep);
+}
 }  // namespace
 
 int Activate_q_MakeConvex(int version, LwGlobalFunc global, void* local, void*)
@@ -47,7 +68,13 @@ int Activate_q_MakeConvex(int version, LwGlobalFunc global, void* local, void*)
         // The surfaces are read before the faces go: every piece is written with its face's.
         DynamicArray<int> mats, groups;
         elements.ReadMat(mats, groups);
-        polys.RemPolys();
+        // The taken faces go now, their points once the pieces are written: most of them stay.
+        DynamicArray<int> taken;
+        for (int k = 0, n = polys.pols.Count(); k < n; ++k) {
+            if (!polys.pols[k] || polys.pols[k]->elemI < 0) continue;
+            taken.Add(polys.pols[k]->elemI, n);
+            elements.RemovePolygon(polys.pols[k]->elemI);
+        }
         polys.SetMaterials(mats, groups);
         // A face with a corner not finite is written back as it was (its split would write NaN
         // corners); one that the cleaning leaves below 3 corners is not written.
@@ -79,6 +106,7 @@ int Activate_q_MakeConvex(int version, LwGlobalFunc global, void* local, void*)
         }
         polys.ShrinkPolNull();
         elements.WritePolys(polys.pols, polys.uvMaps, nullptr);
+        RemoveFreedPoints(elements, polys, taken);
     }
     LwFrame::EndCommandEdit(op, 0);
     elements.Bind(nullptr);

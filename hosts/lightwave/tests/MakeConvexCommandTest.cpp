@@ -150,6 +150,28 @@ TEST_F(MakeConvexCommand, NearCornersMergeFirst)
     EXPECT_NEAR(std::fabs(area), 3, 1e-9);
 }
 
+// The host is asked to remove only the points no written face uses: the corner merged away goes,
+// the points the pieces keep (also those the L shares with a quad) are never asked for.
+TEST_F(MakeConvexCommand, OnlyThePointsNoFaceKeepsAreRemoved)
+{
+    LwMeshBuilder b(m_host.polygons);
+    b.WithSurface("Stone");
+    const std::vector<int> l =
+        b.Points({{0, 0, 0}, {2, 0, 0}, {2, 0, 1e-6}, {2, 0, 1}, {1, 0, 1}, {1, 0, 2}, {0, 0, 2}});
+    const std::vector<int> far = b.Points({{2, 0, -1}, {0, 0, -1}});
+    b.SelectPolygon(b.Polygon(kLwTypeFACE, l));
+    b.SelectPolygon(b.Polygon(kLwTypeFACE, {l[0], far[1], far[0], l[1]}));
+    const LwCorePoint* merged = m_host.polygons.Point(l[2]);
+    ASSERT_EQ(Run(), 0);
+    EXPECT_FALSE(m_host.polygons.IsPoint(merged));
+    EXPECT_EQ(m_host.polygons.LivePoints().size(), 8u);
+    for (const std::string& line : m_host.polygons.editLog) EXPECT_NE(line.rfind("remPoint", 0), 0u) << line;
+    double area = 0;
+    for (LwPolygonHandle h : m_host.polygons.Polygons(kLwTypeFACE))
+        area += std::fabs(Area(Top(static_cast<const LwCorePolygon*>(h))));
+    EXPECT_NEAR(area, 5, 1e-9);
+}
+
 TEST_F(MakeConvexCommand, NothingSelectedAndTwoLayers)
 {
     Face({{0, 0, 0}, {2, 0, 0}, {2, 0, 1}, {1, 0, 1}, {1, 0, 2}, {0, 0, 2}}, "Stone", false);
