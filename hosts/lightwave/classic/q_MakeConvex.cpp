@@ -2,6 +2,7 @@
 // faces, surfaces and UVs kept.
 #include <cmath>
 
+#include "core/mesh/FetchAhead.h"
 #include "core/mesh/Polys.h"
 #include "core/scene/GObj.h"
 #include "hosts/lightwave/LwCodes.h"
@@ -27,26 +28,27 @@ bool IsKept(const DynamicArray<Pol*>& kept, const Pol* pol)
         if (kept.m_array[i] == pol) return true;
     return false;
 }
-// The points of the taken faces that no written face uses. Every face's element index was
-// cleared before the write, so a face with one was written.
-void RemoveFreedPoints(LwElements& elements, const Polys& polys, const DynamicArray<int>& taken)
+
+// Marks in keep the read points pol uses (read points carry their read index).
+void Keep(const Polys& polys, const Pol& pol, DynamicArray<bool>& keep)
 {
-    DynamicArray<bool> keep;
-    const int n = elements.PntCount();
-    keep.ReAlloc(n);
-    if (keep.m_count != n) keep.m_count = 0;
-    for (int k = 0; k < keep.m_count; ++k) keep.m_array[k] = false;
-    const DynamicArray<int>& host = polys.pnts.elemI;
-    for (int i = 0; i < polys.pols.Count(); ++i) {
-        const Pol* pol = polys.pols[i];
-        if (!pol || pol->elemI < 0) continue;
-        for (int c = 0; c < pol->chain.m_count; ++c) {
-            const int pt = pol->chain.m_array[c];
-            const int e = pt >= 0 && pt < host.m_count ? host.m_array[pt] : -1;
-            if (e >= 0 && e < keep.m_count) keep.m_array[e] = true;
-        }
+    const DynamicArray<int>& read = polys.pnts.elemI;
+    for (int c = 0; c < pol.chain.m_count; ++c) {
+        const int pt = pol.chain.m_array[c];
+        const int e = pt >= 0 && pt < read.m_count ? read.m_array[pt] : -1;
+        if (e >= 0 && e < keep.m_count) keep.m_array[e] = true;
     }
-    elements.RemovePoints(taken, keep);
+}
+
+// keep anew from the faces written: every face's element index was cleared before the write,
+// so a face with one was written.
+void KeepWritten(const Polys& polys, DynamicArray<bool>& keep)
+{
+    for (int k = 0; k < keep.m_count; ++k) keep.m_array[k] = false;
+    for (int i = 0, count = polys.pols.Count(); i < count; ++i) {
+        FetchPolAhead(i, count, [&](int j) { return polys.pols[j]; });
+        if (polys.pols[i] && polys.pols[i]->elemI >= 0) Keep(polys, *polys.pols[i], keep);
+    }
 }
 }  // namespace
 
@@ -98,15 +100,26 @@ int Activate_q_MakeConvex(int version, LwGlobalFunc global, void* local, void*)
         polys.polTopo.AllocPntPolI();
         // The pieces in slots of the mesh's blocks rather than one heap object each.
         polys.ReservePols(4 * polys.pols.Count());
+        // The read points the faces to write use, marked while each face's pieces are at hand.
+        DynamicArray<bool> keep;
+        keep.ReAlloc(elements.PntCount());
+        if (keep.m_count != elements.PntCount()) keep.m_count = 0;
+        for (int k = 0; k < keep.m_count; ++k) keep.m_array[k] = false;
         DynamicArray<int> made;
         for (int k = 0, n = polys.pols.Count(); k < n; ++k) {
-            if (!polys.pols[k] || IsKept(kept, polys.pols[k])) continue;
+            if (!polys.pols[k]) continue;
             made.m_count = 0;
-            polys._ConvertPolygonUV(made, k, 2147483647, kConvexTol, 0);
+            if (!IsKept(kept, polys.pols[k])) polys._ConvertPolygonUV(made, k, 2147483647, kConvexTol, 0);
+            if (polys.pols[k]) Keep(polys, *polys.pols[k], keep);
+            for (int i = 0; i < made.m_count; ++i)
+                if (const Pol* piece = polys.pols[made.m_array[i]]) Keep(polys, *piece, keep);
         }
         polys.ShrinkPolNull();
+        const int before = elements.OutPolCount();
         elements.WritePolys(polys.pols, polys.uvMaps, nullptr);
-        RemoveFreedPoints(elements, polys, taken);
+        // A face the host refused keeps no point.
+        if (elements.OutPolCount() - before != polys.pols.Count()) KeepWritten(polys, keep);
+        elements.RemovePoints(taken, keep);
     }
     LwFrame::EndCommandEdit(op, 0);
     elements.Bind(nullptr);

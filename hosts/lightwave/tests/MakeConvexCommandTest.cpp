@@ -170,6 +170,13 @@ TEST_F(MakeConvexCommand, OnlyThePointsNoFaceKeepsAreRemoved)
     for (LwPolygonHandle h : m_host.polygons.Polygons(kLwTypeFACE))
         area += std::fabs(Area(Top(static_cast<const LwCorePolygon*>(h))));
     EXPECT_NEAR(area, 5, 1e-9);
+
+    // Every piece refused: no face keeps a point, so the L's points go with it.
+    for (LwPolygonHandle h : m_host.polygons.Polygons(kLwTypeFACE)) b.SelectPolygon(h);
+    m_host.polygons.refuseAddFaces = true;
+    ASSERT_EQ(Run(), 0);
+    EXPECT_TRUE(m_host.polygons.Polygons(kLwTypeFACE).empty());
+    EXPECT_TRUE(m_host.polygons.LivePoints().empty());
 }
 
 TEST_F(MakeConvexCommand, NothingSelectedAndTwoLayers)
