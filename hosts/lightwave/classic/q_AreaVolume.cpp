@@ -1,11 +1,10 @@
-// The area and volume command: the selected faces of the primary layer split into connected
-// parts, triangulated, and their total area and enclosed (signed) volume reported in one message.
+// The area and volume command: the selected faces of the primary layer triangulated, and their
+// total area and enclosed (signed) volume reported in one message.
 #include <cmath>
 
 #include "core/foundation/Language.h"
 #include "core/foundation/Units.h"
 #include "core/mesh/Polys.h"
-#include "core/scene/GObj.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwElements.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
@@ -16,31 +15,60 @@ namespace {
 constexpr double kDegenerateArea = 1e-20;
 constexpr double kTripleTol = 1e-10;
 
-// Area and signed volume of one part's triangles, after its polygons are cut into triangles.
+// The read faces of more than two corners as one mesh, the point-to-polygon table built. Connected
+// parts share no point, so the whole is closed exactly when each of its parts is.
+void ReadFaces(Elements& elements, Polys& mesh)
+{
+    mesh.AddFromElem(false, true, false, false);
+    // Two-point faces (lines) are read as polygons too: taken out, when there are any.
+    bool lines = false;
+    for (int e = 0; e < elements.elemPnts.Rows() && !lines; ++e) lines = elements.elemPnts.Count(e) <= 2;
+    if (lines) {
+        for (int k = 0; k < mesh.pols.Count(); ++k) {
+            const Pol* p = mesh.pols[k];
+            if (p && elements.elemPnts.Count(p->elemI) <= 2) SetNullInCont(mesh.pols.ArrayM(), mesh.pols.Count(), k);
+        }
+        mesh.ShrinkPolNull();
+    }
+    mesh.polTopo.AllocPntPolI();
+}
+
+void AddTriangle(const Polys& mesh, const Pol& p, double& area, double& volume)
+{
+    const VectorArray<Vec3<double>, double>& pos = mesh.pnts.pos;
+    int ids[3];
+    bool valid = true;
+    for (int i = 0; i < 3; ++i) {
+        ids[i] = p.chain.m_array[i];
+        valid = valid && ids[i] >= 0 && ids[i] < pos.m_count;
+    }
+    if (!valid) return;
+    const Vec3<double>& a = pos.m_array[ids[0]];
+    const Vec3<double>& b = pos.m_array[ids[1]];
+    const Vec3<double>& c = pos.m_array[ids[2]];
+    const double da = ((a - b).Cross(c - b)).Length() / 2;
+    const double dv =
+        ((a.x * b.y - a.y * b.x) + (b.x * c.y - b.y * c.x) + (c.x * a.y - c.y * a.x)) * (a.z + b.z + c.z) / 6;
+    if (!(da >= kDegenerateArea) || !std::isfinite(da) || !std::isfinite(dv)) return;
+    area += da;
+    volume += dv;
+}
+
+// Area and signed volume of the mesh's triangles, after its polygons are cut into triangles. The
+// read triangles are summed in the same pass as the larger polygons are cut (a cut appends its
+// triangles and touches no earlier polygon), so the sums run in index order as after cutting all.
 void MeasurePart(Polys& part, double& area, double& volume)
 {
     const int before = part.pols.Count();
-    for (int k = 0; k < before; ++k) part.TriplePolygonUV(k, kTripleTol);
-    const VectorArray<Vec3<double>, double>& pos = part.pnts.pos;
-    for (int k = 0; k < part.pols.Count(); ++k) {
+    for (int k = 0; k < before; ++k) {
         const Pol* p = part.pols[k];
-        if (!p || p->chain.m_count != 3) continue;
-        int ids[3];
-        bool valid = true;
-        for (int i = 0; i < 3; ++i) {
-            ids[i] = p->chain.m_array[i];
-            valid = valid && ids[i] >= 0 && ids[i] < pos.m_count;
-        }
-        if (!valid) continue;
-        const Vec3<double>& a = pos.m_array[ids[0]];
-        const Vec3<double>& b = pos.m_array[ids[1]];
-        const Vec3<double>& c = pos.m_array[ids[2]];
-        const double da = ((a - b).Cross(c - b)).Length() / 2;
-        const double dv =
-            ((a.x * b.y - a.y * b.x) + (b.x * c.y - b.y * c.x) + (c.x * a.y - c.y * a.x)) * (a.z + b.z + c.z) / 6;
-        if (!(da >= kDegenerateArea) || !std::isfinite(da) || !std::isfinite(dv)) continue;
-        area += da;
-        volume += dv;
+        if (!p) continue;
+        if (p->chain.m_count > 3) part.TriplePolygonUV(k, kTripleTol);
+        else if (p->chain.m_count == 3) AddTriangle(part, *p, area, volume);
+    }
+    for (int k = before; k < part.pols.Count(); ++k) {
+        const Pol* p = part.pols[k];
+        if (p && p->chain.m_count == 3) AddTriangle(part, *p, area, volume);
     }
 }
 }  // namespace
@@ -59,16 +87,10 @@ int Activate_q_AreaVolume(int version, LwGlobalFunc global, void* local, void*)
         elements.AddLwMesh(LwElements::kReadSelected, kLwTypeFACE, kLwLayerPrimary, op);
         if (Wrap* wrap = lw_wrap.Obj()) elements.BuildBegin(*wrap);
         {
-            GObj gobj(elements);
-            gobj.AllocVolumesUV(false, false);
-            if (CVolumes* volumes = gobj.m_volumes) {
-                for (int v = 0; v < volumes->objs.Count(); ++v) {
-                    CutEdg* part = volumes->objs[v];
-                    if (!part) continue;
-                    if (!part->IsPolVolumeObj()) volumeError = true;
-                    MeasurePart(*part, area, volume);
-                }
-            }
+            Polys mesh(elements);
+            ReadFaces(elements, mesh);
+            volumeError = !mesh.IsPolVolumeObj();
+            MeasurePart(mesh, area, volume);
         }
         LwFrame::EndCommandEdit(op, 0);
         elements.Bind(nullptr);

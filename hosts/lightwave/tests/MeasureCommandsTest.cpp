@@ -14,6 +14,7 @@
 #include "core/options/Opt.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/tests/LwCurveFixture.h"
+#include "hosts/lightwave/tests/LwMeshHash.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -269,4 +270,87 @@ TEST_F(MeasureCommands, HostileOptionsRunEveryToolAndCommand)
             run.Done();
         }
     }
+}
+
+// The area and volume texts at six digits over seeded selections (boxes either way round, a box
+// with an inward box in it, a star n-gon, a bent open strip, two-point lines, a triangle with a
+// repeated corner, some faces left out) hash to the values they had when the command was first
+// written: a faster measuring keeps every text it prints.
+TEST_F(MeasureCommands, SeededSelectionsHashAsBefore)
+{
+    LwBytesHash hash;
+    std::uint64_t state = 151;
+    const auto next = [&](int n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return int((state >> 33) % std::uint64_t(n));
+    };
+    const auto coord = [&] { return double(next(20000) - 10000) / 997.0; };
+    int errors = 0, closed = 0;
+    for (int mesh = 0; mesh < 40; ++mesh) {
+        LwHost& host = Fresh();
+        LwMeshBuilder b(host.polygons);
+        // Open pieces in every third selection only, so that most selections close.
+        const int kinds = (1 + next(63)) & (mesh % 3 == 0 ? 63 : 51);
+        if (kinds & 1) {
+            const double x = coord(), y = coord(), z = coord();
+            const double w = 0.1 + double(next(500)) / 77.0;
+            const bool inward = next(2) == 1;
+            b.Box({x, y, z}, {x + w, y + 0.5 * w, z + 1.5 * w}, inward);
+        }
+        if (kinds & 2) {
+            // A hollow: the inner box faces inwards.
+            const double x = coord(), y = coord(), z = coord();
+            b.Box({x, y, z}, {x + 4, y + 5, z + 6});
+            b.Box({x + 1, y + 1, z + 1}, {x + 2, y + 3, z + 4}, true);
+        }
+        if (kinds & 4) {
+            // A planar star, turned about x.
+            const int n = 5 + next(6);
+            const double turn = double(next(628)) / 100.0;
+            std::vector<P3> star;
+            for (int k = 0; k < 2 * n; ++k) {
+                const double r = k % 2 ? 0.4 + double(next(50)) / 100.0 : 1.0 + double(next(100)) / 50.0;
+                const double a = M_PI * k / n, py = r * std::sin(a);
+                star.push_back({r * std::cos(a), py * std::cos(turn), py * std::sin(turn)});
+            }
+            b.PolygonAt(kLwTypeFACE, star);
+        }
+        if (kinds & 8) {
+            // An open strip of bent quads.
+            const int n = 2 + next(6);
+            std::vector<int> lo, hi;
+            for (int k = 0; k <= n; ++k) {
+                const double h = double(next(100)) / 40.0;
+                lo.push_back(b.Point({double(k), 0, h}));
+                hi.push_back(b.Point({double(k), 1, -h}));
+            }
+            for (int k = 0; k < n; ++k) b.Polygon(kLwTypeFACE, {lo[k], lo[k + 1], hi[k + 1], hi[k]});
+        }
+        if (kinds & 16) b.PolygonAt(kLwTypeFACE, {{0, 0, 0}, {3, 4, 5}});
+        if (kinds & 8) {
+            const int p = b.Point({1, 2, 3}), q = b.Point({4, 2, 1}), r = b.Point({0, 5, 2});
+            b.Polygon(kLwTypeFACE, {p, q, q, r});
+        }
+        if (kinds & 32) {
+            // A closed tetrahedron.
+            const double s = 0.5 + double(next(300)) / 100.0;
+            const int o = b.Point({0, 0, 0}), x = b.Point({s, 0, 0}), y = b.Point({0, s, 0}), z = b.Point({0, 0, s});
+            b.Polygon(kLwTypeFACE, {o, y, x});
+            b.Polygon(kLwTypeFACE, {o, x, z});
+            b.Polygon(kLwTypeFACE, {o, z, y});
+            b.Polygon(kLwTypeFACE, {x, y, z});
+        }
+        for (LwPolygonHandle h : host.polygons.Polygons(kLwTypeFACE))
+            if (mesh % 5 != 4 || next(12) != 0) b.SelectPolygon(h);
+        for (const UnitCase& c : {UnitCase{0, 6, "", ""}, UnitCase{1, 6, "", ""}}) {
+            SetUnits(c.system, c.digits);
+            const std::vector<std::string> lines = Run(&Activate_q_AreaVolume);
+            for (const std::string& line : lines) hash.Add(line);
+            errors += lines.size() == 2 && lines[1] == "Volume Error!";
+            closed += lines.size() == 2 && lines[1] != "Volume Error!";
+        }
+    }
+    EXPECT_GT(errors, 20);
+    EXPECT_GT(closed, 10);
+    EXPECT_EQ(hash.h, 8031298894538808132ull);
 }
