@@ -13,6 +13,25 @@ constexpr char kSmall0 = 0x20;  // small double 0, or the length character base
 // digits nor small values whatever the platform's char signedness.
 int Signed(char c) { return static_cast<signed char>(c); }
 
+// The characters of one double (1 or 11) at out; no terminator.
+int EncodeDouble(double x, char* out)
+{
+    // Range test before any conversion: a NaN or a value far outside int is no small value.
+    if (x > -1.0 && x < 32.0) {
+        const int i = static_cast<int>(x);  // toward zero
+        if (static_cast<double>(i) == x) {  // -0.0 equals 0 and is written as the space
+            out[0] = char(kSmall0 + i);
+            return 1;
+        }
+    }
+    uint64_t bits = std::bit_cast<uint64_t>(x);
+    for (int k = 0; k < ChunkString<char>::kDoubleDigits; ++k) {
+        out[k] = char(kDigit0 | int(bits & 63u));
+        bits >>= 6;
+    }
+    return ChunkString<char>::kDoubleDigits;
+}
+
 }  // namespace
 
 template <class C>
@@ -63,22 +82,36 @@ void ChunkString<C>::ChunkWriteInt(int v)
 template <class C>
 void ChunkString<C>::ChunkWriteDouble(double x)
 {
-    // Range test before any conversion: a NaN or a value far outside int is no small value.
-    if (x > -1.0 && x < 32.0) {
-        const int i = static_cast<int>(x);  // toward zero
-        if (static_cast<double>(i) == x) {  // -0.0 equals 0 and is written as the space
-            const char c = char(kSmall0 + i);
-            Append(&c, 1, 12);
-            return;
-        }
-    }
-    uint64_t bits = std::bit_cast<uint64_t>(x);
     char out[kDoubleDigits];
-    for (int k = 0; k < kDoubleDigits; ++k) {
-        out[k] = char(kDigit0 | int(bits & 63u));
-        bits >>= 6;
+    const int n = EncodeDouble(x, out);
+    Append(out, n, 12);
+}
+
+template <class C>
+void ChunkString<C>::ChunkWriteDoubles(const double* x, int n)
+{
+    if (n <= 0) return;
+    const int count = this->Count();
+    // Every value at its longest, the terminator and the one-value room that Append keeps free.
+    const long long room = (long long)kDoubleDigits * n + 13;
+    const long long need = (count > 0 ? count : 1) + room;
+    bool fits = need <= this->kMaxLength;
+    if (fits && need > this->Capacity()) {
+        long long grown = this->Capacity() + this->Capacity() / 2LL;
+        if (grown < need) grown = need;
+        if (grown > this->kMaxLength || !this->Reserve(int(grown))) fits = this->Reserve(int(need));
     }
-    Append(out, kDoubleDigits, 12);
+    if (!fits) {
+        // Near the limit each value takes its own way, dropped or not as Append decides.
+        for (int i = 0; i < n; ++i) ChunkWriteDouble(x[i]);
+        return;
+    }
+    const int start = count > 0 ? count - 1 : 0;
+    C* at = this->Buf() + start;
+    int length = 0;
+    for (int i = 0; i < n; ++i) length += EncodeDouble(x[i], at + length);
+    at[length] = 0;
+    this->SetCount(start + length + 1);
 }
 
 template <class C>

@@ -30,6 +30,8 @@ public:
     // Appends one encoded value and a terminating zero.
     void ChunkWriteInt(int v);
     void ChunkWriteDouble(double x);
+    // The same as ChunkWriteDouble of each value in turn, the room found once.
+    void ChunkWriteDoubles(const double* x, int n);
 
     // Decode one value at the read position and move past it. False on damaged text; the
     // target is then unchanged (see the .cpp for where the position stays).

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/curves/Cur.h"
+#include "core/curves/NurbsSegment.h"
 #include "core/foundation/ChunkString.h"
 #include "core/foundation/Language.h"
 #include "core/foundation/NumberText.h"
@@ -38,7 +39,8 @@ LwPntID WrittenPnt(const Points<double>& pnts, int i, const DynamicArray<LwPntID
 // The NURBS tags of one polygon, filled segment by segment.
 struct LwElements::NurbsTexts {
     ChunkString<char> nurb, nknt, nwgt;
-    BKnot<double> knot;  // a segment's knots, reused
+    BKnot<double> knot;           // a segment's knots, reused
+    DynamicArray<double> values;  // a segment's weights, reused
     NurbsTexts() { Reset(); }
     // Emptied for the next polygon, the buffers kept.
     void Reset()
@@ -50,13 +52,19 @@ struct LwElements::NurbsTexts {
     // One segment's degree, knots and weights.
     void Segment(const BaseSegment<double>& seg)
     {
-        seg.CalcKnot(knot);
-        // Room for the whole segment at once: each value would grow the text by itself.
-        Room(nknt, 1 + knot.Count());
-        Room(nwgt, seg.Count());
+        // A NURBS segment's own knots and weights are read in place: no copy, no call per value.
+        const NurbsSegment<double>* nurbs = seg.IsNSEG() ? static_cast<const NurbsSegment<double>*>(&seg) : nullptr;
+        if (!nurbs) seg.CalcKnot(knot);
+        const BKnot<double>& k = nurbs ? nurbs->knot : knot;
+        const int n = seg.Count();
+        values.ReAlloc(n);
+        const bool kept = values.m_count == n;
+        for (int j = 0; kept && j < n; ++j) values.m_array[j] = nurbs ? nurbs->pw.m_array[j].w : seg.Weight(j);
         nknt.ChunkWriteInt(seg.Degree());
-        for (int k = 0; k < knot.Count(); ++k) nknt.ChunkWriteDouble(knot.m_array[k]);
-        for (int j = 0; j < seg.Count(); ++j) nwgt.ChunkWriteDouble(seg.Weight(j));
+        nknt.ChunkWriteDoubles(k.m_array, k.Count());
+        if (kept) nwgt.ChunkWriteDoubles(values.m_array, n);
+        else
+            for (int j = 0; j < n; ++j) nwgt.ChunkWriteDouble(seg.Weight(j));
     }
     // Capacity for n more values of at most 12 characters each.
     static void Room(ChunkString<char>& text, int n)

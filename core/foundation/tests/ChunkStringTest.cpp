@@ -124,6 +124,47 @@ TEST(ChunkString, WhichDoublesTakeElevenCharacters)
     }
 }
 
+// A run of doubles written at once gives the bytes of writing them one by one, behind text that
+// is already there and into a buffer too small for the run.
+TEST(ChunkString, RunsOfDoublesMatchValueByValue)
+{
+    const double values[] = {0.0,
+                             -0.0,
+                             31.0,
+                             31.5,
+                             1.0,
+                             0.25,
+                             -1.0,
+                             1e300,
+                             4294967296.0,
+                             2.0,
+                             std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::denorm_min()};
+    const int n = int(sizeof values / sizeof values[0]);
+    for (int lead = 0; lead <= 2; ++lead)
+        for (int count = 0; count <= n; ++count) {
+            ChunkString<char> one, run;
+            for (int k = 0; k < lead; ++k) {
+                one.ChunkWriteInt(70 + k);
+                run.ChunkWriteInt(70 + k);
+            }
+            for (int k = 0; k < count; ++k) one.ChunkWriteDouble(values[k]);
+            run.ChunkWriteDoubles(values, count);
+            EXPECT_EQ(Bytes(run), Bytes(one)) << lead << " " << count;
+            EXPECT_EQ(run.Count(), one.Count()) << lead << " " << count;
+            for (int k = 0; k < lead; ++k) {
+                int v = 0;
+                ASSERT_TRUE(run.ChunkReadInt(v));
+                EXPECT_EQ(v, 70 + k);
+            }
+            for (int k = 0; k < count; ++k) {
+                double back = 99.0;
+                ASSERT_TRUE(run.ChunkReadDouble(back)) << k;
+                EXPECT_EQ(back, values[k]) << k;
+            }
+        }
+}
+
 TEST(ChunkString, SequencesReadBackInOrder)
 {
     ChunkString<char> s;

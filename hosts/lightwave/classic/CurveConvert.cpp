@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <vector>
 
 #include "core/curves/Curs.h"
@@ -24,8 +23,12 @@ Pos g_drawPoints;
 void Keep(const Pos& samples)
 {
     // Grown by at least what it holds: many curves cost no more than one long one.
-    const int step = std::max(samples.m_count, g_drawPoints.m_count);
-    for (int k = 0; k < samples.m_count; ++k) g_drawPoints.Add(samples.m_array[k], step);
+    const int n = samples.m_count, at = g_drawPoints.m_count;
+    if (n <= 0) return;
+    if (at + n > g_drawPoints.m_capacity) g_drawPoints.ReAllocMem(at + std::max(n, at));
+    if (at + n > g_drawPoints.m_capacity) return;
+    std::copy(samples.m_array, samples.m_array + n, g_drawPoints.m_array + at);
+    g_drawPoints.m_count = at + n;
 }
 
 // Samples that a curve can be built on: all finite, not all on one point.
@@ -92,35 +95,40 @@ void ToNurbs(D& d, int divisions)
 {
     LwElements& e = *d.elements;
     Curs& set = d.snap->m_curs;
+    // A LightWave curve's replacement is written as soon as it is built: one curve, its segment,
+    // pool and samples serve them all in turn.
+    Curs one(&e);
+    Cur* c = one.AddEmptyCurM(1);
+    NurbsSegment<double>* seg = new (std::nothrow) NurbsSegment<double>();
+    if (c && c->MoveSegBB(seg, false, false, 1) < 0) c = nullptr;
+    Pos samples;
+    DynamicArray<double> params;
+    for (int i = 0; c && i < e.PolCount(); ++i) {
+        if (!e.IsLWCurve(i) || e.PolVertCount(i) < 2) continue;
+        samples.m_count = 0;
+        e.CalculateLWCurvePoints(samples, i, divisions);
+        if (!Spread(samples)) continue;
+        seg->AllocInterp(params, samples, 3, false);
+        if (seg->pw.m_count < 2) continue;
+        c->colour = e.SketchColor(i);
+        one.pnts.pos.m_count = one.pnts.elemI.m_count = 0;
+        BaseSegment<double>::RefreshNewPnt(one.pnts, c->segs, false);
+        Keep(samples);
+        // The source goes only once its replacement is in the mesh.
+        if (e.DrawNCur2(one.pnts, *c, "Nurbs Curve")) e.Remove(i);
+    }
     Curs local(&e);
     // Room for every curve and control point at once: the pool grows by one segment otherwise.
     long long room = 0;
-    for (int i = 0; i < e.PolCount(); ++i) room += (long long)std::max(e.PolVertCount(i) - 1, 0) * divisions + 1;
-    const int grow = e.PolCount() + set.curs.Count() + 1;
+    for (int k = 0; k < set.curs.Count(); ++k)
+        if (const Cur* src = set.curs[k])
+            for (int g = 0; g < src->segs.Count(); ++g) room += src->segs[g] ? src->segs[g]->Count() : 0;
+    const int grow = set.curs.Count() + 1;
     if (room < (1LL << 28)) {
-        local.pnts.pos.ReAllocMem(int(room));
-        local.pnts.elemI.ReAllocMem(int(room));
+        local.pnts.pos.ReAllocMem(int(room) + 1);
+        local.pnts.elemI.ReAllocMem(int(room) + 1);
     }
     std::vector<int> sources;  // the element each local curve replaces
-    for (int i = 0; i < e.PolCount(); ++i) {
-        if (!e.IsLWCurve(i) || e.PolVertCount(i) < 2) continue;
-        Pos samples;
-        e.CalculateLWCurvePoints(samples, i, divisions);
-        if (!Spread(samples)) continue;
-        std::unique_ptr<NurbsSegment<double>> seg(new (std::nothrow) NurbsSegment<double>());
-        if (!seg) continue;
-        DynamicArray<double> params;
-        seg->AllocInterp(params, samples, 3, false);
-        if (seg->pw.m_count < 2) continue;
-        Cur* c = local.AddEmptyCurM(grow);
-        if (!c) continue;
-        c->colour = e.SketchColor(i);
-        if (c->MoveSegBB(seg.release(), true, false, 1) < 0) continue;
-        BaseSegment<double>::RefreshNewPnt(local.pnts, c->segs, false);
-        sources.resize(std::size_t(local.curs.Count()), -1);
-        sources.back() = i;
-        Keep(samples);
-    }
     for (int k = 0; k < set.curs.Count(); ++k) {
         Cur* src = set.curs[k];
         if (!src || src->segs.Count() == 0 || !src->IsPolyLine()) continue;
@@ -128,19 +136,18 @@ void ToNurbs(D& d, int divisions)
         Pos points;
         BaseSegment<double>::ExportCP(points, src->segs, closed);
         if (!Spread(points)) continue;
-        Cur* c = local.AddEmptyCurM(grow);
-        if (!c) continue;
-        c->colour = src->colour;
-        c->AllocInterp(points, 3, closed);
+        Cur* made = local.AddEmptyCurM(grow);
+        if (!made) continue;
+        made->colour = src->colour;
+        made->AllocInterp(points, 3, closed);
         sources.resize(std::size_t(local.curs.Count()), -1);
-        sources.back() = c->segs.Count() > 0 ? src->elemI : -1;
+        sources.back() = made->segs.Count() > 0 ? src->elemI : -1;
         Keep(points);
     }
-    // Each source goes only once its replacement is in the mesh.
     for (int k = 0; k < local.curs.Count(); ++k) {
-        Cur* c = local.curs[k];
-        if (!c || c->segs.Count() == 0 || std::size_t(k) >= sources.size()) continue;
-        if (e.DrawNCur2(local.pnts, *c, "Nurbs Curve") && sources[std::size_t(k)] >= 0)
+        Cur* made = local.curs[k];
+        if (!made || made->segs.Count() == 0 || std::size_t(k) >= sources.size()) continue;
+        if (e.DrawNCur2(local.pnts, *made, "Nurbs Curve") && sources[std::size_t(k)] >= 0)
             e.Remove(sources[std::size_t(k)]);
     }
 }
