@@ -1,6 +1,8 @@
 // The make convex command: every selected face of the primary layer cleaned and split into convex
 // faces, surfaces and UVs kept.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/mesh/FetchAhead.h"
 #include "core/mesh/Polys.h"
@@ -22,11 +24,10 @@ bool Finite(const Polys& polys, const Pol& pol)
     }
     return true;
 }
+// kept is sorted.
 bool IsKept(const DynamicArray<Pol*>& kept, const Pol* pol)
 {
-    for (int i = 0; i < kept.m_count; ++i)
-        if (kept.m_array[i] == pol) return true;
-    return false;
+    return std::binary_search(kept.m_array, kept.m_array + kept.m_count, pol, std::less<const Pol*>());
 }
 
 // Marks in keep the read points pol uses (read points carry their read index).
@@ -97,6 +98,7 @@ int Activate_q_MakeConvex(int version, LwGlobalFunc global, void* local, void*)
         }
         polys.pols.SetNull(dropped);
         polys.ShrinkPolNull();
+        std::sort(kept.m_array, kept.m_array + kept.m_count, std::less<const Pol*>());
         polys.polTopo.AllocPntPolI();
         // The pieces in slots of the mesh's blocks rather than one heap object each.
         polys.ReservePols(4 * polys.pols.Count());
