@@ -1,6 +1,6 @@
-// The mesh's flat stores: a polygon's tags (LwTagMap, a few texts by id in id order) and a vertex
+// The mesh's flat stores: a polygon's tags (LwTagMap, a few texts by id in id order), a vertex
 // map's values (LwValueMap, float vectors by point, in one dense array with a table by point
-// index). Both read like the standard maps they replace (find, count, at, iteration over (key,
+// index) and a per-polygon value's floats (LwFloats, a few held in place). Both read like the standard maps they replace (find, count, at, iteration over (key,
 // value) pairs); entries taken out keep their buffers for the next insert, so an edit rolled back
 // and built again allocates nothing.
 #pragma once
@@ -12,6 +12,95 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// Floats read like a std::vector<float> (size, [], iteration, assign, comparison, a copy as a
+// vector); up to kInline of them are held in the object itself, so a UV or a weight needs no heap.
+class LwFloats {
+public:
+    static constexpr std::size_t kInline = 4;
+    LwFloats() = default;
+    LwFloats(const LwFloats& other) { assign(other.begin(), other.end()); }
+    LwFloats(LwFloats&& other) noexcept { Take(other); }
+    LwFloats& operator=(const LwFloats& other)
+    {
+        if (this != &other) assign(other.begin(), other.end());
+        return *this;
+    }
+    LwFloats& operator=(LwFloats&& other) noexcept
+    {
+        if (this != &other) {
+            Release();
+            Take(other);
+        }
+        return *this;
+    }
+    LwFloats& operator=(const std::vector<float>& value)
+    {
+        assign(value.data(), value.data() + value.size());
+        return *this;
+    }
+    ~LwFloats() { Release(); }
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const float* data() const { return m_room ? m_heap : m_inline; }
+    float* data() { return m_room ? m_heap : m_inline; }
+    const float* begin() const { return data(); }
+    const float* end() const { return data() + m_size; }
+    float* begin() { return data(); }
+    float* end() { return data() + m_size; }
+    float operator[](std::size_t i) const { return data()[i]; }
+    float& operator[](std::size_t i) { return data()[i]; }
+    // The floats from first to last (which may lie in this object's own floats).
+    void assign(const float* first, const float* last)
+    {
+        const std::size_t n = std::size_t(last - first);
+        const std::size_t room = m_room ? m_room : kInline;
+        if (n <= room) {
+            std::copy(first, last, data());
+        } else {
+            float* heap = new float[n];
+            std::copy(first, last, heap);
+            Release();
+            m_heap = heap;
+            m_room = std::uint32_t(n);
+        }
+        m_size = std::uint32_t(n);
+    }
+    operator std::vector<float>() const { return std::vector<float>(begin(), end()); }
+
+    friend bool operator==(const LwFloats& a, const LwFloats& b)
+    {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    }
+    friend bool operator==(const LwFloats& a, const std::vector<float>& b)
+    {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    }
+
+private:
+    void Release()
+    {
+        if (m_room) delete[] m_heap;
+        m_room = 0;
+        m_size = 0;
+    }
+    void Take(LwFloats& other)
+    {
+        m_size = other.m_size;
+        m_room = other.m_room;
+        if (m_room) m_heap = other.m_heap;
+        else std::copy(other.m_inline, other.m_inline + m_size, m_inline);
+        other.m_room = 0;
+        other.m_size = 0;
+    }
+    union {
+        float m_inline[kInline] = {};
+        float* m_heap;  // when m_room is not 0
+    };
+    std::uint32_t m_size = 0;
+    std::uint32_t m_room = 0;  // the heap's room; 0: the floats are in m_inline
+};
 
 class LwTagMap {
 public:

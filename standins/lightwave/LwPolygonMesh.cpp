@@ -25,6 +25,7 @@ int LwPolygonMesh::AddPoint(double x, double y, double z, int layer)
     LwCorePoint* p = m_pointRecords.Make();
     *p = LwCorePoint{{x, y, z}, layer, 0, index};
     m_points.push_back(p);
+    m_pointRemoved.push_back(0);
     return index;
 }
 
@@ -63,9 +64,14 @@ std::vector<const LwCorePoint*> LwPolygonMesh::LivePoints() const
 
 LwPolygonHandle LwPolygonMesh::AddPolygon(std::uint32_t type, const std::vector<int>& points)
 {
+    return AddPolygonOn(type, points, nullptr);
+}
+
+LwCorePolygon* LwPolygonMesh::AddPolygonOn(std::uint32_t type, const std::vector<int>& points, const int* layer)
+{
     if (!m_table) DropUndoSteps();
     for (int i : points)
-        if (i < 0 || i >= PointCount() || m_points[std::size_t(i)]->removed) return nullptr;
+        if (i < 0 || i >= PointCount() || m_pointRemoved[std::size_t(i)]) return nullptr;
     LwCorePolygon* p = nullptr;
     if (!m_free.empty()) {
         p = m_free.back();
@@ -81,7 +87,7 @@ LwPolygonHandle LwPolygonMesh::AddPolygon(std::uint32_t type, const std::vector<
     p->tags.clear();
     p->live = true;
     p->polyValueCount = 0;
-    p->layer = points.empty() ? 1 : m_points[std::size_t(points[0])]->layer;
+    p->layer = layer ? *layer : points.empty() ? 1 : m_points[std::size_t(points[0])]->layer;
     p->flags = 0;
     p->surface = nullptr;
     p->curveFlags = 0;
@@ -132,7 +138,7 @@ bool LwPolygonMesh::Clear()
     if (InTransaction()) return false;
     DropUndoSteps();
     while (!Order().empty()) RemovePolygon(m_order.back());
-    for (LwCorePoint* p : m_points) p->removed = true;
+    for (LwCorePoint* p : m_points) SetRemoved(p, true);
     m_maps.clear();
     m_selectedMap = nullptr;
     primaryLayer = 1;
@@ -436,14 +442,15 @@ LwCorePolygon* LwPolygonMesh::EditAddPolygon(std::uint32_t type, int numPnt, con
     std::vector<int>& points = m_scratch;
     points.clear();
     for (int i = 0; i < numPnt; ++i) {
-        if (!IsPoint(pnts[i])) return refuse("an unknown point");
+        const int at = PointIndexOf(pnts[i]);
+        if (at < 0) return refuse("an unknown point");
         // A point removed in this edit stays when this polygon survives the commit.
-        points.push_back(static_cast<const LwCorePoint*>(pnts[i])->index);
+        points.push_back(at);
     }
     const std::size_t freeBefore = m_free.size();
-    LwCorePolygon* p = AddPolygon(type, points);
+    // On the primary layer: no point record read.
+    LwCorePolygon* p = AddPolygonOn(type, points, &primaryLayer);
     if (!p) return refuse("an unknown point");
-    p->layer = primaryLayer;
     const bool reused = m_free.size() != freeBefore;
     if (m_table) p->madeBy = m_editSerial;
     if (!m_table) return p;
@@ -553,22 +560,28 @@ void LwPolygonMesh::WriteValue(LwVertexMap* map, const LwCorePoint* p, LwCorePol
     // One lookup; the edit's journal restores the value found (or its absence).
     LwPolyValue* onPolygon = pol ? PolyValueOf(pol, map, p) : nullptr;
     auto it = pol ? map->values.end() : map->values.find(p);
-    std::vector<float>* found = onPolygon ? &onPolygon->entry.second : it != map->values.end() ? &it->second : nullptr;
+    LwFloats* onValue = onPolygon ? &onPolygon->entry.second : nullptr;
+    std::vector<float>* atPoint = !pol && it != map->values.end() ? &it->second : nullptr;
+    const bool found = onValue || atPoint;
     if (m_table && !(pol ? MadeInEdit(pol) : MadeInEdit(p))) {
         Undo u{pol ? Undo::PolyValue : Undo::Value,
-               found != nullptr,
+               found,
                0,
                const_cast<LwCorePoint*>(p),
                map,
                pol,
                m_pools.floats.size()};
-        if (found) {
-            u.word = std::uint32_t(found->size());
-            m_pools.floats.insert(m_pools.floats.end(), found->begin(), found->end());
+        if (onValue) {
+            u.word = std::uint32_t(onValue->size());
+            m_pools.floats.insert(m_pools.floats.end(), onValue->begin(), onValue->end());
+        } else if (atPoint) {
+            u.word = std::uint32_t(atPoint->size());
+            m_pools.floats.insert(m_pools.floats.end(), atPoint->begin(), atPoint->end());
         }
         m_undo.push_back(u);
     }
-    if (found && val) found->assign(val, val + dim);
+    if (onValue && val) onValue->assign(val, val + dim);
+    else if (atPoint && val) atPoint->assign(val, val + dim);
     else if (found && onPolygon) ErasePolyValue(pol, onPolygon);
     else if (found) map->values.erase(it);
     else if (val && pol) AddPolyValue(pol, map, p, val, std::size_t(dim));
@@ -646,7 +659,7 @@ void LwPolygonMesh::Commit()
                 editLog.push_back("remPoint ignored: point " + std::to_string(p->index) + " is still used");
                 continue;
             }
-            p->removed = true;
+            SetRemoved(p, true);
             // An undo step gets the point's values back with it.
             for (auto& map : m_maps) {
                 if (m_undoable) WriteValue(map.get(), p, nullptr, map->dim, nullptr);
@@ -677,8 +690,12 @@ bool LwPolygonMesh::Check(std::string* why) const
         return false;
     };
     for (std::size_t i = 0; i < m_points.size(); ++i)
-        if (!m_pointRecords.Holds(m_points[i]) || m_points[i]->index != int(i))
+        if (!m_pointRecords.Holds(m_points[i]) || m_points[i]->index != int(i) ||
+            m_pointRecords.IndexOf(m_points[i]) != i)
             return fail("a point record is not at its index");
+    if (m_pointRemoved.size() != m_points.size()) return fail("the removal marks miscount the points");
+    for (std::size_t i = 0; i < m_points.size(); ++i)
+        if (bool(m_pointRemoved[i]) != m_points[i]->removed) return fail("a point's removal mark is stale");
     std::unordered_set<const LwCorePolygon*> seen;
     const LwCorePolygon* prev = nullptr;
     for (const LwCorePolygon* p : Order()) {
@@ -795,6 +812,7 @@ void LwPolygonMesh::PopPoints(std::size_t count)
     for (; count > 0 && !m_points.empty(); --count) {
         for (auto& map : m_maps) map->values.erase(m_points.back());
         m_points.pop_back();
+        m_pointRemoved.pop_back();
         m_pointRecords.PopLast();
     }
 }
@@ -836,7 +854,7 @@ bool LwPolygonMesh::UndoStep()
     if (m_table || m_steps.empty()) return false;
     Step step = std::move(m_steps.back());
     m_steps.pop_back();
-    for (LwCorePoint* p : step.removedPoints) p->removed = false;
+    for (LwCorePoint* p : step.removedPoints) SetRemoved(p, false);
     // The removals' closures take their records off the pending list, last first.
     m_pendingFree = std::move(step.removed);
     UndoAll(step.undo, step.pools);
@@ -952,11 +970,10 @@ void* LwPolygonMesh::EdPointVSet(void* state, void*, std::uint32_t type, const c
     return m->m_selectedMap;
 }
 
-int LwPolygonMesh::CopyValue(const LwVertexMap* map, const std::vector<float>* value, float* val)
+int LwPolygonMesh::CopyValue(const LwVertexMap* map, const float* value, std::size_t n, float* val)
 {
-    if (!value) return 0;
     // The map's dimension of floats, as the host writes them: the caller sizes val by it.
-    for (int k = 0; k < map->dim; ++k) val[k] = k < static_cast<int>(value->size()) ? (*value)[std::size_t(k)] : 0.0f;
+    for (int k = 0; k < map->dim; ++k) val[k] = std::size_t(k) < n ? value[k] : 0.0f;
     return 1;
 }
 
@@ -973,11 +990,12 @@ int LwPolygonMesh::EdPointVPGet(void* state, LwPntID pnt, LwPolID pol, float* va
     const LwCorePoint* p = static_cast<const LwCorePoint*>(pnt);
     if (!pol) {
         auto it = map->values.find(p);
-        return CopyValue(map, it == map->values.end() ? nullptr : &it->second, val);
+        if (it == map->values.end()) return 0;
+        return CopyValue(map, it->second.data(), it->second.size(), val);
     }
     if (!m->IsLivePolygon(pol)) return 0;
     const LwPolyValue* v = PolyValueOf(static_cast<LwCorePolygon*>(pol), map, p);
-    return CopyValue(map, v ? &v->entry.second : nullptr, val);
+    return v ? CopyValue(map, v->entry.second.data(), v->entry.second.size(), val) : 0;
 }
 
 int LwPolygonMesh::EdPolSelect(void* state, LwPolID pol, int on)

@@ -51,7 +51,7 @@ using LwPolyKey = std::pair<const LwCorePoint*, const LwCorePolygon*>;
 // One per-polygon value of a map, kept on its polygon's record.
 struct LwPolyValue {
     LwVertexMap* map = nullptr;
-    std::pair<LwPolyKey, std::vector<float>> entry;
+    std::pair<LwPolyKey, LwFloats> entry;
 };
 
 // The host's polygon record; handles are its addresses.
@@ -151,8 +151,8 @@ private:
 class LwPolyValues {
 public:
     using key_type = LwPolyKey;
-    using mapped_type = std::vector<float>;
-    using value_type = std::pair<LwPolyKey, std::vector<float>>;
+    using mapped_type = LwFloats;
+    using value_type = std::pair<LwPolyKey, LwFloats>;
     class const_iterator {
     public:
         using iterator_category = std::forward_iterator_tag;
@@ -222,7 +222,7 @@ public:
         return end();
     }
     std::size_t count(const LwPolyKey& key) const { return find(key) != end() ? 1 : 0; }
-    const std::vector<float>& at(const LwPolyKey& key) const
+    const LwFloats& at(const LwPolyKey& key) const
     {
         const_iterator it = find(key);
         if (it == end()) throw std::out_of_range("LwPolyValues::at");
@@ -271,9 +271,13 @@ public:
     LwCorePoint* Point(int index) const;
     void SetPointLayer(int index, int layer);
     void SetPointFlags(int index, int flags);
-    bool IsPoint(const void* id) const
+    bool IsPoint(const void* id) const { return PointIndexOf(id) >= 0; }
+    // The index of a point id that is not removed, -1 for any other address; found from the
+    // record's place and the dense removal marks, the record itself not read.
+    int PointIndexOf(const void* id) const
     {
-        return m_pointRecords.Holds(id) && !static_cast<const LwCorePoint*>(id)->removed;
+        const std::size_t at = m_pointRecords.IndexOf(id);
+        return at != LwArena<LwCorePoint>::npos && !m_pointRemoved[at] ? int(at) : -1;
     }
     // The points not removed, in creation order.
     std::vector<const LwCorePoint*> LivePoints() const;
@@ -405,6 +409,8 @@ private:
     // in this edit, else null (logged); the add journalled.
     LwCorePolygon* EditAddPolygon(std::uint32_t type, int numPnt, const LwPntID* pnts, const char* what, bool refused);
     LwCorePoint* EditAddPoint(const double xyz[3]);
+    // AddPolygon on the layer given (null: its first point's).
+    LwCorePolygon* AddPolygonOn(std::uint32_t type, const std::vector<int>& points, const int* layer);
     void WriteValue(LwVertexMap* map, const LwCorePoint* p, LwCorePolygon* pol, int dim, const float* val);
     LwVertexMap* EditMap(std::uint32_t type, const char* name, int dim);
     // One record of the journal, run last first: an added polygon (taken back last first) or a
@@ -477,9 +483,16 @@ private:
     void FinishTable();
     void FillPoint(const LwCorePoint* p, LwPointInfo& info) const;
     void FillPolygon(const LwCorePolygon* p, LwPolygonInfo& info) const;
-    static int CopyValue(const LwVertexMap* map, const std::vector<float>* value, float* val);
+    static int CopyValue(const LwVertexMap* map, const float* value, std::size_t n, float* val);
 
     std::vector<LwCorePoint*> m_points;  // stable addresses: the point ids
+    // By point index: the records' removed flags again, so that checking an id reads no record.
+    std::vector<unsigned char> m_pointRemoved;
+    void SetRemoved(LwCorePoint* p, bool removed)
+    {
+        p->removed = removed;
+        m_pointRemoved[std::size_t(p->index)] = removed;
+    }
     LwArena<LwCorePoint> m_pointRecords;
     mutable std::vector<LwCorePolygon*> m_order;   // live polygons in creation order (see Order)
     mutable std::vector<LwCorePolygon*> m_relist;  // listed again by a rollback, merged into m_order by Order

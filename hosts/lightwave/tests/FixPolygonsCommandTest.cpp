@@ -42,12 +42,12 @@ std::vector<P3> Corners(const LwCorePolygon* p)
     return out;
 }
 
-const std::vector<float>* UvAt(const LwVertexMap* map, const LwCorePolygon* p, const LwCorePoint* pt)
+std::vector<float> UvAt(const LwVertexMap* map, const LwCorePolygon* p, const LwCorePoint* pt)
 {
     const auto f = map->polyValues.find({pt, p});
-    if (f != map->polyValues.end()) return &f->second;
+    if (f != map->polyValues.end()) return f->second;
     const auto g = map->values.find(pt);
-    return g != map->values.end() ? &g->second : nullptr;
+    return g != map->values.end() ? g->second : std::vector<float>{};
 }
 
 std::vector<float> Uv(const P3& p) { return {float(p[0] * 0.5 + 0.125), float(p[2] * 0.25 + 0.0625)}; }
@@ -159,12 +159,12 @@ TEST_F(FixPolygonsCommand, EachRepairItsResultAndReport)
         EXPECT_EQ(faces[0] == before, r.untouched) << r.what;
         EXPECT_EQ(Corners(p), r.result) << r.what;
         for (std::size_t k = 0; k < p->ids.size(); ++k) {
-            const std::vector<float>* v = UvAt(uv, p, Pt(p, k));
-            ASSERT_NE(v, nullptr) << r.what << " corner " << k;
+            const std::vector<float> v = UvAt(uv, p, Pt(p, k));
+            ASSERT_FALSE(v.empty()) << r.what << " corner " << k;
             // A repeated point holds one value for the polygon: the merged corner's, within the tolerance.
-            ASSERT_EQ(v->size(), 2u);
-            EXPECT_NEAR((*v)[0], Uv(r.result[k])[0], 1e-6) << r.what << " corner " << k;
-            EXPECT_NEAR((*v)[1], Uv(r.result[k])[1], 1e-6) << r.what << " corner " << k;
+            ASSERT_EQ(v.size(), 2u);
+            EXPECT_NEAR(v[0], Uv(r.result[k])[0], 1e-6) << r.what << " corner " << k;
+            EXPECT_NEAR(v[1], Uv(r.result[k])[1], 1e-6) << r.what << " corner " << k;
         }
         if (std::string(r.what) == "far corners merged") {
             EXPECT_EQ(p->ids[4], p->ids[1]);

@@ -83,12 +83,12 @@ protected:
         LwToolRun run(m_host);
         return run.Command(&Activate_q_MakeConvex);
     }
-    const std::vector<float>* UvAt(const LwCorePolygon* p, const LwCorePoint* pt)
+    std::vector<float> UvAt(const LwCorePolygon* p, const LwCorePoint* pt)
     {
         const auto f = m_uv->polyValues.find({pt, p});
-        if (f != m_uv->polyValues.end()) return &f->second;
+        if (f != m_uv->polyValues.end()) return f->second;
         const auto g = m_uv->values.find(pt);
-        return g != m_uv->values.end() ? &g->second : nullptr;
+        return g != m_uv->values.end() ? g->second : std::vector<float>{};
     }
     LwHost m_host;
     LwVertexMap* m_uv = nullptr;
@@ -123,11 +123,11 @@ TEST_F(MakeConvexCommand, TheLBecomesConvexFacesWithItsSurfaceAndUVs)
         ++stone;
         area += Area(c);
         for (std::size_t k = 0; k < c.size(); ++k) {
-            const std::vector<float>* v = UvAt(p, Pt(p, k));
-            ASSERT_NE(v, nullptr);
+            const std::vector<float> v = UvAt(p, Pt(p, k));
+            ASSERT_FALSE(v.empty());
             const auto f = uvOf.find({c[k][0], c[k][1]});
             ASSERT_NE(f, uvOf.end());
-            EXPECT_EQ(*v, f->second);
+            EXPECT_EQ(v, f->second);
         }
     }
     EXPECT_GE(stone, 2);
@@ -239,8 +239,8 @@ TEST_F(MakeConvexCommand, SeededStarsKeepTheirHash)
     for (LwPolygonHandle handle : m_host.polygons.Polygons(kLwTypeFACE)) {
         const auto* p = static_cast<const LwCorePolygon*>(handle);
         for (std::size_t k = 0; k < p->ids.size(); ++k) {
-            const std::vector<float>* v = UvAt(p, Pt(p, k));
-            h.Add(v ? *v : std::vector<float>());
+            const std::vector<float> v = UvAt(p, Pt(p, k));
+            h.Add(v);
         }
     }
 #ifndef __clang__  // the split's angles come from the compiler's floating point

@@ -50,12 +50,12 @@ V3 Newell(const std::vector<P3>& c)
 
 std::vector<float> Uv(const P3& p) { return {float(p[0] * 0.5 + 0.25), float(p[1] * 0.5 + 0.75)}; }
 
-const std::vector<float>* UvAt(const LwVertexMap* map, const LwCorePolygon* p, const LwCorePoint* pt)
+std::vector<float> UvAt(const LwVertexMap* map, const LwCorePolygon* p, const LwCorePoint* pt)
 {
     const auto f = map->polyValues.find({pt, p});
-    if (f != map->polyValues.end()) return &f->second;
+    if (f != map->polyValues.end()) return f->second;
     const auto g = map->values.find(pt);
-    return g != map->values.end() ? &g->second : nullptr;
+    return g != map->values.end() ? g->second : std::vector<float>{};
 }
 
 NurbsSegment<double>* Line(Points<double>& pnts, const V3& a, const V3& b)
@@ -153,11 +153,11 @@ TEST_F(MakeQuadJoinCommand, HexagonBecomesQuadsOverItsAreaWithItsUVsAndSurface)
         EXPECT_EQ(p->surface->name, "Stone");
         area += 0.5 * std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
         for (std::size_t k = 0; k < c.size(); ++k) {
-            const std::vector<float>* v = UvAt(uv, p, Pt(p, k));
-            ASSERT_NE(v, nullptr);
+            const std::vector<float> v = UvAt(uv, p, Pt(p, k));
+            ASSERT_FALSE(v.empty());
             const auto f = uvOf.find({c[k][0], c[k][1]});
             ASSERT_NE(f, uvOf.end());
-            EXPECT_EQ(*v, f->second);
+            EXPECT_EQ(v, f->second);
         }
     }
     EXPECT_NEAR(area, 2.598076211353316, 1e-12);

@@ -24,6 +24,7 @@
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/classic/QuadUVTool.h"
 #include "hosts/lightwave/classic/UvToolOptions.h"
+#include "hosts/lightwave/tests/LwMeshHash.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwHostForm.h"
@@ -220,6 +221,34 @@ TEST_F(QuadUVToolTest, LayoutsTurnsAndFlips)
         EXPECT_EQ(quaduv_node.Obj(), nullptr);
         EXPECT_EQ(panelQuadUV, nullptr);
     }
+}
+
+// The meshes the grid's builds write over every layout, flip and stretch, hashed whole (points,
+// polygons, surfaces, tags and each polygon's values in order) against a fixed value.
+TEST_F(QuadUVToolTest, WrittenMeshesHashAsBefore)
+{
+    LwMeshHash all;
+    for (int layout = 0; layout < 16; ++layout) {
+        ASSERT_TRUE(m_host.polygons.Clear());
+        Mesh();
+        const int stretch = layout >> 3;
+        Layout(layout & 1, (layout >> 1) & 1, (layout >> 2) & 1, stretch, stretch);
+        LwToolRun run(m_host);
+        Grid(run);
+        all.Add(m_host.polygons);
+        for (const LwCorePolygon* p : m_host.polygons.Live())
+            for (int k = 0; k < p->polyValueCount; ++k) {
+                const LwPolyValue& v = p->polyValues[std::size_t(k)];
+                all.Add(v.map->name);
+                all.Add(std::uint64_t(static_cast<const LwCorePoint*>(v.entry.first.first)->index));
+                for (float f : v.entry.second) all.Add(f);
+            }
+        run.End(false);
+        run.Done();
+    }
+#ifndef __clang__  // the grid's distances and UVs come from the compiler's floating point
+    EXPECT_EQ(all.h, 962056767422626707ull);
+#endif
 }
 
 // The stretch byte 1088 for none, U, V and both; "U Size" and "V Size" show nothing while

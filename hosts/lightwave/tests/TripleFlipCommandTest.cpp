@@ -33,12 +33,12 @@ std::vector<P3> Corners(const LwCorePolygon* p)
 
 std::vector<float> Uv(const P3& p) { return {float(p[0] * 0.5 + 0.25), float(p[1] * 0.5 + 0.75)}; }
 
-const std::vector<float>* UvAt(const LwVertexMap* map, const LwCorePolygon* p, const LwCorePoint* pt)
+std::vector<float> UvAt(const LwVertexMap* map, const LwCorePolygon* p, const LwCorePoint* pt)
 {
     const auto f = map->polyValues.find({pt, p});
-    if (f != map->polyValues.end()) return &f->second;
+    if (f != map->polyValues.end()) return f->second;
     const auto g = map->values.find(pt);
-    return g != map->values.end() ? &g->second : nullptr;
+    return g != map->values.end() ? g->second : std::vector<float>{};
 }
 
 double NormalZ(const std::vector<P3>& c)
@@ -62,8 +62,8 @@ std::vector<std::vector<std::vector<float>>> FacesWithUv(const LwHost& host, con
         for (std::size_t k = 0; k < p->ids.size(); ++k) {
             const LwCorePoint* pt = Pt(p, k);
             face.push_back({float(pt->xyz[0]), float(pt->xyz[1]), float(pt->xyz[2])});
-            const std::vector<float>* v = UvAt(uv, p, pt);
-            face.push_back(v ? *v : std::vector<float>{});
+            const std::vector<float> v = UvAt(uv, p, pt);
+            face.push_back(v);
         }
         out.push_back(face);
     }
@@ -106,9 +106,9 @@ protected:
             const auto* p = static_cast<const LwCorePolygon*>(h);
             const std::vector<P3> c = Corners(p);
             for (std::size_t k = 0; k < c.size(); ++k) {
-                const std::vector<float>* v = UvAt(m_uv, p, Pt(p, k));
-                ASSERT_NE(v, nullptr);
-                EXPECT_EQ(*v, Uv(c[k]));
+                const std::vector<float> v = UvAt(m_uv, p, Pt(p, k));
+                ASSERT_FALSE(v.empty());
+                EXPECT_EQ(v, Uv(c[k]));
             }
         }
     }

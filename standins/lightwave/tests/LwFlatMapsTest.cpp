@@ -113,3 +113,50 @@ TEST(LwFlatMaps, TagMapKeepsIdOrderCopiesAndCompares)
     EXPECT_EQ(tags.at(5), "five");
     EXPECT_EQ(tags.size(), 1u);
 }
+
+// Floats held in place up to four and on the heap beyond, through seeded assigns (also from their
+// own floats), copies, moves and swaps: always the model vector's floats.
+TEST(LwFlatMaps, FloatsAnswerAsTheVectorThroughSeededRuns)
+{
+    std::mt19937 rng(7);
+    std::vector<LwFloats> ours(6);
+    std::vector<std::vector<float>> model(6);
+    for (int step = 0; step < 3000; ++step) {
+        const std::size_t a = rng() % ours.size();
+        const std::size_t b = rng() % ours.size();
+        switch (rng() % 5) {
+            case 0: {
+                std::vector<float> v(rng() % 9);
+                for (float& f : v) f = float(rng() % 100) * 0.25f;
+                ours[a].assign(v.data(), v.data() + v.size());
+                model[a] = v;
+                break;
+            }
+            case 1: {  // a part of its own floats
+                const std::size_t n = model[a].size();
+                const std::size_t from = n ? rng() % n : 0;
+                ours[a].assign(ours[a].begin() + from, ours[a].end());
+                model[a].erase(model[a].begin(), model[a].begin() + std::ptrdiff_t(from));
+                break;
+            }
+            case 2:
+                ours[a] = ours[b];
+                model[a] = model[b];
+                break;
+            case 3:
+                ours[a] = LwFloats(ours[b]);
+                model[a] = model[b];
+                break;
+            default:
+                std::swap(ours[a], ours[b]);
+                std::swap(model[a], model[b]);
+                break;
+        }
+        ASSERT_EQ(std::vector<float>(ours[a]), model[a]) << "step " << step;
+        ASSERT_TRUE(ours[b] == model[b]) << "step " << step;
+    }
+    for (std::size_t k = 0; k < ours.size(); ++k) {
+        EXPECT_EQ(ours[k].size(), model[k].size());
+        EXPECT_EQ(ours[k] == LwFloats(ours[k]), true);
+    }
+}
