@@ -1033,17 +1033,18 @@ void PolTopo<T, P>::TwoPntIncidPolys(int a, int b, DynamicArray<PolEdgPntI>& out
     const DynamicArray<PolPntI>* lb = List(b);
     if (!la || !lb) return;
     const int step = la->m_count > lb->m_count ? la->m_count : lb->m_count;
-    const auto emit = [&](const PolEdgPntI& e) {
+    // By value: an entry built on the stack and read back whole stalls the store.
+    const auto emit = [&](int pol, int edg, int dir) {
         if (toggle) {
             int k = 0;
-            while (k < out.m_count && out.m_array[k].pol != e.pol) ++k;
+            while (k < out.m_count && out.m_array[k].pol != pol) ++k;
             if (k < out.m_count) {
                 out.m_array[k] = out.m_array[out.m_count - 1];
                 --out.m_count;
                 return;
             }
         }
-        out.Add(e, step);
+        out.Add(PolEdgPntI{pol, edg, dir}, step);
     };
     const auto corners = [&](int p) {
         if (m_corners && p >= 0 && p < m_corners->m_count) return m_corners->m_array[p];
@@ -1074,19 +1075,22 @@ void PolTopo<T, P>::TwoPntIncidPolys(int a, int b, DynamicArray<PolEdgPntI>& out
                     // The side from i runs to next (b there), the side into i from before.
                     const int next = i + 1 < n ? i + 1 : 0, before = i > 0 ? i - 1 : n - 1;
                     if (next == before) {
-                        if (RunHolds(eb, y0, y1, next)) emit(PolEdgPntI{p, i, 0});
+                        if (RunHolds(eb, y0, y1, next)) emit(p, i, 0);
                         continue;
                     }
                     const int lo = std::min(next, before), hi = std::max(next, before);
-                    for (const int q : {lo, hi})
-                        if (RunHolds(eb, y0, y1, q)) emit(q == next ? PolEdgPntI{p, i, 0} : PolEdgPntI{p, q, 1});
+                    for (const int q : {lo, hi}) {
+                        if (!RunHolds(eb, y0, y1, q)) continue;
+                        if (q == next) emit(p, i, 0);
+                        else emit(p, q, 1);
+                    }
                     continue;
                 }
                 const int next = After(i, n);
                 for (int y = y0; y < y1; ++y) {
                     const int pos = eb[y].pos;
-                    if (pos == next) emit(PolEdgPntI{p, i, 0});
-                    else if (i == After(pos, n)) emit(PolEdgPntI{p, pos, 1});
+                    if (pos == next) emit(p, i, 0);
+                    else if (i == After(pos, n)) emit(p, pos, 1);
                 }
             }
             x0 = x1;
@@ -1107,8 +1111,8 @@ void PolTopo<T, P>::TwoPntIncidPolys(int a, int b, DynamicArray<PolEdgPntI>& out
                 if (n > 0) next = After(ia.pos, n);
             }
             if (n <= 0) break;  // none, or emptied since the table was filled
-            if (ib.pos == next) emit(PolEdgPntI{ia.pol, ia.pos, 0});
-            else if (ia.pos == After(ib.pos, n)) emit(PolEdgPntI{ia.pol, ib.pos, 1});
+            if (ib.pos == next) emit(ia.pol, ia.pos, 0);
+            else if (ia.pos == After(ib.pos, n)) emit(ia.pol, ib.pos, 1);
         }
     }
 }

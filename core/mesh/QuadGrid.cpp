@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "core/foundation/ArrayFunction.h"
+#include "core/mesh/FetchAhead.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/geometry_common.h"
 
@@ -32,12 +33,12 @@ int PosOf(const DynamicArray<int>& a, int x)
 enum : int { kNotQuad = -1, kUnreached = 0, kReached = 1, kPlaced = 2 };
 
 struct QuadWalk {
-    DynamicArray<int> state;  // per polygon
-    DynamicArray<int> slot;   // per polygon, its entry in links (-1 not a quad)
-    DynamicArray<QuadLink> links;
-    int steps = 0;  // bound of every walk: the polygon count
+    DynamicArray<int> state;       // per polygon
+    DynamicArray<QuadLink> links;  // per polygon, used for the quads only
+    DynamicArray<int> cells;       // a grid's cells column by column, as its counts walk them
+    int steps = 0;                 // bound of every walk: the polygon count
 
-    QuadLink& L(int p) { return links[slot[p]]; }
+    QuadLink& L(int p) { return links[p]; }
     // The neighbour across side k when it is linked and in the reached state, else -1.
     int Next(int p, int k, int stop)
     {
@@ -100,34 +101,47 @@ int Follow(QuadWalk& w, int p, int k)
 bool ExtractGrid(QuadWalk& w, int q, Container<GridArray<int>>& polGrids, Container<GridArray<int>>& pntGrids)
 {
     const int c0 = Follow(w, Follow(w, q, 0), 3);
+    // Each column's head one step along side 2 from the last one's, each cell one step along
+    // side 1 from the one before; the cells are kept as the counts find them.
+    DynamicArray<int>& cells = w.cells;
+    cells.m_count = 0;
+    cells.Add(c0, 64);
     int rows = 1;
     for (int cur = c0; rows <= w.steps;) {
         cur = w.Next(cur, 1, c0);
         if (cur < 0) break;
         ++rows;
+        cells.Add(cur, rows);
     }
     int cols = 1;
     for (int head = c0; cols <= w.steps;) {
         head = w.Next(head, 2, c0);
         if (head < 0) break;
+        const int mark = cells.m_count;
+        cells.Add(head, cells.m_count);
         int run = 0;
-        for (int cur = w.L(head).nb[1]; cur >= 0 && cur != head && run < w.steps; cur = w.L(cur).nb[1]) ++run;
-        if (run < rows - 1) break;
+        for (int cur = w.L(head).nb[1]; cur >= 0 && cur != head && run < w.steps && run < rows - 1;
+             cur = w.L(cur).nb[1]) {
+            cells.Add(cur, cells.m_count);
+            ++run;
+        }
+        if (run < rows - 1) {
+            cells.m_count = mark;
+            break;
+        }
         ++cols;
     }
     GridArray<int>* pg = new (std::nothrow) GridArray<int>();
     GridArray<int>* ng = new (std::nothrow) GridArray<int>();
-    if (!pg || !ng || !pg->Alloc(rows, cols) || !ng->Alloc(rows + 1, cols + 1)) {
+    if (cells.m_count != rows * cols || !pg || !ng || !pg->Alloc(rows, cols) || !ng->Alloc(rows + 1, cols + 1)) {
         delete pg;
         delete ng;
         return false;
     }
-    // Each column's head one step along side 2 from the last one's, each cell one step along
-    // side 1 from the one before (the counts above made sure the steps exist).
-    for (int l = 0, head = c0; l < cols; ++l) {
-        if (l > 0) head = w.L(head).nb[2];
-        for (int m = 0, cell = head; m < rows; ++m) {
-            if (m > 0) cell = w.L(cell).nb[1];
+    for (int l = 0; l < cols; ++l) {
+        const int* column = cells.m_array + l * rows;
+        for (int m = 0; m < rows; ++m) {
+            const int cell = column[m];
             (*pg)(m, l) = cell;
             w.state[cell] = kPlaced;
             const QuadLink& L = w.L(cell);
@@ -157,27 +171,30 @@ void CalculateQuadGrids(const Polys& mesh, DynamicArray<int>& quads, Container<G
     QuadWalk w;
     w.steps = np;
     w.state.ReAlloc(np);
-    w.slot.ReAlloc(np);
-    if (w.state.m_count != np || w.slot.m_count != np) return;
+    w.links.ReAlloc(np);
+    if (w.state.m_count != np || w.links.m_count != np) return;
+    // The neighbour search reads the corner counts side by side instead of through each polygon.
+    const DynamicArray<int>* given = mesh.polTopo.CornerCounts();
+    DynamicArray<int> corners;
+    if (!given) corners.ReAlloc(np);
     for (int p = 0; p < np; ++p) {
         w.state[p] = kNotQuad;
-        w.slot[p] = -1;
+        FetchPolAhead(p, np, [&](int k) { return mesh.pols[k]; });
         const Pol* pol = mesh.pols[p];
+        if (corners.m_count == np) corners.m_array[p] = pol ? pol->Count() : 0;
         if (!pol || pol->Count() != 4) continue;
-        QuadLink l;
+        QuadLink& l = w.links[p];
         for (int i = 0; i < 4; ++i) {
             l.corn[i] = pol->chain[3 - i];
             l.nb[i] = -1;
         }
-        const int before = w.links.m_count;
-        w.links.Add(l, 64);
-        if (w.links.m_count == before) return;
-        w.slot[p] = before;
         w.state[p] = kUnreached;
         quads.Add(p, 64);
     }
+    if (corners.m_count == np) mesh.polTopo.UseCornerCounts(&corners);
     for (int p = 0; p < np; ++p)
         if (w.state[p] == kUnreached) LinkQuads(mesh, w, p);
+    mesh.polTopo.UseCornerCounts(given);
     for (int p = 0; p < np; ++p)
         if (w.state[p] == kReached && !ExtractGrid(w, p, polGrids, pntGrids)) return;
 }

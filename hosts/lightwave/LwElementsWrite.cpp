@@ -421,6 +421,9 @@ LwPolID LwElements::DrawNSurf(Points<double>& pnts, NSurf& surf)
     texts.nurb.ChunkWriteInt(R);
     texts.nurb.ChunkWriteInt(K);
     const BKnot<double>* knots[2] = {&s.knotU, &s.knotV};
+    // Room for every value at once: a net's weights would grow the text many times over.
+    NurbsTexts::Room(texts.nknt, 2 + s.knotU.Count() + s.knotV.Count());
+    NurbsTexts::Room(texts.nwgt, int(count));
     for (const BKnot<double>* knot : knots) {
         texts.nknt.ChunkWriteInt(knot->degree);
         for (int k = 0; k < knot->Count(); ++k) texts.nknt.ChunkWriteDouble(knot->m_array[k]);

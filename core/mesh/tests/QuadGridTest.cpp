@@ -262,6 +262,30 @@ TEST(CalculateAdjacentQPol, PlacesTheOneUnplacedNeighbourAcrossTheSide)
     EXPECT_FALSE(CalculateAdjacentQPol(s.m, t, q, placed, (shared + 2) % 4, 0));
 }
 
+// The walk reads the corner counts through the topology for a while: afterwards the topology
+// answers as before, its own counts table (none, or the caller's) in place, never the walk's.
+TEST(CalculateQuadGrids, TopologyKeepsTheCallersCornerCounts)
+{
+    for (const bool given : {false, true}) {
+        Mesh s;
+        s.Grid(2, 2);
+        DynamicArray<int> counts;
+        for (int p = 0; p < 4; ++p) counts.Add(4, 4);
+        if (given) s.m.polTopo.UseCornerCounts(&counts);
+        Grids g;
+        g.Run(s.m);
+        ASSERT_EQ(g.pols.Count(), 1) << given;
+        EXPECT_EQ(g.pols[0]->nRows * g.pols[0]->nCols, 4) << given;
+        EXPECT_EQ(s.m.polTopo.CornerCounts(), given ? &counts : nullptr);
+        // Points 1 and 4 share the side of polygons 0 and 1.
+        DynamicArray<PolEdgPntI> out;
+        s.m.polTopo.TwoPntIncidPolys(1, 4, out, false);
+        ASSERT_EQ(out.m_count, 2) << given;
+        EXPECT_EQ(out[0].pol + out[1].pol, 1) << given;
+        s.m.polTopo.UseCornerCounts(nullptr);
+    }
+}
+
 TEST(CalculateQuadGrids, SeededMeshesKeepTheirGrids)
 {
     // Grids with holes, triangles and flipped quads; every output index hashed in order.
