@@ -41,4 +41,4 @@ int ObtainControlParamId(const MaxControl& control, int idCount, int itemType, i
                                   control.Path());
 }
 
-DynamicString<wchar_t> ParamNameOf(const ObjPanelControl& control) { return WideOfUtf8(control.Label().Text()); }
+WideText ParamNameOf(const ObjPanelControl& control) { return WideText(control.Label().Text()); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hosts/max/MaxControl.h"
+#include "hosts/max/MaxText.h"
 #include "hosts/max/MaxWin32.h"
 #include "standins/max/MaxCustCtrl.h"
 #include "standins/max/MaxParamBlock.h"
@@ -70,7 +71,7 @@ inline bool IsPanelActive(const ObjPanelControl& control)
     return panel && panel->IsPlatfPanelActive();
 }
 // The control's caption as the host's internal parameter name.
-DynamicString<wchar_t> ParamNameOf(const ObjPanelControl& control);
+WideText ParamNameOf(const ObjPanelControl& control);
 
 // ParameterMap::ObtainId for the control's panel class and path.
 int ObtainControlParamId(const MaxControl& control, int idCount, int itemType, int index);

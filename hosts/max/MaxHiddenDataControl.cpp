@@ -109,7 +109,7 @@ int MaxHiddenDataControl::ParamTypeOfKind(int& entries) const
 void MaxHiddenDataControl::AddParamToDesc(ParamBlockDesc2* desc, int)
 {
     if (!desc) return;
-    const DynamicString<wchar_t> name = ParamNameOf(*this);
+    const WideText name = ParamNameOf(*this);
     const auto single = [&](int itemType, ParamType2 type) {
         m_param_id = ObtainControlParamId(*this, 1, itemType, 0);
         desc->AddParam(ParamID(m_param_id), name.Text(), type, 0, 0, p_end);

@@ -1,7 +1,6 @@
 #include "hosts/max/MaxNumPanel.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 
 #include "core/cell/args/ParameterMap.h"
@@ -37,16 +36,33 @@ constexpr UINT kEditEnter = 0x0400 + 685;
 // SWP_NOZORDER | SWP_NOREDRAW.
 constexpr UINT kResizeQuietly = 0x0004 | 0x0008;
 
-TagPath ServicePath(const char* name)
+// The service parameters, in the order the description declares them: item type and the name
+// that is the path text of their map items.
+enum ServiceParam : int { kRefresh, kNodeMatrix, kDynBool, kDynInt, kDynFloat, kDynVec3, kDynString, kDynVec4 };
+constexpr struct {
+    int item_type;
+    const char* name;
+} kServices[] = {{1, "m_refresh_id"},     {13, "m_node_matrix_id"},    {17, "m_dyn_id_bool"},
+                 {18, "m_dyn_id_int"},    {20, "m_dyn_id_float"},      {25, "m_dyn_id_vec3"},
+                 {23, "m_dyn_id_string"}, {26, "m_dyn_id_vec4_tab[0]"}};
+constexpr int kServiceCount = int(sizeof kServices / sizeof kServices[0]);
+
+// Their paths, made once: every panel's description asks for them.
+const TagPath& ServicePath(int k)
 {
-    TagPath path;
-    path.m_text.SetString(name);
-    return path;
+    static const struct Paths {
+        TagPath path[kServiceCount];
+        Paths()
+        {
+            for (int i = 0; i < kServiceCount; ++i) path[i].m_text.SetString(kServices[i].name);
+        }
+    } s_paths;
+    return s_paths.path[k];
 }
 
-int ObtainServiceId(unsigned long long owner, int itemType, const char* name)
+int ObtainServiceId(unsigned long long owner, ServiceParam k)
 {
-    return ParameterMap::ObtainId(owner, 1, ec_ParamMapItemType(itemType), 0, ServicePath(name));
+    return ParameterMap::ObtainId(owner, 1, ec_ParamMapItemType(kServices[k].item_type), 0, ServicePath(k));
 }
 
 // A group row by its class key: the class has no subclasses, and a dynamic_cast that fails (as it
@@ -421,26 +437,22 @@ void MaxNumPanel::BuildParamBlockDesc(ClassDesc2* cd)
     }
 
     const unsigned long long owner = m_owner_key;
-    m_refresh_id = ObtainServiceId(owner, 1, "m_refresh_id");
+    m_refresh_id = ObtainServiceId(owner, kRefresh);
     m_desc->AddParam(ParamID(m_refresh_id), L"refresh hack", TYPE_BOOL, 0, 0, p_end);
-    m_node_matrix_id = ObtainServiceId(owner, 13, "m_node_matrix_id");
+    m_node_matrix_id = ObtainServiceId(owner, kNodeMatrix);
     m_desc->AddParam(ParamID(m_node_matrix_id), L"INodeMatrix", TYPE_MATRIX3, 0, 0, p_end);
-    m_dyn_id_bool = ObtainServiceId(owner, 17, "m_dyn_id_bool");
+    m_dyn_id_bool = ObtainServiceId(owner, kDynBool);
     m_desc->AddParam(ParamID(m_dyn_id_bool), L"DynamicBoolTab", TYPE_BOOL_TAB, 0, 0, 0, p_end);
-    m_dyn_id_int = ObtainServiceId(owner, 18, "m_dyn_id_int");
+    m_dyn_id_int = ObtainServiceId(owner, kDynInt);
     m_desc->AddParam(ParamID(m_dyn_id_int), L"DynamicIntTab", TYPE_INT_TAB, 0, 0, 0, p_end);
-    m_dyn_id_float = ObtainServiceId(owner, 20, "m_dyn_id_float");
+    m_dyn_id_float = ObtainServiceId(owner, kDynFloat);
     m_desc->AddParam(ParamID(m_dyn_id_float), L"DynamicFloatTab", TYPE_FLOAT_TAB, 0, 0, 0, p_end);
-    m_dyn_id_vec3 = ObtainServiceId(owner, 25, "m_dyn_id_vec3");
+    m_dyn_id_vec3 = ObtainServiceId(owner, kDynVec3);
     m_desc->AddParam(ParamID(m_dyn_id_vec3), L"DynamicPoint3Tab", TYPE_POINT3_TAB, 0, 0, 0, p_end);
-    m_dyn_id_string = ObtainServiceId(owner, 23, "m_dyn_id_string");
+    m_dyn_id_string = ObtainServiceId(owner, kDynString);
     m_desc->AddParam(ParamID(m_dyn_id_string), L"DynamicStringTab", TYPE_STRING_TAB, 0, 0, 0, p_end);
-    for (int i = 0; i < 1; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "m_dyn_id_vec4_tab[%i]", i);
-        m_dyn_id_vec4_tab[i] = ObtainServiceId(owner, 26, name);
-        m_desc->AddParam(ParamID(m_dyn_id_vec4_tab[i]), L"DynamicPoint4Tab", TYPE_POINT4_TAB, 0, 0, 0, p_end);
-    }
+    m_dyn_id_vec4_tab[0] = ObtainServiceId(owner, kDynVec4);
+    m_desc->AddParam(ParamID(m_dyn_id_vec4_tab[0]), L"DynamicPoint4Tab", TYPE_POINT4_TAB, 0, 0, 0, p_end);
 
     SSlave<ParameterMap> map = ParameterMap::FindParameterMap(owner);
     if (!map.Obj()) return;

@@ -31,18 +31,31 @@ void PutUtf8(DynamicString<char>& out, std::uint32_t c)
     out.AddString(bytes);
 }
 
-void PutWide(DynamicString<wchar_t>& out, std::uint32_t c)
+// The wide units of n bytes of UTF-8, each handed to put (a malformed byte as U+FFFD); never more
+// units than bytes.
+template <class Put>
+void EachWideUnit(const char* text, size_t n, Put put)
 {
-    if constexpr (sizeof(wchar_t) == 2) {
-        if (c >= 0x10000) {
-            const wchar_t pair[3] = {wchar_t(0xD800 + ((c - 0x10000) >> 10)), wchar_t(0xDC00 + ((c - 0x10000) & 0x3FF)),
-                                     0};
-            out.Add(pair[0], 1);
-            out.Add(pair[1], 1);
-            return;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    size_t i = 0;
+    while (i < n) {
+        std::uint32_t c = 0;
+        const size_t used = Utf8DecodeOne(bytes, n, i, c);
+        if (used == 0) {
+            c = 0xFFFD;
+            ++i;
+        } else {
+            i += used;
         }
+        if constexpr (sizeof(wchar_t) == 2) {
+            if (c >= 0x10000) {
+                put(wchar_t(0xD800 + ((c - 0x10000) >> 10)));
+                put(wchar_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
+                continue;
+            }
+        }
+        put(wchar_t(c));
     }
-    out.Add(wchar_t(c), 1);
 }
 
 }  // namespace
@@ -87,23 +100,24 @@ DynamicString<char> Utf8OfWide(const wchar_t* text) { return Utf8OfWide(text, te
 
 DynamicString<wchar_t> WideOfUtf8(const char* text)
 {
-    DynamicString<wchar_t> out(L"");
-    if (!text) return out;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    const size_t n = std::strlen(text);
+    DynamicString<wchar_t> out;
+    const size_t n = text ? std::strlen(text) : 0;
     // Never more units than bytes: the buffer is sized once.
     if (n < size_t(0x7FFFFFF0)) out.ReAllocMem(int(n) + 1);
-    size_t i = 0;
-    while (i < n) {
-        std::uint32_t value = 0;
-        const size_t used = Utf8DecodeOne(bytes, n, i, value);
-        if (used == 0) {
-            PutWide(out, 0xFFFD);
-            ++i;
-        } else {
-            PutWide(out, value);
-            i += used;
-        }
-    }
+    out.SetString(L"");
+    if (n > 0) EachWideUnit(text, n, [&](wchar_t u) { out.Add(u, 1); });
     return out;
+}
+
+WideText::WideText(const char* text)
+{
+    m_small[0] = 0;
+    const size_t n = text ? std::strlen(text) : 0;
+    if (n >= size_t(kSmall)) {
+        m_large = WideOfUtf8(text);
+        return;
+    }
+    int at = 0;
+    EachWideUnit(text, n, [&](wchar_t u) { m_small[at++] = u; });
+    m_small[at] = 0;
 }

@@ -13,3 +13,18 @@ DynamicString<char> Utf8OfWide(const wchar_t* text);
 DynamicString<char> Utf8OfUtf16(const char16_t* units, int count);
 // The wide form of UTF-8 (a malformed byte becomes U+FFFD).
 DynamicString<wchar_t> WideOfUtf8(const char* text);
+
+// The wide form of UTF-8 for one host call: a short text converted into the object itself (no
+// allocation), a longer one as WideOfUtf8 makes it. Text stays valid while the object lives.
+class WideText {
+public:
+    explicit WideText(const char* text);
+    WideText(const WideText&) = delete;
+    WideText& operator=(const WideText&) = delete;
+    const wchar_t* Text() const { return m_large.Count() > 0 ? m_large.Text() : m_small; }
+
+private:
+    static constexpr int kSmall = 64;
+    wchar_t m_small[kSmall];
+    DynamicString<wchar_t> m_large;
+};

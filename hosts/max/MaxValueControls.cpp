@@ -100,7 +100,7 @@ void MaxDblControl::AddParamToDesc(ParamBlockDesc2* desc, int mapId)
     if (!desc) return;
     const bool length = m_unit == e_UnitType_Distance;
     m_param_id = ObtainControlParamId(*this, 1, length ? 5 : 4, 0);
-    const DynamicString<wchar_t> name = ParamNameOf(*this);
+    const WideText name = ParamNameOf(*this);
     desc->AddParam(ParamID(m_param_id), name.Text(), TYPE_FLOAT, P_ANIMATABLE, 0, p_default, 0.0f, p_range,
                    ToFloat(PanelMin()), ToFloat(PanelMax()), p_ui, mapId, TYPE_SPINNER,
                    length ? EDITTYPE_UNIVERSE : EDITTYPE_FLOAT, m_item_id, m_item_id + 1, StepScale(PanelStep(), -1.0f),
@@ -178,7 +178,7 @@ void MaxIntControl::AddParamToDesc(ParamBlockDesc2* desc, int mapId)
 {
     if (!desc) return;
     m_param_id = ObtainControlParamId(*this, 1, 2, 0);
-    const DynamicString<wchar_t> name = ParamNameOf(*this);
+    const WideText name = ParamNameOf(*this);
     desc->AddParam(ParamID(m_param_id), name.Text(), TYPE_INT, 0, 0, p_default, 0, p_range, int(m_min), int(m_max),
                    p_ui, mapId, TYPE_SPINNER, EDITTYPE_INT, m_item_id, m_item_id + 1,
                    m_step == 0 ? -1.0f : float(m_step), p_end);
@@ -248,7 +248,7 @@ void MaxBoolControl::AddParamToDesc(ParamBlockDesc2* desc, int mapId)
 {
     if (!desc) return;
     m_param_id = ObtainControlParamId(*this, 1, 1, 0);
-    const DynamicString<wchar_t> name = ParamNameOf(*this);
+    const WideText name = ParamNameOf(*this);
     desc->AddParam(ParamID(m_param_id), name.Text(), TYPE_BOOL, 0, 0, p_default, 0, p_ui, mapId, TYPE_SINGLECHEKBOX,
                    m_item_id, p_end);
 }
@@ -328,7 +328,7 @@ void MaxStringControl::AddParamToDesc(ParamBlockDesc2* desc, int mapId)
 {
     if (!desc) return;
     m_param_id = ObtainControlParamId(*this, 1, 8, 0);
-    const DynamicString<wchar_t> name = ParamNameOf(*this);
+    const WideText name = ParamNameOf(*this);
     desc->AddParam(ParamID(m_param_id), name.Text(), TYPE_STRING, 0, 0, p_default, L"", p_ui, mapId, TYPE_EDITBOX,
                    m_item_id, p_end);
 }
@@ -413,7 +413,7 @@ void MaxComboControl::AddParamToDesc(ParamBlockDesc2* desc, int mapId)
 {
     if (!desc) return;
     m_param_id = ObtainControlParamId(*this, 1, 2, 0);
-    const DynamicString<wchar_t> name = ParamNameOf(*this);
+    const WideText name = ParamNameOf(*this);
     desc->AddParam(ParamID(m_param_id), name.Text(), TYPE_INT, 0, 0, p_ui, mapId, TYPE_INTLISTBOX, m_item_id, 0, p_end);
 }
 
@@ -535,7 +535,7 @@ void MaxEnumControl::AddParamToDesc(ParamBlockDesc2* desc, int mapId)
 {
     if (!desc) return;
     m_param_id = ObtainControlParamId(*this, 1, 2, 0);
-    const DynamicString<wchar_t> name = ParamNameOf(*this);
+    const WideText name = ParamNameOf(*this);
     const ParamID id = ParamID(m_param_id);
     switch (m_texts.m_count) {
         case 2:
@@ -626,7 +626,7 @@ void MaxIntVec2Control::AddParamToDesc(ParamBlockDesc2* desc, int mapId)
 {
     if (!desc) return;
     m_param_id = ObtainControlParamId(*this, 2, 2, 0);
-    const DynamicString<wchar_t> name = ParamNameOf(*this);
+    const WideText name = ParamNameOf(*this);
     const float scale = m_step == 0 ? -1.0f : float(m_step);
     for (int i = 0; i < 2; ++i)
         desc->AddParam(ParamID(m_param_id + i), name.Text(), TYPE_INT, 0, 0, p_default, 0, p_range, int(m_min),
@@ -709,7 +709,7 @@ void MaxDblVec3Control::AddParamToDesc(ParamBlockDesc2* desc, int mapId)
 {
     if (!desc) return;
     m_param_id = ObtainControlParamId(*this, 1, 10, 0);
-    const DynamicString<wchar_t> name = ParamNameOf(*this);
+    const WideText name = ParamNameOf(*this);
     const int id = m_item_id;
     desc->AddParam(ParamID(m_param_id), name.Text(), TYPE_POINT3, 0x40000003, 0, p_default, Point3(0, 0, 0), p_range,
                    ToFloat(m_min), ToFloat(m_max), p_ui, mapId, TYPE_SPINNER, EDITTYPE_UNIVERSE, id, id + 1, id + 2,
@@ -789,7 +789,7 @@ void MaxDblVec4Control::AddParamToDesc(ParamBlockDesc2* desc, int mapId)
 {
     if (!desc) return;
     m_param_id = ObtainControlParamId(*this, 1, 11, 0);
-    const DynamicString<wchar_t> name = ParamNameOf(*this);
+    const WideText name = ParamNameOf(*this);
     const int id = m_item_id;
     desc->AddParam(ParamID(m_param_id), name.Text(), TYPE_POINT4, 0x40000003, 0, p_default, Point4(0, 0, 0, 0), p_range,
                    ToFloat(m_min), ToFloat(m_max), p_ui, mapId, TYPE_SPINNER, EDITTYPE_UNIVERSE, id, id + 1, id + 2,

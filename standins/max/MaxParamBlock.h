@@ -7,6 +7,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -152,6 +154,30 @@ struct PBArg {
 };
 static_assert(std::is_trivially_copyable_v<PBArg>);
 
+// A parameter's recorded arguments: a run that lives in the description that recorded it (as
+// its texts do). Reads and compares like a vector of arguments, and converts to one.
+class PBArgs {
+public:
+    using value_type = PBArg;
+    using iterator = const PBArg*;
+    using const_iterator = const PBArg*;
+
+    PBArgs() = default;
+    PBArgs(const PBArg* first, std::size_t n) : m_first(first), m_size(n) {}
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const PBArg* begin() const { return m_first; }
+    const PBArg* end() const { return m_first + m_size; }
+    const PBArg& operator[](std::size_t i) const { return m_first[i]; }
+    operator std::vector<PBArg>() const { return std::vector<PBArg>(begin(), end()); }
+    bool operator==(const PBArgs& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
+    bool operator==(const std::vector<PBArg>& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
+
+private:
+    const PBArg* m_first = nullptr;
+    std::size_t m_size = 0;
+};
+
 inline PBArg MakePBArg(int v) { return PBArg::Int(v); }
 inline PBArg MakePBArg(unsigned v) { return PBArg::Int(v); }
 inline PBArg MakePBArg(short v) { return PBArg::Int(v); }
@@ -214,7 +240,7 @@ public:
 
     struct ParamDef {
         ParamID id;
-        std::vector<PBArg> args;  // everything after the id, p_end included
+        PBArgs args;  // everything after the id, p_end included
         // Read from the arguments: the type, and for a table the initial size.
         int Type() const { return args.size() > 1 && args[1].kind == PBArg::kInt ? int(args[1].i) : -1; }
         int TableSize() const
@@ -243,15 +269,15 @@ public:
     template <class... Args>
     void AddParam(ParamID id, Args... args)
     {
-        m_params.push_back(ParamDef{id, {MakePBArg(args)...}});
-        for (PBArg& a : m_params.back().args) Own(a);
+        const std::array<PBArg, sizeof...(Args)> made{MakePBArg(args)...};
+        if (m_params.empty()) m_params.reserve(kFirstParams);
+        m_params.push_back(ParamDef{id, Keep(made.data(), made.size())});
     }
     // Inserts a copy of the definition at place (at the end when past it); the place used.
     int TBInsertAt(int place, const ParamDef& def)
     {
         if (place < 0 || place > int(m_params.size())) place = int(m_params.size());
-        m_params.insert(m_params.begin() + place, def);
-        for (PBArg& a : m_params[std::size_t(place)].args) Own(a);
+        m_params.insert(m_params.begin() + place, ParamDef{def.id, Keep(def.args.begin(), def.args.size())});
         return place;
     }
     // Recorded; the procedure of the rollout with that map id is replaced, and the one replaced
@@ -307,27 +333,71 @@ public:
     std::vector<MapSpec> map_specs;
 
 private:
+    // The description's arguments and texts, in chunks that never move; each chunk twice the last
+    // (up to a cap), so that a description of hundreds of arguments takes a few allocations.
+    class Store {
+    public:
+        Store() = default;
+        Store(const Store&) = delete;
+        Store& operator=(const Store&) = delete;
+        ~Store()
+        {
+            while (m_chunks) {
+                Chunk* next = m_chunks->next;
+                ::operator delete(m_chunks);
+                m_chunks = next;
+            }
+        }
+        // Room for n bytes aligned to align (at most the chunk header's); null when none is left.
+        void* Take(std::size_t n, std::size_t align)
+        {
+            std::size_t at = (m_used + align - 1) & ~(align - 1);
+            if (!m_chunks || at + n > m_chunks->size) {
+                const std::size_t size = std::max(n, m_next);
+                void* raw = ::operator new(sizeof(Chunk) + size, std::nothrow);
+                if (!raw) return nullptr;
+                m_chunks = new (raw) Chunk{m_chunks, size};
+                m_next = std::min(m_next * 2, kLastChunk);
+                at = 0;
+            }
+            m_used = at + n;
+            return reinterpret_cast<unsigned char*>(m_chunks + 1) + at;
+        }
+
+    private:
+        struct alignas(std::max_align_t) Chunk {
+            Chunk* next;
+            std::size_t size;
+        };
+        static constexpr std::size_t kFirstChunk = 2048, kLastChunk = 32768;
+        Chunk* m_chunks = nullptr;  // the newest first
+        std::size_t m_used = 0;     // of the newest
+        std::size_t m_next = kFirstChunk;
+    };
+    // The description's copy of n arguments, their texts its own too (empty when no room is left).
+    PBArgs Keep(const PBArg* args, std::size_t n)
+    {
+        if (n == 0) return PBArgs();
+        auto* copy = static_cast<PBArg*>(m_store.Take(n * sizeof(PBArg), alignof(PBArg)));
+        if (!copy) return PBArgs();
+        for (std::size_t k = 0; k < n; ++k) {
+            copy[k] = args[k];
+            Own(copy[k]);
+        }
+        return PBArgs(copy, n);
+    }
     // A text argument takes this description's copy of its text (empty when none could be made).
     void Own(PBArg& a)
     {
         if (a.kind != PBArg::kText || a.null) return;
         const std::size_t n = a.text.size();
-        if (n + 1 > m_text_left) {
-            const std::size_t block = std::max<std::size_t>(n + 1, kTextBlock);
-            std::unique_ptr<MCHAR[]> made(new (std::nothrow) MCHAR[block]);
-            if (!made) {
-                a.text = PBText();
-                return;
-            }
-            m_text_at = made.get();
-            m_text_left = block;
-            m_text_blocks.push_back(std::move(made));
+        auto* copy = static_cast<MCHAR*>(m_store.Take((n + 1) * sizeof(MCHAR), alignof(MCHAR)));
+        if (!copy) {
+            a.text = PBText();
+            return;
         }
-        MCHAR* copy = m_text_at;
         std::copy(a.text.begin(), a.text.end(), copy);
         copy[n] = 0;
-        m_text_at += n + 1;
-        m_text_left -= n + 1;
         a.text = PBText(copy, n);
     }
     bool IsHeld(const ParamMap2UserDlgProc* proc) const
@@ -344,18 +414,15 @@ private:
     void Attach(const T&)
     {
     }
+    // Room for a usual template's parameters from the first on.
+    static constexpr std::size_t kFirstParams = 32;
+    Store m_store;  // before the arguments that point into it
     BlockID m_id;
     ClassDesc2* m_class_desc = nullptr;
     std::vector<PBArg> m_ctor_args;
     std::vector<ParamDef> m_params;
     std::vector<DlgProc> m_dlg_procs;
     std::vector<ParamMap2UserDlgProc*> m_held;
-    // The texts of the arguments, in blocks that never move.
-    // Below the allocator's large requests (1 KB), which would first sweep its freed small blocks.
-    static constexpr std::size_t kTextBlock = 240;
-    std::vector<std::unique_ptr<MCHAR[]>> m_text_blocks;
-    MCHAR* m_text_at = nullptr;
-    std::size_t m_text_left = 0;
 };
 
 // The block of one object: one slot per parameter of its description, a table's slots counted.

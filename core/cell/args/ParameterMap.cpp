@@ -675,15 +675,15 @@ int ParameterMap::ObtainId(unsigned long long owner, int idCount, const ec_Param
                            const TagPath& path)
 {
     ImportFromCpp();
-    // A table record not yet made an item answers without making one.
     if (ParameterMap* map = FindMap(owner)) {
+        // A table record not yet made an item answers without making one.
         const int id = map->ObtainRecordId(idCount, type.Int(), tableCount, path);
         if (id >= 0) return id;
-    }
-    SSlave<ParameterMapItem> known = FindParameterMapItem(owner, idCount, type, tableCount, path);
-    if (ParameterMapItem* item = known.Obj()) {
-        item->m_handed_out = true;
-        return item->Id();
+        // The item itself, without a handle: nothing runs between the look-up and its use.
+        if (ParameterMapItem* item = map->FindLive(idCount, type.Int(), tableCount, path)) {
+            item->m_handed_out = true;
+            return item->Id();
+        }
     }
     int32_t& generator = GlobalIdGeneratorM();
     const int id = generator;

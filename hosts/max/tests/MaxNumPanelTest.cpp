@@ -41,7 +41,13 @@ TagPath OwnerPath(int tag, unsigned long long valueKey)
 }
 
 // The eight service parameters from the id of the first on (a class without a map).
-std::vector<ParamBlockDesc2::ParamDef> ServiceParams(int first)
+// A parameter as expected: its id and its whole argument list.
+struct WantParam {
+    ParamID id;
+    std::vector<PBArg> args;
+};
+
+std::vector<WantParam> ServiceParams(int first)
 {
     return {
         {ParamID(first), Args({T(L"refresh hack"), I(TYPE_BOOL), I(0), I(0), End()})},
@@ -55,7 +61,7 @@ std::vector<ParamBlockDesc2::ParamDef> ServiceParams(int first)
     };
 }
 
-void ExpectParams(const std::vector<ParamBlockDesc2::ParamDef>& got, const std::vector<ParamBlockDesc2::ParamDef>& want)
+void ExpectParams(const std::vector<ParamBlockDesc2::ParamDef>& got, const std::vector<WantParam>& want)
 {
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {

@@ -44,6 +44,35 @@ protected:
     }
 };
 
+// A caption converted in place (below 64 bytes) or allocated reads as WideOfUtf8 gives it.
+TEST(MaxText, WideTextReadsAsWideOfUtf8)
+{
+    const std::string ascii63(63, 'a'), ascii64(64, 'b');
+    std::string mixed;
+    for (int i = 0; i < 30; ++i) mixed += "\xC3\xA4";  // 60 bytes of "ä": 30 units, but not below 64 bytes
+    mixed += "\xE2\x82\xAC!";
+    const struct {
+        const char* text;
+        std::wstring want;
+    } cases[] = {
+        {nullptr, L""},
+        {"", L""},
+        {"H\xC3\xB6he \xE2\x82\xAC", L"H\u00F6he \u20AC"},
+        {"\xF0\x9F\x98\x80",
+         sizeof(wchar_t) == 2 ? std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)} : std::wstring(1, wchar_t(0x1F600))},
+        {"a\xFFz", L"a\uFFFDz"},
+        {"\xE2\x82", L"\uFFFD\uFFFD"},
+        {ascii63.c_str(), std::wstring(63, L'a')},
+        {ascii64.c_str(), std::wstring(64, L'b')},
+        {mixed.c_str(), std::wstring(30, L'\u00E4') + L"\u20AC!"},
+    };
+    for (const auto& c : cases) {
+        const WideText text(c.text);
+        EXPECT_EQ(std::wstring(text.Text()), c.want) << (c.text ? c.text : "(null)");
+        EXPECT_EQ(std::wstring(WideOfUtf8(c.text).Text()), c.want) << (c.text ? c.text : "(null)");
+    }
+}
+
 TEST_F(MaxServicesTest, LanguageFolderFollowsTheHostLanguage)
 {
     const struct {

@@ -184,7 +184,7 @@ struct ParamPlace {
     std::vector<int> items;
 };
 
-long long IntArg(const std::vector<PBArg>& args, std::size_t i)
+long long IntArg(const PBArgs& args, std::size_t i)
 {
     return i < args.size() && args[i].kind == PBArg::kInt ? args[i].i : -1;
 }

@@ -92,6 +92,38 @@ TEST(MaxHostLoading, RefusesWithoutSandboxOrModule)
 
 namespace {
 
+// A description's arguments and texts stay where they were recorded while it grows by hundreds
+// of parameters and texts larger than a chunk; a copy inserted into another owns its own.
+TEST(MaxSim, RecordedArgumentsStayPutWhileTheDescriptionGrows)
+{
+    ParamBlockDesc2 desc(3, L"grown");
+    const std::wstring big(5000, L'x');
+    std::vector<std::wstring> names;
+    for (int i = 0; i < 600; ++i) names.push_back(L"p" + std::to_wstring(i));
+    std::vector<const PBArg*> first;
+    for (int i = 0; i < 600; ++i) {
+        const std::wstring& name = i == 300 ? big : names[std::size_t(i)];
+        desc.AddParam(ParamID(i), name.c_str(), TYPE_FLOAT, 0, 0, p_default, double(i), p_end);
+        first.push_back(desc.Params().back().args.begin());
+    }
+    ASSERT_EQ(desc.Count(), 600);
+    for (int i = 0; i < 600; ++i) {
+        const PBArgs& args = desc.Params()[std::size_t(i)].args;
+        ASSERT_EQ(args.size(), 7u) << i;
+        EXPECT_EQ(args.begin(), first[std::size_t(i)]) << i;
+        EXPECT_EQ(std::wstring(args[0].text), i == 300 ? big : names[std::size_t(i)]) << i;
+        EXPECT_NE(args[0].text.c_str(), (i == 300 ? big : names[std::size_t(i)]).c_str()) << i;
+        EXPECT_TRUE(args[5] == PBArg::Real(double(i))) << i;
+        EXPECT_TRUE(args == std::vector<PBArg>(args.begin(), args.end())) << i;
+    }
+    ParamBlockDesc2 other(4, L"other");
+    EXPECT_EQ(other.TBInsertAt(9, desc.Params()[300]), 0);
+    const PBArgs& copy = other.Params()[0].args;
+    EXPECT_TRUE(copy == desc.Params()[300].args);
+    EXPECT_NE(copy.begin(), desc.Params()[300].args.begin());
+    EXPECT_NE(copy[0].text.c_str(), desc.Params()[300].args[0].text.c_str());
+}
+
 // A block's values through its scene-file form: texts beyond the basic plane, tables, unset
 // entries; a block of another description takes the ids and types it shares and drops the rest.
 TEST(MaxSim, ABlockComesBackFromItsSavedValues)
