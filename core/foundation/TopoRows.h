@@ -74,6 +74,16 @@ public:
     // A new row holding v[0 .. n - 1]; its index, -1 when memory is short.
     int AddRowOf(const int* v, int n)
     {
+        if (const int r = m_off.m_count; n > 0 && r < m_off.m_capacity && r < m_cnt.m_capacity &&
+                                         r < m_cap.m_capacity && n <= m_pool.m_capacity - m_pool.m_count) {
+            // Room reserved: the row goes to the pool's end as Reserve would put it.
+            const int at = m_pool.m_count;
+            m_pool.m_count += n;
+            std::copy_n(v, n, m_pool.m_array + at);
+            m_off.m_array[r] = at, m_cnt.m_array[r] = n, m_cap.m_array[r] = n;
+            ++m_off.m_count, ++m_cnt.m_count, ++m_cap.m_count;
+            return r;
+        }
         const int r = AddRow();
         if (r < 0) return -1;
         if (n > 0 && !Reserve(r, n)) {
@@ -103,6 +113,34 @@ public:
         m_cap.m_array[r] = cnt + more;
         return true;
     }
+    // Reserve(first + i, more[i]) for the n rows from first, in one growth of the pool: rows
+    // without room yet get theirs side by side at its end. False when memory is short or a row
+    // is unknown.
+    bool ReserveEach(int first, int n, const int* more)
+    {
+        if (n <= 0) return true;
+        if (first < 0 || n > m_off.m_count - first || !more) return false;
+        long long fresh = 0;
+        for (int i = 0; i < n; ++i) {
+            if (more[i] <= 0) continue;
+            if (m_cap.m_array[first + i] > 0) {
+                if (!Reserve(first + i, more[i])) return false;
+            } else fresh += more[i];
+        }
+        if (fresh == 0) return true;
+        int at = m_pool.m_count;
+        if (fresh > INT_MAX || !GrowPool(int(fresh))) return false;
+        for (int i = 0; i < n; ++i) {
+            const int r = first + i;
+            if (more[i] <= 0 || m_cap.m_array[r] > 0) continue;
+            m_off.m_array[r] = at;
+            m_cap.m_array[r] = more[i];
+            at += more[i];
+        }
+        return true;
+    }
+    // The row counts, one per row (null without rows).
+    const int* Counts() const { return m_cnt.m_array; }
     // Appends v to row r; false when memory is short.
     bool Add(int r, int v)
     {

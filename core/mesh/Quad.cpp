@@ -41,6 +41,7 @@ void TriTopo<Q>::Reset()
     m_listed = 0;
     m_deferredFaces = -1;
     m_deferredSides = 0;
+    m_scan = FaceScan();
 }
 
 template <class Q>
@@ -51,6 +52,7 @@ void TriTopo<Q>::Copy(const TriTopo& src)
     m_listed = src.m_listed;
     m_deferredFaces = src.m_deferredFaces;
     m_deferredSides = src.m_deferredSides;
+    m_scan = FaceScan();
     quadEdgs = src.quadEdgs;
     edgQuads.Copy(src.edgQuads);
 }
@@ -58,6 +60,7 @@ void TriTopo<Q>::Copy(const TriTopo& src)
 template <class Q>
 bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts, bool numberEdges)
 {
+    m_scan = FaceScan();
     // The sides a first call left unnumbered get their numbers before anything is added.
     if (m_deferredFaces >= 0) {
         const int faces = m_deferredFaces, sides = m_deferredSides;
@@ -79,6 +82,7 @@ bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts, bool numberEdges)
             for (int y = c + 1; y < n; ++y) repeats = repeats || q.pnt[c] == q.pnt[y];
         }
     }
+    m_scan = FaceScan{firstQuad, nq, sides, repeats};
     if (!pntQuads.SetRows(need)) return false;  // out of memory
 
     // Faces at or above firstQuad have no point entries from earlier calls: a new face is then
@@ -99,8 +103,7 @@ bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts, bool numberEdges)
         }
         if (total > INT_MAX - pntQuads.PoolCount() || !pntQuads.ReservePool(pntQuads.PoolCount() + int(total)))
             return false;  // out of memory
-        for (int p = 0; p < need; ++p)
-            if (adds.m_array[p] > 0 && !pntQuads.Reserve(p, adds.m_array[p])) return false;
+        if (!pntQuads.ReserveEach(0, need, adds.m_array)) return false;
     }
     if (adds.m_count == need) {  // every list has its room: no check per entry
         for (int k = firstQuad; k < nq; ++k) {

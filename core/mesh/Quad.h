@@ -62,6 +62,13 @@ public:
     bool RefreshPntTri(int firstQuad, int newPnts, bool numberEdges = true);
     // The sides of the faces listed so far are not numbered yet (see RefreshPntTri).
     bool EdgesDeferred() const { return m_deferredFaces >= 0; }
+    // The faces from first to end that the last RefreshPntTri registered: their sides in all and
+    // whether one of them repeats a corner; end -1 when it stopped before looking at them.
+    struct FaceScan {
+        int first = 0, end = -1, sides = 0;
+        bool repeats = false;
+    };
+    const FaceScan& LastScan() const { return m_scan; }
     // All three tables become copies of src's; quads stays.
     void Copy(const TriTopo& src);
     void Reset();
@@ -93,6 +100,7 @@ private:
     int m_listed = 0;          // faces below it may have point entries
     int m_deferredFaces = -1;  // faces whose sides wait for their numbers, -1 none
     int m_deferredSides = 0;
+    FaceScan m_scan;
     // Edge numbers for every side when no face was listed before and no face repeats a corner;
     // sides is the number of sides of all faces.
     bool NumberFreshEdges(int nq, int sides);

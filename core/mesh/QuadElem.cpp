@@ -178,12 +178,10 @@ bool SureCross(const Vec3<double>& o, const Vec3<double>& a, const Vec3<double>&
 // _AlignPolNorm of the chain against the normal of the corner a, o, b (whose CornerNorm is known
 // to be true): the chain turns to run the normal's way. The angle between the normals is read
 // from the cross products' cosine where its sign decides it, else from the normals as there.
+// axis is the corner's SureCross when axisSure, else its CornerNorm.
 void AlignChain(const VectorArray<Vec3<double>, double>& pnts, DynamicArray<int>& chain, const Vec3<double>& o,
-                const Vec3<double>& a, const Vec3<double>& b)
+                const Vec3<double>& a, const Vec3<double>& b, const Vec3<double>& axis, bool axisSure)
 {
-    Vec3<double> axis;
-    const bool axisSure = SureCross(o, a, b, axis);
-    if (!axisSure && !CornerNorm(o, a, b, axis)) return;
     const int n = chain.m_count;
     const Vec3<double>* p = pnts.m_array;
     // The first corner found can be reflex (an outline with bridged holes starting at a hole's
@@ -231,9 +229,10 @@ void AlignChain(const VectorArray<Vec3<double>, double>& pnts, DynamicArray<int>
 
 // A corner a, o, b of an element's faces whose CornerNorm is true, running against its face, for
 // AlignChain: the first face's corner at its first point, else that face's other corners, else the
-// next faces' (a sliver face's sharp corner has none). False when no face has one.
+// next faces' (a sliver face's sharp corner has none). False when no face has one. axis gets the
+// corner's SureCross (sure true) or else its CornerNorm.
 bool ElemCorner(const VectorArray<Vec3<double>, double>& pnts, const DynamicArray<Quad>& quads,
-                const DynamicArray<int>& group, int& o, int& a, int& b)
+                const DynamicArray<int>& group, int& o, int& a, int& b, Vec3<double>& axis, bool& sure)
 {
     for (int g = 0; g < group.m_count; ++g) {
         const Quad& q = quads[group[g]];
@@ -243,8 +242,8 @@ bool ElemCorner(const VectorArray<Vec3<double>, double>& pnts, const DynamicArra
         // Of the corners 0, 1, 2: (0, 2, 1), (1, 0, 2), (2, 1, 0) keep the face's turn.
         for (int r = 0; r < 3; ++r) {
             const int io = q.pnt[r], ia = q.pnt[(r + 2) % 3], ib = q.pnt[(r + 1) % 3];
-            Vec3<double> n;
-            if (!SureCross(pnts[io], pnts[ia], pnts[ib], n) && !CornerNorm(pnts[io], pnts[ia], pnts[ib], n)) continue;
+            sure = SureCross(pnts[io], pnts[ia], pnts[ib], axis);
+            if (!sure && !CornerNorm(pnts[io], pnts[ia], pnts[ib], axis)) continue;
             o = io, a = ia, b = ib;
             return true;
         }
@@ -1153,13 +1152,17 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
     // once, so the faces having the side are read off the shorter list in the same order.
     int corners = 0;
     bool exact = fresh;
-    for (int f = firstQuad; f < end; ++f) {
-        const Quad& q = inQuads[f];
-        const int n = q.Corners();
-        corners += n;
-        for (int a = 0; a < n && exact; ++a)
-            for (int b = a + 1; b < n && exact; ++b) exact = q.pnt[a] != q.pnt[b];
-    }
+    if (const auto& scan = topo.LastScan(); scan.first == firstQuad && scan.end == end) {
+        corners = scan.sides;  // the refresh looked at these faces already
+        exact = fresh && !scan.repeats;
+    } else
+        for (int f = firstQuad; f < end; ++f) {
+            const Quad& q = inQuads[f];
+            const int n = q.Corners();
+            corners += n;
+            for (int a = 0; a < n && exact; ++a)
+                for (int b = a + 1; b < n && exact; ++b) exact = q.pnt[a] != q.pnt[b];
+        }
     const bool lists = exact && topo.EdgesDeferred();
     const bool rows = exact && !lists && topo.quadEdgs.m_count >= end;
     elemPnts.ReserveRows(elemPnts.Rows() + end - firstQuad);
@@ -1227,8 +1230,10 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
         }
         // Faces wind the host's way, against their polygon (as WritePolys writes them): the
         // element runs against its faces, so that it reads back as the polygon it was cut from.
-        if (int o, a, b; ElemCorner(inPnts, inQuads, group, o, a, b))
-            AlignChain(inPnts, outline, inPnts[o], inPnts[a], inPnts[b]);
+        Vec3<double> axis;
+        bool sure = false;
+        if (int o, a, b; ElemCorner(inPnts, inQuads, group, o, a, b, axis, sure))
+            AlignChain(inPnts, outline, inPnts[o], inPnts[a], inPnts[b], axis, sure);
         const int e = elemPnts.Rows();
         if (elemPnts.AddRowOf(outline.m_array, outline.m_count) != e ||
             elemQuads.AddRowOf(group.m_array, group.m_count) != e)
@@ -1237,11 +1242,13 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
     }
     // Per new point, the elements of its faces.
     if (!pntElems.SetRows(firstPnt + pntCount) || !pntElems.ReservePool(pntElems.PoolCount() + corners)) return;
+    const bool roomed = pntCount > 0 && topo.pntQuads.Rows() >= firstPnt + pntCount &&
+                        pntElems.ReserveEach(firstPnt, pntCount, topo.pntQuads.Counts() + firstPnt);
     for (int pt = firstPnt; pt < firstPnt + pntCount; ++pt) {
         const int* fl = topo.pntQuads.Row(pt);
         const int nf = topo.pntQuads.Count(pt);
         if (!fl || nf == 0) continue;
-        if (!pntElems.Reserve(pt, nf)) continue;
+        if (!roomed && !pntElems.Reserve(pt, nf)) continue;
         for (int i = 0; i < nf; ++i) {
             const int f = fl[i];
             const int e = f >= 0 && f < inQuads.m_count ? inQuads[f].elemI : -1;

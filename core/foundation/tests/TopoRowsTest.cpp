@@ -72,3 +72,30 @@ TEST(TopoRows, CopyResetAndResetMem)
     EXPECT_EQ(dst.Rows(), 0);
     EXPECT_EQ(dst.Row(0), nullptr);
 }
+
+// Room for many rows at once: rows that hold values grow as Reserve grows them and keep them, fresh
+// rows get room side by side, rows asked for nothing stay as they are; filling moves nothing.
+TEST(TopoRows, ReserveEachGivesEveryRowItsRoom)
+{
+    TopoRows rows;
+    ASSERT_TRUE(rows.SetRows(5));
+    ASSERT_TRUE(rows.Add(1, 10));
+    ASSERT_TRUE(rows.Add(1, 11));
+    ASSERT_TRUE(rows.Add(3, 30));
+    const int more[5] = {2, 3, 0, 1, 4};
+    ASSERT_TRUE(rows.ReserveEach(0, 5, more));
+    const int* at[5];
+    for (int r = 0; r < 5; ++r) at[r] = rows.Row(r);
+    for (int r = 0; r < 5; ++r)
+        for (int i = 0; i < more[r]; ++i) rows.Push(r, 100 * r + i);
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(rows.Row(r), at[r]) << r;
+    EXPECT_EQ(RowOf(rows, 0), (std::vector<int>{0, 1}));
+    EXPECT_EQ(RowOf(rows, 1), (std::vector<int>{10, 11, 100, 101, 102}));
+    EXPECT_EQ(RowOf(rows, 2), std::vector<int>{});
+    EXPECT_EQ(RowOf(rows, 3), (std::vector<int>{30, 300}));
+    EXPECT_EQ(RowOf(rows, 4), (std::vector<int>{400, 401, 402, 403}));
+    // Rows beyond the table are refused; nothing to reserve is no error.
+    EXPECT_FALSE(rows.ReserveEach(3, 3, more));
+    EXPECT_FALSE(rows.ReserveEach(-1, 2, more));
+    EXPECT_TRUE(rows.ReserveEach(0, 0, nullptr));
+}

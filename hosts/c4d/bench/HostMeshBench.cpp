@@ -15,6 +15,7 @@
 #include "hosts/c4d/C4dScene.h"
 #include "hosts/c4d/C4dWrap.h"
 #include "hosts/c4d/bench/BenchBest.h"
+#include "hosts/c4d/tests/HostMeshHash.h"
 #include "standins/c4d/C4dHost.h"
 #include "testing/c4d/C4dTestFace.h"
 
@@ -34,22 +35,7 @@ struct Fixture {
         BaseObject* anchor = BaseObject::Alloc(Onull);
         doc->InsertObject(anchor, nullptr, nullptr);
         wrap = static_cast<C4dWrap*>(scene->MoveWrap(new C4dWrap(*scene, doc, anchor), 16).Obj());
-        const int P = (rows + 1) * (cols + 1), Q = rows * cols;
-        mesh = PolygonObject::Alloc(P, Q);
-        for (int r = 0; r <= rows; ++r)
-            for (int c = 0; c <= cols; ++c)
-                mesh->GetPointW()[r * (cols + 1) + c] = Vector{double(c), double(r), 0.25 * ((r + c) & 1)};
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) {
-                const Int32 a = r * (cols + 1) + c;
-                mesh->GetPolygonW()[r * cols + c] = CPolygon{a, a + 1, a + cols + 2, a + cols + 1};
-            }
-        for (const char* name : {"first", "second"}) {
-            BaseTag* t = UVWTag::Alloc(Q);
-            t->SetName(String(name));
-            for (int j = 0; j < Q; ++j) t->SetSlow(j, UVWStruct{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
-            mesh->InsertTag(t);
-        }
+        mesh = host_mesh_hash::GridMesh(rows, cols);
     }
     ~Fixture()
     {
@@ -90,82 +76,10 @@ struct Fixture {
 
 const int kCols[2] = {100, 1000};
 
-// FNV-1a over everything a build makes: points, polygons, hidden edges, UVW entries.
-struct Hash {
-    unsigned long long h = 1469598103934665603ull;
-    void Add(const void* p, std::size_t n)
-    {
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
-    }
-    void Add(const PolygonObject& op)
-    {
-        Add(op.GetPointR(), sizeof(Vector) * std::size_t(op.GetPointCount()));
-        Add(op.GetPolygonR(), sizeof(CPolygon) * std::size_t(op.GetPolygonCount()));
-        for (Int32 j : const_cast<PolygonObject&>(op).EdgeSelection(EDGESELECTIONTYPE_HIDDEN).Items()) Add(&j, 4);
-        for (BaseTag* t = op.GetFirstTag(); t; t = t->GetNext())
-            for (Int32 j = 0; t->GetType() == Tuvw && j < t->GetDataCount(); ++j) {
-                const UVWStruct u = t->GetSlow(j);
-                Add(&u, sizeof u);
-            }
-    }
-};
-
-// Splits the fixture's quads into triangle pairs joined by a hidden diagonal, corners jittered
-// from the seed; a strip (one row) also hides the side towards the next pair: one element.
+// Splits the fixture's grid into triangle pairs (see host_mesh_hash::SplitIntoTriangles).
 void SplitIntoTriangles(Fixture& f, int rows, int cols, unsigned long long& seed)
 {
-    const auto next = [&seed] {
-        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-        return double(seed >> 11) / 9007199254740992.0;
-    };
-    PolygonObject* m = f.mesh;
-    const int Q = rows * cols;
-    PolygonObject* tri = PolygonObject::Alloc(m->GetPointCount(), 2 * Q);
-    for (Int32 i = 0; i < m->GetPointCount(); ++i) {
-        const Vector p = m->GetPointR()[i];
-        tri->GetPointW()[i] = Vector{p.x + 0.2 * next(), p.y + 0.2 * next(), p.z};
-    }
-    BaseSelect hidden;
-    for (int j = 0; j < Q; ++j) {
-        const CPolygon q = m->GetPolygonR()[j];
-        tri->GetPolygonW()[2 * j] = CPolygon{q.a, q.b, q.c, q.c};
-        tri->GetPolygonW()[2 * j + 1] = CPolygon{q.a, q.c, q.d, q.d};
-        hidden.Select(4 * (2 * j) + 2);                              // c-a of the first
-        hidden.Select(4 * (2 * j + 1) + 0);                          // a-c of the second
-        if (rows == 1 && j + 1 < Q) hidden.Select(4 * (2 * j) + 1);  // b-c: towards the next pair
-    }
-    Neighbor nb;
-    if (nb.Init(tri->GetPointCount(), tri->GetPolygonR(), 2 * Q))
-        tri->SetSelectedEdges(nb, hidden, EDGESELECTIONTYPE_HIDDEN);
-    f.mesh = tri;
-    BaseObject* old = m;
-    BaseObject::Free(old);
-}
-
-// Reads and builds; the built object, checked (null when refused).
-const PolygonObject* Build(const Fixture& f, C4dElements& e)
-{
-    e.AddMeshC4d(f.doc, f.mesh, f.mesh);
-    e.BuildBegin(*f.wrap);
-    e.BuildEnd();
-    if (!e.Built() || !C4dElements::CheckBuilt(e, nullptr)) std::abort();
-    return e.Built();
-}
-
-// The built objects of seeded inputs: the quad grid, its triangle pairs, a strip of 20,000
-// triangles as one element. The same before and after a speed-up of the read or the build.
-unsigned long long BuiltHash()
-{
-    Hash hash;
-    unsigned long long seed = 7;
-    for (int kind = 0; kind < 3; ++kind) {
-        const int rows = kind == 2 ? 1 : 60, cols = kind == 2 ? 10000 : 70;
-        Fixture f(rows, cols);
-        if (kind > 0) SplitIntoTriangles(f, rows, cols, seed);
-        C4dElements e;
-        hash.Add(*Build(f, e));
-    }
-    return hash.h;
+    f.mesh = host_mesh_hash::SplitIntoTriangles(f.mesh, rows, cols, seed);
 }
 
 void BM_ReadAndBuild(benchmark::State& state)
@@ -212,7 +126,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     {
         const auto t0 = std::chrono::steady_clock::now();
-        const unsigned long long h = BuiltHash();
+        unsigned long long h = 0;
+        {
+            Fixture f(1, 1);
+            h = host_mesh_hash::SeededBuildsHash(f.doc, *f.wrap);
+        }
         std::printf("built objects' hash %016llx (%.0f ms)\n", h,
                     1e3 * std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         unsigned long long seed = 11;
@@ -222,7 +140,7 @@ int main(int argc, char** argv)
         const double t = Best(
             [&] {
                 C4dElements e;
-                Build(strip, e);
+                host_mesh_hash::Build(strip.doc, *strip.wrap, strip.mesh, e);
                 elements = e.elemQuads.Rows();
             },
             3);

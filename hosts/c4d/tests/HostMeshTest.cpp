@@ -13,6 +13,7 @@
 #include "hosts/c4d/C4dScene.h"
 #include "hosts/c4d/C4dWrap.h"
 #include "hosts/c4d/tests/C4dPluginFixture.h"
+#include "hosts/c4d/tests/HostMeshHash.h"
 #include "standins/c4d/C4dHost.h"
 #include "testing/host/TestSysIO.h"
 
@@ -414,6 +415,13 @@ TEST_F(C4dHostMesh, FailingHostAllocationsLeaveNoOrABareObject)
     EXPECT_EQ(empty.inPnts.m_count, 0);
     FreeObject(none);
     FreeObject(mesh);
+}
+
+// Seeded quad grids, triangle pairs and a long hidden strip read and built back: the built objects
+// keep their hash while the read and the build are sped up.
+TEST_F(C4dHostMesh, SeededBuildsKeepTheirHash)
+{
+    EXPECT_EQ(host_mesh_hash::SeededBuildsHash(doc, *wrap), 0xb0bdb0417aecc5a8ull);
 }
 
 TEST_F(C4dHostMesh, MaterialsReadWriteAndCompare)
