@@ -69,7 +69,7 @@ template <class T>
 struct ProofEdge {
     Vec2<T> c{T(0), T(0)}, d{T(0), T(0)};
     bool jumper = false;
-    int hole = -1;  // a hole edge's hole
+    int src = -1;  // a hole edge's hole, -2 - k for jumper k
 };
 
 template <class T>
@@ -352,7 +352,7 @@ private:
                          kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4, kGridOuter = 256,
                          kArcBuckets = 256, kSegRun = 32, kStopScan = 4, kSectors = 64, kConeSrc = 8, kConeArcs = 48,
                          kCloseSteps = 1, kBlockHoles = 64, kManyCorners = 8, kConnBlock = 8, kRunSteps = 4,
-                         kLongRun = 64, kMapCorners = 32, kMapArcs = 32, kMapHoles = 8, kMapEdges = 32;
+                         kLongRun = 64, kMapCorners = 32, kMapArcs = 32, kMapHoles = 16, kMapEdges = 32;
     static constexpr double kGapTurn = 1e-9;
     static constexpr std::uint64_t kAllPairs = ~std::uint64_t(0);
 
@@ -428,7 +428,7 @@ private:
     int m_mapHoleCount[kMapCorners] = {};
     int m_mapFor = -1;  // the hole the arcs are of, -1: none
     bool m_mapTried = false;
-    int m_refusedBy = -1;  // the hole that refused Valid's last candidate, -1: none known
+    int m_refusedBy = -1;  // what refused Valid's last candidate (as Arc::src), -1: none known
     // The hole corners by the lines along each axis they lie on: m_lines[a] sorted by the coordinate
     // across axis a, then along it (none when memory is short).
     struct LinePoint {
@@ -620,7 +620,7 @@ private:
 
     void LearnJumper(const Candidate<T>& c, int i)
     {
-        const ProofEdge<T> edge{m_seg.rows[i][0], m_seg.rows[i][1], true, -1};
+        const ProofEdge<T> edge{m_seg.rows[i][0], m_seg.rows[i][1], true, -2 - i};
         if (m_bounds.usable && ProvenBlock(c.P, c.Q, edge, m_bounds)) RememberEdge(kRecent, edge, c.slot);
     }
 
@@ -761,7 +761,7 @@ private:
                 if (ProvenBoxBlock(P, box, hit, m_bounds)) return true;
             }
             for (int j = m_jumpHead.m_array[h]; j >= 0; j = m_jumpNext.m_array[j]) {
-                hit = ProofEdge<T>{m_seg.rows[j >> 1][0], m_seg.rows[j >> 1][1], true, -1};
+                hit = ProofEdge<T>{m_seg.rows[j >> 1][0], m_seg.rows[j >> 1][1], true, -2 - (j >> 1)};
                 if (ProvenBoxBlock(P, box, hit, m_bounds)) return true;
             }
             return ++visited >= kWalkHoles;
@@ -789,36 +789,33 @@ private:
         return true;
     }
 
-    // The directions that the edges of hole h (of few corners) block from P, joined into spans,
-    // into the map of corner f, once per hole: h refused one of its candidates (m_refusedBy).
+    // The directions that the edges of hole h (of few corners), or jumper -2 - h, block from P,
+    // joined into spans, into the map of corner f, once each: it refused one of f's candidates
+    // (m_refusedBy).
     void MapHole(int f, const Vec2<T>& P, int h)
     {
-        if (m_mapFor < 0 || h < 0 || f >= kMapCorners) return;
+        if (m_mapFor < 0 || h == -1 || f >= kMapCorners) return;
         int* holes = m_mapHoles[f];
         int& known = m_mapHoleCount[f];
         for (int i = 0; i < known; ++i)
             if (holes[i] == h) return;
-        const Polygon2D<T>& hole = *m_holes[h];
-        const int n = hole.m_count;
+        const bool jumper = h <= -2;
+        const int n = jumper ? 1 : m_holes[h]->m_count;
         if (known == kMapHoles || n > kMapEdges) return;
         holes[known++] = h;
         Arc edges[2 * kMapEdges];
         int made = 0;
         for (int i = 0; i < n; ++i) {
+            const Polygon2D<T>* hole = jumper ? nullptr : m_holes[h];
+            const Vec2<T>& c = jumper ? m_seg.rows[-2 - h][0] : hole->m_array[i];
+            const Vec2<T>& d = jumper ? m_seg.rows[-2 - h][1] : hole->m_array[i + 1 < n ? i + 1 : 0];
             double a, w, far;
-            if (!EdgeArc(double(P.x), double(P.y), hole.m_array[i], hole.m_array[i + 1 < n ? i + 1 : 0], false, a, w,
-                         far))
-                continue;
+            if (!EdgeArc(double(P.x), double(P.y), c, d, jumper, a, w, far)) continue;
             const double r = Beyond(far);
-            Arc x{a, a + w, r * r, h};
-            for (int copy = 0; copy < 2; ++copy) {
-                int j = made++;
-                for (; j > 0 && x.a < edges[j - 1].a; --j) edges[j] = edges[j - 1];
-                edges[j] = x;
-                if (!(x.b > kViewPi)) break;
-                x.a -= 2.0 * kViewPi, x.b -= 2.0 * kViewPi;
-            }
+            edges[made++] = Arc{a, a + w, r * r, h};
+            if (a + w > kViewPi) edges[made++] = Arc{a - 2.0 * kViewPi, a + w - 2.0 * kViewPi, r * r, h};
         }
+        std::sort(edges, edges + made, [](const Arc& x, const Arc& y) { return x.a < y.a; });
         // Spans as a sweep joins them (an arc starting where the span ends starts a new one), each
         // with the farthest distance of its arcs.
         Arc* arcs = m_mapArcs.m_array + f * kMapArcs;
@@ -857,6 +854,14 @@ private:
             }
         }
         return false;
+    }
+
+    // BoxHidden for corner f at P; what hid the box into f's map.
+    bool HiddenAndMapped(int f, const Vec2<T>& P, const BBox2D<T, false>& box, bool search)
+    {
+        if (!BoxHidden(P, box, f, search)) return false;
+        MapHole(f, P, m_lastBoxEdge.src);
+        return true;
     }
 
     // Corner f's map (at P) proves the candidate from P to Q refused.
@@ -928,7 +933,7 @@ private:
         m_refusedBy = -1;
         if (m_bounds.usable) {
             if (ProvenBlock(P, Q, m_hint[slot], m_bounds)) {
-                m_refusedBy = m_hint[slot].hole;
+                m_refusedBy = m_hint[slot].src;
                 return false;
             }
             if (NextEdgeBlocks(P, Q, slot)) {
@@ -937,7 +942,7 @@ private:
             }
             for (int c = 0; c < m_recentCount; ++c)
                 if (ProvenBlock(P, Q, m_recent[c], m_bounds)) {
-                    m_refusedBy = m_recent[c].hole;
+                    m_refusedBy = m_recent[c].src;
                     RememberEdge(c, m_recent[c], slot);
                     return false;
                 }
@@ -949,12 +954,18 @@ private:
             m_refusedBy = m_holeBlock[0];
             return false;
         }
-        if (CachedJumperBlocks(c)) return false;
+        if (CachedJumperBlocks(c)) {
+            m_refusedBy = -2 - m_jumpBlock[0];
+            return false;
+        }
         if (c.len > 0.0 && NearHoleBlocks(c)) {
             m_refusedBy = m_holeBlock[0];
             return false;
         }
-        if (NewJumperBlocks(c)) return false;
+        if (NewJumperBlocks(c)) {
+            m_refusedBy = -2 - m_jumpBlock[0];
+            return false;
+        }
         return IntersectPolygonOpenEdge2D(m_outer, m_outer.edgBoxes, m_outerRuns, P, Q, double(m_tol)) == 0;
     }
 
@@ -1540,7 +1551,7 @@ private:
         if (views == nullptr) {
             while (first < hm.m_count &&
                    (m_holeJ.m_rows[m][first] != -1 || MapHides(first, hm.m_array[first], he->box) ||
-                    BoxHidden(hm.m_array[first], he->box, first)))
+                    HiddenAndMapped(first, hm.m_array[first], he->box, true)))
                 ++first;
             if (first == hm.m_count) return;
         }
@@ -1552,7 +1563,7 @@ private:
             if (pairs ? ((seen >> (8 * f)) & 0xffu) == 0 : views != nullptr && Unseen(views[f], he->box)) continue;
             const Vec2<T>& P = hm.m_array[f];
             if (views == nullptr && f > first &&
-                (MapHides(f, P, he->box) || (he->m_count >= kManyCorners && BoxHidden(P, he->box, f, false))))
+                (MapHides(f, P, he->box) || (he->m_count >= kManyCorners && HiddenAndMapped(f, P, he->box, false))))
                 continue;
             // One corner of e seen: the order of e's corners does not matter.
             const unsigned one = pairs ? unsigned(seen >> (8 * f)) & 0xffu : 3u;
