@@ -352,7 +352,7 @@ private:
                          kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4, kGridOuter = 256,
                          kArcBuckets = 256, kSegRun = 32, kStopScan = 4, kSectors = 64, kConeSrc = 8, kConeArcs = 48,
                          kCloseSteps = 1, kBlockHoles = 64, kManyCorners = 8, kConnBlock = 8, kRunSteps = 4,
-                         kLongRun = 64, kMapCorners = 32, kMapArcs = 32, kMapHoles = 16, kMapEdges = 32;
+                         kLongRun = 64, kMapCorners = 64, kMapArcs = 32, kMapHoles = 16, kMapEdges = 64;
     static constexpr double kGapTurn = 1e-9;
     static constexpr std::uint64_t kAllPairs = ~std::uint64_t(0);
 
@@ -860,7 +860,7 @@ private:
     bool HiddenAndMapped(int f, const Vec2<T>& P, const BBox2D<T, false>& box, bool search)
     {
         if (!BoxHidden(P, box, f, search)) return false;
-        MapHole(f, P, m_lastBoxEdge.src);
+        if (m_mapFor >= 0) MapHole(f, P, m_lastBoxEdge.src);
         return true;
     }
 
@@ -1574,7 +1574,7 @@ private:
                     continue;
                 if (views == nullptr && MapHidesPoint(f, P, he->m_array[o])) continue;
                 if (!Valid(P, he->m_array[o], f)) {
-                    if (views == nullptr) MapHole(f, P, m_refusedBy);
+                    if (views == nullptr && m_mapFor >= 0) MapHole(f, P, m_refusedBy);
                     continue;
                 }
                 m_holeJ.m_rows[m][f] = m_k;
