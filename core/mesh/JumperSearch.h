@@ -69,6 +69,7 @@ template <class T>
 struct ProofEdge {
     Vec2<T> c{T(0), T(0)}, d{T(0), T(0)};
     bool jumper = false;
+    int src = -1;  // a hole edge's hole, -2 - k for jumper k
 };
 
 template <class T>
@@ -351,7 +352,7 @@ private:
                          kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4, kGridOuter = 256,
                          kArcBuckets = 256, kSegRun = 32, kStopScan = 4, kSectors = 64, kConeSrc = 8, kConeArcs = 48,
                          kCloseSteps = 1, kBlockHoles = 64, kManyCorners = 8, kConnBlock = 8, kRunSteps = 4,
-                         kLongRun = 64;
+                         kLongRun = 64, kMapCorners = 64, kMapArcs = 32, kMapHoles = 16, kMapEdges = 64;
     static constexpr double kGapTurn = 1e-9;
     static constexpr std::uint64_t kAllPairs = ~std::uint64_t(0);
 
@@ -418,6 +419,16 @@ private:
         int coneSrc[kGaps][kConeSrc];
     };
     DynamicArray<View> m_views;  // per corner of a hole
+    // Per corner of the hole searching without views (one of few corners) the directions in which
+    // the edges of holes that refused its candidates are proven to refuse every candidate reaching
+    // past them (r: the square of that distance): arcs by first direction, and those holes.
+    DynamicArray<Arc> m_mapArcs;
+    int m_mapCount[kMapCorners] = {};
+    int m_mapHoles[kMapCorners][kMapHoles] = {};
+    int m_mapHoleCount[kMapCorners] = {};
+    int m_mapFor = -1;  // the hole the arcs are of, -1: none
+    bool m_mapTried = false;
+    int m_refusedBy = -1;  // what refused Valid's last candidate (as Arc::src), -1: none known
     // The hole corners by the lines along each axis they lie on: m_lines[a] sorted by the coordinate
     // across axis a, then along it (none when memory is short).
     struct LinePoint {
@@ -572,14 +583,14 @@ private:
         if (!m_bounds.usable || hole == nullptr || hole->m_count < 2 || hole->edgBoxes.m_count < hole->m_count) return;
         const int n = hole->m_count;
         if (first >= 0 && first < n) {
-            const ProofEdge<T> edge{hole->m_array[first], hole->m_array[first + 1 < n ? first + 1 : 0], false};
+            const ProofEdge<T> edge{hole->m_array[first], hole->m_array[first + 1 < n ? first + 1 : 0], false, h};
             if (ProvenBlock(c.P, c.Q, edge, m_bounds)) {
                 m_lastHole = h, m_lastEdge = first;
                 return RememberEdge(kRecent, edge, c.slot);
             }
         }
         for (int i = 0; i < n; ++i) {
-            const ProofEdge<T> edge{hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], false};
+            const ProofEdge<T> edge{hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], false, h};
             if (hole->edgBoxes.m_array[i].IsBoxOverlap(c.sb, T(0)) && ProvenBlock(c.P, c.Q, edge, m_bounds)) {
                 m_lastHole = h, m_lastEdge = i;
                 RememberEdge(kRecent, edge, c.slot);
@@ -597,7 +608,7 @@ private:
         const int n = hole->m_count;
         if (n < kManyCorners) return false;
         for (const int i : {m_lastEdge + 1 < n ? m_lastEdge + 1 : 0, m_lastEdge > 0 ? m_lastEdge - 1 : n - 1}) {
-            const ProofEdge<T> edge{hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], false};
+            const ProofEdge<T> edge{hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], false, m_lastHole};
             if (ProvenBlock(P, Q, edge, m_bounds)) {
                 m_lastEdge = i;
                 m_hint[slot] = edge;
@@ -609,7 +620,7 @@ private:
 
     void LearnJumper(const Candidate<T>& c, int i)
     {
-        const ProofEdge<T> edge{m_seg.rows[i][0], m_seg.rows[i][1], true};
+        const ProofEdge<T> edge{m_seg.rows[i][0], m_seg.rows[i][1], true, -2 - i};
         if (m_bounds.usable && ProvenBlock(c.P, c.Q, edge, m_bounds)) RememberEdge(kRecent, edge, c.slot);
     }
 
@@ -746,11 +757,11 @@ private:
             const Polygon2D<T>* hole = m_holes[h];
             const int n = hole->m_count;
             for (int i = 0; i < n; ++i) {
-                hit = ProofEdge<T>{hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], false};
+                hit = ProofEdge<T>{hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], false, h};
                 if (ProvenBoxBlock(P, box, hit, m_bounds)) return true;
             }
             for (int j = m_jumpHead.m_array[h]; j >= 0; j = m_jumpNext.m_array[j]) {
-                hit = ProofEdge<T>{m_seg.rows[j >> 1][0], m_seg.rows[j >> 1][1], true};
+                hit = ProofEdge<T>{m_seg.rows[j >> 1][0], m_seg.rows[j >> 1][1], true, -2 - (j >> 1)};
                 if (ProvenBoxBlock(P, box, hit, m_bounds)) return true;
             }
             return ++visited >= kWalkHoles;
@@ -773,7 +784,129 @@ private:
     bool BoxHidden(int m, const Polygon2D<T>& hm, const BBox2D<T, false>& box)
     {
         for (int f = 0; f < hm.m_count; ++f)
-            if (m_holeJ.m_rows[m][f] == -1 && !BoxHidden(hm.m_array[f], box, f)) return false;
+            if (m_holeJ.m_rows[m][f] == -1 && !MapHides(f, hm.m_array[f], box) && !BoxHidden(hm.m_array[f], box, f))
+                return false;
+        return true;
+    }
+
+    // The directions that the edges of hole h (of few corners), or jumper -2 - h, block from P,
+    // joined into spans, into the map of corner f, once each: it refused one of f's candidates
+    // (m_refusedBy).
+    void MapHole(int f, const Vec2<T>& P, int h)
+    {
+        if (m_mapFor < 0 || h == -1 || f >= kMapCorners) return;
+        int* holes = m_mapHoles[f];
+        int& known = m_mapHoleCount[f];
+        for (int i = 0; i < known; ++i)
+            if (holes[i] == h) return;
+        const bool jumper = h <= -2;
+        const int n = jumper ? 1 : m_holes[h]->m_count;
+        if (known == kMapHoles || n > kMapEdges) return;
+        holes[known++] = h;
+        Arc edges[2 * kMapEdges];
+        int made = 0;
+        for (int i = 0; i < n; ++i) {
+            const Polygon2D<T>* hole = jumper ? nullptr : m_holes[h];
+            const Vec2<T>& c = jumper ? m_seg.rows[-2 - h][0] : hole->m_array[i];
+            const Vec2<T>& d = jumper ? m_seg.rows[-2 - h][1] : hole->m_array[i + 1 < n ? i + 1 : 0];
+            double a, w, far;
+            if (!EdgeArc(double(P.x), double(P.y), c, d, jumper, a, w, far)) continue;
+            const double r = Beyond(far);
+            edges[made++] = Arc{a, a + w, r * r, h};
+            if (a + w > kViewPi) edges[made++] = Arc{a - 2.0 * kViewPi, a + w - 2.0 * kViewPi, r * r, h};
+        }
+        std::sort(edges, edges + made, [](const Arc& x, const Arc& y) { return x.a < y.a; });
+        // Spans as a sweep joins them (an arc starting where the span ends starts a new one), each
+        // with the farthest distance of its arcs.
+        Arc* arcs = m_mapArcs.m_array + f * kMapArcs;
+        int& count = m_mapCount[f];
+        for (int i = 0; i < made;) {
+            Arc x = edges[i++];
+            for (; i < made && edges[i].a < x.b; ++i) x.b = std::max(x.b, edges[i].b), x.r = std::max(x.r, edges[i].r);
+            if (count == kMapArcs) return;
+            int j = count++;
+            for (; j > 0 && x.a < arcs[j - 1].a; --j) arcs[j] = arcs[j - 1];
+            arcs[j] = x;
+        }
+    }
+
+    // Corner f's map (at P) proves every candidate from P to a point of the box refused: the
+    // directions of the box lie inside those of arcs whose distances the box lies beyond.
+    bool MapHides(int f, const Vec2<T>& P, const BBox2D<T, false>& box) const
+    {
+        if (m_mapFor < 0 || f >= kMapCorners || m_mapCount[f] == 0) return false;
+        const double px = double(P.x), py = double(P.y);
+        double t0, t1;
+        if (!BoxTurns(px, py, box, t0, t1)) return false;
+        const double gx = std::max({0.0, double(box.min.x) - px, px - double(box.max.x)});
+        const double gy = std::max({0.0, double(box.min.y) - py, py - double(box.max.y)});
+        const double near2 = (gx * gx + gy * gy) * (1.0 - 1e-9);
+        const Arc* arcs = m_mapArcs.m_array + f * kMapArcs;
+        double covered = t0;
+        for (int i = 0; i < m_mapCount[f]; ++i) {
+            const Arc& x = arcs[i];
+            if (!(x.b > covered) || !(x.r < near2)) continue;
+            if (!(x.a < covered)) return false;
+            covered = x.b;
+            if (covered > t1) {
+                KALDO_ASSERT_VALID(MapRefuses, *this, f, P, box);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // BoxHidden for corner f at P; what hid the box into f's map.
+    bool HiddenAndMapped(int f, const Vec2<T>& P, const BBox2D<T, false>& box, bool search)
+    {
+        if (!BoxHidden(P, box, f, search)) return false;
+        if (m_mapFor >= 0) MapHole(f, P, m_lastBoxEdge.src);
+        return true;
+    }
+
+    // Corner f's map (at P) proves the candidate from P to Q refused.
+    bool MapHidesPoint(int f, const Vec2<T>& P, const Vec2<T>& Q) const
+    {
+        if (m_mapFor < 0 || f >= kMapCorners || m_mapCount[f] == 0) return false;
+        const double x = double(Q.x) - double(P.x), y = double(Q.y) - double(P.y), d2 = (x * x + y * y) * (1.0 - 1e-9);
+        if (!(std::fabs(x) + std::fabs(y) > 0.0)) return false;
+        constexpr double kMargin = 1e-9;
+        const double t = Turn(x, y), u = t - 2.0 * kViewPi;
+        const Arc* arcs = m_mapArcs.m_array + f * kMapArcs;
+        for (int i = 0; i < m_mapCount[f]; ++i) {
+            const Arc& a = arcs[i];
+            if (a.r < d2 && ((a.a < t - kMargin && t + kMargin < a.b) || (a.a < u - kMargin && u + kMargin < a.b))) {
+                KALDO_ASSERT_VALID(SourceRefusesAt, *this, P, Q, a.src);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static bool SourceRefusesAt(const JumperSearch& s, const Vec2<T>& P, const Vec2<T>& Q, int src, const char** why)
+    {
+        if (!s.SourceRefuses(P, Q, src)) return *why = "a corner's map of blocked directions passes a candidate", false;
+        return true;
+    }
+
+    // The validator of the sanitizer build: an arc of corner f's map refuses the candidates from P
+    // to the box's corners and centre.
+    static bool MapRefuses(const JumperSearch& s, int f, const Vec2<T>& P, const BBox2D<T, false>& box,
+                           const char** why)
+    {
+        const Vec2<T> pts[5] = {box.min, box.max, Vec2<T>(box.min.x, box.max.y), Vec2<T>(box.max.x, box.min.y),
+                                (box.min + box.max) * T(0.5)};
+        const Arc* arcs = s.m_mapArcs.m_array + f * kMapArcs;
+        for (const Vec2<T>& Q : pts) {
+            const double x = double(Q.x) - double(P.x), y = double(Q.y) - double(P.y), t = Turn(x, y);
+            bool refused = false;
+            for (int i = 0; i < s.m_mapCount[f] && !refused; ++i) {
+                const Arc& a = arcs[i];
+                const bool in = (a.a < t && t < a.b) || (a.a < t - 2.0 * kViewPi && t - 2.0 * kViewPi < a.b);
+                refused = in && x * x + y * y > a.r && s.SourceRefuses(P, Q, a.src);
+            }
+            if (!refused) return *why = "a corner's map of blocked directions passes a candidate", false;
+        }
         return true;
     }
 
@@ -797,11 +930,19 @@ private:
     bool Valid(const Vec2<T>& P, const Vec2<T>& Q, int corner)
     {
         const int slot = HintOf(P, Q, corner);
+        m_refusedBy = -1;
         if (m_bounds.usable) {
-            if (ProvenBlock(P, Q, m_hint[slot], m_bounds)) return false;
-            if (NextEdgeBlocks(P, Q, slot)) return false;
+            if (ProvenBlock(P, Q, m_hint[slot], m_bounds)) {
+                m_refusedBy = m_hint[slot].src;
+                return false;
+            }
+            if (NextEdgeBlocks(P, Q, slot)) {
+                m_refusedBy = m_lastHole;
+                return false;
+            }
             for (int c = 0; c < m_recentCount; ++c)
                 if (ProvenBlock(P, Q, m_recent[c], m_bounds)) {
+                    m_refusedBy = m_recent[c].src;
                     RememberEdge(c, m_recent[c], slot);
                     return false;
                 }
@@ -809,10 +950,22 @@ private:
         Candidate<T> c{P, Q, BBox2D<T, false>(), double((Q - P).Length()), T(0), slot};
         c.sb.Set2Pnt(P, Q);
         c.e = c.len > 0.0 ? T(double(m_tol) / c.len) : T(0);
-        if (c.len > 0.0 && CachedHoleBlocks(c)) return false;
-        if (CachedJumperBlocks(c)) return false;
-        if (c.len > 0.0 && NearHoleBlocks(c)) return false;
-        if (NewJumperBlocks(c)) return false;
+        if (c.len > 0.0 && CachedHoleBlocks(c)) {
+            m_refusedBy = m_holeBlock[0];
+            return false;
+        }
+        if (CachedJumperBlocks(c)) {
+            m_refusedBy = -2 - m_jumpBlock[0];
+            return false;
+        }
+        if (c.len > 0.0 && NearHoleBlocks(c)) {
+            m_refusedBy = m_holeBlock[0];
+            return false;
+        }
+        if (NewJumperBlocks(c)) {
+            m_refusedBy = -2 - m_jumpBlock[0];
+            return false;
+        }
         return IntersectPolygonOpenEdge2D(m_outer, m_outer.edgBoxes, m_outerRuns, P, Q, double(m_tol)) == 0;
     }
 
@@ -921,6 +1074,16 @@ private:
     // SegmentCovered for the box (not holding the point): between its two outermost corners seen
     // from the point.
     bool BoxCovered(double px, double py, const BBox2D<T, false>& box, int spans) const;
+
+    // The directions t0 .. t1 lie strictly inside one of the spans.
+    bool InSpans(double t0, double t1, int spans) const;
+
+    // The directions from (px, py) between those to c and d as SegmentCovered takes them, widened
+    // by far more than their rounding, within -3 pi .. pi; false where SegmentCovered is.
+    static bool SegmentTurns(double px, double py, const Vec2<T>& c, const Vec2<T>& d, double& t0, double& t1);
+
+    // SegmentTurns of the box's two outermost corners seen from the point; false when it holds it.
+    static bool BoxTurns(double px, double py, const BBox2D<T, false>& box, double& t0, double& t1);
 
     // A direction's turn in -pi .. pi: y / (|x| + |y|) a quarter turn per quadrant, increasing with
     // the angle, pi/4 to pi/2 per radian, a half turn apart for opposite directions.
@@ -1225,6 +1388,17 @@ private:
         const Polygon2D<T>* hm = HoleAt(m);
         m_nearCentre = m_centres.m_array[m];
         m_nearReady = false;
+        m_mapFor = -1;
+        if (!m_mapTried && m_bounds.usable) {  // the maps' room, once, at the first hole to join a hole
+            m_mapTried = true;
+            m_mapArcs.ReAlloc(kMapCorners * kMapArcs);
+        }
+        if (!m_viewsOn && hm->m_count >= kManyCorners && hm->m_count <= kMapCorners &&
+            m_mapArcs.m_count == kMapCorners * kMapArcs) {
+            m_mapFor = m;
+            std::fill(m_mapCount, m_mapCount + hm->m_count, 0);
+            std::fill(m_mapHoleCount, m_mapHoleCount + hm->m_count, 0);
+        }
         if (m_viewsOn && ViewHole(m, *hm, m_views.m_array)) {
             if (++m_markQuery == 0) {
                 std::fill(m_mark.m_array, m_mark.m_array + m_nh, 0u);
@@ -1376,7 +1550,8 @@ private:
         int first = 0;
         if (views == nullptr) {
             while (first < hm.m_count &&
-                   (m_holeJ.m_rows[m][first] != -1 || BoxHidden(hm.m_array[first], he->box, first)))
+                   (m_holeJ.m_rows[m][first] != -1 || MapHides(first, hm.m_array[first], he->box) ||
+                    HiddenAndMapped(first, hm.m_array[first], he->box, true)))
                 ++first;
             if (first == hm.m_count) return;
         }
@@ -1387,7 +1562,8 @@ private:
             if (m_holeJ.m_rows[m][f] != -1) continue;
             if (pairs ? ((seen >> (8 * f)) & 0xffu) == 0 : views != nullptr && Unseen(views[f], he->box)) continue;
             const Vec2<T>& P = hm.m_array[f];
-            if (views == nullptr && f > first && he->m_count >= kManyCorners && BoxHidden(P, he->box, f, false))
+            if (views == nullptr && f > first &&
+                (MapHides(f, P, he->box) || (he->m_count >= kManyCorners && HiddenAndMapped(f, P, he->box, false))))
                 continue;
             // One corner of e seen: the order of e's corners does not matter.
             const unsigned one = pairs ? unsigned(seen >> (8 * f)) & 0xffu : 3u;
@@ -1396,7 +1572,11 @@ private:
                 if (m_holeJ.m_rows[e][o] != -1) continue;
                 if (pairs ? ((seen >> (8 * f + o)) & 1u) == 0 : views != nullptr && Unseen(views[f], he->m_array[o]))
                     continue;
-                if (!Valid(P, he->m_array[o], f)) continue;
+                if (views == nullptr && MapHidesPoint(f, P, he->m_array[o])) continue;
+                if (!Valid(P, he->m_array[o], f)) {
+                    if (views == nullptr && m_mapFor >= 0) MapHole(f, P, m_refusedBy);
+                    continue;
+                }
                 m_holeJ.m_rows[m][f] = m_k;
                 m_holeJ.m_rows[e][o] = m_k;
                 Connect(m);

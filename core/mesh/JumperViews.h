@@ -478,12 +478,13 @@ inline int JumperSearch<T>::CoverSpans(int arcs)
 }
 
 template <class T>
-inline bool JumperSearch<T>::SegmentCovered(double px, double py, const Vec2<T>& c, const Vec2<T>& d, int spans) const
+inline bool JumperSearch<T>::SegmentTurns(double px, double py, const Vec2<T>& c, const Vec2<T>& d, double& t0,
+                                          double& t1)
 {
     constexpr double kPi = 3.14159265358979323846, kMargin = 1e-9;
     const double cx = double(c.x) - px, cy = double(c.y) - py, dx = double(d.x) - px, dy = double(d.y) - py;
     if (!(std::fabs(cx) + std::fabs(cy) > 0.0) || !(std::fabs(dx) + std::fabs(dy) > 0.0)) return false;
-    double t0 = Turn(cx, cy), t1 = Turn(dx, dy);
+    t0 = Turn(cx, cy), t1 = Turn(dx, dy);
     if (t1 < t0) std::swap(t0, t1);
     if (t1 - t0 > kPi) {
         const double t = t0 + 2.0 * kPi;
@@ -493,6 +494,12 @@ inline bool JumperSearch<T>::SegmentCovered(double px, double py, const Vec2<T>&
     t0 -= kMargin, t1 += kMargin;
     // The sweep's directions: -3 pi .. pi, those past pi also a whole turn lower.
     if (t1 > kPi) t0 -= 2.0 * kPi, t1 -= 2.0 * kPi;
+    return true;
+}
+
+template <class T>
+inline bool JumperSearch<T>::InSpans(double t0, double t1, int spans) const
+{
     const Arc* b = m_spans.m_array;
     const Arc* it = std::upper_bound(b, b + spans, t0, [](double v, const Arc& x) { return v < x.a; });
     if (it == b) return false;
@@ -501,7 +508,15 @@ inline bool JumperSearch<T>::SegmentCovered(double px, double py, const Vec2<T>&
 }
 
 template <class T>
-inline bool JumperSearch<T>::BoxCovered(double px, double py, const BBox2D<T, false>& box, int spans) const
+inline bool JumperSearch<T>::SegmentCovered(double px, double py, const Vec2<T>& c, const Vec2<T>& d, int spans) const
+{
+    double t0, t1;
+    if (!SegmentTurns(px, py, c, d, t0, t1)) return false;
+    return InSpans(t0, t1, spans);
+}
+
+template <class T>
+inline bool JumperSearch<T>::BoxTurns(double px, double py, const BBox2D<T, false>& box, double& t0, double& t1)
 {
     const double x0 = double(box.min.x), x1 = double(box.max.x), y0 = double(box.min.y), y1 = double(box.max.y);
     const int sx = px < x0 ? 0 : (px > x1 ? 2 : 1), sy = py < y0 ? 0 : (py > y1 ? 2 : 1);
@@ -512,7 +527,15 @@ inline bool JumperSearch<T>::BoxCovered(double px, double py, const BBox2D<T, fa
                                     {{&lo, &hl}, {nullptr, nullptr}, {&lh, &hi}},
                                     {{&lo, &hi}, {&hl, &hi}, {&hl, &lh}}};
     const Vec2<T>* const* p = pair[sx][sy];
-    return SegmentCovered(px, py, *p[0], *p[1], spans);
+    return SegmentTurns(px, py, *p[0], *p[1], t0, t1);
+}
+
+template <class T>
+inline bool JumperSearch<T>::BoxCovered(double px, double py, const BBox2D<T, false>& box, int spans) const
+{
+    double t0, t1;
+    if (!BoxTurns(px, py, box, t0, t1)) return false;
+    return InSpans(t0, t1, spans);
 }
 
 template <class T>

@@ -217,6 +217,8 @@ TEST(OutputHashes, BridgedShapesKeepTheirTriangulation)
         {"plate 64/1000", tri_shapes::MakeShape(64, 1000), 1e-10, 0xfeefd44bbc6c0a21ull},
         {"circles 10", tri_shapes::MakeCircles(10, 16), 1e-6, 0x1c139a7bb249cb7eull},
         {"circles 100", tri_shapes::MakeCircles(100, 16), 1e-6, 0x58ab093d1b93600aull},
+        {"circles 100/32", tri_shapes::MakeCircles(100, 32), 1e-6, 0x29ab13d6f88d225dull},
+        {"circles 30/64", tri_shapes::MakeCircles(30, 64), 1e-6, 0x9d1223767c0594f2ull},
     };
     for (const Case& c : cases) EXPECT_EQ(HashTriangulation(c.shape, c.tol), c.hash) << c.name;
 }
