@@ -402,8 +402,9 @@ LwCorePoint* LwPolygonMesh::EditAddPoint(const double xyz[3])
     return p;
 }
 
-void LwPolygonMesh::UndoAdd(LwCorePolygon* p, bool reused)
+void LwPolygonMesh::UndoAdd(const Undo& u)
 {
+    LwCorePolygon* p = static_cast<LwCorePolygon*>(u.record);
     // Whatever was added after it is gone already: listed, it is the last of the list; else a
     // rollback of its removal put it on the relist.
     if (p->listed && !m_order.empty() && m_order.back() == p) {
@@ -415,7 +416,7 @@ void LwPolygonMesh::UndoAdd(LwCorePolygon* p, bool reused)
     }
     p->listed = false;
     ClearRecord(p);
-    if (reused) m_free.push_back(p);
+    if (u.flag) m_free.push_back(p);
     else m_polygonRecords.PopLast();
 }
 
@@ -453,18 +454,7 @@ LwCorePolygon* LwPolygonMesh::EditAddPolygon(std::uint32_t type, int numPnt, con
     if (!p) return refuse("an unknown point");
     const bool reused = m_free.size() != freeBefore;
     if (m_table) p->madeBy = m_editSerial;
-    if (!m_table) return p;
-    // A new record right behind the last run of new records joins it.
-    const std::size_t place = m_polygonRecords.Count() - 1;
-    if (!reused && !m_undo.empty()) {
-        Undo& last = m_undo.back();
-        if (last.kind == Undo::AddedPolygon && !last.flag && last.word + last.at == place) {
-            ++last.at;
-            return p;
-        }
-    }
-    const bool run = !reused && place < std::numeric_limits<std::uint32_t>::max();
-    Journal(Undo{Undo::AddedPolygon, reused, run ? std::uint32_t(place) : 0, p, nullptr, nullptr, run ? 1u : 0u});
+    Journal(Undo{Undo::AddedPolygon, reused, 0, p});
     return p;
 }
 
@@ -745,8 +735,7 @@ void LwPolygonMesh::UndoOne(const Undo& u, Pools& pools)
 {
     switch (u.kind) {
         case Undo::AddedPolygon:
-            if (u.at == 0) UndoAdd(static_cast<LwCorePolygon*>(u.record), u.flag);
-            for (std::size_t k = u.at; k > 0; --k) UndoAdd(&m_polygonRecords.At(u.word + k - 1), false);
+            UndoAdd(u);
             return;
         case Undo::PointFlags:
             static_cast<LwCorePoint*>(u.record)->flags = int(u.word);

@@ -107,7 +107,6 @@ public:
     }
     std::size_t Count() const { return m_count; }
     const T& At(std::size_t i) const { return m_blocks[i / kBlock][i % kBlock]; }
-    T& At(std::size_t i) { return m_blocks[i / kBlock][i % kBlock]; }
     // The place of a record made and not taken back; npos for any other address.
     static constexpr std::size_t npos = std::size_t(-1);
     std::size_t IndexOf(const void* id) const
@@ -415,8 +414,6 @@ private:
     LwVertexMap* EditMap(std::uint32_t type, const char* name, int dim);
     // One record of the journal, run last first: an added polygon (taken back last first) or a
     // change with what it replaced; replaced texts, floats and positions wait in the journal's pools.
-    // Polygons added one after another on new records are one record: the first (record, its place
-    // in the records as word) and their count (at).
     struct Undo {
         enum Kind : unsigned char {
             AddedPolygon,
@@ -466,7 +463,7 @@ private:
     void UndoAll(std::vector<Undo>& undo, Pools& pools);
     // Takes back the last count points made.
     void PopPoints(std::size_t count);
-    void UndoAdd(LwCorePolygon* p, bool reused);
+    void UndoAdd(const Undo& u);
     void ClearRecord(LwCorePolygon* p);
     // The polygon's value of the map at the point; null for none.
     static LwPolyValue* PolyValueOf(LwCorePolygon* p, const LwVertexMap* map, const LwCorePoint* point);

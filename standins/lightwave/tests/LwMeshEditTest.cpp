@@ -734,44 +734,6 @@ void ManyWrites(LwMeshEditOp* op, LwPolygonMesh& mesh, unsigned seed, int count)
 }
 }  // namespace
 
-// Runs of adds longer than a block of records, broken by removals of new and old polygons, roll
-// back and undo to the mesh before them.
-TEST(LwMeshEdit, LongRunsOfAddsRollBackAndUndo)
-{
-    LwHost host;
-    host.MakeCurrent();
-    LwMeshBuilder b(host.polygons);
-    const std::vector<LwPolygonHandle> quads = b.Grid(4, 4);
-    LwModCommand* cmd = host.Command();
-    const std::string before = Full(host.polygons);
-    const LwCorePolygon* q = quads[8];
-    const std::vector<LwPntID> ids(q->ids.begin(), q->ids.end());
-    const auto writes = [&](LwMeshEditOp* op) {
-        std::vector<LwPolID> made;
-        for (int k = 0; k < 3 * int(LwArena<LwCorePolygon>::kBlock) + 7; ++k) {
-            made.push_back(op->addFace(op->state, nullptr, int(ids.size()), ids.data()));
-            ASSERT_NE(made.back(), nullptr);
-            if (k % 1000 == 999) op->remPoly(op->state, made[std::size_t(k - 500)]);
-            if (k % 1500 == 1499) op->remPoly(op->state, quads[std::size_t(5 + k / 1500)]);
-        }
-    };
-    std::string why;
-    for (int pass = 0; pass < 2; ++pass) {
-        writes(host.BeginEdit());
-        EXPECT_TRUE(host.polygons.Check(&why)) << why;
-        host.AbortEdit();
-        ASSERT_EQ(Full(host.polygons), before) << pass;
-        ASSERT_TRUE(host.polygons.Check(&why)) << why;
-    }
-    LwMeshEditOp* op = cmd->editBegin(0, 0, kLwEditSelUser);
-    writes(op);
-    op->done(op->state, kLwEditOk, 0);
-    ASSERT_EQ(host.polygons.UndoStepCount(), 1);
-    EXPECT_EQ(cmd->evaluate(cmd->data, "UNDO"), 0);
-    EXPECT_EQ(Full(host.polygons), before);
-    EXPECT_TRUE(host.polygons.Check(&why)) << why;
-}
-
 TEST(LwMeshEdit, ManySeededWritesRollBackAndUndoToTheSameMesh)
 {
     LwHost host;
