@@ -25,7 +25,8 @@ int LwPolygonMesh::AddPoint(double x, double y, double z, int layer)
     LwCorePoint* p = m_pointRecords.Make();
     *p = LwCorePoint{{x, y, z}, layer, 0, index};
     m_points.push_back(p);
-    m_pointRemoved.push_back(0);
+    m_pointState.push_back(0);
+    CountPoint(p, 1);
     return index;
 }
 
@@ -45,12 +46,16 @@ void LwPolygonMesh::MovePoint(int index, double x, double y, double z)
 
 void LwPolygonMesh::SetPointLayer(int index, int layer)
 {
-    if (LwCorePoint* p = Point(index)) p->layer = layer;
+    LwCorePoint* p = Point(index);
+    if (!p) return;
+    if (!p->removed) CountPoint(p, -1);
+    p->layer = layer;
+    if (!p->removed) CountPoint(p, 1);
 }
 
 void LwPolygonMesh::SetPointFlags(int index, int flags)
 {
-    if (LwCorePoint* p = Point(index)) p->flags = flags;
+    if (LwCorePoint* p = Point(index)) SetFlags(p, flags);
 }
 
 std::vector<const LwCorePoint*> LwPolygonMesh::LivePoints() const
@@ -71,7 +76,16 @@ LwCorePolygon* LwPolygonMesh::AddPolygonOn(std::uint32_t type, const std::vector
 {
     if (!m_table) DropUndoSteps();
     for (int i : points)
-        if (i < 0 || i >= PointCount() || m_pointRemoved[std::size_t(i)]) return nullptr;
+        if (i < 0 || i >= PointCount() || m_pointState[std::size_t(i)] & kPointRemoved) return nullptr;
+    LwCorePolygon* p = NewPolygon(type, layer ? *layer : points.empty() ? 1 : m_points[std::size_t(points[0])]->layer);
+    p->points = points;
+    p->ids.reserve(points.size());
+    for (int i : points) p->ids.push_back(m_points[std::size_t(i)]);
+    return p;
+}
+
+LwCorePolygon* LwPolygonMesh::NewPolygon(std::uint32_t type, int layer)
+{
     LwCorePolygon* p = nullptr;
     if (!m_free.empty()) {
         p = m_free.back();
@@ -80,14 +94,12 @@ LwCorePolygon* LwPolygonMesh::AddPolygonOn(std::uint32_t type, const std::vector
         p = m_polygonRecords.Make();
     }
     p->type = type;
-    p->points = points;
+    p->points.clear();
     p->ids.clear();
-    p->ids.reserve(points.size());
-    for (int i : points) p->ids.push_back(m_points[std::size_t(i)]);
     p->tags.clear();
     p->live = true;
     p->polyValueCount = 0;
-    p->layer = layer ? *layer : points.empty() ? 1 : m_points[std::size_t(points[0])]->layer;
+    p->layer = layer;
     p->flags = 0;
     p->surface = nullptr;
     p->curveFlags = 0;
@@ -97,6 +109,7 @@ LwCorePolygon* LwPolygonMesh::AddPolygonOn(std::uint32_t type, const std::vector
     p->listed = true;
     p->seq = ++m_seq;
     m_order.push_back(p);
+    CountPolygon(p, 1);
     return p;
 }
 
@@ -108,8 +121,10 @@ const std::vector<LwCorePolygon*>& LwPolygonMesh::Order() const
         // in linear time, sorted only when mixed.
         const auto bySeq = [](const LwCorePolygon* a, const LwCorePolygon* b) { return a->seq < b->seq; };
         const auto bySeqDown = [](const LwCorePolygon* a, const LwCorePolygon* b) { return a->seq > b->seq; };
-        if (std::is_sorted(m_relist.begin(), m_relist.end(), bySeqDown)) std::reverse(m_relist.begin(), m_relist.end());
-        else if (!std::is_sorted(m_relist.begin(), m_relist.end(), bySeq))
+        // The order the rollback relisted in is known without reading the records again.
+        if (m_relistDown || (!m_relistUp && std::is_sorted(m_relist.begin(), m_relist.end(), bySeqDown)))
+            std::reverse(m_relist.begin(), m_relist.end());
+        else if (!m_relistUp && !std::is_sorted(m_relist.begin(), m_relist.end(), bySeq))
             std::sort(m_relist.begin(), m_relist.end(), bySeq);
         if (m_order.empty() || m_order.back()->seq < m_relist.front()->seq) {
             m_order.insert(m_order.end(), m_relist.begin(), m_relist.end());
@@ -200,6 +215,7 @@ void LwPolygonMesh::DropPolyValues(LwCorePolygon* polygon)
 void LwPolygonMesh::ClearRecord(LwCorePolygon* polygon)
 {
     DropPolyValues(polygon);
+    if (polygon->live) CountPolygon(polygon, -1);
     polygon->live = false;
     polygon->tags.clear();
     polygon->points.clear();
@@ -216,6 +232,7 @@ void LwPolygonMesh::FreeRecords(const std::vector<LwCorePolygon*>& records)
 {
     for (LwCorePolygon* p : records) {
         DropPolyValues(p);
+        if (p->live) CountPolygon(p, -1);
         p->live = false;
         p->tags.clear();
         p->points.clear();
@@ -253,12 +270,15 @@ void LwPolygonMesh::SetPolygonPoints(LwPolygonHandle polygon, const std::vector<
 
 void LwPolygonMesh::SetPolygonLayer(LwPolygonHandle polygon, int layer)
 {
-    if (polygon && polygon->live) polygon->layer = layer;
+    if (!polygon || !polygon->live) return;
+    CountPolygon(polygon, -1);
+    polygon->layer = layer;
+    CountPolygon(polygon, 1);
 }
 
 void LwPolygonMesh::SetPolygonFlags(LwPolygonHandle polygon, int flags)
 {
-    if (polygon && polygon->live) polygon->flags = flags;
+    if (polygon && polygon->live) SetFlags(polygon, flags);
 }
 
 void LwPolygonMesh::SetPolygonSurface(LwPolygonHandle polygon, const std::string& name)
@@ -447,10 +467,12 @@ LwCorePolygon* LwPolygonMesh::EditAddPolygon(std::uint32_t type, int numPnt, con
         // A point removed in this edit stays when this polygon survives the commit.
         points.push_back(at);
     }
+    if (!m_table) DropUndoSteps();
     const std::size_t freeBefore = m_free.size();
-    // On the primary layer: no point record read.
-    LwCorePolygon* p = AddPolygonOn(type, points, &primaryLayer);
-    if (!p) return refuse("an unknown point");
+    // Each id checked once above: the ids are the records at those indices. On the primary layer.
+    LwCorePolygon* p = NewPolygon(type, primaryLayer);
+    p->points.assign(points.begin(), points.end());
+    p->ids.assign(pnts, pnts + numPnt);
     const bool reused = m_free.size() != freeBefore;
     if (m_table) p->madeBy = m_editSerial;
     if (!m_table) return p;
@@ -511,11 +533,13 @@ LwPolID LwPolygonMesh::EdAddPoly(void* state, std::uint32_t type, LwPolID templ,
 int LwPolygonMesh::EdRemPoint(void* state, LwPntID pnt)
 {
     LwPolygonMesh* m = Self(state);
-    if (!m || !m->IsPoint(pnt)) return 0;
-    LwCorePoint* p = static_cast<LwCorePoint*>(pnt);
-    if (p->pending) return 1;
-    p->pending = true;
-    m->m_pendingPoints.push_back(p);
+    const int at = m ? m->PointIndexOf(pnt) : -1;
+    if (at < 0) return 0;
+    // Marked by index: the record is not read.
+    unsigned char& mark = m->m_pointState[std::size_t(at)];
+    if (mark & kPointPending) return 1;
+    mark |= kPointPending;
+    m->m_pendingPoints.push_back(at);
     if (!m->InTransaction()) m->Commit();
     return 1;
 }
@@ -530,6 +554,7 @@ int LwPolygonMesh::EdRemPoly(void* state, LwPolID pol)
         return 1;
     }
     // Listed until the list is next read: removing many polygons in one edit stays linear.
+    m->CountPolygon(p, -1);
     p->live = false;
     ++m->m_unlisted;
     m->m_pendingFree.push_back(p);
@@ -639,7 +664,7 @@ void LwPolygonMesh::FinishTable()
     m_undoable = false;
     m_undo.clear();
     m_pools.Clear();
-    for (LwCorePoint* p : m_pendingPoints) p->pending = false;
+    for (int i : m_pendingPoints) m_pointState[std::size_t(i)] &= ~(kPointPending | kPointUsed);
     m_pendingPoints.clear();
     m_pendingFree.clear();
 }
@@ -648,17 +673,18 @@ void LwPolygonMesh::Commit()
 {
     std::vector<LwCorePoint*> removedPoints;
     if (!m_pendingPoints.empty()) {
-        // Marks by point index: 1 pending, 2 pending and used by a listed polygon.
-        std::vector<char> mark(m_points.size(), 0);
-        for (const LwCorePoint* p : m_pendingPoints) mark[std::size_t(p->index)] = 1;
+        // The marked points a listed polygon uses.
+        unsigned char* state = m_pointState.data();
+        const std::size_t n = m_pointState.size();
         for (const LwCorePolygon* p : Order())
             for (int q : p->points)
-                if (q >= 0 && std::size_t(q) < mark.size() && mark[std::size_t(q)]) mark[std::size_t(q)] = 2;
-        for (LwCorePoint* p : m_pendingPoints) {
-            if (mark[std::size_t(p->index)] == 2) {
-                editLog.push_back("remPoint ignored: point " + std::to_string(p->index) + " is still used");
+                if (q >= 0 && std::size_t(q) < n && (state[q] & kPointPending)) state[q] |= kPointUsed;
+        for (int i : m_pendingPoints) {
+            if (state[i] & kPointUsed) {
+                editLog.push_back("remPoint ignored: point " + std::to_string(i) + " is still used");
                 continue;
             }
+            LwCorePoint* p = m_points[std::size_t(i)];
             SetRemoved(p, true);
             // An undo step gets the point's values back with it.
             for (auto& map : m_maps) {
@@ -693,9 +719,10 @@ bool LwPolygonMesh::Check(std::string* why) const
         if (!m_pointRecords.Holds(m_points[i]) || m_points[i]->index != int(i) ||
             m_pointRecords.IndexOf(m_points[i]) != i)
             return fail("a point record is not at its index");
-    if (m_pointRemoved.size() != m_points.size()) return fail("the removal marks miscount the points");
+    if (m_pointState.size() != m_points.size()) return fail("the removal marks miscount the points");
     for (std::size_t i = 0; i < m_points.size(); ++i)
-        if (bool(m_pointRemoved[i]) != m_points[i]->removed) return fail("a point's removal mark is stale");
+        if (bool(m_pointState[i] & kPointRemoved) != m_points[i]->removed)
+            return fail("a point's removal mark is stale");
     std::unordered_set<const LwCorePolygon*> seen;
     const LwCorePolygon* prev = nullptr;
     for (const LwCorePolygon* p : Order()) {
@@ -728,6 +755,15 @@ bool LwPolygonMesh::Check(std::string* why) const
         if (counted[map.get()] != map->polyValues.size()) return fail("a map miscounts its per-polygon values");
     if (!m_table && (!m_undo.empty() || !m_pendingPoints.empty() || !m_pendingFree.empty()))
         return fail("an edit's state outlives it");
+    for (unsigned char state : m_pointState)
+        if (!m_table && (state & (kPointPending | kPointUsed))) return fail("a point's removal mark outlives its edit");
+    LayerCounts walked;
+    for (const LwCorePolygon* p : Order()) walked.Add(p->layer, p->flags, 1);
+    if (const char* stale = CheckCounts(m_polyCounts, walked)) return fail(stale);
+    walked = LayerCounts{};
+    for (const LwCorePoint* p : m_points)
+        if (!p->removed) walked.Add(p->layer, p->flags, 1);
+    if (const char* stale = CheckCounts(m_pointCounts, walked)) return fail(stale);
     for (const Step& step : m_steps)
         for (const LwCorePolygon* p : step.removed)
             if (p->live) return fail("a record an undo step holds is live");
@@ -749,10 +785,10 @@ void LwPolygonMesh::UndoOne(const Undo& u, Pools& pools)
             for (std::size_t k = u.at; k > 0; --k) UndoAdd(&m_polygonRecords.At(u.word + k - 1), false);
             return;
         case Undo::PointFlags:
-            static_cast<LwCorePoint*>(u.record)->flags = int(u.word);
+            SetFlags(static_cast<LwCorePoint*>(u.record), int(u.word));
             return;
         case Undo::PolygonFlags:
-            static_cast<LwCorePolygon*>(u.record)->flags = int(u.word);
+            SetFlags(static_cast<LwCorePolygon*>(u.record), int(u.word));
             return;
         case Undo::PointMove:
             for (std::size_t k = 0; k < 3; ++k) static_cast<LwCorePoint*>(u.record)->xyz[k] = pools.xyz[u.at + k];
@@ -764,10 +800,15 @@ void LwPolygonMesh::UndoOne(const Undo& u, Pools& pools)
             auto* p = static_cast<LwCorePolygon*>(u.record);
             m_pendingFree.pop_back();
             p->live = true;
+            CountPolygon(p, 1);
             if (p->listed) {
                 --m_unlisted;
                 return;
             }
+            if (m_relist.empty()) m_relistDown = m_relistUp = true;
+            m_relistDown = m_relistDown && (m_relist.empty() || p->seq < m_relistSeq);
+            m_relistUp = m_relistUp && (m_relist.empty() || p->seq > m_relistSeq);
+            m_relistSeq = p->seq;
             m_relist.push_back(p);
             p->listed = true;
             return;
@@ -811,8 +852,9 @@ void LwPolygonMesh::PopPoints(std::size_t count)
 {
     for (; count > 0 && !m_points.empty(); --count) {
         for (auto& map : m_maps) map->values.erase(m_points.back());
+        if (!m_points.back()->removed) CountPoint(m_points.back(), -1);
         m_points.pop_back();
-        m_pointRemoved.pop_back();
+        m_pointState.pop_back();
         m_pointRecords.PopLast();
     }
 }
@@ -834,11 +876,15 @@ void LwPolygonMesh::Rollback()
 
 void LwPolygonMesh::DropMade(std::size_t surfacesAtBegin, std::size_t mapsAtBegin)
 {
-    bool surfaceUsed = false;
-    for (const LwCorePolygon* p : Order())
-        for (std::size_t k = surfacesAtBegin; k < m_surfaces.size() && !surfaceUsed; ++k)
-            surfaceUsed = p->surface == m_surfaces[k].get();
-    if (!surfaceUsed && m_surfaces.size() > surfacesAtBegin) m_surfaces.resize(surfacesAtBegin);
+    if (m_surfaces.size() > surfacesAtBegin) {
+        // From the newest polygon back: a new surface is mostly on the polygons added last.
+        bool surfaceUsed = false;
+        const std::vector<LwCorePolygon*>& order = Order();
+        for (auto it = order.rbegin(); it != order.rend() && !surfaceUsed; ++it)
+            for (std::size_t k = surfacesAtBegin; k < m_surfaces.size() && !surfaceUsed; ++k)
+                surfaceUsed = (*it)->surface == m_surfaces[k].get();
+        if (!surfaceUsed) m_surfaces.resize(surfacesAtBegin);
+    }
     bool mapUsed = false;
     for (std::size_t k = mapsAtBegin; k < m_maps.size(); ++k)
         mapUsed = mapUsed || !m_maps[k]->values.empty() || !m_maps[k]->polyValues.empty();
@@ -875,10 +921,14 @@ int LwPolygonMesh::EdPointCount(void* state, int layers, int mode)
 {
     LwPolygonMesh* m = Self(state);
     if (!m) return 0;
-    int n = 0;
-    for (const LwCorePoint* p : m->m_points)
-        if (!p->removed && m->InLayers(p->layer, layers) && (mode != kLwCountSelected || (p->flags & kLwFlagSelected)))
-            ++n;
+    int n = m->Counted(m->m_pointCounts, layers, mode);
+    if (n < 0) {
+        n = 0;
+        for (const LwCorePoint* p : m->m_points)
+            if (!p->removed && m->InLayers(p->layer, layers) &&
+                (mode != kLwCountSelected || (p->flags & kLwFlagSelected)))
+                ++n;
+    }
     return std::max(0, n + m->countSkew);
 }
 
@@ -886,10 +936,56 @@ int LwPolygonMesh::EdPolyCount(void* state, int layers, int mode)
 {
     LwPolygonMesh* m = Self(state);
     if (!m) return 0;
-    int n = 0;
-    for (const LwCorePolygon* p : m->Order())
-        if (m->InLayers(p->layer, layers) && (mode != kLwCountSelected || (p->flags & kLwFlagSelected))) ++n;
+    int n = m->Counted(m->m_polyCounts, layers, mode);
+    if (n < 0) {
+        n = 0;
+        for (const LwCorePolygon* p : m->Order())
+            if (m->InLayers(p->layer, layers) && (mode != kLwCountSelected || (p->flags & kLwFlagSelected))) ++n;
+    }
     return std::max(0, n + m->countSkew);
+}
+
+int LwPolygonMesh::Counted(const LayerCounts& counts, int layers, int mode) const
+{
+    if (!counts.on) return -1;
+    const bool selected = mode == kLwCountSelected;
+    const auto of = [&](int layer) {
+        if (layer < 0 || std::size_t(layer) >= counts.byLayer.size()) return 0;
+        const LayerCounts::Count& c = counts.byLayer[std::size_t(layer)];
+        return selected ? c.selected : c.all;
+    };
+    switch (layers) {
+        case kLwLayerPrimary:
+            return of(primaryLayer);
+        case kLwLayerForeground: {
+            int n = 0;
+            for (auto it = foreground.begin(); it != foreground.end(); ++it)
+                if (std::find(foreground.begin(), it, *it) == it) n += of(*it);
+            return n;
+        }
+        case kLwLayerAll: {
+            if (!selected) return counts.total;
+            int n = 0;
+            for (const LayerCounts::Count& c : counts.byLayer) n += c.selected;
+            return n;
+        }
+        default:
+            return 0;
+    }
+}
+
+const char* LwPolygonMesh::CheckCounts(const LayerCounts& kept, const LayerCounts& walked)
+{
+    if (!kept.on) return nullptr;
+    if (!walked.on) return "a layer outside the counts is counted";
+    if (kept.total != walked.total) return "a kept count of every element is stale";
+    for (std::size_t k = 0; k < std::max(kept.byLayer.size(), walked.byLayer.size()); ++k) {
+        const LayerCounts::Count none;
+        const LayerCounts::Count& a = k < kept.byLayer.size() ? kept.byLayer[k] : none;
+        const LayerCounts::Count& b = k < walked.byLayer.size() ? walked.byLayer[k] : none;
+        if (a.all != b.all || a.selected != b.selected) return "a layer's kept count is stale";
+    }
+    return nullptr;
 }
 
 void LwPolygonMesh::FillPoint(const LwCorePoint* p, LwPointInfo& info) const
@@ -1004,7 +1100,7 @@ int LwPolygonMesh::EdPolSelect(void* state, LwPolID pol, int on)
     if (!m || !m->IsLivePolygon(pol)) return 0;
     LwCorePolygon* p = static_cast<LwCorePolygon*>(pol);
     if (!m->MadeInEdit(p)) m->Journal(Undo{Undo::PolygonFlags, false, std::uint32_t(p->flags), p});
-    p->flags = on ? (p->flags | kLwFlagSelected) : (p->flags & ~kLwFlagSelected);
+    m->SetFlags(p, on ? (p->flags | kLwFlagSelected) : (p->flags & ~kLwFlagSelected));
     return 1;
 }
 
@@ -1014,7 +1110,7 @@ int LwPolygonMesh::EdPntSelect(void* state, LwPntID pnt, int on)
     if (!m || !m->IsPoint(pnt)) return 0;
     LwCorePoint* p = static_cast<LwCorePoint*>(pnt);
     if (!m->MadeInEdit(p)) m->Journal(Undo{Undo::PointFlags, false, std::uint32_t(p->flags), p});
-    p->flags = on ? (p->flags | kLwFlagSelected) : (p->flags & ~kLwFlagSelected);
+    m->SetFlags(p, on ? (p->flags | kLwFlagSelected) : (p->flags & ~kLwFlagSelected));
     return 1;
 }
 
