@@ -368,8 +368,8 @@ public:
     void DropUndoSteps();
     // The validator: every point record at its index, every live polygon listed once over points
     // of the mesh that are not removed (ids matching indices), every freed record not live, no
-    // pending removal outside an edit. why gets the first fault. Asserted after every commit and
-    // rollback where assertions are on.
+    // pending removal outside an edit, the kept counts by layer those of a walk. why gets the
+    // first fault. Asserted after every commit and rollback where assertions are on.
     bool Check(std::string* why = nullptr) const;
 
 private:
