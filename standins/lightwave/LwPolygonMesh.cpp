@@ -26,7 +26,6 @@ int LwPolygonMesh::AddPoint(double x, double y, double z, int layer)
     *p = LwCorePoint{{x, y, z}, layer, 0, index};
     m_points.push_back(p);
     m_pointState.push_back(0);
-    CountPoint(p, 1);
     return index;
 }
 
@@ -46,16 +45,12 @@ void LwPolygonMesh::MovePoint(int index, double x, double y, double z)
 
 void LwPolygonMesh::SetPointLayer(int index, int layer)
 {
-    LwCorePoint* p = Point(index);
-    if (!p) return;
-    if (!p->removed) CountPoint(p, -1);
-    p->layer = layer;
-    if (!p->removed) CountPoint(p, 1);
+    if (LwCorePoint* p = Point(index)) p->layer = layer;
 }
 
 void LwPolygonMesh::SetPointFlags(int index, int flags)
 {
-    if (LwCorePoint* p = Point(index)) SetFlags(p, flags);
+    if (LwCorePoint* p = Point(index)) p->flags = flags;
 }
 
 std::vector<const LwCorePoint*> LwPolygonMesh::LivePoints() const
@@ -109,7 +104,6 @@ LwCorePolygon* LwPolygonMesh::NewPolygon(std::uint32_t type, int layer)
     p->listed = true;
     p->seq = ++m_seq;
     m_order.push_back(p);
-    CountPolygon(p, 1);
     return p;
 }
 
@@ -215,7 +209,6 @@ void LwPolygonMesh::DropPolyValues(LwCorePolygon* polygon)
 void LwPolygonMesh::ClearRecord(LwCorePolygon* polygon)
 {
     DropPolyValues(polygon);
-    if (polygon->live) CountPolygon(polygon, -1);
     polygon->live = false;
     polygon->tags.clear();
     polygon->points.clear();
@@ -232,7 +225,6 @@ void LwPolygonMesh::FreeRecords(const std::vector<LwCorePolygon*>& records)
 {
     for (LwCorePolygon* p : records) {
         DropPolyValues(p);
-        if (p->live) CountPolygon(p, -1);
         p->live = false;
         p->tags.clear();
         p->points.clear();
@@ -270,15 +262,12 @@ void LwPolygonMesh::SetPolygonPoints(LwPolygonHandle polygon, const std::vector<
 
 void LwPolygonMesh::SetPolygonLayer(LwPolygonHandle polygon, int layer)
 {
-    if (!polygon || !polygon->live) return;
-    CountPolygon(polygon, -1);
-    polygon->layer = layer;
-    CountPolygon(polygon, 1);
+    if (polygon && polygon->live) polygon->layer = layer;
 }
 
 void LwPolygonMesh::SetPolygonFlags(LwPolygonHandle polygon, int flags)
 {
-    if (polygon && polygon->live) SetFlags(polygon, flags);
+    if (polygon && polygon->live) polygon->flags = flags;
 }
 
 void LwPolygonMesh::SetPolygonSurface(LwPolygonHandle polygon, const std::string& name)
@@ -554,7 +543,6 @@ int LwPolygonMesh::EdRemPoly(void* state, LwPolID pol)
         return 1;
     }
     // Listed until the list is next read: removing many polygons in one edit stays linear.
-    m->CountPolygon(p, -1);
     p->live = false;
     ++m->m_unlisted;
     m->m_pendingFree.push_back(p);
@@ -755,15 +743,9 @@ bool LwPolygonMesh::Check(std::string* why) const
         if (counted[map.get()] != map->polyValues.size()) return fail("a map miscounts its per-polygon values");
     if (!m_table && (!m_undo.empty() || !m_pendingPoints.empty() || !m_pendingFree.empty()))
         return fail("an edit's state outlives it");
-    for (unsigned char state : m_pointState)
-        if (!m_table && (state & (kPointPending | kPointUsed))) return fail("a point's removal mark outlives its edit");
-    LayerCounts walked;
-    for (const LwCorePolygon* p : Order()) walked.Add(p->layer, p->flags, 1);
-    if (const char* stale = CheckCounts(m_polyCounts, walked)) return fail(stale);
-    walked = LayerCounts{};
-    for (const LwCorePoint* p : m_points)
-        if (!p->removed) walked.Add(p->layer, p->flags, 1);
-    if (const char* stale = CheckCounts(m_pointCounts, walked)) return fail(stale);
+    if (!m_table)
+        for (unsigned char state : m_pointState)
+            if (state & (kPointPending | kPointUsed)) return fail("a point's removal mark outlives its edit");
     for (const Step& step : m_steps)
         for (const LwCorePolygon* p : step.removed)
             if (p->live) return fail("a record an undo step holds is live");
@@ -785,10 +767,10 @@ void LwPolygonMesh::UndoOne(const Undo& u, Pools& pools)
             for (std::size_t k = u.at; k > 0; --k) UndoAdd(&m_polygonRecords.At(u.word + k - 1), false);
             return;
         case Undo::PointFlags:
-            SetFlags(static_cast<LwCorePoint*>(u.record), int(u.word));
+            static_cast<LwCorePoint*>(u.record)->flags = int(u.word);
             return;
         case Undo::PolygonFlags:
-            SetFlags(static_cast<LwCorePolygon*>(u.record), int(u.word));
+            static_cast<LwCorePolygon*>(u.record)->flags = int(u.word);
             return;
         case Undo::PointMove:
             for (std::size_t k = 0; k < 3; ++k) static_cast<LwCorePoint*>(u.record)->xyz[k] = pools.xyz[u.at + k];
@@ -800,7 +782,6 @@ void LwPolygonMesh::UndoOne(const Undo& u, Pools& pools)
             auto* p = static_cast<LwCorePolygon*>(u.record);
             m_pendingFree.pop_back();
             p->live = true;
-            CountPolygon(p, 1);
             if (p->listed) {
                 --m_unlisted;
                 return;
@@ -852,7 +833,6 @@ void LwPolygonMesh::PopPoints(std::size_t count)
 {
     for (; count > 0 && !m_points.empty(); --count) {
         for (auto& map : m_maps) map->values.erase(m_points.back());
-        if (!m_points.back()->removed) CountPoint(m_points.back(), -1);
         m_points.pop_back();
         m_pointState.pop_back();
         m_pointRecords.PopLast();
@@ -921,14 +901,10 @@ int LwPolygonMesh::EdPointCount(void* state, int layers, int mode)
 {
     LwPolygonMesh* m = Self(state);
     if (!m) return 0;
-    int n = m->Counted(m->m_pointCounts, layers, mode);
-    if (n < 0) {
-        n = 0;
-        for (const LwCorePoint* p : m->m_points)
-            if (!p->removed && m->InLayers(p->layer, layers) &&
-                (mode != kLwCountSelected || (p->flags & kLwFlagSelected)))
-                ++n;
-    }
+    int n = 0;
+    for (const LwCorePoint* p : m->m_points)
+        if (!p->removed && m->InLayers(p->layer, layers) && (mode != kLwCountSelected || (p->flags & kLwFlagSelected)))
+            ++n;
     return std::max(0, n + m->countSkew);
 }
 
@@ -936,56 +912,10 @@ int LwPolygonMesh::EdPolyCount(void* state, int layers, int mode)
 {
     LwPolygonMesh* m = Self(state);
     if (!m) return 0;
-    int n = m->Counted(m->m_polyCounts, layers, mode);
-    if (n < 0) {
-        n = 0;
-        for (const LwCorePolygon* p : m->Order())
-            if (m->InLayers(p->layer, layers) && (mode != kLwCountSelected || (p->flags & kLwFlagSelected))) ++n;
-    }
+    int n = 0;
+    for (const LwCorePolygon* p : m->Order())
+        if (m->InLayers(p->layer, layers) && (mode != kLwCountSelected || (p->flags & kLwFlagSelected))) ++n;
     return std::max(0, n + m->countSkew);
-}
-
-int LwPolygonMesh::Counted(const LayerCounts& counts, int layers, int mode) const
-{
-    if (!counts.on) return -1;
-    const bool selected = mode == kLwCountSelected;
-    const auto of = [&](int layer) {
-        if (layer < 0 || std::size_t(layer) >= counts.byLayer.size()) return 0;
-        const LayerCounts::Count& c = counts.byLayer[std::size_t(layer)];
-        return selected ? c.selected : c.all;
-    };
-    switch (layers) {
-        case kLwLayerPrimary:
-            return of(primaryLayer);
-        case kLwLayerForeground: {
-            int n = 0;
-            for (auto it = foreground.begin(); it != foreground.end(); ++it)
-                if (std::find(foreground.begin(), it, *it) == it) n += of(*it);
-            return n;
-        }
-        case kLwLayerAll: {
-            if (!selected) return counts.total;
-            int n = 0;
-            for (const LayerCounts::Count& c : counts.byLayer) n += c.selected;
-            return n;
-        }
-        default:
-            return 0;
-    }
-}
-
-const char* LwPolygonMesh::CheckCounts(const LayerCounts& kept, const LayerCounts& walked)
-{
-    if (!kept.on) return nullptr;
-    if (!walked.on) return "a layer outside the counts is counted";
-    if (kept.total != walked.total) return "a kept count of every element is stale";
-    for (std::size_t k = 0; k < std::max(kept.byLayer.size(), walked.byLayer.size()); ++k) {
-        const LayerCounts::Count none;
-        const LayerCounts::Count& a = k < kept.byLayer.size() ? kept.byLayer[k] : none;
-        const LayerCounts::Count& b = k < walked.byLayer.size() ? walked.byLayer[k] : none;
-        if (a.all != b.all || a.selected != b.selected) return "a layer's kept count is stale";
-    }
-    return nullptr;
 }
 
 void LwPolygonMesh::FillPoint(const LwCorePoint* p, LwPointInfo& info) const
@@ -1100,7 +1030,7 @@ int LwPolygonMesh::EdPolSelect(void* state, LwPolID pol, int on)
     if (!m || !m->IsLivePolygon(pol)) return 0;
     LwCorePolygon* p = static_cast<LwCorePolygon*>(pol);
     if (!m->MadeInEdit(p)) m->Journal(Undo{Undo::PolygonFlags, false, std::uint32_t(p->flags), p});
-    m->SetFlags(p, on ? (p->flags | kLwFlagSelected) : (p->flags & ~kLwFlagSelected));
+    p->flags = on ? (p->flags | kLwFlagSelected) : (p->flags & ~kLwFlagSelected);
     return 1;
 }
 
@@ -1110,7 +1040,7 @@ int LwPolygonMesh::EdPntSelect(void* state, LwPntID pnt, int on)
     if (!m || !m->IsPoint(pnt)) return 0;
     LwCorePoint* p = static_cast<LwCorePoint*>(pnt);
     if (!m->MadeInEdit(p)) m->Journal(Undo{Undo::PointFlags, false, std::uint32_t(p->flags), p});
-    m->SetFlags(p, on ? (p->flags | kLwFlagSelected) : (p->flags & ~kLwFlagSelected));
+    p->flags = on ? (p->flags | kLwFlagSelected) : (p->flags & ~kLwFlagSelected);
     return 1;
 }
 

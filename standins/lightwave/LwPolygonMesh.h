@@ -368,8 +368,8 @@ public:
     void DropUndoSteps();
     // The validator: every point record at its index, every live polygon listed once over points
     // of the mesh that are not removed (ids matching indices), every freed record not live, no
-    // pending removal outside an edit, the kept counts by layer those of a walk. why gets the
-    // first fault. Asserted after every commit and rollback where assertions are on.
+    // pending removal outside an edit. why gets the first fault. Asserted after every commit and
+    // rollback where assertions are on.
     bool Check(std::string* why = nullptr) const;
 
 private:
@@ -410,7 +410,7 @@ private:
     LwCorePoint* EditAddPoint(const double xyz[3]);
     // AddPolygon on the layer given (null: its first point's).
     LwCorePolygon* AddPolygonOn(std::uint32_t type, const std::vector<int>& points, const int* layer);
-    // A record live in the list on the layer, its points, ids and all else empty; counted.
+    // A record live in the list on the layer, its points, ids and all else empty.
     LwCorePolygon* NewPolygon(std::uint32_t type, int layer);
     void WriteValue(LwVertexMap* map, const LwCorePoint* p, LwCorePolygon* pol, int dim, const float* val);
     LwVertexMap* EditMap(std::uint32_t type, const char* name, int dim);
@@ -493,57 +493,10 @@ private:
     std::vector<unsigned char> m_pointState;
     void SetRemoved(LwCorePoint* p, bool removed)
     {
-        if (p->removed != removed) CountPoint(p, removed ? -1 : 1);
         p->removed = removed;
         unsigned char& state = m_pointState[std::size_t(p->index)];
         state = removed ? (state | kPointRemoved) : (state & ~kPointRemoved);
     }
-    // Elements by layer (layers 0 up to kLayers), all and selected ones; a layer outside the
-    // table stops the counting (the counts walk the elements from then on).
-    struct LayerCounts {
-        static constexpr int kLayers = 1 << 16;
-        struct Count {
-            int all = 0, selected = 0;
-        };
-        std::vector<Count> byLayer;
-        int total = 0;
-        bool on = true;
-        void Add(int layer, int flags, int delta)
-        {
-            if (!on) return;
-            if (layer < 0 || layer >= kLayers) {
-                on = false;
-                return;
-            }
-            if (std::size_t(layer) >= byLayer.size()) byLayer.resize(std::size_t(layer) + 1);
-            Count& c = byLayer[std::size_t(layer)];
-            c.all += delta;
-            if (flags & kLwFlagSelected) c.selected += delta;
-            total += delta;
-        }
-    };
-    // The live polygons and the points not removed, kept by every change of liveness, layer or
-    // flags.
-    LayerCounts m_polyCounts, m_pointCounts;
-    void CountPolygon(const LwCorePolygon* p, int delta) { m_polyCounts.Add(p->layer, p->flags, delta); }
-    void CountPoint(const LwCorePoint* p, int delta) { m_pointCounts.Add(p->layer, p->flags, delta); }
-    // A polygon's or point's flags changed through these, the counts with them.
-    void SetFlags(LwCorePolygon* p, int flags)
-    {
-        if (p->live) CountPolygon(p, -1);
-        p->flags = flags;
-        if (p->live) CountPolygon(p, 1);
-    }
-    void SetFlags(LwCorePoint* p, int flags)
-    {
-        if (!p->removed) CountPoint(p, -1);
-        p->flags = flags;
-        if (!p->removed) CountPoint(p, 1);
-    }
-    // The counted elements of the layer choice and count mode; -1 when the counting stopped.
-    int Counted(const LayerCounts& counts, int layers, int mode) const;
-    // The walk's counts against the kept ones; null when they agree.
-    static const char* CheckCounts(const LayerCounts& kept, const LayerCounts& walked);
     LwArena<LwCorePoint> m_pointRecords;
     mutable std::vector<LwCorePolygon*> m_order;   // live polygons in creation order (see Order)
     mutable std::vector<LwCorePolygon*> m_relist;  // listed again by a rollback, merged into m_order by Order

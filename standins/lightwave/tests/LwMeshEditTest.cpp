@@ -823,8 +823,8 @@ TEST(LwMeshEdit, ManySeededWritesRollBackAndUndoToTheSameMesh)
     EXPECT_TRUE(host.polygons.Check(&why)) << why;
 }
 
-// The counts by layer choice and mode answer what a walk of the live elements finds, through
-// selections, layer moves, removals, rollbacks, undo and a layer beyond the counted ones.
+// The counts by layer choice (a foreground listing a layer twice counts it once) and mode answer
+// what a walk of the live elements finds, through selections, removals, rollbacks and undo.
 TEST(LwMeshEdit, CountsAnswerTheWalkThroughEveryChange)
 {
     LwHost host;
@@ -900,14 +900,5 @@ TEST(LwMeshEdit, CountsAnswerTheWalkThroughEveryChange)
     agree(host.BeginEdit(), "undone");
     host.AbortEdit();
     EXPECT_TRUE(mesh.Check(&why)) << why;
-    // A layer beyond the counted ones: the counts walk from then on, also once it is back.
-    mesh.SetPolygonLayer(quads[1], 1 << 20);
-    mesh.SetPointLayer(1, -4);
-    agree(host.BeginEdit(), "a far layer");
-    host.AbortEdit();
-    mesh.SetPolygonLayer(quads[1], 1);
-    mesh.SetPointLayer(1, 1);
-    agree(host.BeginEdit(), "back from a far layer");
-    host.AbortEdit();
     EXPECT_TRUE(mesh.Check(&why)) << why;
 }
