@@ -25,7 +25,7 @@ int LwPolygonMesh::AddPoint(double x, double y, double z, int layer)
     LwCorePoint* p = m_pointRecords.Make();
     *p = LwCorePoint{{x, y, z}, layer, 0, index};
     m_points.push_back(p);
-    m_pointRemoved.push_back(0);
+    m_pointState.push_back(0);
     return index;
 }
 
@@ -71,7 +71,16 @@ LwCorePolygon* LwPolygonMesh::AddPolygonOn(std::uint32_t type, const std::vector
 {
     if (!m_table) DropUndoSteps();
     for (int i : points)
-        if (i < 0 || i >= PointCount() || m_pointRemoved[std::size_t(i)]) return nullptr;
+        if (i < 0 || i >= PointCount() || m_pointState[std::size_t(i)] & kPointRemoved) return nullptr;
+    LwCorePolygon* p = NewPolygon(type, layer ? *layer : points.empty() ? 1 : m_points[std::size_t(points[0])]->layer);
+    p->points = points;
+    p->ids.reserve(points.size());
+    for (int i : points) p->ids.push_back(m_points[std::size_t(i)]);
+    return p;
+}
+
+LwCorePolygon* LwPolygonMesh::NewPolygon(std::uint32_t type, int layer)
+{
     LwCorePolygon* p = nullptr;
     if (!m_free.empty()) {
         p = m_free.back();
@@ -80,14 +89,12 @@ LwCorePolygon* LwPolygonMesh::AddPolygonOn(std::uint32_t type, const std::vector
         p = m_polygonRecords.Make();
     }
     p->type = type;
-    p->points = points;
+    p->points.clear();
     p->ids.clear();
-    p->ids.reserve(points.size());
-    for (int i : points) p->ids.push_back(m_points[std::size_t(i)]);
     p->tags.clear();
     p->live = true;
     p->polyValueCount = 0;
-    p->layer = layer ? *layer : points.empty() ? 1 : m_points[std::size_t(points[0])]->layer;
+    p->layer = layer;
     p->flags = 0;
     p->surface = nullptr;
     p->curveFlags = 0;
@@ -108,8 +115,10 @@ const std::vector<LwCorePolygon*>& LwPolygonMesh::Order() const
         // in linear time, sorted only when mixed.
         const auto bySeq = [](const LwCorePolygon* a, const LwCorePolygon* b) { return a->seq < b->seq; };
         const auto bySeqDown = [](const LwCorePolygon* a, const LwCorePolygon* b) { return a->seq > b->seq; };
-        if (std::is_sorted(m_relist.begin(), m_relist.end(), bySeqDown)) std::reverse(m_relist.begin(), m_relist.end());
-        else if (!std::is_sorted(m_relist.begin(), m_relist.end(), bySeq))
+        // The order the rollback relisted in is known without reading the records again.
+        if (m_relistDown || (!m_relistUp && std::is_sorted(m_relist.begin(), m_relist.end(), bySeqDown)))
+            std::reverse(m_relist.begin(), m_relist.end());
+        else if (!m_relistUp && !std::is_sorted(m_relist.begin(), m_relist.end(), bySeq))
             std::sort(m_relist.begin(), m_relist.end(), bySeq);
         if (m_order.empty() || m_order.back()->seq < m_relist.front()->seq) {
             m_order.insert(m_order.end(), m_relist.begin(), m_relist.end());
@@ -448,10 +457,12 @@ LwCorePolygon* LwPolygonMesh::EditAddPolygon(std::uint32_t type, int numPnt, con
         // A point removed in this edit stays when this polygon survives the commit.
         points.push_back(at);
     }
+    if (!m_table) DropUndoSteps();
     const std::size_t freeBefore = m_free.size();
-    // On the primary layer: no point record read.
-    LwCorePolygon* p = AddPolygonOn(type, points, &primaryLayer);
-    if (!p) return refuse("an unknown point");
+    // Each id checked once above: the ids are the records at those indices. On the primary layer.
+    LwCorePolygon* p = NewPolygon(type, primaryLayer);
+    p->points.assign(points.begin(), points.end());
+    p->ids.assign(pnts, pnts + numPnt);
     const bool reused = m_free.size() != freeBefore;
     if (m_table) p->madeBy = m_editSerial;
     Journal(Undo{Undo::AddedPolygon, reused, 0, p});
@@ -501,11 +512,13 @@ LwPolID LwPolygonMesh::EdAddPoly(void* state, std::uint32_t type, LwPolID templ,
 int LwPolygonMesh::EdRemPoint(void* state, LwPntID pnt)
 {
     LwPolygonMesh* m = Self(state);
-    if (!m || !m->IsPoint(pnt)) return 0;
-    LwCorePoint* p = static_cast<LwCorePoint*>(pnt);
-    if (p->pending) return 1;
-    p->pending = true;
-    m->m_pendingPoints.push_back(p);
+    const int at = m ? m->PointIndexOf(pnt) : -1;
+    if (at < 0) return 0;
+    // Marked by index: the record is not read.
+    unsigned char& mark = m->m_pointState[std::size_t(at)];
+    if (mark & kPointPending) return 1;
+    mark |= kPointPending;
+    m->m_pendingPoints.push_back(at);
     if (!m->InTransaction()) m->Commit();
     return 1;
 }
@@ -629,7 +642,7 @@ void LwPolygonMesh::FinishTable()
     m_undoable = false;
     m_undo.clear();
     m_pools.Clear();
-    for (LwCorePoint* p : m_pendingPoints) p->pending = false;
+    for (int i : m_pendingPoints) m_pointState[std::size_t(i)] &= ~(kPointPending | kPointUsed);
     m_pendingPoints.clear();
     m_pendingFree.clear();
 }
@@ -638,17 +651,18 @@ void LwPolygonMesh::Commit()
 {
     std::vector<LwCorePoint*> removedPoints;
     if (!m_pendingPoints.empty()) {
-        // Marks by point index: 1 pending, 2 pending and used by a listed polygon.
-        std::vector<char> mark(m_points.size(), 0);
-        for (const LwCorePoint* p : m_pendingPoints) mark[std::size_t(p->index)] = 1;
+        // The marked points a listed polygon uses.
+        unsigned char* state = m_pointState.data();
+        const std::size_t n = m_pointState.size();
         for (const LwCorePolygon* p : Order())
             for (int q : p->points)
-                if (q >= 0 && std::size_t(q) < mark.size() && mark[std::size_t(q)]) mark[std::size_t(q)] = 2;
-        for (LwCorePoint* p : m_pendingPoints) {
-            if (mark[std::size_t(p->index)] == 2) {
-                editLog.push_back("remPoint ignored: point " + std::to_string(p->index) + " is still used");
+                if (q >= 0 && std::size_t(q) < n && (state[q] & kPointPending)) state[q] |= kPointUsed;
+        for (int i : m_pendingPoints) {
+            if (state[i] & kPointUsed) {
+                editLog.push_back("remPoint ignored: point " + std::to_string(i) + " is still used");
                 continue;
             }
+            LwCorePoint* p = m_points[std::size_t(i)];
             SetRemoved(p, true);
             // An undo step gets the point's values back with it.
             for (auto& map : m_maps) {
@@ -683,9 +697,10 @@ bool LwPolygonMesh::Check(std::string* why) const
         if (!m_pointRecords.Holds(m_points[i]) || m_points[i]->index != int(i) ||
             m_pointRecords.IndexOf(m_points[i]) != i)
             return fail("a point record is not at its index");
-    if (m_pointRemoved.size() != m_points.size()) return fail("the removal marks miscount the points");
+    if (m_pointState.size() != m_points.size()) return fail("the removal marks miscount the points");
     for (std::size_t i = 0; i < m_points.size(); ++i)
-        if (bool(m_pointRemoved[i]) != m_points[i]->removed) return fail("a point's removal mark is stale");
+        if (bool(m_pointState[i] & kPointRemoved) != m_points[i]->removed)
+            return fail("a point's removal mark is stale");
     std::unordered_set<const LwCorePolygon*> seen;
     const LwCorePolygon* prev = nullptr;
     for (const LwCorePolygon* p : Order()) {
@@ -718,6 +733,9 @@ bool LwPolygonMesh::Check(std::string* why) const
         if (counted[map.get()] != map->polyValues.size()) return fail("a map miscounts its per-polygon values");
     if (!m_table && (!m_undo.empty() || !m_pendingPoints.empty() || !m_pendingFree.empty()))
         return fail("an edit's state outlives it");
+    if (!m_table)
+        for (unsigned char state : m_pointState)
+            if (state & (kPointPending | kPointUsed)) return fail("a point's removal mark outlives its edit");
     for (const Step& step : m_steps)
         for (const LwCorePolygon* p : step.removed)
             if (p->live) return fail("a record an undo step holds is live");
@@ -757,6 +775,10 @@ void LwPolygonMesh::UndoOne(const Undo& u, Pools& pools)
                 --m_unlisted;
                 return;
             }
+            if (m_relist.empty()) m_relistDown = m_relistUp = true;
+            m_relistDown = m_relistDown && (m_relist.empty() || p->seq < m_relistSeq);
+            m_relistUp = m_relistUp && (m_relist.empty() || p->seq > m_relistSeq);
+            m_relistSeq = p->seq;
             m_relist.push_back(p);
             p->listed = true;
             return;
@@ -801,7 +823,7 @@ void LwPolygonMesh::PopPoints(std::size_t count)
     for (; count > 0 && !m_points.empty(); --count) {
         for (auto& map : m_maps) map->values.erase(m_points.back());
         m_points.pop_back();
-        m_pointRemoved.pop_back();
+        m_pointState.pop_back();
         m_pointRecords.PopLast();
     }
 }
@@ -823,11 +845,15 @@ void LwPolygonMesh::Rollback()
 
 void LwPolygonMesh::DropMade(std::size_t surfacesAtBegin, std::size_t mapsAtBegin)
 {
-    bool surfaceUsed = false;
-    for (const LwCorePolygon* p : Order())
-        for (std::size_t k = surfacesAtBegin; k < m_surfaces.size() && !surfaceUsed; ++k)
-            surfaceUsed = p->surface == m_surfaces[k].get();
-    if (!surfaceUsed && m_surfaces.size() > surfacesAtBegin) m_surfaces.resize(surfacesAtBegin);
+    if (m_surfaces.size() > surfacesAtBegin) {
+        // From the newest polygon back: a new surface is mostly on the polygons added last.
+        bool surfaceUsed = false;
+        const std::vector<LwCorePolygon*>& order = Order();
+        for (auto it = order.rbegin(); it != order.rend() && !surfaceUsed; ++it)
+            for (std::size_t k = surfacesAtBegin; k < m_surfaces.size() && !surfaceUsed; ++k)
+                surfaceUsed = (*it)->surface == m_surfaces[k].get();
+        if (!surfaceUsed) m_surfaces.resize(surfacesAtBegin);
+    }
     bool mapUsed = false;
     for (std::size_t k = mapsAtBegin; k < m_maps.size(); ++k)
         mapUsed = mapUsed || !m_maps[k]->values.empty() || !m_maps[k]->polyValues.empty();

@@ -40,7 +40,6 @@ struct LwCorePoint {
     int flags;
     int index;
     bool removed = false;      // by an edit's remPoint: no longer an id, scanned or counted
-    bool pending = false;      // marked by the open edit's remPoint
     std::uint32_t madeBy = 0;  // the edit that added it (0: none)
 };
 
@@ -276,7 +275,7 @@ public:
     int PointIndexOf(const void* id) const
     {
         const std::size_t at = m_pointRecords.IndexOf(id);
-        return at != LwArena<LwCorePoint>::npos && !m_pointRemoved[at] ? int(at) : -1;
+        return at != LwArena<LwCorePoint>::npos && !(m_pointState[at] & kPointRemoved) ? int(at) : -1;
     }
     // The points not removed, in creation order.
     std::vector<const LwCorePoint*> LivePoints() const;
@@ -410,6 +409,8 @@ private:
     LwCorePoint* EditAddPoint(const double xyz[3]);
     // AddPolygon on the layer given (null: its first point's).
     LwCorePolygon* AddPolygonOn(std::uint32_t type, const std::vector<int>& points, const int* layer);
+    // A record live in the list on the layer, its points, ids and all else empty.
+    LwCorePolygon* NewPolygon(std::uint32_t type, int layer);
     void WriteValue(LwVertexMap* map, const LwCorePoint* p, LwCorePolygon* pol, int dim, const float* val);
     LwVertexMap* EditMap(std::uint32_t type, const char* name, int dim);
     // One record of the journal, run last first: an added polygon (taken back last first) or a
@@ -483,16 +484,23 @@ private:
     static int CopyValue(const LwVertexMap* map, const float* value, std::size_t n, float* val);
 
     std::vector<LwCorePoint*> m_points;  // stable addresses: the point ids
-    // By point index: the records' removed flags again, so that checking an id reads no record.
-    std::vector<unsigned char> m_pointRemoved;
+    // By point index: the records' removed flags again, so that checking an id reads no record;
+    // the open edit's remPoint marks; at the commit, the marked points a listed polygon uses.
+    enum : unsigned char { kPointRemoved = 1, kPointPending = 2, kPointUsed = 4 };
+    std::vector<unsigned char> m_pointState;
     void SetRemoved(LwCorePoint* p, bool removed)
     {
         p->removed = removed;
-        m_pointRemoved[std::size_t(p->index)] = removed;
+        unsigned char& state = m_pointState[std::size_t(p->index)];
+        state = removed ? (state | kPointRemoved) : (state & ~kPointRemoved);
     }
     LwArena<LwCorePoint> m_pointRecords;
     mutable std::vector<LwCorePolygon*> m_order;   // live polygons in creation order (see Order)
     mutable std::vector<LwCorePolygon*> m_relist;  // listed again by a rollback, merged into m_order by Order
+    // Whether m_relist is in falling or rising creation order (false: not known), and the last
+    // relisted one's place; erasing from the relist keeps its order.
+    bool m_relistDown = false, m_relistUp = false;
+    std::uint64_t m_relistSeq = 0;
     mutable std::size_t m_unlisted = 0;            // removed in the edit, still listed
     mutable std::vector<LwCorePolygon*> m_merged;  // Order's merge buffer, kept for reuse
     std::uint64_t m_seq = 0;
@@ -511,8 +519,8 @@ private:
     LwMeshEditOp* m_table = nullptr;
     std::vector<Undo> m_undo;
     Pools m_pools;
-    std::vector<int> m_scratch;  // the point indices of a polygon being added
-    std::vector<LwCorePoint*> m_pendingPoints;
+    std::vector<int> m_scratch;        // the point indices of a polygon being added
+    std::vector<int> m_pendingPoints;  // by index
     std::vector<LwCorePolygon*> m_pendingFree;
     std::size_t m_surfacesAtBegin = 0, m_mapsAtBegin = 0;
     std::uint32_t m_editSerial = 0;  // counts the edits begun

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -782,4 +783,84 @@ TEST(LwMeshEdit, ManySeededWritesRollBackAndUndoToTheSameMesh)
     EXPECT_EQ(cmd->evaluate(cmd->data, "UNDO"), 0);
     EXPECT_EQ(Full(host.polygons), before);
     EXPECT_TRUE(host.polygons.Check(&why)) << why;
+}
+
+// The counts by layer choice (a foreground listing a layer twice counts it once) and mode answer
+// what a walk of the live elements finds, through selections, removals, rollbacks and undo.
+TEST(LwMeshEdit, CountsAnswerTheWalkThroughEveryChange)
+{
+    LwHost host;
+    host.MakeCurrent();
+    LwMeshBuilder b(host.polygons);
+    LwPolygonMesh& mesh = host.polygons;
+    const std::vector<LwPolygonHandle> quads = b.Grid(6, 6);
+    for (std::size_t k = 0; k < quads.size(); k += 4) mesh.SetPolygonLayer(quads[k], 2);
+    for (int i = 0; i < mesh.PointCount(); i += 5) mesh.SetPointLayer(i, 3);
+    for (std::size_t k = 0; k < quads.size(); k += 3) mesh.SetPolygonFlags(quads[k], kLwFlagSelected);
+    for (int i = 0; i < mesh.PointCount(); i += 2) mesh.SetPointFlags(i, kLwFlagSelected);
+    const auto walk = [&](bool polygons, int layers, int mode) {
+        int n = 0;
+        const auto counts = [&](int layer, int flags) {
+            if (mesh.InLayers(layer, layers) && (mode != kLwCountSelected || (flags & kLwFlagSelected))) ++n;
+        };
+        if (polygons)
+            for (const LwCorePolygon* p : mesh.Live()) counts(p->layer, p->flags);
+        else
+            for (const LwCorePoint* p : mesh.LivePoints()) counts(p->layer, p->flags);
+        return n;
+    };
+    const auto agree = [&](LwMeshEditOp* op, const char* when) {
+        for (const std::vector<int>& fg : {std::vector<int>{1}, {2, 3}, {3, 1, 3}, {7}})
+            for (int primary : {1, 2, 3})
+                for (int layers : {int(kLwLayerPrimary), int(kLwLayerForeground), int(kLwLayerAll), 2})
+                    for (int mode : {int(kLwCountAll), int(kLwCountSelected)}) {
+                        mesh.foreground = fg;
+                        mesh.primaryLayer = primary;
+                        ASSERT_EQ(op->polyCount(op->state, layers, mode), walk(true, layers, mode))
+                            << when << " layers " << layers << " mode " << mode << " primary " << primary;
+                        ASSERT_EQ(op->pointCount(op->state, layers, mode), walk(false, layers, mode))
+                            << when << " layers " << layers << " mode " << mode << " primary " << primary;
+                    }
+        mesh.foreground = {1};
+        mesh.primaryLayer = 1;
+    };
+    const auto writes = [&](LwMeshEditOp* op) {
+        std::mt19937 rng(7);
+        for (int k = 0; k < 400; ++k) {
+            const std::vector<LwCorePolygon*> live = mesh.Live();
+            const std::vector<const LwCorePoint*> points = mesh.LivePoints();
+            const unsigned at = rng();
+            LwCorePolygon* pol = live[at % live.size()];
+            LwPntID pnt = const_cast<LwCorePoint*>(points[at % points.size()]);
+            const unsigned what = rng() % 6;
+            const int on = int(rng() % 2);
+            if (what == 0) op->polSelect(op->state, pol, on);
+            else if (what == 1) op->pntSelect(op->state, pnt, on);
+            else if (what == 2 && live.size() > 8) op->remPoly(op->state, pol);
+            else if (what == 3) op->remPoint(op->state, pnt);
+            else if (what == 4) op->addFace(op->state, nullptr, int(pol->ids.size()), pol->ids.data());
+            else op->addPoint(op->state, std::array<double, 3>{1, 2, 3}.data());
+        }
+    };
+    std::string why;
+    agree(host.BeginEdit(), "before");
+    host.AbortEdit();
+    LwMeshEditOp* op = host.BeginEdit();
+    writes(op);
+    agree(op, "inside the edit");
+    host.AbortEdit();
+    agree(host.BeginEdit(), "rolled back");
+    host.AbortEdit();
+    LwModCommand* cmd = host.Command();
+    op = cmd->editBegin(0, 0, kLwEditSelUser);
+    writes(op);
+    op->done(op->state, kLwEditOk, 0);
+    agree(host.BeginEdit(), "committed");
+    host.AbortEdit();
+    // BeginEdit keeps no step: the command's step is still the last.
+    EXPECT_EQ(cmd->evaluate(cmd->data, "UNDO"), 0);
+    agree(host.BeginEdit(), "undone");
+    host.AbortEdit();
+    EXPECT_TRUE(mesh.Check(&why)) << why;
+    EXPECT_TRUE(mesh.Check(&why)) << why;
 }
