@@ -931,15 +931,13 @@ private:
     {
         const int slot = HintOf(P, Q, corner);
         m_refusedBy = -1;
+        const auto refused = [this](int by) {
+            m_refusedBy = by;
+            return false;
+        };
         if (m_bounds.usable) {
-            if (ProvenBlock(P, Q, m_hint[slot], m_bounds)) {
-                m_refusedBy = m_hint[slot].src;
-                return false;
-            }
-            if (NextEdgeBlocks(P, Q, slot)) {
-                m_refusedBy = m_lastHole;
-                return false;
-            }
+            if (ProvenBlock(P, Q, m_hint[slot], m_bounds)) return refused(m_hint[slot].src);
+            if (NextEdgeBlocks(P, Q, slot)) return refused(m_lastHole);
             for (int c = 0; c < m_recentCount; ++c)
                 if (ProvenBlock(P, Q, m_recent[c], m_bounds)) {
                     m_refusedBy = m_recent[c].src;
@@ -950,22 +948,10 @@ private:
         Candidate<T> c{P, Q, BBox2D<T, false>(), double((Q - P).Length()), T(0), slot};
         c.sb.Set2Pnt(P, Q);
         c.e = c.len > 0.0 ? T(double(m_tol) / c.len) : T(0);
-        if (c.len > 0.0 && CachedHoleBlocks(c)) {
-            m_refusedBy = m_holeBlock[0];
-            return false;
-        }
-        if (CachedJumperBlocks(c)) {
-            m_refusedBy = -2 - m_jumpBlock[0];
-            return false;
-        }
-        if (c.len > 0.0 && NearHoleBlocks(c)) {
-            m_refusedBy = m_holeBlock[0];
-            return false;
-        }
-        if (NewJumperBlocks(c)) {
-            m_refusedBy = -2 - m_jumpBlock[0];
-            return false;
-        }
+        if (c.len > 0.0 && CachedHoleBlocks(c)) return refused(m_holeBlock[0]);
+        if (CachedJumperBlocks(c)) return refused(-2 - m_jumpBlock[0]);
+        if (c.len > 0.0 && NearHoleBlocks(c)) return refused(m_holeBlock[0]);
+        if (NewJumperBlocks(c)) return refused(-2 - m_jumpBlock[0]);
         return IntersectPolygonOpenEdge2D(m_outer, m_outer.edgBoxes, m_outerRuns, P, Q, double(m_tol)) == 0;
     }
 

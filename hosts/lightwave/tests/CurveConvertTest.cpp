@@ -308,11 +308,8 @@ TEST_F(CurveConvertTest, PolygonLinesPairTheSamplesAndCloseClosedCurves)
 TEST_F(CurveConvertTest, SeededConversionsKeepTheirHash)
 {
     LwMeshHash all;
-    std::uint64_t s = 11;
-    auto next = [&s] {
-        s = s * 6364136223846793005ull + 1442695040888963407ull;
-        return double(s >> 11) / 9007199254740992.0;
-    };
+    LwSeeded draws{11};
+    auto next = [&draws] { return draws.Next(); };
     auto points = [&](int n) {
         Pos p;
         for (int k = 0; k < n; ++k) {

@@ -545,11 +545,8 @@ using Fnv = LwBytesHash;
 TEST_F(LwRead, SnapshotsOfSeededMeshesHashAsBefore)
 {
     Fnv hash;
-    std::uint64_t state = 12345;
-    const auto next = [&](int n) {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return int((state >> 33) % std::uint64_t(n));
-    };
+    LwSeeded draws{12345};
+    const auto next = [&draws](int n) { return draws.Below(n); };
     const std::uint32_t types[3] = {kLwTypeFACE, kLwTypeWDIM, kLwTypeCURV};
     for (int mesh = 0; mesh < 12; ++mesh) {
         LwHost h;

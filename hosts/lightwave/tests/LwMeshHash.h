@@ -1,5 +1,6 @@
 // FNV-1a over a stand-in mesh: the live points' coordinates (bits) and each live polygon's type,
-// points and (unless left out) surface and tags, for tests that pin a tool's written mesh.
+// points and (unless left out) surface and tags, for tests that pin a tool's written mesh; and
+// the seeded draws those tests make their inputs with.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "core/foundation/Crc.h"
+#include "core/foundation/RandClass.h"
 #include "standins/lightwave/LwPolygonMesh.h"
 
 struct LwMeshHash {
@@ -78,4 +80,15 @@ struct LwBytesHash {
         Add(s.size());
         for (char c : s) Add(c);
     }
+};
+
+// Seeded draws of the process generator's step over a state of the test's own: the same inputs
+// on every platform and compiler (one draw a statement: argument order is the compiler's).
+struct LwSeeded {
+    std::uint64_t s;
+    std::uint64_t Step() { return s = s * Rand::kMultiplier + Rand::kIncrement; }
+    // 0 .. n - 1.
+    int Below(int n) { return int((Step() >> 33) % std::uint64_t(n)); }
+    // [0, 1).
+    double Next() { return double(Step() >> 11) / 9007199254740992.0; }
 };

@@ -213,11 +213,8 @@ TEST_F(MakeConvexCommand, AFaceWithACornerNotFiniteIsWrittenBackAsItWas)
 // mesh and every corner's UV keep their hash.
 TEST_F(MakeConvexCommand, SeededStarsKeepTheirHash)
 {
-    std::uint64_t s = 20270102;
-    const auto next = [&s] {
-        s = s * 6364136223846793005ull + 1442695040888963407ull;
-        return double(s >> 11) / 9007199254740992.0;
-    };
+    LwSeeded draws{20270102};
+    const auto next = [&draws] { return draws.Next(); };
     for (int f = 0; f < 60; ++f) {
         const int n = 5 + int(next() * 8);
         const double cx = 10.0 * (f % 8);

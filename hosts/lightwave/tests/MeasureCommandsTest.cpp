@@ -279,11 +279,8 @@ TEST_F(MeasureCommands, HostileOptionsRunEveryToolAndCommand)
 TEST_F(MeasureCommands, SeededSelectionsHashAsBefore)
 {
     LwBytesHash hash;
-    std::uint64_t state = 151;
-    const auto next = [&](int n) {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return int((state >> 33) % std::uint64_t(n));
-    };
+    LwSeeded draws{151};
+    const auto next = [&draws](int n) { return draws.Below(n); };
     const auto coord = [&] { return double(next(20000) - 10000) / 997.0; };
     int errors = 0, closed = 0;
     for (int mesh = 0; mesh < 40; ++mesh) {

@@ -17,6 +17,7 @@
 #include "hosts/lightwave/classic/legacy/elementsApi.h"
 #include "hosts/lightwave/classic/legacy/mergehole.h"
 #include "hosts/lightwave/classic/legacy/polygons.h"
+#include "hosts/lightwave/tests/LwMeshHash.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
 
@@ -387,15 +388,6 @@ struct Fnv {
         Add(std::uint64_t(0));
     }
 };
-
-struct Lcg {
-    std::uint64_t s;
-    double Next()
-    {
-        s = s * 6364136223846793005ull + 1442695040888963407ull;
-        return double(s >> 11) / 9007199254740992.0;
-    }
-};
 }  // namespace
 
 // Rings of quads around holes of varied rims (doubled rim points, points pulled towards the next
@@ -408,7 +400,7 @@ TEST_F(MergeHole, SeededRingsKeepTheirHash)
         SCOPED_TRACE(seed);
         LwHost host;
         host.MakeCurrent();
-        Lcg g{seed};
+        LwSeeded g{seed};
         const int r = 6 + int(g.Next() * 40);
         const double radius = r / 6.0;
         LwMeshBuilder b(host.polygons);

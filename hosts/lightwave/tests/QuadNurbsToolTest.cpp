@@ -316,20 +316,12 @@ TEST_F(QuadNurbsToolTest, FormConformsAndItsModeBuilds)
 // triangle beside them, or in part: the mesh after the build, hashed.
 TEST_F(QuadNurbsToolTest, SeededGridsHashAsBefore)
 {
-    struct Lcg {
-        std::uint64_t s;
-        int Below(int n)
-        {
-            s = s * 6364136223846793005ull + 1442695040888963407ull;
-            return int((s >> 33) % std::uint64_t(n));
-        }
-    };
     LwMeshHash all[2];
     for (int mode = 0; mode < 2; ++mode)
         for (std::uint64_t seed = 1; seed <= 12; ++seed) {
             SCOPED_TRACE(seed);
             m_host.polygons.Clear();
-            Lcg g{seed * 7919 + std::uint64_t(mode)};
+            LwSeeded g{seed * 7919 + std::uint64_t(mode)};
             LwMeshBuilder m(m_host.polygons);
             const int blocks = 1 + g.Below(2);
             for (int b = 0; b < blocks; ++b) {

@@ -36,16 +36,6 @@ struct MeshHash : LwMeshHash {
     void Add(const LwPolygonMesh& mesh) { LwMeshHash::Add(mesh, false); }
 };
 
-// A small linear congruential generator: the scenes' seeds give the same scenes everywhere.
-struct Lcg {
-    std::uint64_t s;
-    double Next()
-    {
-        s = s * 6364136223846793005ull + 1442695040888963407ull;
-        return double(s >> 11) / 9007199254740992.0;
-    }
-};
-
 void SetInt(Tag* t, int v)
 {
     ASSERT_NE(t, nullptr);
@@ -80,7 +70,7 @@ protected:
         m_host->MakeCurrent();
     }
     // A 4 x 6 x 3 box under the roof's rectangle and seeded unit boxes beside it, all selected.
-    void RoofScene(Lcg& g)
+    void RoofScene(LwSeeded& g)
     {
         LwMeshBuilder b(m_host->polygons);
         for (LwPolygonHandle f : b.Box({0, -3, 0}, {4, 0, 6})) b.SelectPolygon(f);
@@ -107,7 +97,7 @@ protected:
         c->ValueM() = kPi / 6;
     }
     // Grid points of pitch 0.5 with seeded offsets in y = 0, every quad selected.
-    void MagnetScene(Lcg& g, int side)
+    void MagnetScene(LwSeeded& g, int side)
     {
         LwMeshBuilder b(m_host->polygons);
         for (int j = 0; j < side; ++j)
@@ -128,7 +118,7 @@ TEST_F(RebuildSnapshotTest, RoofMeshesOverSeededScenesKeepTheirHashes)
     for (std::uint64_t seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(seed);
         Fresh();
-        Lcg g{seed};
+        LwSeeded g{seed};
         RoofScene(g);
         LwToolRun run(*m_host);
         StartRoof(run, int(seed % 3), int(seed / 3) % 2);
@@ -161,7 +151,7 @@ TEST_F(RebuildSnapshotTest, MagnetMeshesOverSeededScenesKeepTheirHashes)
     for (std::uint64_t seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(seed);
         Fresh();
-        Lcg g{seed};
+        LwSeeded g{seed};
         MagnetScene(g, 6 + int(seed));
         LwToolRun run(*m_host);
         ASSERT_EQ(run.Activate(&Activate_q_LineMagnetTool), 0);
@@ -272,7 +262,7 @@ TEST_F(RebuildSnapshotTest, OnlyARolledBackEditKeepsTheSnapshotCurrent)
 // point moved while the tool's edit was ended is caught from its new place.
 TEST_F(RebuildSnapshotTest, TheMagnetSeesItsKeptPullsAndChangesBetweenRuns)
 {
-    Lcg g{3};
+    LwSeeded g{3};
     MagnetScene(g, 6);
     LwToolRun run(*m_host);
     ASSERT_EQ(run.Activate(&Activate_q_LineMagnetTool), 0);
@@ -306,7 +296,7 @@ TEST_F(RebuildSnapshotTest, TheMagnetSeesItsKeptPullsAndChangesBetweenRuns)
 // next build reads the mesh again, even when the tool's last build was rolled back.
 TEST_F(RebuildSnapshotTest, ACommandBetweenBuildsMakesTheNextBuildReadAgain)
 {
-    Lcg g{5};
+    LwSeeded g{5};
     MagnetScene(g, 5);
     LwToolRun run(*m_host);
     ASSERT_EQ(run.Activate(&Activate_q_LineMagnetTool), 0);

@@ -237,11 +237,8 @@ TEST_F(RoadLinesTest, FormConformsToItsTable)
 TEST_F(RoadLinesTest, MarkingsOverSeededCurvesKeepTheirHash)
 {
     LwMeshHash all;
-    std::uint64_t s = 7;
-    auto next = [&s] {
-        s = s * 6364136223846793005ull + 1442695040888963407ull;
-        return double(s >> 11) / 9007199254740992.0;
-    };
+    LwSeeded draws{7};
+    auto next = [&draws] { return draws.Next(); };
     for (int run = 0; run < 8; ++run) {
         SCOPED_TRACE(run);
         m_host.polygons.Clear();

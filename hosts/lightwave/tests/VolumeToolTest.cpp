@@ -345,11 +345,8 @@ using Fnv = LwBytesHash;
 TEST_F(VolumeTool, SeededClicksOfBothMeasureToolsHashAsBefore)
 {
     Fnv hash;
-    std::uint64_t state = 2024;
-    const auto next = [&](int n) {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return int((state >> 33) % std::uint64_t(n));
-    };
+    LwSeeded draws{2024};
+    const auto next = [&draws](int n) { return draws.Below(n); };
     int written = 0, refused = 0, assigned = 0;
     for (int mesh = 0; mesh < 24; ++mesh) {
         LwHost host;

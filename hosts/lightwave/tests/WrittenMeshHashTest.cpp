@@ -65,16 +65,6 @@ std::uint64_t HashMesh(const LwPolygonMesh& mesh)
     return f.h;
 }
 
-// A small linear congruential generator: the same grids everywhere.
-struct Lcg {
-    std::uint64_t s;
-    int Below(int n)
-    {
-        s = s * 6364136223846793005ull + 1442695040888963407ull;
-        return int((s >> 33) % std::uint64_t(n));
-    }
-};
-
 class WrittenMeshHash : public LwModuleTest {
 protected:
     // A new host of one foreground layer for each grid.
@@ -90,7 +80,7 @@ protected:
     // per-polygon UVs, surfaces and colours on some.
     void Grid(std::uint64_t seed, int columns, int rows)
     {
-        Lcg g{seed};
+        LwSeeded g{seed};
         LwMeshBuilder b(m_host->polygons);
         for (int j = 0; j <= rows; ++j)
             for (int i = 0; i <= columns; ++i) b.Point({double(i), double(j), 0.1 * g.Below(3)});
