@@ -19,6 +19,8 @@ constexpr double kTripleTol = 1e-10;
 // parts share no point, so the whole is closed exactly when each of its parts is.
 void ReadFaces(Elements& elements, Polys& mesh)
 {
+    // The incidence table taken before the polygons, for the fill after them.
+    mesh.polTopo.pntPolI.Reserve(elements.PntCount(), elements.elemPnts.PoolCount());
     mesh.AddFromElem(false, true, false, false);
     // Two-point faces (lines) are read as polygons too: taken out, when there are any.
     bool lines = false;
