@@ -57,7 +57,39 @@ int ScanDimensionsAt(void* data, const LwPolygonInfo* info)
     return d.failed ? 1 : 0;
 }
 
-bool IdLess(LwPntID a, LwPntID b) { return std::less<LwPntID>()(a, b); }
+// A comparison the sort and the searches inline (through a function pointer they did not).
+struct IdLess {
+    bool operator()(LwPntID a, LwPntID b) const { return std::less<LwPntID>()(a, b); }
+};
+
+// The host ids of the set's points, each once (a point of many faces is marked by its index), in
+// ascending order; false when memory is short.
+bool SortedSetIds(const LwElements& elements, const DynamicArray<int>& faces, DynamicArray<LwPntID>& used)
+{
+    const int np = elements.PntCount();
+    DynamicArray<unsigned char> seen;
+    seen.ReAlloc(np);
+    used.ReAllocMem(np + 1);
+    if (np > 0 && (seen.m_count != np || used.m_capacity < np + 1)) return false;
+    std::fill(seen.m_array, seen.m_array + seen.m_count, static_cast<unsigned char>(0));
+    bool outside = false;  // an index no point has: its id reads as null, kept once
+    for (int k = 0; k < faces.m_count; ++k) {
+        const int f = faces.m_array[k];
+        const std::uint32_t type = elements.InPolType(f);
+        if (!elements.InPolID(f) || (type != kLwTypeFACE && type != kLwTypeWDIM)) continue;
+        const int* row = elements.elemPnts.Row(f);
+        for (int i = 0, n = elements.elemPnts.Count(f); i < n; ++i) {
+            const int pnt = row[i];
+            const bool inside = pnt >= 0 && pnt < np;
+            if (inside ? seen.m_array[pnt] != 0 : outside) continue;
+            if (inside) seen.m_array[pnt] = 1;
+            else outside = true;
+            used.Add(elements.InPntID(pnt), np + 1);
+        }
+    }
+    std::sort(used.m_array, used.m_array + used.m_count, IdLess{});
+    return true;
+}
 }  // namespace
 
 // A dimension counts when it has the faces' first point and each of its points is a point of a
@@ -75,19 +107,14 @@ bool DimensionAssigned(const LwElements& elements, const DynamicArray<int>& face
     op->polyScan(op->state, &ScanDimensionsAt, &at, kLwLayerPrimary);
     if (at.failed || at.pols.m_count == 0) return false;
     DynamicArray<LwPntID> used;
-    for (int k = 0; k < faces.m_count; ++k) {
-        const int f = faces.m_array[k];
-        const std::uint32_t type = elements.InPolType(f);
-        if (!elements.InPolID(f) || (type != kLwTypeFACE && type != kLwTypeWDIM)) continue;
-        const int* row = elements.elemPnts.Row(f);
-        for (int i = 0, n = elements.elemPnts.Count(f); i < n; ++i) used.Add(elements.InPntID(row[i]), 64);
-    }
-    std::sort(used.m_array, used.m_array + used.m_count, &IdLess);
+    bool sorted = false;
     for (int c = 0; c < at.pols.m_count; ++c) {
         if (!op->polyTag(op->state, at.pols.m_array[c], tag)) continue;
+        if (!sorted && !SortedSetIds(elements, faces, used)) return false;
+        sorted = true;
         bool attached = true;
         for (int k = c > 0 ? at.ends.m_array[c - 1] : 0; attached && k < at.ends.m_array[c]; ++k)
-            attached = std::binary_search(used.m_array, used.m_array + used.m_count, at.verts.m_array[k], &IdLess);
+            attached = std::binary_search(used.m_array, used.m_array + used.m_count, at.verts.m_array[k], IdLess{});
         if (attached) return true;
     }
     return false;
