@@ -1,6 +1,7 @@
 // The volume tool's click in an lwhost run over closed tori of 10^4 and 10^5 triangles against
 // the plain form: the same triangles as a Polys built directly, cut with TriplePolygonUV, checked
-// with IsPolVolumeObj and their point ids gathered. Both id counts are checked first.
+// with IsPolVolumeObj and their point ids gathered. Both id counts are checked first. A second
+// click over the kept dimension, refused, against the first click.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -141,6 +142,51 @@ void VolumeToolClick(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * triangles);
 }
 
+// A second click over the dimension the first one kept: true when it was refused with the
+// warning and wrote nothing.
+bool SecondClick(LwHost& host, const LwVec3& at)
+{
+    host.ClearLogs();
+    LwToolRun run(host);
+    if (run.Activate(&Activate_q_VolumeTool) != 0) return false;
+    run.Down("Perspective", at);
+    run.Help();
+    const bool refused = host.polygons.Polygons(kLwTypeWDIM).size() == 1 && host.Messages().size() == 1 &&
+                         host.Messages()[0].text == "Volume dimension is already assigned!";
+    run.End(false);
+    run.Done();
+    return refused;
+}
+
+void VolumeToolSecondClick(benchmark::State& state)
+{
+    const int triangles = int(state.range(0)), rings = triangles / 2 / kTube;
+    Session s;
+    BuildTorus(*s.host, rings);
+    const LwVec3 at = ClickPoint(rings);
+    {
+        LwToolRun run(*s.host);
+        if (run.Activate(&Activate_q_VolumeTool) == 0) {
+            options->volumeSketchColorMode = 0;
+            run.Down("Perspective", at);
+            run.End(true);
+            run.Done();
+        }
+    }
+    if (!SecondClick(*s.host, at)) {
+        g_checkFailed = true;
+        state.SkipWithError("the second click was not refused as already assigned");
+        return;
+    }
+    for (auto _ : state)
+        if (!SecondClick(*s.host, at)) {
+            g_checkFailed = true;
+            state.SkipWithError("a timed second click was not refused");
+            return;
+        }
+    state.SetItemsProcessed(state.iterations() * triangles);
+}
+
 void VolumeToolPlain(benchmark::State& state)
 {
     const int triangles = int(state.range(0)), rings = triangles / 2 / kTube;
@@ -156,6 +202,7 @@ void VolumeToolPlain(benchmark::State& state)
 
 BENCHMARK(VolumeToolClick)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(VolumeToolPlain)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(VolumeToolSecondClick)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 bool PrintVolumeToolSummary(const BestTimeReporter& reporter)
 {
@@ -166,6 +213,14 @@ bool PrintVolumeToolSummary(const BestTimeReporter& reporter)
     for (int n : {10000, 100000}) {
         const double a = BestTime(reporter, "VolumeToolClick/" + std::to_string(n));
         const double b = BestTime(reporter, "VolumeToolPlain/" + std::to_string(n));
+        if (a > 0 && b > 0) std::printf("%-9d %12.3f %12.3f %8.3f\n", n, a * 1e-6, b * 1e-6, a / b);
+    }
+    std::printf(
+        "\nVolume tool: a second click, refused over the kept dimension, against the first click\n%-9s %12s %12s %8s\n",
+        "n", "second", "first", "ratio");
+    for (int n : {10000, 100000}) {
+        const double a = BestTime(reporter, "VolumeToolSecondClick/" + std::to_string(n));
+        const double b = BestTime(reporter, "VolumeToolClick/" + std::to_string(n));
         if (a > 0 && b > 0) std::printf("%-9d %12.3f %12.3f %8.3f\n", n, a * 1e-6, b * 1e-6, a / b);
     }
     for (const char* kind : {"VolumeToolClick", "VolumeToolPlain"}) {
