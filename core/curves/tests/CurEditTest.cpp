@@ -526,6 +526,8 @@ TEST(CursExtendHash, EveryEndOfSeededPilesIsUnchanged)
             std::mt19937_64 g(seed * 7919 + unsigned(axis));
             Curs set = ExtendPile(g, 5 + int(seed) * 3, axis);
             set.AddEmptyCur(-1, -1, 1);
+            // The last pile spans so far that its extension's length overflows.
+            if (seed == 3) set.AddLine(V3(-1e308, 0, 0), V3(1e308, 0, 0), -1, 1);
             curs_test::Hash h;
             for (int i = 0; i < set.curs.Count(); ++i) {
                 const Cur& c = *set.curs[i];
@@ -551,7 +553,7 @@ TEST(CursExtendHash, EveryEndOfSeededPilesIsUnchanged)
         }
     }
     std::printf("extended: %d\n", okCount);
-    curs_test::ExpectTotal(curs_test::Report(cases), 0x190b1aa755fa0046ull);
+    curs_test::ExpectTotal(curs_test::Report(cases), 0x41d9a18638b47c51ull);
 }
 
 }  // namespace
