@@ -6,11 +6,15 @@
 
 #include "core/cell/values/EnumCells.h"
 #include "core/curves/Curs.h"
+#include "core/sort/Compiler.h"
 
 namespace {
 
 using V3 = Vec3<double>;
 using Seg = BaseSegment<double>;
+
+// How many curves ahead a pass over the whole set asks for a box.
+constexpr int kAhead = 8;
 
 // Corners whose legs meet at less than this (radians) are hairpins and are not rounded.
 constexpr double kHairpin = 1e-3;
@@ -167,6 +171,13 @@ bool Curs::Extend(Curs& out, bool modify, const CurPick<double>& pick, const CSy
     DynamicArray<int> near;
     const int count = curs.Count();
     for (int i = 0; i < count; ++i) {
+        // The curves lie apart in memory and the test is short: the box of a curve some places
+        // ahead is asked for now.
+        if (i + kAhead < count)
+            if (const Cur* a = curs[i + kAhead]) {
+                KALDO_PREFETCH(&a->box.min);
+                KALDO_PREFETCH(&a->box.set);
+            }
         const Cur* c = curs[i];
         if (c == nullptr) continue;
         const bool valid = c->box.IsValid();
