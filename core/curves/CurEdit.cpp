@@ -6,11 +6,15 @@
 
 #include "core/cell/values/EnumCells.h"
 #include "core/curves/Curs.h"
+#include "core/sort/Compiler.h"
 
 namespace {
 
 using V3 = Vec3<double>;
 using Seg = BaseSegment<double>;
+
+// How many curves ahead a pass over the whole set asks for a box.
+constexpr int kAhead = 8;
 
 // Corners whose legs meet at less than this (radians) are hairpins and are not rounded.
 constexpr double kHairpin = 1e-3;
@@ -134,11 +138,6 @@ bool Curs::Extend(Curs& out, bool modify, const CurPick<double>& pick, const CSy
     const Seg* s = PickSeg(pick);
     if (s == nullptr) return false;
     Cur& cur = *curs[pick.ItemI()];
-    BBox<double, false> box;
-    CalcBox(box);
-    box.set = true;  // CalcBox leaves an empty set's box inverted
-    if (!box.IsValid()) return false;
-    const double L = (box.max - box.min).Length();
 
     BRay<double> ray;
     const bool atEnd = !IsSegStartPick(pick);
@@ -154,11 +153,55 @@ bool Curs::Extend(Curs& out, bool modify, const CurPick<double>& pick, const CSy
     }
     if (!ray.direction.Normalize()) return false;
 
+    // One pass over the set: its box (the extension's length) and the curves whose plane boxes
+    // come near the ray's. The extension lies on the ray, so the others cut nothing.
+    const e_PAxis axis = AxisOfNormal(cs.K);
+    const int x = xpaxis[axis], y = ypaxis[axis];
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    BBox<double, false> reach;
+    reach.set = true;
+    reach.min = reach.max = ray.origin;
+    for (const int a : {x, y}) {
+        if (ray.direction[a] > 0) reach.max[a] = kInf;
+        else if (ray.direction[a] < 0) reach.min[a] = -kInf;
+    }
+    BBox<double, false> box;
+    box.set = true;
+    box.SetInverted();
+    DynamicArray<int> near;
+    const int count = curs.Count();
+    for (int i = 0; i < count; ++i) {
+        // The curves lie apart in memory and the test is short: the box of a curve some places
+        // ahead is asked for now.
+        if (i + kAhead < count)
+            if (const Cur* a = curs[i + kAhead]) {
+                KALDO_PREFETCH(&a->box.min);
+                KALDO_PREFETCH(&a->box.set);
+            }
+        const Cur* c = curs[i];
+        if (c == nullptr) continue;
+        const bool valid = c->box.IsValid();
+        if (valid) box.AddBox(c->box);
+        if (c->segs.Count() > 0 && !(valid && CutCurve<double>::Apart(reach, c->box, x, y, tol)))
+            near.Add(i, near.m_count / 2 + 16);
+    }
+    if (!box.IsValid()) return false;
+    const double L = (box.max - box.min).Length();
+
     Curs line(elements);
     if (line.AddLine(ray.origin, ray.origin + ray.direction * L, cur.colour, 1) < 0) return false;
+    // A line box outside the ray's (not finite) skips no curve, as the full cut would.
+    const BBox<double, false>& lb = line.curs[0]->box;
+    const bool inReach = lb.IsValid() && lb.min[x] >= reach.min[x] && lb.max[x] <= reach.max[x] &&
+                         lb.min[y] >= reach.min[y] && lb.max[y] <= reach.max[y];
     Container<Index> links;
-    CutCurveCurs(links, *line.curs[0], tol, AxisOfNormal(cs.K));
-    ResetCuts();
+    if (inReach) {
+        CutCurveCurs(links, *line.curs[0], tol, axis, near);
+        ResetCuts(near);
+    } else {
+        CutCurveCurs(links, *line.curs[0], tol, axis);
+        ResetCuts();
+    }
     Curs pieces(elements);
     line.DivideCutCurs(pieces, true, true, tol);
     const int n = pieces.curs.Count();

@@ -657,17 +657,27 @@ void Curs::RemCurs(DynamicArray<int>& sel)
         if (ValidCur(sel.m_array[k])) elements->Remove(curs[sel.m_array[k]]->elemI);
 }
 
+namespace {
+void ResetCurCuts(Cur* c)
+{
+    if (c == nullptr || !c->cuts) return;
+    Container<CutSegment<double>>& slots = c->cuts.Obj()->cutSegs;
+    for (int j = 0; j < slots.Count(); ++j) {
+        delete slots.m_array[j];
+        slots.m_array[j] = nullptr;
+    }
+}
+}  // namespace
+
 void Curs::ResetCuts()
 {
-    for (int i = 0; i < curs.Count(); ++i) {
-        Cur* c = curs[i];
-        if (c == nullptr || !c->cuts) continue;
-        Container<CutSegment<double>>& slots = c->cuts.Obj()->cutSegs;
-        for (int j = 0; j < slots.Count(); ++j) {
-            delete slots.m_array[j];
-            slots.m_array[j] = nullptr;
-        }
-    }
+    for (int i = 0; i < curs.Count(); ++i) ResetCurCuts(curs[i]);
+}
+
+void Curs::ResetCuts(const DynamicArray<int>& among)
+{
+    for (int k = 0; k < among.m_count; ++k)
+        if (ValidCur(among.m_array[k])) ResetCurCuts(curs[among.m_array[k]]);
 }
 
 void Curs::SetId(int id)
@@ -1450,6 +1460,18 @@ void Curs::CutCurveCurs(Container<Index>& cuts, Cur& cur, double tol, e_PAxis ax
     if (!cur.cuts) return;
     for (int k = 0; k < curs.Count(); ++k) {
         if (curs[k] == nullptr) continue;
+        curs[k]->IniCutCur();
+        if (curs[k]->cuts) cur.cuts.Obj()->CutCurveBB(cuts, *curs[k]->cuts.Obj(), axis, tol);
+    }
+}
+
+void Curs::CutCurveCurs(Container<Index>& cuts, Cur& cur, double tol, e_PAxis axis, const DynamicArray<int>& among)
+{
+    cur.IniCutCur();
+    if (!cur.cuts) return;
+    for (int c = 0; c < among.m_count; ++c) {
+        const int k = among.m_array[c];
+        if (!ValidCur(k)) continue;
         curs[k]->IniCutCur();
         if (curs[k]->cuts) cur.cuts.Obj()->CutCurveBB(cuts, *curs[k]->cuts.Obj(), axis, tol);
     }

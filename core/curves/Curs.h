@@ -70,6 +70,8 @@ public:
     void RemCurs();
     void RemCurs(DynamicArray<int>& sel);
     void ResetCuts();
+    // Only the listed curves' cut records.
+    void ResetCuts(const DynamicArray<int>& among);
 
     void SetId(int id);
     void SetUniqueSegID(DynamicArray<int>& segCur);
@@ -116,6 +118,8 @@ public:
     void CalculateUnconnectedEnds(Container<CurEnd>& ends, double tol) const;
     void CutCurs(Container<Index>& cuts, double tol, e_PAxis axis);
     void CutCurveCurs(Container<Index>& cuts, Cur& cur, double tol, e_PAxis axis);
+    // Against the listed curves only, in the list's order.
+    void CutCurveCurs(Container<Index>& cuts, Cur& cur, double tol, e_PAxis axis, const DynamicArray<int>& among);
     void CutCursCurs(Container<Index>& cuts, Curs& other, double tol, e_PAxis axis);
     void CutCurveCursUCS(Container<Index>& cuts, Cur& cur, CSys<double>& cs, double tol);
     void CutSubdivide(int n, bool selectedOnly);

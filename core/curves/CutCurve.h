@@ -208,12 +208,14 @@ public:
         return std::sqrt(dx * dx + dy * dy) >= tol;
     }
 
-private:
+    // The boxes lie farther than tol apart on plane axis x or y (the test that skips a pair).
     static bool Apart(const BBox<T, false>& a, const BBox<T, false>& b, int x, int y, T tol)
     {
         return b.min[x] - tol > a.max[x] || a.min[x] - tol > b.max[x] || b.min[y] - tol > a.max[y] ||
                a.min[y] - tol > b.max[y];
     }
+
+private:
     static bool IsEndCut(const Rec& r)
     {
         const int n = r.cuts.Count();

@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <initializer_list>
+#include <random>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/cell/values/EnumCells.h"
 #include "core/curves/Curs.h"
@@ -470,6 +475,85 @@ TEST_F(TowardsCircle, ExtendIntoNothingFails)
     EXPECT_FALSE(set.Extend(out, true, Pick(1, 0, 0, 0.0), WorldCSys(), kTol));
     EXPECT_FALSE(set.Extend(out, true, Pick(7, 0, 0, 0.0), WorldCSys(), kTol));
     for (int i = 0; i < 2; ++i) EXPECT_EQ(set.curs[i]->CutsCount(), 0);
+}
+
+// Seeded piles of lines, arcs, polylines and circles (lines and polylines in the XY or the XZ
+// plane, a quarter of them lifted off it); every end of every curve extended with and without modify (the answer, the output
+// curves and the cut counts left behind): hashes that a speed-up of Curs::Extend must leave.
+Curs ExtendPile(std::mt19937_64& g, int n, int axis)
+{
+    using curs_test::Uniform;
+    auto at = [&](double lift) {
+        const double a = Uniform(g, -6, 6);
+        const double b = Uniform(g, -6, 6);
+        const double h = Uniform(g, -lift, lift);
+        return axis == 1 ? V3(a, h, b) : V3(a, b, h);
+    };
+    Curs c;
+    for (int k = 0; k < n; ++k) {
+        const int kind = int(g() % 5);
+        const double lift = g() % 4 == 0 ? 0.5 : 0.0;
+        if (kind == 0 || kind == 1) {
+            const V3 p = at(lift);
+            const V3 q = at(lift);
+            c.AddLine(p, q, k, n);
+        } else if (kind == 2) {
+            const V3 p = at(lift);
+            const V3 q = at(lift);
+            const V3 r = at(lift);
+            c.AddArc(p, q, r, k, n);
+        } else if (kind == 3) {
+            Pos pts;
+            const int m = 2 + int(g() % 4);
+            for (int j = 0; j < m; ++j) pts.Add(at(lift), m);
+            c.AddPolyLine(pts, false, k, n);
+        } else {
+            c.AddCircle(Uniform(g, 0.2, 2), k, n);
+        }
+    }
+    c.TranfsAddCursPoints(V3(0.25, 0, 0.125));
+    return c;
+}
+
+TEST(CursExtendHash, EveryEndOfSeededPilesIsUnchanged)
+{
+    std::vector<std::pair<std::string, std::uint64_t>> cases;
+    int okCount = 0;
+    for (int axis : {2, 1}) {
+        CSys<double> cs = WorldCSys();
+        if (axis == 1) cs.K = V3(0, 1, 0);
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            std::mt19937_64 g(seed * 7919 + unsigned(axis));
+            Curs set = ExtendPile(g, 5 + int(seed) * 3, axis);
+            set.AddEmptyCur(-1, -1, 1);
+            // The last pile spans so far that its extension's length overflows.
+            if (seed == 3) set.AddLine(V3(-1e308, 0, 0), V3(1e308, 0, 0), -1, 1);
+            curs_test::Hash h;
+            for (int i = 0; i < set.curs.Count(); ++i) {
+                const Cur& c = *set.curs[i];
+                for (int j = 0; j < c.segs.Count(); ++j) {
+                    const Seg& s = *c.segs[j];
+                    for (const Pick& p :
+                         {Pick(i, j, 0, s.StartT()), Pick(i, j, s.Count() - 1, s.EndT()), Pick(i, j, -1, s.MidT())}) {
+                        for (bool modify : {false, true}) {
+                            Curs out;
+                            const bool ok = set.Extend(out, modify, p, cs, kTol);
+                            h.Int(ok);
+                            okCount += ok;
+                            h.Curves(out);
+                            int cuts = 0;
+                            for (int k = 0; k < set.curs.Count(); ++k) cuts += set.curs[k]->CutsCount();
+                            h.Int(cuts);
+                        }
+                    }
+                }
+            }
+            h.Curves(set);
+            cases.emplace_back((axis == 1 ? "xz " : "xy ") + std::to_string(seed), h.h);
+        }
+    }
+    std::printf("extended: %d\n", okCount);
+    curs_test::ExpectTotal(curs_test::Report(cases), 0x41d9a18638b47c51ull);
 }
 
 }  // namespace
