@@ -160,14 +160,19 @@ bool ChainHPick::ExportRailNSeg(Container<BaseSegment<double>>& out, const Conta
         const ChainHPick* e = chain[i];
         const GeomPick<double>* pick = e ? e->Pick() : nullptr;
         if (!pick || !e->m_seg) continue;
-        const PosHPick probe;
-        SObject<PosHPick> start(CalcEndPick(probe, *e->m_seg, *pick, false));
-        if (!start.Obj()) continue;
+        // The segment's start as CalcEndPick would make it, held on the stack.
+        if (e->m_seg->Count() < 1) continue;
+        V3 pos;
+        e->m_seg->CalcCP(pos, 0);
+        const int index = const_cast<Seg&>(*e->m_seg)[0];
+        const PntCurPick<double> onCurve(index);
+        const PntSurfPick<double> onSurf(index);
+        const GeomPick<double>& start = pick->IsCurPick() ? static_cast<const GeomPick<double>&>(onCurve) : onSurf;
         const PosHPick* prev = e->m_prev.Obj();
         const PosHPick* next = e->m_next.Obj();
         bool reversed = false;
-        if (prev && *start.Obj() == *prev) reversed = false;
-        else if (next && *start.Obj() == *next) reversed = true;
+        if (prev && prev->IsAt(start, pos)) reversed = false;
+        else if (next && next->IsAt(start, pos)) reversed = true;
         else continue;
         Seg* c = e->m_seg->Clone();
         if (!c) continue;
@@ -252,12 +257,16 @@ ProfileHPick::ProfileHPick(Zone& zone, const GeomPick<double>& pick, const Vec3<
 // The handle goes with its pick: the lists' slaves read empty afterwards.
 ProfileHPick::~ProfileHPick() = default;
 
-void ProfileHPick::Refresh()
+void ProfileHPick::Refresh() { RefreshAs(TypeOf(m_valueTag.Obj())); }
+
+void ProfileHPick::RefreshAs(int type)
 {
     if (Hnd* h = m_hnd.Obj()) {
-        const int type = TypeOf(m_valueTag.Obj());
-        if (type == ValType::kAngle) h->m_val.m_valTag = TagValueAt(kAngle);
-        else if (type == ValType::kDistance) h->m_val.m_valTag = TagValueAt(kRadius);
+        Tag* value = type == ValType::kAngle      ? TagValueAt(kAngle)
+                     : type == ValType::kDistance ? TagValueAt(kRadius)
+                                                  : nullptr;
+        // A handle already on its tag keeps its link.
+        if (value && h->m_val.m_valTag.Obj() != value) h->m_val.m_valTag = value;
     }
     DeclaredHCell::Refresh();
 }
@@ -329,8 +338,15 @@ int ProfileZone::AddPick(const GeomPick<double>& pick)
 
 void ProfileZone::Refresh()
 {
-    for (int i = 0; i < m_vertices.Count(); ++i)
-        if (PosHPick* v = m_vertices[i]) v->Refresh();
+    // The vertices made by this zone share its value tag: its type is read once.
+    const Tag* valueTag = m_valueTag.Obj();
+    const int type = TypeOf(valueTag);
+    for (int i = 0; i < m_vertices.Count(); ++i) {
+        PosHPick* v = m_vertices[i];
+        ProfileHPick* p = dynamic_cast<ProfileHPick*>(v);
+        if (p && p->m_valueTag.Obj() == valueTag) p->RefreshAs(type);
+        else if (v) v->Refresh();
+    }
     Zone::Refresh();
 }
 
