@@ -221,7 +221,7 @@ void CRail::SetDimAngleFromHnd(int mode, const VectorArray<V3, double>& hndPos, 
     auto valid = [&](int h) { return h >= 0 && h < hndPos.m_count && h < hndDim.m_count && h < hndAngle.m_count; };
     DynamicArray<int> used;
     auto use = [&](int h) {
-        if (valid(h)) used.Add(h, 2);
+        if (valid(h)) used.Add(h, hndCount);
     };
     if (mode == 1) {
         use(hndIdx[0]);

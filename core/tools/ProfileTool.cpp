@@ -178,7 +178,8 @@ bool ChainHPick::ExportRailNSeg(Container<BaseSegment<double>>& out, const Conta
         if (!c) continue;
         if (reversed) c->Reverse();
         if (pick->IsCurPick()) c->ClearPnt();
-        out.Move(c, kGrow);
+        // One step for the whole chain.
+        out.Move(c, chain.Count());
     }
     return out.Count() > 0;
 }
@@ -193,7 +194,7 @@ bool ChainHPick::ExportPicks(const Container<ChainHPick>& chain, Container<GeomP
 {
     for (int i = 0; i < chain.Count(); ++i) {
         const GeomPick<double>* p = chain[i] ? chain[i]->Pick() : nullptr;
-        if (GeomPick<double>* c = p ? p->Clone() : nullptr) out.Move(c, kGrow);
+        if (GeomPick<double>* c = p ? p->Clone() : nullptr) out.Move(c, chain.Count());
     }
     return true;
 }
@@ -486,10 +487,12 @@ bool ProfileTool::ExportRailsLegacy(Curs& curves, VectorArray<Vec3<double>, doub
             const PosHPick* v = e ? (i < n ? e->m_prev.Obj() : e->m_next.Obj()) : nullptr;
             if (!v) continue;
             const ProfileHPick* p = dynamic_cast<const ProfileHPick*>(v);
-            rail->Add(points.m_count, ChainHPick::kGrow);
-            points.Add(p ? p->HndPos() : v->m_pos, ChainHPick::kGrow);
-            radii.Add(p ? p->Radius() : 0.0, ChainHPick::kGrow);
-            angles.Add(p ? p->Angle() : 0.0, ChainHPick::kGrow);
+            // The lists grow once per zone, by its vertex count.
+            const int step = n + 1;
+            rail->Add(points.m_count, step);
+            points.Add(p ? p->HndPos() : v->m_pos, step);
+            radii.Add(p ? p->Radius() : 0.0, step);
+            angles.Add(p ? p->Angle() : 0.0, step);
         }
     }
     return true;
