@@ -13,6 +13,8 @@
 #include "core/sort/Sort.h"
 
 #include <new>
+#include <type_traits>
+#include <typeinfo>
 
 namespace {
 
@@ -30,6 +32,15 @@ DblCell* DblOf(const HCell& c, int position)
 {
     const Tag* t = c.TagValueAt(position);
     return t ? dynamic_cast<DblCell*>(t->Value()) : nullptr;
+}
+
+// The vertex as a ProfileHPick, null when it is none; the zone's own vertices skip the search.
+template <class V>
+auto AsProfile(V* v) -> std::conditional_t<std::is_const_v<V>, const ProfileHPick*, ProfileHPick*>
+{
+    using R = std::conditional_t<std::is_const_v<V>, const ProfileHPick*, ProfileHPick*>;
+    if (v && typeid(*v) == typeid(ProfileHPick)) return static_cast<R>(v);
+    return dynamic_cast<R>(v);
 }
 
 bool IsLiveSurfPnt(const PosHPick* p) { return p && p->Pick() && p->Pick()->IsPntSurfPick(); }
@@ -344,7 +355,7 @@ void ProfileZone::Refresh()
     const int type = TypeOf(valueTag);
     for (int i = 0; i < m_vertices.Count(); ++i) {
         PosHPick* v = m_vertices[i];
-        ProfileHPick* p = dynamic_cast<ProfileHPick*>(v);
+        ProfileHPick* p = AsProfile(v);
         if (p && p->m_valueTag.Obj() == valueTag) p->RefreshAs(type);
         else if (v) v->Refresh();
     }
@@ -486,7 +497,7 @@ bool ProfileTool::ExportRailsLegacy(Curs& curves, VectorArray<Vec3<double>, doub
             const ChainHPick* e = pz.m_chain[i < n ? i : n - 1];
             const PosHPick* v = e ? (i < n ? e->m_prev.Obj() : e->m_next.Obj()) : nullptr;
             if (!v) continue;
-            const ProfileHPick* p = dynamic_cast<const ProfileHPick*>(v);
+            const ProfileHPick* p = AsProfile(v);
             // The lists grow once per zone, by its vertex count.
             const int step = n + 1;
             rail->Add(points.m_count, step);
