@@ -411,7 +411,5 @@ TEST_F(ProfileToolLwTest, SeededSweepsHashAsBefore)
             all[geometry].Add(SweptHash(m_host.polygons));
         }
     EXPECT_EQ(all[0].h, 8852831361727544881ull);
-#ifndef __clang__
     EXPECT_EQ(all[1].h, 15614245621880315059ull);
-#endif
 }
