@@ -54,21 +54,10 @@ bool Invert(V3 (&rows)[3], const V3& c0, const V3& c1, const V3& c2)
     return true;
 }
 
-void RotX(V3& v, double a)
-{
-    const double c = std::cos(a), s = std::sin(a);
-    v = V3(v.x, v.y * c - v.z * s, v.y * s + v.z * c);
-}
-void RotY(V3& v, double a)
-{
-    const double c = std::cos(a), s = std::sin(a);
-    v = V3(v.x * c + v.z * s, v.y, -v.x * s + v.z * c);
-}
-void RotZ(V3& v, double a)
-{
-    const double c = std::cos(a), s = std::sin(a);
-    v = V3(v.x * c - v.y * s, v.x * s + v.y * c, v.z);
-}
+// Turns by an angle of cosine c and sine s, about X, Y or Z.
+void RotX(V3& v, double c, double s) { v = V3(v.x, v.y * c - v.z * s, v.y * s + v.z * c); }
+void RotY(V3& v, double c, double s) { v = V3(v.x * c + v.z * s, v.y, -v.x * s + v.z * c); }
+void RotZ(V3& v, double c, double s) { v = V3(v.x * c - v.y * s, v.x * s + v.y * c, v.z); }
 
 }  // namespace
 
@@ -104,15 +93,23 @@ void CRail::rotCOORDSYS(CSys<double>& out, const CSys<double>& prev, const CSys<
         return;
     }
     const V3 src[3] = {prev.I, prev.J, prev.K};
+    // The turns' cosines and sines, once for the three axes: X, Y, Z (Z alone without angles).
+    const double a[3] = {angles ? angles[0] : 0, angles ? angles[1] : 0, angles ? angles[2] : angle};
+    double c[3] = {1, 1, 1}, s[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        if (a[i] != 0 || (i == 2 && !angles)) {
+            c[i] = std::cos(a[i]);
+            s[i] = std::sin(a[i]);
+        }
     V3 res[3];
     for (int k = 0; k < 3; ++k) {
         V3 v(inv[0].Dot(src[k]), inv[1].Dot(src[k]), inv[2].Dot(src[k]));
         if (!angles) {
-            RotZ(v, angle);
+            RotZ(v, c[2], s[2]);
         } else {
-            if (angles[0] != 0) RotX(v, angles[0]);
-            if (angles[1] != 0) RotY(v, angles[1]);
-            if (angles[2] != 0) RotZ(v, angles[2]);
+            if (a[0] != 0) RotX(v, c[0], s[0]);
+            if (a[1] != 0) RotY(v, c[1], s[1]);
+            if (a[2] != 0) RotZ(v, c[2], s[2]);
         }
         res[k] = Unit(rot.I * v.x + rot.J * v.y + rot.K * v.z);
     }
@@ -224,7 +221,7 @@ void CRail::SetDimAngleFromHnd(int mode, const VectorArray<V3, double>& hndPos, 
     auto valid = [&](int h) { return h >= 0 && h < hndPos.m_count && h < hndDim.m_count && h < hndAngle.m_count; };
     DynamicArray<int> used;
     auto use = [&](int h) {
-        if (valid(h)) used.Add(h, 2);
+        if (valid(h)) used.Add(h, hndCount);
     };
     if (mode == 1) {
         use(hndIdx[0]);

@@ -8,14 +8,21 @@ HPick::HPick(const GeomPick<double>& pick) { m_pick.SetObj(pick.Clone()); }
 
 PosHPick::PosHPick(const GeomPick<double>& pick, const Vec3<double>& pos) : HPick(pick), m_pos(pos) {}
 
-bool PosHPick::operator==(const PosHPick& other) const
+namespace {
+bool SamePoint(const GeomPick<double>* a, const Vec3<double>& pa, const GeomPick<double>* b, const Vec3<double>& pb)
 {
-    const GeomPick<double>* a = Pick();
-    const GeomPick<double>* b = other.Pick();
     // Surface edges share their points by index; curve ends meet by place only.
     if (a && b && a->IsPntSurfPick() && b->IsPntSurfPick()) return a->ItemI() == b->ItemI();
-    return std::fabs(m_pos.x - other.m_pos.x) < kSamePosTol && std::fabs(m_pos.y - other.m_pos.y) < kSamePosTol &&
-           std::fabs(m_pos.z - other.m_pos.z) < kSamePosTol;
+    return std::fabs(pa.x - pb.x) < PosHPick::kSamePosTol && std::fabs(pa.y - pb.y) < PosHPick::kSamePosTol &&
+           std::fabs(pa.z - pb.z) < PosHPick::kSamePosTol;
+}
+}  // namespace
+
+bool PosHPick::operator==(const PosHPick& other) const { return SamePoint(Pick(), m_pos, other.Pick(), other.m_pos); }
+
+bool PosHPick::IsAt(const GeomPick<double>& pick, const Vec3<double>& pos) const
+{
+    return SamePoint(Pick(), m_pos, &pick, pos);
 }
 
 PosHPick* PosHPick::CloneRef(const GeomPick<double>& pick, const Vec3<double>& pos) const

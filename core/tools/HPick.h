@@ -34,6 +34,8 @@ public:
     // Two point-on-surface picks are equal when they name the same point; any other two when
     // their positions differ by less than kSamePosTol in each coordinate.
     bool operator==(const PosHPick& other) const;
+    // The same test for a vertex not made yet: its pick and position.
+    bool IsAt(const GeomPick<double>& pick, const Vec3<double>& pos) const;
 
     // ---- the pick-cell slots ----
     // A new pick of the receiver's class and settings at another pick and position (owned by the

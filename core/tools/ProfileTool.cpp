@@ -13,6 +13,8 @@
 #include "core/sort/Sort.h"
 
 #include <new>
+#include <type_traits>
+#include <typeinfo>
 
 namespace {
 
@@ -30,6 +32,15 @@ DblCell* DblOf(const HCell& c, int position)
 {
     const Tag* t = c.TagValueAt(position);
     return t ? dynamic_cast<DblCell*>(t->Value()) : nullptr;
+}
+
+// The vertex as a ProfileHPick, null when it is none; the zone's own vertices skip the search.
+template <class V>
+auto AsProfile(V* v) -> std::conditional_t<std::is_const_v<V>, const ProfileHPick*, ProfileHPick*>
+{
+    using R = std::conditional_t<std::is_const_v<V>, const ProfileHPick*, ProfileHPick*>;
+    if (v && typeid(*v) == typeid(ProfileHPick)) return static_cast<R>(v);
+    return dynamic_cast<R>(v);
 }
 
 bool IsLiveSurfPnt(const PosHPick* p) { return p && p->Pick() && p->Pick()->IsPntSurfPick(); }
@@ -160,20 +171,26 @@ bool ChainHPick::ExportRailNSeg(Container<BaseSegment<double>>& out, const Conta
         const ChainHPick* e = chain[i];
         const GeomPick<double>* pick = e ? e->Pick() : nullptr;
         if (!pick || !e->m_seg) continue;
-        const PosHPick probe;
-        SObject<PosHPick> start(CalcEndPick(probe, *e->m_seg, *pick, false));
-        if (!start.Obj()) continue;
+        // The segment's start as CalcEndPick would make it, held on the stack.
+        if (e->m_seg->Count() < 1) continue;
+        V3 pos;
+        e->m_seg->CalcCP(pos, 0);
+        const int index = const_cast<Seg&>(*e->m_seg)[0];
+        const PntCurPick<double> onCurve(index);
+        const PntSurfPick<double> onSurf(index);
+        const GeomPick<double>& start = pick->IsCurPick() ? static_cast<const GeomPick<double>&>(onCurve) : onSurf;
         const PosHPick* prev = e->m_prev.Obj();
         const PosHPick* next = e->m_next.Obj();
         bool reversed = false;
-        if (prev && *start.Obj() == *prev) reversed = false;
-        else if (next && *start.Obj() == *next) reversed = true;
+        if (prev && prev->IsAt(start, pos)) reversed = false;
+        else if (next && next->IsAt(start, pos)) reversed = true;
         else continue;
         Seg* c = e->m_seg->Clone();
         if (!c) continue;
         if (reversed) c->Reverse();
         if (pick->IsCurPick()) c->ClearPnt();
-        out.Move(c, kGrow);
+        // One step for the whole chain.
+        out.Move(c, chain.Count());
     }
     return out.Count() > 0;
 }
@@ -188,7 +205,7 @@ bool ChainHPick::ExportPicks(const Container<ChainHPick>& chain, Container<GeomP
 {
     for (int i = 0; i < chain.Count(); ++i) {
         const GeomPick<double>* p = chain[i] ? chain[i]->Pick() : nullptr;
-        if (GeomPick<double>* c = p ? p->Clone() : nullptr) out.Move(c, kGrow);
+        if (GeomPick<double>* c = p ? p->Clone() : nullptr) out.Move(c, chain.Count());
     }
     return true;
 }
@@ -252,12 +269,16 @@ ProfileHPick::ProfileHPick(Zone& zone, const GeomPick<double>& pick, const Vec3<
 // The handle goes with its pick: the lists' slaves read empty afterwards.
 ProfileHPick::~ProfileHPick() = default;
 
-void ProfileHPick::Refresh()
+void ProfileHPick::Refresh() { RefreshAs(TypeOf(m_valueTag.Obj())); }
+
+void ProfileHPick::RefreshAs(int type)
 {
     if (Hnd* h = m_hnd.Obj()) {
-        const int type = TypeOf(m_valueTag.Obj());
-        if (type == ValType::kAngle) h->m_val.m_valTag = TagValueAt(kAngle);
-        else if (type == ValType::kDistance) h->m_val.m_valTag = TagValueAt(kRadius);
+        Tag* value = type == ValType::kAngle      ? TagValueAt(kAngle)
+                     : type == ValType::kDistance ? TagValueAt(kRadius)
+                                                  : nullptr;
+        // A handle already on its tag keeps its link.
+        if (value && h->m_val.m_valTag.Obj() != value) h->m_val.m_valTag = value;
     }
     DeclaredHCell::Refresh();
 }
@@ -329,8 +350,15 @@ int ProfileZone::AddPick(const GeomPick<double>& pick)
 
 void ProfileZone::Refresh()
 {
-    for (int i = 0; i < m_vertices.Count(); ++i)
-        if (PosHPick* v = m_vertices[i]) v->Refresh();
+    // The vertices made by this zone share its value tag: its type is read once.
+    const Tag* valueTag = m_valueTag.Obj();
+    const int type = TypeOf(valueTag);
+    for (int i = 0; i < m_vertices.Count(); ++i) {
+        PosHPick* v = m_vertices[i];
+        ProfileHPick* p = AsProfile(v);
+        if (p && p->m_valueTag.Obj() == valueTag) p->RefreshAs(type);
+        else if (v) v->Refresh();
+    }
     Zone::Refresh();
 }
 
@@ -469,11 +497,13 @@ bool ProfileTool::ExportRailsLegacy(Curs& curves, VectorArray<Vec3<double>, doub
             const ChainHPick* e = pz.m_chain[i < n ? i : n - 1];
             const PosHPick* v = e ? (i < n ? e->m_prev.Obj() : e->m_next.Obj()) : nullptr;
             if (!v) continue;
-            const ProfileHPick* p = dynamic_cast<const ProfileHPick*>(v);
-            rail->Add(points.m_count, ChainHPick::kGrow);
-            points.Add(p ? p->HndPos() : v->m_pos, ChainHPick::kGrow);
-            radii.Add(p ? p->Radius() : 0.0, ChainHPick::kGrow);
-            angles.Add(p ? p->Angle() : 0.0, ChainHPick::kGrow);
+            const ProfileHPick* p = AsProfile(v);
+            // The lists grow once per zone, by its vertex count.
+            const int step = n + 1;
+            rail->Add(points.m_count, step);
+            points.Add(p ? p->HndPos() : v->m_pos, step);
+            radii.Add(p ? p->Radius() : 0.0, step);
+            angles.Add(p ? p->Angle() : 0.0, step);
         }
     }
     return true;

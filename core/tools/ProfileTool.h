@@ -86,6 +86,8 @@ public:
 
     // The handle rebound to "Angle" (value type 2) or "Radius" (1); then the cell's own refresh.
     void Refresh() override;
+    // Refresh with the value type given (the value tag's, read by the caller).
+    void RefreshAs(int type);
     PosHPick* CloneRef(const GeomPick<double>& pick, const Vec3<double>& pos) const override;
     // "Radius" and "Angle" of another vertex pick.
     void CopyTagValues(const PosHPick& other) override;

@@ -222,7 +222,8 @@ void BuildPolygons(D& d, OPTIONS& o, Curs& profile, const DynamicArray<int>& clo
     Container<DynamicArray<PlanarUVCS<double>>> caps;
     if (d.tool->ExportRailsLegacy(rails, hndPos, radii, angles, railHnds)) {
         VectorArray<V2, double> sizes;
-        for (int k = 0; k < radii.m_count; ++k) sizes.Add(V2(radii.m_array[k], ratio * radii.m_array[k]), 8);
+        for (int k = 0; k < radii.m_count; ++k)
+            sizes.Add(V2(radii.m_array[k], ratio * radii.m_array[k]), radii.m_count);
         profile.FreezeCurs(std::max(o.profileShapeFreezeError, ProfileMinFreezeError()));
         rails.FreezeCurs(std::clamp(int(o.railDivisions), 1, kProfMaxRailDivisions));
         const V2 pivot = PivotValue();

@@ -21,6 +21,7 @@
 #include "hosts/lightwave/classic/LineTool.h"
 #include "hosts/lightwave/classic/ProfileTool.h"
 #include "hosts/lightwave/tests/LwCurveFixture.h"
+#include "hosts/lightwave/tests/LwMeshHash.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "hosts/lightwave/tests/ProfileLibrary.h"
 #include "standins/lightwave/LwHost.h"
@@ -315,4 +316,100 @@ TEST_F(ProfileToolLwTest, NurbsNetsAreTheRailLoftsOfTheCore)
     e.Bind(nullptr);
     EXPECT_EQ(read, int(want.size()));
     for (std::size_t w = 0; w < want.size(); ++w) EXPECT_TRUE(matched[w]) << "core net " << w << " not written";
+}
+
+namespace {
+// The written mesh with every polygon's UV values.
+std::uint64_t SweptHash(const LwPolygonMesh& mesh)
+{
+    LwMeshHash h;
+    h.Add(mesh);
+    for (const LwCorePolygon* p : mesh.Live())
+        for (int k = 0; k < p->polyValueCount; ++k) {
+            const LwPolyValue& v = p->polyValues[std::size_t(k)];
+            h.Add(v.map->name);
+            h.Add(std::uint64_t(static_cast<const LwCorePoint*>(v.entry.first.first)->index));
+            h.Add(std::vector<float>(v.entry.second.begin(), v.entry.second.end()));
+        }
+    return h.h;
+}
+}  // namespace
+
+TEST_F(ProfileToolLwTest, SeededSweepsHashAsBefore)
+{
+    // Seeded rails (open and closed polylines, circles; one or two picked), shapes, flips, caps,
+    // handle modes, divisions, sizes and UV maps, in polygon and NURBS mode.
+    const char* shapes[] = {"a-square", "b-ell", "c-tall"};
+    LwMeshHash all[2];
+    for (int geometry = 0; geometry < 2; ++geometry)
+        for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+            SCOPED_TRACE(seed);
+            m_host.polygons.Clear();
+            LwSeeded g{seed * 104729 + std::uint64_t(geometry)};
+            const int rails = 1 + g.Below(2);
+            std::vector<std::vector<V3>> lines;
+            std::vector<bool> circles;
+            for (int r = 0; r < rails; ++r) {
+                const bool circle = g.Below(4) == 0;
+                circles.push_back(circle);
+                std::vector<V3> line;
+                V3 at(3.0 * r, 0, 0);
+                line.push_back(at);
+                const int segs = 1 + g.Below(12);
+                for (int k = 0; k < segs; ++k) {
+                    const double dx = g.Next() - 0.5;
+                    const double dy = g.Next() - 0.5;
+                    const double dz = 0.5 + g.Next();
+                    at = at + V3(dx, dy, dz);
+                    line.push_back(at);
+                }
+                if (segs > 2 && g.Below(3) == 0) line.push_back(line[0]);
+                lines.push_back(line);
+            }
+            lw_curves::Write(m_host, [&](Points<double>& pnts, Container<Cur>& curs) {
+                for (int r = 0; r < rails; ++r) {
+                    if (circles[std::size_t(r)]) lw_curves::Circle(pnts, curs, 1.0 + r, V3(0, 0, 4.0 * r));
+                    else lw_curves::Polyline(pnts, curs, lines[std::size_t(r)]);
+                }
+                lw_curves::Polyline(pnts, curs, {{9, 9, 9}, {10, 9, 9}});
+            });
+            LwMeshBuilder b(m_host.polygons);
+            b.SelectPolygon(m_host.polygons.Polygons(kLwTypeCUR2)[std::size_t(rails)], false);
+
+            LwToolRun run(m_host);
+            ASSERT_EQ(run.Activate(&Activate_q_ProfileTool), 0);
+            ASSERT_NE(run.Panel(), nullptr);
+            st_ProfileData* d = Record(run);
+            const int type = g.Below(2);
+            const std::string name = std::string(shapes[g.Below(3)]) + (type == 0 ? ".s1d" : ".s2d");
+            EXPECT_EQ(Set(run, kProfGeometry, geometry), 2);
+            EXPECT_EQ(Set(run, kProfLibType, type), 2);
+            int shape = -1;
+            for (int i = 0; i < d->library->m_files.Count(); ++i)
+                if (name == d->library->m_files[i]->name) shape = i;
+            ASSERT_GE(shape, 0) << name;
+            EXPECT_EQ(Set(run, kProfShape, shape), 2);
+            EXPECT_EQ(Set(run, kProfKeepCurves, g.Below(2)), 2);
+            EXPECT_EQ(Set(run, kProfUVActive, geometry == 0 ? g.Below(2) : 0), 2);
+            EXPECT_EQ(Set(run, kProfRailDivisions, 1 + g.Below(3)), 2);
+            options->profileBuildFlag0 = g.Below(2);
+            options->profileBuildFlag1 = g.Below(2);
+            run.Build();
+            EXPECT_EQ(Set(run, kProfDiameter, 0.2 + 0.5 * g.Next()), 2);
+            const int flips = g.Below(4);
+            if (flips & 1) {
+                EXPECT_TRUE(run.Press(kProfFlipH));
+            }
+            if (flips & 2) {
+                EXPECT_TRUE(run.Press(kProfFlipV));
+            }
+            run.Build();
+            run.End(true);
+            run.Done();
+            std::string why;
+            ASSERT_TRUE(m_host.polygons.Check(&why)) << why;
+            all[geometry].Add(SweptHash(m_host.polygons));
+        }
+    EXPECT_EQ(all[0].h, 8852831361727544881ull);
+    EXPECT_EQ(all[1].h, 15614245621880315059ull);
 }
