@@ -1178,11 +1178,12 @@ TEST(QuadElem, SeededShownFacesKeepTheirChecksum)
 {
     Seeded rng{20270103};
     std::uint64_t h = Fnv1a64Basis;
-    int elements = 0;
+    int elements = 0, withoutIncidences = 0;
     for (int round = 0; round < 60; ++round) {
         TestQuadElem q, copy;
         SeededShownCells(q, rng, 0, 0);
         h = HashGrouping(h, q);
+        withoutIncidences += q.topo.IsEmpty() ? 1 : 0;  // grouped without incidences
         const int calls = int(rng.Next() % 3);
         if (calls > 0) copy.CopyIn(q, true);
         for (int c = 0; c < calls; ++c) {
@@ -1200,5 +1201,6 @@ TEST(QuadElem, SeededShownFacesKeepTheirChecksum)
         h = HashGrouping(h, q);
     }
     EXPECT_GT(elements, 10000);
+    EXPECT_GT(withoutIncidences, 10);
     EXPECT_EQ(h, 0x8b944cbf1047022full) << std::hex << h;
 }
