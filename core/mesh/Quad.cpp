@@ -58,7 +58,7 @@ void TriTopo<Q>::Copy(const TriTopo& src)
 }
 
 template <class Q>
-bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts, bool numberEdges)
+bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts, bool numberEdges, int endQuad)
 {
     m_scan = FaceScan();
     // The sides a first call left unnumbered get their numbers before anything is added.
@@ -67,7 +67,7 @@ bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts, bool numberEdges)
         m_deferredFaces = -1;
         if (faces > PolCount() || quadEdgs.m_count < faces || !NumberFreshEdges(faces, sides)) return false;
     }
-    const int nq = PolCount();
+    const int nq = endQuad >= 0 && endQuad < PolCount() ? endQuad : PolCount();
     if (firstQuad < 0) firstQuad = 0;
     int need = pntQuads.Rows() + (newPnts > 0 ? newPnts : 0);
     // A new face is listed twice on a point only when it repeats a corner.

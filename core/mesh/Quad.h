@@ -58,8 +58,14 @@ public:
     // it). A side that a face of an earlier call already numbered keeps that number. False when
     // memory ran short and the tables are incomplete. Without numberEdges a first call over faces
     // that repeat no corner lists the points only and leaves every side unnumbered (EdgesDeferred);
-    // the next call numbers them first, as this call would have.
-    bool RefreshPntTri(int firstQuad, int newPnts, bool numberEdges = true);
+    // the next call numbers them first, as this call would have. endQuad (when not -1) stands for
+    // the face count: the faces from it on are left out.
+    bool RefreshPntTri(int firstQuad, int newPnts, bool numberEdges = true, int endQuad = -1);
+    // No face has been registered since the last Reset.
+    bool IsEmpty() const
+    {
+        return m_listed == 0 && pntQuads.Rows() == 0 && edgQuads.Rows() == 0 && quadEdgs.m_count == 0;
+    }
     // The sides of the faces listed so far are not numbered yet (see RefreshPntTri).
     bool EdgesDeferred() const { return m_deferredFaces >= 0; }
     // The faces from first to end that the last RefreshPntTri registered: their sides in all and

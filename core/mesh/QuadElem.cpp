@@ -175,6 +175,26 @@ bool SureCross(const Vec3<double>& o, const Vec3<double>& a, const Vec3<double>&
     return true;
 }
 
+// The way of the chain of n points in range against axis: -1 or 1 where the chain's area vector
+// lies far beyond a half turn either way of it, else their cosine (0 when either is about zero).
+double ChainWay(const Vec3<double>* p, const int* chain, int n, const Vec3<double>& axis)
+{
+    Vec3<double> area(0, 0, 0);
+    double extent = 0.0;
+    for (int k = 1; k + 1 < n; ++k) {
+        const Vec3<double> e1 = p[chain[k]] - p[chain[0]];
+        const Vec3<double> e2 = p[chain[k + 1]] - p[chain[0]];
+        area = area + e1.Cross(e2);
+        extent = std::max(extent, double(e1.Length2()));
+    }
+    const double al2 = area.Length2(), xl2 = axis.Length2(), ad = area.Dot(axis), extent2 = extent * extent;
+    if (al2 > 1e-250 && al2 < 1e250 && xl2 > 1e-250 && xl2 < 1e250 && extent2 < 1e250 && al2 > 1.000001e-18 * extent2 &&
+        ad * ad > 0.250001 * (al2 * xl2))
+        return ad < 0.0 ? -1.0 : 1.0;  // no roots needed, only the sign is read
+    const double al = std::sqrt(al2), xl = std::sqrt(xl2);
+    return al > 1e-9 * extent && al > 0 && xl > 0 ? ad / (al * xl) : 0.0;
+}
+
 // _AlignPolNorm of the chain against the normal of the corner a, o, b (whose CornerNorm is known
 // to be true): the chain turns to run the normal's way. The angle between the normals is read
 // from the cross products' cosine where its sign decides it, else from the normals as there.
@@ -186,23 +206,7 @@ void AlignChain(const VectorArray<Vec3<double>, double>& pnts, DynamicArray<int>
     const Vec3<double>* p = pnts.m_array;
     // The first corner found can be reflex (an outline with bridged holes starting at a hole's
     // corner): where the chain's area vector clearly has a way, it decides the turn.
-    Vec3<double> area(0, 0, 0);
-    double extent = 0.0;
-    for (int k = 1; k + 1 < n; ++k) {
-        const Vec3<double> e1 = p[chain.m_array[k]] - p[chain.m_array[0]];
-        const Vec3<double> e2 = p[chain.m_array[k + 1]] - p[chain.m_array[0]];
-        area = area + e1.Cross(e2);
-        extent = std::max(extent, double(e1.Length2()));
-    }
-    const double al2 = area.Length2(), xl2 = axis.Length2(), ad = area.Dot(axis), extent2 = extent * extent;
-    double way = 0.0;
-    if (al2 > 1e-250 && al2 < 1e250 && xl2 > 1e-250 && xl2 < 1e250 && extent2 < 1e250 && al2 > 1.000001e-18 * extent2 &&
-        ad * ad > 0.250001 * (al2 * xl2)) {
-        way = ad < 0.0 ? -1.0 : 1.0;  // far beyond a half either way: no roots needed, only the sign is read
-    } else {
-        const double al = std::sqrt(al2), xl = std::sqrt(xl2);
-        way = al > 1e-9 * extent && al > 0 && xl > 0 ? ad / (al * xl) : 0.0;
-    }
+    const double way = ChainWay(p, chain.m_array, n, axis);
     const bool wayClear = way < -0.5 || way > 0.5;
     for (int shift = 0; shift < n; ++shift) {
         Vec3<double> nrm;
@@ -249,6 +253,35 @@ bool ElemCorner(const VectorArray<Vec3<double>, double>& pnts, const DynamicArra
         }
     }
     return false;
+}
+
+// ElemCorner and AlignChain of a face alone whose chain (3 or 4 corners, distinct, in range) is its
+// own corners, where they decide at once: the face's first corner sure, the chain's way clear and
+// the chain's first corner sure. False, the chain untouched, for every other case.
+bool AlignLoneFace(const VectorArray<Vec3<double>, double>& pnts, DynamicArray<int>& chain)
+{
+    const int n = chain.m_count;
+    const Vec3<double>* p = pnts.m_array;
+    const int* c = chain.m_array;
+    Vec3<double> axis, nrm;
+    if (!SureCross(p[c[0]], p[c[2]], p[c[1]], axis)) return false;
+    const double way = ChainWay(p, c, n, axis);
+    if (!(way < -0.5 || way > 0.5) || !SureCross(p[c[0]], p[c[1]], p[c[n - 1]], nrm)) return false;
+    if (way < 0) FlipPolNorm(chain);
+    return true;
+}
+
+// Faces wind the host's way, against their polygon (as WritePolys writes them): the element runs
+// against its faces, so that it reads back as the polygon it was cut from. lone: the element is
+// one face, its corners in range, and outline is them.
+void AlignElement(const VectorArray<Vec3<double>, double>& pnts, const DynamicArray<Quad>& quads,
+                  const DynamicArray<int>& group, DynamicArray<int>& outline, bool lone)
+{
+    if (lone && AlignLoneFace(pnts, outline)) return;
+    Vec3<double> axis;
+    bool sure = false;
+    if (int o, a, b; ElemCorner(pnts, quads, group, o, a, b, axis, sure))
+        AlignChain(pnts, outline, pnts[o], pnts[a], pnts[b], axis, sure);
 }
 
 // The outline UnifyPolys merges from two triangles with distinct corners sharing one side, the
@@ -524,6 +557,7 @@ void QuadElem::ResetIn()
     DynamicArray<int>().Swap(uvTouched);
     inQuads.ReAlloc(0);
     topo.Reset();
+    topoPendingFaces = -1;
     inMaps.Reset();
     elemQuads.Reset();
     pntState.ReAlloc(0);
@@ -540,6 +574,8 @@ void QuadElem::CopyIn(const Elements& src, bool withMats)
     if (const QuadElem* q = dynamic_cast<const QuadElem*>(&src); q && q != this) {
         inQuads = q->inQuads;
         topo.Copy(q->topo);
+        topoPendingFaces = q->topoPendingFaces;
+        topoPendingPnts = q->topoPendingPnts;
         inMaps = q->inMaps;
         elemQuads.Copy(q->elemQuads);
     }
@@ -1130,10 +1166,78 @@ void QuadElem::QuadElemOutToIn()
     ResetOut();
 }
 
+void QuadElem::SyncTopo()
+{
+    if (topoPendingFaces < 0) return;
+    const int faces = topoPendingFaces;
+    topoPendingFaces = -1;
+    topo.RefreshPntTri(0, topoPendingPnts, false, faces);
+}
+
+bool QuadElem::GroupShownFaces(int firstQuad, int quadCount, int firstPnt, int pntCount)
+{
+    const int nq = inQuads.m_count;
+    if (firstQuad != 0 || firstPnt != 0 || quadCount < nq || nq == 0 || pntCount <= 0 || pntCount > inPnts.m_count ||
+        topoPendingFaces >= 0 || !topo.IsEmpty() || elemPnts.Rows() != 0 || elemQuads.Rows() != 0 ||
+        pntElems.Rows() != 0)
+        return false;
+    // Every side shown, corners distinct and among this call's points.
+    int corners = 0;
+    for (int f = 0; f < nq; ++f) {
+        const Quad& q = inQuads.m_array[f];
+        const int n = q.n;
+        if (n != 3 && n != 4) return false;
+        for (int k = 0; k < n; ++k) {
+            const int p = q.pnt[k];
+            if (!q.edgVis[k] || p < 0 || p >= pntCount) return false;
+            for (int j = k + 1; j < n; ++j)
+                if (q.pnt[j] == p) return false;
+        }
+        corners += n;
+    }
+    DynamicArray<int> faces;  // per point, its faces
+    if (!Fill(faces, pntCount, 0)) return false;
+    for (int f = 0; f < nq; ++f)
+        for (int k = 0; k < inQuads.m_array[f].n; ++k) ++faces.m_array[inQuads.m_array[f].pnt[k]];
+    // From here on as the general grouping: the incidences it would list wait for a later call.
+    topoPendingFaces = nq;
+    topoPendingPnts = pntCount;
+    elemPnts.ReserveRows(nq);
+    elemPnts.ReservePool(corners);
+    elemQuads.ReserveRows(nq);
+    elemQuads.ReservePool(nq);
+    DynamicArray<int> group, outline;
+    group.ReAllocMem(1);
+    outline.ReAllocMem(4);
+    if (group.m_capacity < 1 || outline.m_capacity < 4) return true;
+    group.m_count = 1;
+    for (int f = 0; f < nq; ++f) {
+        const Quad& q = inQuads.m_array[f];
+        group.m_array[0] = f;
+        outline.m_count = q.n;
+        for (int k = 0; k < q.n; ++k) outline.m_array[k] = q.pnt[k];
+        AlignElement(inPnts, inQuads, group, outline, true);
+        if (elemPnts.AddRowOf(outline.m_array, outline.m_count) != f || elemQuads.AddRowOf(&f, 1) != f) return true;
+        inQuads.m_array[f].elemI = f;
+    }
+    // Per point, the elements of its faces: a face is its element, listed once on each corner.
+    if (!pntElems.SetRows(pntCount) || !pntElems.ReservePool(pntElems.PoolCount() + corners)) return true;
+    const bool roomed = pntElems.ReserveEach(0, pntCount, faces.m_array);
+    for (int f = 0; f < nq; ++f)
+        for (int k = 0; k < inQuads.m_array[f].n; ++k) {
+            const int p = inQuads.m_array[f].pnt[k];
+            if (roomed) pntElems.Push(p, f);
+            else pntElems.Add(p, f);
+        }
+    return true;
+}
+
 void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int firstPnt, int pntCount)
 {
     groupScanned = -1;
     if (firstQuad < 0 || quadCount < 0 || firstPnt < 0 || pntCount < 0) return;
+    if (GroupShownFaces(firstQuad, quadCount, firstPnt, pntCount)) return;
+    SyncTopo();
     // The sides are numbered only when a later call needs them: the walk below reads fresh tables'
     // point lists instead.
     const bool fresh = topo.RefreshPntTri(firstQuad, pntCount, false);
@@ -1228,12 +1332,9 @@ void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int f
         } else if (group.m_count != 2 || !TwoTriangleOutline(first, inQuads[group[1]], outline)) {
             topo.UnifyPolys(outline, group, nullptr, unify, exact);
         }
-        // Faces wind the host's way, against their polygon (as WritePolys writes them): the
-        // element runs against its faces, so that it reads back as the polygon it was cut from.
-        Vec3<double> axis;
-        bool sure = false;
-        if (int o, a, b; ElemCorner(inPnts, inQuads, group, o, a, b, axis, sure))
-            AlignChain(inPnts, outline, inPnts[o], inPnts[a], inPnts[b], axis, sure);
+        bool lone = group.m_count == 1 && outline.m_count >= 3;
+        for (int k = 0; k < outline.m_count && lone; ++k) lone = outline[k] >= 0 && outline[k] < inPnts.m_count;
+        AlignElement(inPnts, inQuads, group, outline, lone);
         const int e = elemPnts.Rows();
         if (elemPnts.AddRowOf(outline.m_array, outline.m_count) != e ||
             elemQuads.AddRowOf(group.m_array, group.m_count) != e)

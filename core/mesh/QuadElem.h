@@ -29,7 +29,7 @@ enum e_MeshElem : int { MESHELEM_KEEP = 0, MESHELEM_USED = 1, MESHELEM_REMOVED =
 class QuadElem : public Elements {
 public:
     DynamicArray<Quad> inQuads;                 // the host faces
-    TriTopo<Quad> topo{inQuads};                // incidences over inQuads
+    TriTopo<Quad> topo{inQuads};                // incidences over inQuads (filled as the grouping needs them)
     QMaps<double> inMaps;                       // one UV quad per host face
     TopoRows elemQuads;                         // per element, its faces
     DynamicArray<e_MeshElem> pntState;          // per input point
@@ -110,6 +110,14 @@ private:
     int TopGroup();
     int groupTop = 0;
     int groupScanned = -1;
+    // A first grouping whose faces show every side: each face its own element, no incidences
+    // needed (topo stays empty until a later grouping asks, see SyncTopo). False, nothing done,
+    // for any other call.
+    bool GroupShownFaces(int firstQuad, int quadCount, int firstPnt, int pntCount);
+    // Registers in topo the faces that GroupShownFaces left out, as its call would have.
+    void SyncTopo();
+    int topoPendingFaces = -1;  // faces left out of topo, -1 none
+    int topoPendingPnts = 0;    // the points of their call
     // The leading output faces that WritePolys wrote, every corner a number PlacePnt handed out.
     int placedFaces = 0;
     // ReadUv's per host point UVs (all zero between calls) and the entries a call set.

@@ -1103,6 +1103,51 @@ void SeededGridFaces(TestQuadElem& q, Seeded& rng)
     else q.AddMeshPlatf_GroupQuads_Step3(firstBatch, q.inQuads.m_count - firstBatch, pts, 0);
 }
 
+// A jittered grid of quads and triangle pairs whose sides show (each face its own element) from
+// firstPnt on; now and then a face repeats a corner or hides a side, which spoils the whole call.
+// hideDiag: the percentage of triangle pairs whose diagonal is hidden; linkBack: the percentage of
+// cells that take a corner from the points before firstPnt.
+void SeededShownCells(TestQuadElem& q, Seeded& rng, int hideDiag, int linkBack)
+{
+    const int firstPnt = q.inPnts.m_count, firstQuad = q.inQuads.m_count;
+    const int rows = 1 + int(rng.Next() % 30), cols = 1 + int(rng.Next() % 30);
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= cols; ++c) {
+            const double dx = 0.3 * double(rng.Next() % 1000) / 1000.0;
+            const double dz = 0.4 * double(rng.Next() % 1000) / 1000.0;
+            q.inPnts.Add(V3(c + dx + 40.0 * firstPnt, r, dz), 64);
+        }
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            int a = firstPnt + r * (cols + 1) + c;
+            const int b = a + 1, d = a + cols + 1, e = d + 1;
+            if (firstPnt > 0 && rng.Chance(unsigned(linkBack))) a = int(rng.Next() % unsigned(firstPnt));
+            int v[4] = {a, b, e, d};
+            if (rng.Chance(10)) std::swap(v[1], v[3]);
+            if (rng.Next() % 2 == 0) {
+                Quad f;
+                f.n = 4;
+                for (int k = 0; k < 4; ++k) f.pnt[k] = v[k], f.edgVis[k] = 1;
+                if (rng.Chance(1)) f.pnt[2] = f.pnt[1];
+                if (rng.Chance(1)) f.edgVis[rng.Next() % 4] = 0;
+                f.matI = int(rng.Next() % 3) - 1;
+                q.inQuads.Add(f, 64);
+                continue;
+            }
+            const bool hidden = rng.Chance(unsigned(hideDiag));
+            const int t0[3] = {v[0], v[1], v[2]}, t1[3] = {v[0], v[2], v[3]};
+            for (int t = 0; t < 2; ++t) {
+                Quad f;
+                f.n = 3;
+                for (int k = 0; k < 3; ++k) f.pnt[k] = t ? t1[k] : t0[k], f.edgVis[k] = 1;
+                f.edgVis[t ? 0 : 2] = hidden ? 0 : 1;
+                f.matI = t;
+                q.inQuads.Add(f, 64);
+            }
+        }
+    q.AddMeshPlatf_GroupQuads_Step3(firstQuad, q.inQuads.m_count - firstQuad, firstPnt, q.inPnts.m_count - firstPnt);
+}
+
 }  // namespace
 
 // Seeded grids of quads and triangle pairs grouped into elements, then written back unchanged and
@@ -1124,4 +1169,38 @@ TEST(QuadElem, SeededGroupingsKeepTheirChecksum)
     }
     EXPECT_GT(elements, 1000);
     EXPECT_EQ(h, 0x239d61eb02cd67eaull) << std::hex << h;
+}
+
+// Seeded grids whose first call shows every side, grouped alone or followed by calls with hidden
+// diagonals and corners shared with the first points; then written back and grouped again, and a
+// copy of the first grouping given the same later call. The checksum pins the groupings.
+TEST(QuadElem, SeededShownFacesKeepTheirChecksum)
+{
+    Seeded rng{20270103};
+    std::uint64_t h = Fnv1a64Basis;
+    int elements = 0, withoutIncidences = 0;
+    for (int round = 0; round < 60; ++round) {
+        TestQuadElem q, copy;
+        SeededShownCells(q, rng, 0, 0);
+        h = HashGrouping(h, q);
+        withoutIncidences += q.topo.IsEmpty() ? 1 : 0;  // grouped without incidences
+        const int calls = int(rng.Next() % 3);
+        if (calls > 0) copy.CopyIn(q, true);
+        for (int c = 0; c < calls; ++c) {
+            const std::uint64_t s = rng.s;
+            SeededShownCells(q, rng, 70, 10);
+            rng.s = s;
+            SeededShownCells(copy, rng, 70, 10);
+            EXPECT_EQ(HashGrouping(0, q), HashGrouping(0, copy)) << round;
+        }
+        h = HashGrouping(h, q);
+        elements += q.elemPnts.Rows();
+        q.BuildBegin(AnyWrap());
+        ASSERT_TRUE(q.BuildEnd());
+        q.QuadElemOutToIn();
+        h = HashGrouping(h, q);
+    }
+    EXPECT_GT(elements, 10000);
+    EXPECT_GT(withoutIncidences, 10);
+    EXPECT_EQ(h, 0x8b944cbf1047022full) << std::hex << h;
 }
