@@ -190,24 +190,6 @@ bool ReadChunks(const BaseContainer& sub, ChunkStream& stream)
     return true;
 }
 
-// The cell's stream kept, so that a refused read can give the cell back; false when it cannot be
-// written.
-bool Keep(const Cell& cell, MemBlock& backup)
-{
-    backup.SetPieceSize(kWorkPieceSize);
-    MemBlockWriter writer(backup);
-    return cell.Export(writer, false);
-}
-
-// The cell read from block; on a refused stream the cell gets its kept stream back.
-void ImportKeeping(Cell& cell, const MemBlock& block, const MemBlock& backup, bool saved)
-{
-    MemBlockReader reader(block);
-    if (cell.Import(reader, 0.0, nullptr) || !saved) return;
-    MemBlockReader again(backup);
-    cell.Import(again, 0.0, nullptr);
-}
-
 }  // namespace
 
 int C4dHiddenDataControl::TypeOfClass(unsigned long long key)
@@ -466,10 +448,9 @@ void C4dHiddenDataControl::ImportFromPanel(const BaseContainer* container, int)
             if (!sub) return;
             ChunkStream stream;
             if (!ReadChunks(*sub, stream)) return;
-            MemBlock backup;
-            const bool saved = Keep(*value, backup);
             tag->Dirty();
-            ImportKeeping(*value, stream.m_block, backup, saved);
+            MemBlockReader reader(stream.m_block);
+            value->ImportWhole(reader, 0.0, nullptr);
             return;
         }
     }
