@@ -5,8 +5,20 @@
 
 namespace {
 
-Block* NewPiece(unsigned long long size)
+// Where a piece's link lies in memory taken from PieceBytes: after its bytes, aligned.
+unsigned long long LinkOffset(unsigned long long size) { return (size + alignof(Block) - 1) & ~(alignof(Block) - 1); }
+
+Block* NewPiece(unsigned long long size, const PieceBytes* bytes)
 {
+    if (bytes) {
+        const unsigned long long at = LinkOffset(size);
+        if (at < size || at + sizeof(Block) < at) return nullptr;
+        unsigned char* raw = bytes->take(at + sizeof(Block));
+        if (!raw) return nullptr;
+        Block* piece = new (raw + at) Block;
+        piece->data = raw;
+        return piece;
+    }
     Block* piece = new (std::nothrow) Block;
     if (!piece) return nullptr;
     piece->data = new (std::nothrow) unsigned char[size];
@@ -25,9 +37,9 @@ unsigned long long ClampPieceSize(unsigned long long size)
 
 }  // namespace
 
-bool Block::AllocNext(unsigned long long size)
+bool Block::AllocNext(unsigned long long size, const PieceBytes* bytes)
 {
-    Block* piece = NewPiece(size);
+    Block* piece = NewPiece(size, bytes);
     if (!piece) return false;
     next = piece;
     return true;
@@ -37,9 +49,9 @@ MemBlock::MemBlock(const MemBlock& other) : m_piece_size(other.m_piece_size), m_
 {
     Block** link = &m_first;
     for (const Block* src = other.m_first; src; src = src->next) {
-        Block* piece = NewPiece(m_piece_size);
+        Block* piece = NewPiece(m_piece_size, nullptr);
         if (!piece) {
-            FreeChain(m_first);
+            FreeChain(m_first, nullptr);
             m_first = nullptr;
             m_fill = 0;
             m_pieces = 0;
@@ -55,7 +67,7 @@ MemBlock::MemBlock(const MemBlock& other) : m_piece_size(other.m_piece_size), m_
 
 MemBlock::~MemBlock()
 {
-    if (!m_borrowed) FreeChain(m_first);
+    if (!m_borrowed) FreeChain(m_first, m_bytes);
 }
 
 bool MemBlock::Borrow(Block* first, unsigned long long pieceSize, unsigned long long lastFill)
@@ -72,14 +84,25 @@ bool MemBlock::Borrow(Block* first, unsigned long long pieceSize, unsigned long 
     return true;
 }
 
-void MemBlock::FreeChain(Block* first)
+void MemBlock::FreeChain(Block* first, const PieceBytes* bytes)
 {
     while (first) {
         Block* next = first->next;
-        delete[] first->data;
-        delete first;
+        if (bytes) {
+            bytes->give(first->data);  // the link goes with the piece's memory
+        } else {
+            delete[] first->data;
+            delete first;
+        }
         first = next;
     }
+}
+
+bool MemBlock::SetPieceBytes(const PieceBytes* bytes)
+{
+    if (m_first) return false;
+    m_bytes = bytes;
+    return true;
 }
 
 bool MemBlock::SetPieceSize(unsigned long long size)
@@ -98,7 +121,7 @@ Block* MemBlock::LastPiece() const
 
 bool MemBlock::AllocFirst()
 {
-    m_first = NewPiece(m_piece_size);
+    m_first = NewPiece(m_piece_size, m_bytes);
     if (!m_first) return false;
     m_fill = 0;
     m_pieces = 1;
@@ -117,8 +140,8 @@ bool MemBlock::Import(MemBlockReader& reader)
     Block* last = m_first;
     unsigned long long due = size;
     while (due > m_piece_size) {
-        if (!last->AllocNext(m_piece_size)) {
-            FreeChain(m_first);
+        if (!last->AllocNext(m_piece_size, m_bytes)) {
+            FreeChain(m_first, m_bytes);
             m_first = nullptr;
             m_pieces = 0;
             return false;
@@ -169,7 +192,7 @@ bool MemBlockWriter::AddRaw(const void* data, unsigned long long n)
             n -= n_here;
         }
         if (n == 0) return true;
-        if (!m_current->AllocNext(b.m_piece_size)) return false;
+        if (!m_current->AllocNext(b.m_piece_size, b.m_bytes)) return false;
         m_current = m_current->next;
         ++b.m_pieces;
         b.m_fill = 0;

@@ -19,14 +19,22 @@ static_assert(std::numeric_limits<double>::is_iec559, "doubles are stored as IEE
 class MemBlockReader;
 class MemBlockWriter;
 
+// Where a block's pieces take their memory from and give it back, for pieces that are handed
+// over to another owner (a host's buffers). take is asked for one run per piece: the piece's
+// bytes, then room for the piece's link (a Block) at the next multiple of alignof(Block).
+struct PieceBytes {
+    unsigned char* (*take)(unsigned long long size);  // null when the memory cannot be had
+    void (*give)(unsigned char* data);
+};
+
 // One piece of a block's chain.
 struct Block {
     unsigned char* data = nullptr;
     Block* next = nullptr;
 
-    // Appends a new piece of size bytes after this one (the last piece). False, with nothing
-    // appended, when the memory cannot be had.
-    bool AllocNext(unsigned long long size);
+    // Appends a new piece of size bytes after this one (the last piece), from bytes (null:
+    // new[]). False, with nothing appended, when the memory cannot be had.
+    bool AllocNext(unsigned long long size, const PieceBytes* bytes = nullptr);
 };
 
 class MemBlock {
@@ -67,12 +75,35 @@ public:
     bool Borrow(Block* first, unsigned long long pieceSize, unsigned long long lastFill);
     bool IsBorrowed() const { return m_borrowed; }
 
+    // The pieces' memory comes from bytes and goes back to it (bytes must outlive the block;
+    // null: new[]). Only while the block has no piece; a copy of the block uses new[].
+    bool SetPieceBytes(const PieceBytes* bytes);
+    // Hands the pieces' bytes over in order to take(data, used), which then owns them (to be
+    // given back through the block's PieceBytes); a piece that holds nothing is given back here.
+    // The block is left without pieces; readers and writers on it must not be used again. Nothing
+    // for a block without PieceBytes or a borrowed one.
+    template <class Take>
+    void HandOver(Take&& take)
+    {
+        if (!m_bytes || m_borrowed) return;
+        for (Block* piece = m_first; piece;) {
+            Block* next = piece->next;  // the link lives in the piece's own memory
+            const unsigned long long used = next ? m_piece_size : m_fill;
+            if (used) take(piece->data, used);
+            else m_bytes->give(piece->data);
+            piece = next;
+        }
+        m_first = nullptr;
+        m_fill = 0;
+        m_pieces = 0;
+    }
+
 private:
     friend class MemBlockWriter;
     friend class MemBlockReader;
 
     Block* LastPiece() const;
-    static void FreeChain(Block* first);
+    static void FreeChain(Block* first, const PieceBytes* bytes);
     // Starts the chain with one empty piece.
     bool AllocFirst();
 
@@ -81,6 +112,7 @@ private:
     unsigned long long m_fill = 0;
     unsigned long long m_pieces = 0;  // kept so that sizes cost no walk along the chain
     bool m_borrowed = false;          // the chain is not ours: never freed, never written
+    const PieceBytes* m_bytes = nullptr;
 };
 
 class MemBlockWriter {

@@ -104,30 +104,27 @@ BaseDocument* SceneDocument(const ObjPanelControl& row)
     return scene ? scene->Document() : nullptr;
 }
 
-// The cell's stream, cut into chunks as host buffers, into sub; false (sub incomplete) when the
-// cell cannot be written or a buffer cannot be had.
+// The host allocator, for the pieces that become the container's chunks.
+unsigned char* TakeHostBytes(unsigned long long n) { return static_cast<unsigned char*>(C4dHostAlloc(std::size_t(n))); }
+void GiveHostBytes(unsigned char* data) { C4dHostFree(data); }
+const PieceBytes kHostBytes{&TakeHostBytes, &GiveHostBytes};
+
+// The cell's stream, written straight into host buffers of a chunk each, into sub; false (sub
+// incomplete) when the cell cannot be written or a buffer cannot be had.
 bool WriteChunks(const Cell& cell, BaseContainer& sub)
 {
     MemBlock block;
-    block.SetPieceSize(kWorkPieceSize);
+    block.SetPieceSize(C4dHiddenDataControl::kChunkSize);
+    block.SetPieceBytes(&kHostBytes);
     {
         MemBlockWriter writer(block);
         if (!cell.Export(writer, false)) return false;
     }
-    MemBlockReader reader(block);
     Int32 chunks = 0;
-    for (unsigned long long left = block.ContentSize(); left > 0;) {
-        const unsigned long long n = left < C4dHiddenDataControl::kChunkSize ? left : C4dHiddenDataControl::kChunkSize;
-        void* buffer = C4dHostAlloc(std::size_t(n));
-        if (!buffer) return false;
-        if (!reader.ReadNextRaw(buffer, n)) {
-            C4dHostFree(buffer);
-            return false;
-        }
-        sub.SetMemory(chunks + 2, buffer, Int64(n));
+    block.HandOver([&](unsigned char* data, unsigned long long n) {
+        sub.SetMemory(chunks + 2, data, Int64(n));
         ++chunks;
-        left -= n;
-    }
+    });
     sub.SetInt32(0, C4dHiddenDataControl::kChunkSize);
     sub.SetInt32(1, chunks);
     return true;
@@ -188,24 +185,6 @@ bool ReadChunks(const BaseContainer& sub, ChunkStream& stream)
         if (bytes > 0 && !writer.AddRaw(data, (unsigned long long)bytes)) return false;
     }
     return true;
-}
-
-// The cell's stream kept, so that a refused read can give the cell back; false when it cannot be
-// written.
-bool Keep(const Cell& cell, MemBlock& backup)
-{
-    backup.SetPieceSize(kWorkPieceSize);
-    MemBlockWriter writer(backup);
-    return cell.Export(writer, false);
-}
-
-// The cell read from block; on a refused stream the cell gets its kept stream back.
-void ImportKeeping(Cell& cell, const MemBlock& block, const MemBlock& backup, bool saved)
-{
-    MemBlockReader reader(block);
-    if (cell.Import(reader, 0.0, nullptr) || !saved) return;
-    MemBlockReader again(backup);
-    cell.Import(again, 0.0, nullptr);
 }
 
 }  // namespace
@@ -466,10 +445,9 @@ void C4dHiddenDataControl::ImportFromPanel(const BaseContainer* container, int)
             if (!sub) return;
             ChunkStream stream;
             if (!ReadChunks(*sub, stream)) return;
-            MemBlock backup;
-            const bool saved = Keep(*value, backup);
             tag->Dirty();
-            ImportKeeping(*value, stream.m_block, backup, saved);
+            MemBlockReader reader(stream.m_block);
+            value->ImportWhole(reader, 0.0, nullptr);
             return;
         }
     }

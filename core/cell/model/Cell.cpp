@@ -36,6 +36,20 @@ bool Cell::operator==(const Cell& other) const { return ShortKey() == other.Shor
 bool Cell::Import(MemBlockReader&, double, CellLinkList*) { return true; }
 bool Cell::Export(MemBlockWriter&, bool) const { return true; }
 
+bool Cell::ImportWhole(MemBlockReader& reader, double version, CellLinkList* links)
+{
+    MemBlock kept;
+    kept.SetPieceSize(65536);
+    MemBlockWriter writer(kept);
+    const bool saved = Export(writer, false);
+    if (Import(reader, version, links)) return true;
+    if (saved) {
+        MemBlockReader again(kept);
+        Import(again, version, nullptr);
+    }
+    return false;
+}
+
 Cell* Cell::Create() { return new Cell(); }
 
 Cell* CellFactoryMakingNothing() { return nullptr; }

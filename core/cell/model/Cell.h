@@ -81,6 +81,10 @@ public:
     bool operator!=(const Cell& other) const { return !operator==(other); }
     virtual bool Import(MemBlockReader& reader, double version, CellLinkList* links);
     virtual bool Export(MemBlockWriter& writer, bool withLinks) const;
+    // Reads like Import, all or nothing: a refused stream leaves the cell as it was. Here the
+    // cell's own stream is kept first and read back after a refusal; classes whose reading can
+    // go to a fresh value first skip that copy.
+    virtual bool ImportWhole(MemBlockReader& reader, double version, CellLinkList* links);
     // The handle interface (IsThisSM, ThisSM, ThisSL, ThisSMC, ThisSLC) keeps the answers false
     // and null here; hierarchical cells and tags carry their own master.
 

@@ -137,6 +137,62 @@ TEST(ValueCells, CoordinatesThatAreNotFiniteAreRefused)
     EXPECT_EQ(back.Value(), inf);
 }
 
+// ImportWhole takes a stream all or nothing: a refused one (cut short, or holding a point that is
+// not finite) leaves the cell as it was, for value cells that read aside and for a class with a
+// reading of its own (the kept stream read back).
+TEST(ValueCells, ImportWholeLeavesTheCellOnARefusedStream)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    DynamicArray<double> reals;
+    reals.Add(4.0);
+    reals.Add(5.0);
+    DynamicArray<double> old;
+    for (double v : {1.0, 2.0, 3.0}) old.Add(v);
+    VectorArray3D bad, good, pts;
+    bad.Add(Vec3<double>(7, 8, 9));
+    bad.Add(Vec3<double>(inf, 0, 0));
+    good.Add(Vec3<double>(7, 8, 9));
+    pts.Add(Vec3<double>(1, 2, 3));
+    const struct {
+        const char* name;
+        std::unique_ptr<Cell> before, source;
+        std::size_t cut;  // bytes dropped from the end of the source's stream
+        bool whole;
+    } cases[] = {
+        {"reals", std::make_unique<DADCell>(old), std::make_unique<DADCell>(reals), 0, true},
+        {"reals cut short", std::make_unique<DADCell>(old), std::make_unique<DADCell>(reals), 1, false},
+        {"reals without their count", std::make_unique<DADCell>(old), std::make_unique<DADCell>(reals), 18, false},
+        {"points", std::make_unique<DAV3DCell>(pts), std::make_unique<DAV3DCell>(good), 0, true},
+        {"a point not finite", std::make_unique<DAV3DCell>(pts), std::make_unique<DAV3DCell>(bad), 0, false},
+        {"text", std::make_unique<StringCell>("old"), std::make_unique<StringCell>("new text"), 0, true},
+        {"text cut short", std::make_unique<StringCell>("old"), std::make_unique<StringCell>("new text"), 2, false},
+        {"distance", std::make_unique<DistCell>(), std::make_unique<DistCell>(), 0, true},
+        {"distance cut short", std::make_unique<DistCell>(), std::make_unique<DistCell>(), 1, false},
+    };
+    static_cast<DistCell&>(*cases[7].source).ValueM() = 2.5;
+    static_cast<DistCell&>(*cases[8].source).ValueM() = 2.5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> bytes = ExportBytes(*c.source);
+        ASSERT_GE(bytes.size(), c.cut);
+        bytes.resize(bytes.size() - c.cut);
+        MemBlock block;
+        FillBlock(block, bytes);
+        MemBlockReader reader(block);
+        std::unique_ptr<Cell> cell(c.before->Clone());
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->ImportWhole(reader, 0.0, nullptr), c.whole);
+        EXPECT_TRUE(*cell == *(c.whole ? c.source : c.before));
+    }
+    // Read in place, the refused points would have stayed in the cell.
+    DAV3DCell plain(pts);
+    MemBlock block;
+    FillBlock(block, ExportBytes(DAV3DCell(bad)));
+    MemBlockReader reader(block);
+    EXPECT_FALSE(plain.Import(reader, 0.0, nullptr));
+    EXPECT_FALSE(plain == DAV3DCell(pts));
+}
+
 TEST(ValueCells, EqualityIsExact)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

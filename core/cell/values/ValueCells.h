@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <type_traits>
+#include <typeinfo>
 
 // How one value type compares and streams. The default covers numbers and the types with
 // Export/Import members of their own (vectors, rays, coordinate systems, strings, paths).
@@ -87,6 +88,16 @@ struct ArrayValueTraits {
 };
 template <class E>
 struct ValueTraits<DynamicArray<E>> : ArrayValueTraits<DynamicArray<E>> {
+};
+// Values read by the array stream, whose reading does not depend on what the array held.
+template <class V>
+struct IsValueArray : std::false_type {
+};
+template <class E>
+struct IsValueArray<DynamicArray<E>> : std::true_type {
+};
+template <class E, class T>
+struct IsValueArray<VectorArray<E, T>> : std::true_type {
 };
 template <class E, class T>
 struct ValueTraits<VectorArray<E, T>> : ArrayValueTraits<VectorArray<E, T>> {
@@ -162,6 +173,18 @@ public:
         return ValueTraits<V>::Import(m_value, reader) && IsFiniteValue(m_value);
     }
     bool Export(MemBlockWriter& writer, bool) const override { return ValueTraits<V>::Export(m_value, writer); }
+    // The value is read aside and taken only when it reads whole (an array into a fresh one, as
+    // its reading starts from none). A class that reads in its own way keeps the base's rule.
+    bool ImportWhole(MemBlockReader& reader, double version, CellLinkList* links) override
+    {
+        if (typeid(*this) != typeid(Self)) return Cell::ImportWhole(reader, version, links);
+        V read;
+        if constexpr (!IsValueArray<V>::value) read = m_value;
+        if (!ValueTraits<V>::Import(read, reader) || !IsFiniteValue(read)) return false;
+        if constexpr (IsValueArray<V>::value) m_value.Swap(read);
+        else m_value = read;
+        return true;
+    }
 
     virtual void Ini(const V& value) { m_value = value; }
 

@@ -528,3 +528,116 @@ TEST(MemBlock, BorrowRefusesBadChains)
     EXPECT_FALSE(filled.Borrow(&one, 8, 8));
     EXPECT_EQ(Content(filled), std::vector<unsigned char>{3});
 }
+
+namespace {
+
+// An allocator that counts what it gives out and gets back, and can run dry.
+struct CountingBytes {
+    static inline int taken = 0, given = 0, left = 1 << 30;
+    static inline std::vector<unsigned long long> sizes;
+    static unsigned char* Take(unsigned long long n)
+    {
+        if (left-- <= 0) return nullptr;
+        ++taken;
+        sizes.push_back(n);
+        return new unsigned char[n];
+    }
+    static void Give(unsigned char* p)
+    {
+        ++given;
+        delete[] p;
+    }
+    static void Reset(int budget = 1 << 30)
+    {
+        taken = given = 0;
+        left = budget;
+        sizes.clear();
+    }
+};
+const PieceBytes kCounting{&CountingBytes::Take, &CountingBytes::Give};
+
+}  // namespace
+
+// Pieces from a PieceBytes: written and read as any others, handed over in order with their used
+// sizes (the link's room after each piece's bytes), and every run given back exactly once.
+TEST(MemBlock, PiecesFromPieceBytesAreHandedOverOrGivenBack)
+{
+    const std::vector<unsigned char> bytes = Pattern(2500);
+    CountingBytes::Reset();
+    {
+        MemBlock block;
+        ASSERT_TRUE(block.SetPieceSize(1024));
+        ASSERT_TRUE(block.SetPieceBytes(&kCounting));
+        MemBlockWriter w(block);
+        ASSERT_TRUE(w.AddRaw(bytes.data(), bytes.size()));
+        EXPECT_FALSE(block.SetPieceBytes(nullptr));  // fixed once written
+        EXPECT_EQ(PieceFills(block), (std::vector<unsigned long long>{1024, 1024, 452}));
+        EXPECT_EQ(Content(block), bytes);
+        EXPECT_EQ(CountingBytes::sizes, std::vector<unsigned long long>(3, 1024 + sizeof(Block)));
+        const MemBlock copy(block);  // its own pieces, from new[]
+        EXPECT_EQ(CountingBytes::taken, 3);
+        EXPECT_EQ(Content(copy), bytes);
+
+        std::vector<unsigned char> joined;
+        std::vector<unsigned long long> used;
+        std::vector<unsigned char*> kept;
+        block.HandOver([&](unsigned char* data, unsigned long long n) {
+            joined.insert(joined.end(), data, data + n);
+            used.push_back(n);
+            kept.push_back(data);
+        });
+        EXPECT_EQ(joined, bytes);
+        EXPECT_EQ(used, (std::vector<unsigned long long>{1024, 1024, 452}));
+        EXPECT_FALSE(block.HasPieces());
+        EXPECT_EQ(block.ContentSize(), 0u);
+        EXPECT_EQ(CountingBytes::given, 0);
+        for (unsigned char* p : kept) CountingBytes::Give(p);
+    }
+    EXPECT_EQ(CountingBytes::given, 3);
+
+    // Not handed over: the block gives every piece back when it goes, an empty piece included.
+    CountingBytes::Reset();
+    {
+        MemBlock block;
+        block.SetPieceBytes(&kCounting);
+        MemBlockWriter(block).AddRaw(bytes.data(), 0);  // one piece, nothing in it
+        EXPECT_EQ(block.PieceCount(), 1u);
+        int handed = 0;
+        block.HandOver([&](unsigned char*, unsigned long long) { ++handed; });
+        EXPECT_EQ(handed, 0);
+        EXPECT_EQ(CountingBytes::given, 1);
+        MemBlockWriter(block).AddRaw(bytes.data(), 10);
+        EXPECT_EQ(Content(block), std::vector<unsigned char>(bytes.begin(), bytes.begin() + 10));
+    }
+    EXPECT_EQ(CountingBytes::taken, 2);
+    EXPECT_EQ(CountingBytes::given, 2);
+
+    // The memory running out: the write fails, the import fails, and what was taken goes back.
+    CountingBytes::Reset(2);
+    {
+        MemBlock block;
+        block.SetPieceSize(1024);
+        block.SetPieceBytes(&kCounting);
+        EXPECT_FALSE(MemBlockWriter(block).AddRaw(bytes.data(), bytes.size()));
+    }
+    EXPECT_EQ(CountingBytes::given, 2);
+    CountingBytes::Reset(1);
+    {
+        MemBlock form = Form(bytes.size(), bytes);
+        MemBlockReader r(form);
+        MemBlock block;
+        block.SetPieceSize(1024);
+        block.SetPieceBytes(&kCounting);
+        EXPECT_FALSE(block.Import(r));
+        EXPECT_FALSE(block.HasPieces());
+    }
+    EXPECT_EQ(CountingBytes::given, CountingBytes::taken);
+
+    // A block without PieceBytes hands nothing over.
+    MemBlock plain;
+    MemBlockWriter(plain).AddRaw(bytes.data(), 100);
+    int handed = 0;
+    plain.HandOver([&](unsigned char*, unsigned long long) { ++handed; });
+    EXPECT_EQ(handed, 0);
+    EXPECT_EQ(Content(plain), std::vector<unsigned char>(bytes.begin(), bytes.begin() + 100));
+}
