@@ -1355,7 +1355,11 @@ bool RoofPnt::ConnectStartPntSlopefAcw(RoofSurf& acwSurf, RoofSurf& cwSurf, Roof
         }
     }
     if (a < 0 || c < 0 || c != (a + 1) % n) return false;
-    if (!ListSlope(slopes, &s, c, 4)) return false;
+    // Between the last and the first is the same place of the angular order as after the last: at
+    // a point of many slopes the slope is appended there, moving no handle.
+    const bool append = c == 0 && n >= SlopeGrid::kHubSlopes;
+    if (!ListSlope(slopes, &s, append ? -1 : c, 4)) return false;
+    if (append) c = n;
     s.startPnt = this;
     s.atStart = c;
     if (fwdAt >= c) ++fwdAt;
@@ -1590,7 +1594,11 @@ void DestroyPathFwdGuarded(const SSlave<RoofPnt>& p, bool destroyPoint, Containe
     // Each call stands for one point; a path that returns to a point being deleted runs out of
     // calls instead of going round.
     if (!p || --budget < 0) return;
-    for (int i = 0; p && p->fwdCount > 0 && i < p->slopes.Count(); ++i) {
+    // With one slope leaving a point of many slopes, the entries before it hold none: the walk
+    // starts at it.
+    const int first =
+        p->slopes.Count() >= SlopeGrid::kHubSlopes && p->fwdCount == 1 && p->FindSlopeFwd() ? p->fwdAt : 0;
+    for (int i = first; p && p->fwdCount > 0 && i < p->slopes.Count(); ++i) {
         const RoofSlope* raw = SlopeAt(p->slopes, i);
         if (raw == nullptr || raw->startPnt.Obj() != p.Obj()) continue;
         SSlave<RoofSlope> s = *p->slopes[i];

@@ -1,9 +1,9 @@
 // Hashes of whole roofs (AllocRoofLoop) over seeded outlines: regular and convex polygons,
-// jittered stars, the letters, combs, notched rectangles and skylines, in both frames, at the
-// object's tolerance and a hundred times finer. Each family's hash (FNV-1a over the answer, the
-// report and the exported faces' corner positions bit for bit) is printed and checked against the
-// value the roof gave before its elimination was indexed: a change to the elimination must not
-// change a roof.
+// jittered stars, the letters, combs, notched rectangles, skylines and rings of 1,000 corners, in
+// both frames, at the object's tolerance and a hundred times finer. Each family's hash (FNV-1a
+// over the answer, the report and the exported faces' corner positions bit for bit) is printed and
+// checked against the value the roof gave before its elimination was indexed: a change to the
+// elimination must not change a roof.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -78,6 +78,14 @@ std::vector<Family> Families()
     for (double x : {0.5, 1.0, 2.5}) f.back().outlines.push_back(Notched(4, 3, x, 0.8, 1.2));
     f.push_back({"skylines", {}, 0xb644ca9740b6b79dull});
     for (uint64_t seed = 1; seed <= 6; ++seed) f.back().outlines.push_back(Skyline(int(3 + 2 * seed), seed));
+    // Rings of 1,000 edges of about 1 m as the roof benchmark builds them: a regular one (a centre
+    // point nearly every slope ends at) and one with radii jittered by +-0.05 m.
+    f.push_back({"rings", {}, 0x7255f9da01dfd19dull});
+    const double radius = 1000 / VEC_2PI;
+    Outline regular;
+    for (const Vec2<double>& p : RegularPolygon(1000)) regular.push_back(p * radius);
+    f.back().outlines.push_back(regular);
+    f.back().outlines.push_back(Jittered(1000, 0.05, 1007));
     return f;
 }
 
