@@ -1,7 +1,7 @@
 // Hashes of CSnap::PickCurve over seeded piles of curves: every axis view and a perspective view,
 // cursors on a grid over the pile (on curves, beside them, off the pile). FNV-1a over the answer,
 // the candidate lists, every offered point with its pick and the current point; a speed-up of the
-// pick must leave them as they are.
+// pick must leave them as they are, and a pick read from the curve boxes' snapshot gives the same.
 #include "core/curves/GeomPick.h"
 #include "core/curves/tests/CursTestUtil.h"
 #include "core/curves/tests/FakeElements.h"
@@ -92,11 +92,16 @@ TEST(SnapPickHash, CurvePicksOverSeededPilesAreUnchanged)
         CSnap snap(elem, rec.snapOptions);
         std::mt19937_64 g(seed * 104729);
         Pile(snap.m_curs, g, 20 * int(seed));
+        // The same pile, its curve candidates read from the boxes' snapshot.
+        CSnap indexed(elem, rec.snapOptions);
+        std::mt19937_64 g2(seed * 104729);
+        Pile(indexed.m_curs, g2, 20 * int(seed));
+        ASSERT_TRUE(indexed.IndexCurves());
         RecViewport vpt;
         TestEvent ev;
         // Views 0 to 5, then perspective (6).
         for (int view = 0; view <= 6; ++view) {
-            curs_test::Hash h;
+            curs_test::Hash h, hIndexed;
             for (int i = 0; i <= 24; ++i) {
                 for (int j = 0; j <= 24; ++j) {
                     const double u = -2.4 + 0.2 * i;
@@ -118,9 +123,12 @@ TEST(SnapPickHash, CurvePicksOverSeededPilesAreUnchanged)
                     const bool ok = snap.PickCurve(ev);
                     found += ok;
                     HashResult(h, snap, ok);
+                    const bool okIndexed = indexed.PickCurve(ev);
+                    HashResult(hIndexed, indexed, okIndexed);
                 }
             }
             cases.emplace_back("seed " + std::to_string(seed) + " view " + std::to_string(view), h.h);
+            EXPECT_EQ(hIndexed.h, h.h) << "seed " << seed << " view " << view;
         }
     }
     std::printf("picked: %d\n", found);
