@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/cell/values/EnumCells.h"
+#include "core/curves/CurBoxes.h"
 #include "core/curves/Curs.h"
 #include "core/sort/Compiler.h"
 
@@ -133,7 +134,8 @@ void Curs::Trim(Curs& out, const CurPick<double>& pick, e_PAxis axis, double tol
 
 // ---- extending ----
 
-bool Curs::Extend(Curs& out, bool modify, const CurPick<double>& pick, const CSys<double>& cs, double tol)
+bool Curs::Extend(Curs& out, bool modify, const CurPick<double>& pick, const CSys<double>& cs, double tol,
+                  const CurBoxes* boxes)
 {
     const Seg* s = PickSeg(pick);
     if (s == nullptr) return false;
@@ -170,7 +172,18 @@ bool Curs::Extend(Curs& out, bool modify, const CurPick<double>& pick, const CSy
     box.SetInverted();
     DynamicArray<int> near;
     const int count = curs.Count();
-    for (int i = 0; i < count; ++i) {
+    if (boxes) {
+        KALDO_ASSERT(boxes->Matches(*this), "the boxes of another curve set");
+        box = boxes->SetBox();
+        // A block whose union lies apart from the ray's box holds only curves that do.
+        boxes->ForBlocks(
+            [&](const CurBoxes::Block& b) { return b.irregular || !CutCurve<double>::Apart(reach, b.box, x, y, tol); },
+            [&](int i, const CurBoxes::Item& it) {
+                if (it.segs && !(it.valid && CutCurve<double>::Apart(reach, it.box, x, y, tol)))
+                    near.Add(i, near.m_count / 2 + 16);
+            });
+    }
+    for (int i = boxes ? count : 0; i < count; ++i) {
         // The curves lie apart in memory and the test is short: the box of a curve some places
         // ahead is asked for now.
         if (i + kAhead < count)

@@ -45,6 +45,7 @@ public:
 using CurEnd = PairObj<BRay<double>, CurPick<double>>;
 
 class ec_RoundMode;
+class CurBoxes;
 
 class Curs {
 public:
@@ -140,7 +141,9 @@ public:
     void Trim(Curs& out, const CurPick<double>& pick, e_PAxis axis, double tol);
     // Extends the picked end along its tangent to the first curve it meets (modify), or appends
     // the piece of that tangent ray ending at its farthest crossing; true when out got a result.
-    bool Extend(Curs& out, bool modify, const CurPick<double>& pick, const CSys<double>& cs, double tol);
+    // With boxes (built from this set as it is) the set's box and the near curves come from them.
+    bool Extend(Curs& out, bool modify, const CurPick<double>& pick, const CSys<double>& cs, double tol,
+                const CurBoxes* boxes = nullptr);
     // Fillet of the given radius between the ends of two curves: corner is where their end
     // tangents meet, tA and tB the fillet's ends along those tangents. False for parallel
     // tangents or tangents meeting behind an end (out unchanged then).

@@ -173,6 +173,12 @@ void CSnap::FreeSnapObj()
     nearSurf.m_count = 0;
 }
 
+void CSnap::ResetGeom()
+{
+    m_curBoxes.Reset();
+    Snap::ResetGeom();
+}
+
 const BEvent* CSnap::EventC() const { return m_scene && m_scene->SnapEngine() == this ? m_scene->EventM() : nullptr; }
 
 BEvent* CSnap::EventM() { return m_scene && m_scene->SnapEngine() == this ? m_scene->EventM() : nullptr; }
@@ -212,16 +218,28 @@ void CSnap::AllocBH(const BEvent& ev, bool curves, bool polygons, bool surfaces)
 
     if (curves) {
         Container<Cur>& curs = m_curs.curs;
-        for (int ci = 0; ci < curs.Count(); ++ci) {
-            Cur* c = curs[ci];
-            if (!c || !reach.Item(c->bubble, c->box)) continue;
+        // Curve ci, whose own bound reaches the cursor, with its segments that do.
+        auto take = [&](int ci, Cur& c) {
             DynamicArray<int>* segs = SegList(nearCur.m_count);
-            if (!segs) continue;
-            for (int si = 0; si < c->segs.Count(); ++si) {
-                Seg* s = c->segs[si];
+            if (!segs) return;
+            for (int si = 0; si < c.segs.Count(); ++si) {
+                Seg* s = c.segs[si];
                 if (s && reach.Item(s->bubble, s->box)) segs->Add(si, Grow(*segs));
             }
             nearCur.Add(ci, Grow(nearCur));
+        };
+        // In an axis view a curve's test reads its box alone: the snapshot answers it.
+        if (const CurBoxes* boxes = reach.persp ? nullptr : CurveBoxes()) {
+            KALDO_ASSERT(boxes->Matches(m_curs), "curve boxes of other curves");
+            boxes->ForBlocks([&](const CurBoxes::Block& b) { return reach.Box(b.box); },
+                             [&](int ci, const CurBoxes::Item& it) {
+                                 if (it.valid && reach.Box(it.box)) take(ci, *curs[ci]);
+                             });
+        } else {
+            for (int ci = 0; ci < curs.Count(); ++ci) {
+                Cur* c = curs[ci];
+                if (c && reach.Item(c->bubble, c->box)) take(ci, *c);
+            }
         }
     }
 

@@ -19,6 +19,7 @@
 // starts it at the cursor (the mouse ray's origin).
 #pragma once
 
+#include "core/curves/CurBoxes.h"
 #include "core/foundation/Container.h"
 #include "core/foundation/DynamicArray.h"
 #include "core/foundation/SMasterSlave.h"
@@ -74,6 +75,18 @@ public:
     // The snap result's projection points emptied, the result reset, the geometry cleared; the
     // tools call it before they refill the engine.
     void FreeSnapObj();
+    // Drops the curve boxes with the geometry.
+    void ResetGeom() override;
+
+    // A snapshot of the curves' boxes that the curve candidates of axis views are then read from
+    // (false when memory ran short). For a tool that fills the engine and then only queries it:
+    // whoever changes the curves afterwards calls it again (ResetGeom and FreeSnapObj drop it).
+    bool IndexCurves() { return m_curBoxes.Build(m_curs); }
+    // The snapshot while it covers the curves, else null.
+    const CurBoxes* CurveBoxes() const
+    {
+        return m_curBoxes.Built() && m_curBoxes.Count() == m_curs.curs.Count() ? &m_curBoxes : nullptr;
+    }
 
     // ---- the slots ----
     void ClearSnapResult() override { res.Reset(); }
@@ -187,6 +200,7 @@ private:
     bool IsoLines(const BEvent& event, int k, bool isoU, e_SnapStore iso, bool& found);
 
     Scene* m_scene = nullptr;
+    CurBoxes m_curBoxes;
 };
 
 // The parameter t of the point of a-b nearest to p in the view plane of axis (only the two plane

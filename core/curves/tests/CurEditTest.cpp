@@ -1,6 +1,7 @@
 // Curve sets: trimming, extending, fillets, blends and corner rounding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/cell/values/EnumCells.h"
+#include "core/curves/CurBoxes.h"
 #include "core/curves/Curs.h"
 #include "core/curves/tests/CursTestUtil.h"
 #include "core/curves/tests/WorldCSys.h"
@@ -554,6 +556,55 @@ TEST(CursExtendHash, EveryEndOfSeededPilesIsUnchanged)
     }
     std::printf("extended: %d\n", okCount);
     curs_test::ExpectTotal(curs_test::Report(cases), 0x41d9a18638b47c51ull);
+}
+
+}  // namespace
+
+namespace {
+
+// The set's box and its near curves read from a snapshot of the boxes: the same answers, outputs
+// and cuts left behind as the pass over the curves, over piles of several blocks, with a curve
+// whose box is not valid and with a pile whose extension's length overflows.
+TEST(CursExtend, TheBoxesSnapshotAnswersAsThePassOverTheCurves)
+{
+    int okCount = 0;
+    for (int axis : {2, 1}) {
+        CSys<double> cs = WorldCSys();
+        if (axis == 1) cs.K = V3(0, 1, 0);
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            std::mt19937_64 g(seed * 104729 + unsigned(axis));
+            Curs set = ExtendPile(g, 17 + int(seed) * 3, axis);
+            set.AddEmptyCur(-1, -1, 1);
+            if (seed == 2) set.curs[17]->box.set = false;
+            if (seed == 3) set.AddLine(V3(-1e308, 0, 0), V3(1e308, 0, 0), -1, 1);
+            CurBoxes boxes;
+            ASSERT_TRUE(boxes.Build(set));
+            for (int i = 0; i < set.curs.Count(); ++i) {
+                const Cur& c = *set.curs[i];
+                // The curve's own two ends.
+                for (int j = 0; j < c.segs.Count(); j += std::max(1, c.segs.Count() - 1)) {
+                    const Seg& s = *c.segs[j];
+                    for (const Pick& p : {Pick(i, j, 0, s.StartT()), Pick(i, j, s.Count() - 1, s.EndT())}) {
+                        for (bool modify : {false, true}) {
+                            curs_test::Hash ha, hb;
+                            Curs a, b;
+                            const bool okA = set.Extend(a, modify, p, cs, kTol);
+                            ha.Int(okA);
+                            ha.Curves(a);
+                            const bool okB = set.Extend(b, modify, p, cs, kTol, &boxes);
+                            hb.Int(okB);
+                            hb.Curves(b);
+                            okCount += okA;
+                            EXPECT_EQ(ha.h, hb.h) << axis << " " << seed << " " << i << " " << j << " " << modify;
+                            for (int k = 0; k < set.curs.Count(); ++k) EXPECT_EQ(set.curs[k]->CutsCount(), 0);
+                        }
+                    }
+                }
+            }
+            EXPECT_TRUE(boxes.Matches(set));
+        }
+    }
+    EXPECT_GT(okCount, 50);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // run. Conversion (mode 0, 4 divisions) of 10^3 and 10^4 selected LightWave curves of 20 points
 // against LwElements::CalculateLWCurvePoints and NurbsSegment::AllocInterp over the same read
 // mesh; one Extend click (Reduce off) among 10^4 and 10^5 curves against Curs::Extend on the same
-// curves with the same pick. Each result is checked first (curve counts, control point counts,
+// curves with the same pick, the lines beside it on one side and on both in turn. Each result is checked first (curve counts, control point counts,
 // the extension's ends); a failed check fails the run. Goals: conversion at most 1.3 times the
 // reference, 10x the curves at most 11x the time; extend at most 1.5 times, 10x at most 11x.
 #include <benchmark/benchmark.h>
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/curves/Curs.h"
 #include "core/curves/NurbsSegment.h"
@@ -134,12 +135,17 @@ void Convert(benchmark::State& state, bool direct)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-// The line (0,0,0)-(1,0,0), the wall x = 3 and n - 2 lines beside them that the extension misses.
-void ExtendCurves(Curs& c, int n)
+// The line (0,0,0)-(1,0,0), the wall x = 3 and n - 2 lines beside them that the extension misses;
+// with sides, those lines lie on both sides of the line in turn, so that the boxes of any run of
+// them span it.
+void ExtendCurves(Curs& c, int n, bool sides)
 {
     c.AddLine(V3(0, 0, 0), V3(1, 0, 0), -1, n);
     c.AddLine(V3(3, 0, -1), V3(3, 0, 1), -1, n);
-    for (int k = 2; k < n; ++k) c.AddLine(V3(0, 0, 2 + 0.001 * k), V3(1, 0, 2 + 0.001 * k), -1, n);
+    for (int k = 2; k < n; ++k) {
+        const double z = (sides && k % 2 ? -1 : 1) * (2 + 0.001 * k);
+        c.AddLine(V3(0, 0, z), V3(1, 0, z), -1, n);
+    }
 }
 
 bool Ends(const Curs& out, int curve, const V3& a, const V3& b)
@@ -153,7 +159,7 @@ bool Ends(const Curs& out, int curve, const V3& a, const V3& b)
     return (near(p, a) && near(q, b)) || (near(p, b) && near(q, a));
 }
 
-void Extend(benchmark::State& state, bool direct)
+void Extend(benchmark::State& state, bool direct, bool sides)
 {
     const int n = int(state.range(0));
     Session s;
@@ -161,7 +167,7 @@ void Extend(benchmark::State& state, bool direct)
         LwElements e;
         e.AddLwMesh(LwElements::kReadAll, 0, kLwLayerPrimary, s.host->BeginEdit());
         Curs c(&e);
-        ExtendCurves(c, n);
+        ExtendCurves(c, n, sides);
         e.WriteCurs(c.curs, c.pnts, "Nurbs Curve", nullptr);
         s.host->EndEdit();
         LwMeshBuilder m(s.host->polygons);
@@ -170,7 +176,7 @@ void Extend(benchmark::State& state, bool direct)
     options.Obj()->extendReduce = 0;
     SaveOptions(options, g_opt);
     Curs curs;
-    ExtendCurves(curs, n);
+    ExtendCurves(curs, n, sides);
     const CurPick<double> pick(0, 0, -1, 0.9);
     const CSys<double> plane = Ucs::GroundCSys();
     Curs first;
@@ -201,8 +207,10 @@ void Extend(benchmark::State& state, bool direct)
 
 BENCHMARK_CAPTURE(Convert, curve_convert, false)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Convert, interp_direct, true)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Extend, extend_tool, false)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Extend, extend_direct, true)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Extend, extend_tool, false, false)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Extend, extend_direct, true, false)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Extend, sides_tool, false, true)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Extend, sides_direct, true, true)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void Summary(const BestTimeReporter& r, const char* what, const char* ours, const char* ref, int small, double goal)
 {
@@ -230,5 +238,6 @@ bool PrintCurveToolsSummary(const BestTimeReporter& reporter)
     Summary(reporter, "Curve conversion against CalculateLWCurvePoints and AllocInterp", "curve_convert",
             "interp_direct", 1000, 1.3);
     Summary(reporter, "One Extend click against Curs::Extend", "extend_tool", "extend_direct", 10000, 1.5);
+    Summary(reporter, "The same, the lines beside it on both sides in turn", "sides_tool", "sides_direct", 10000, 1.5);
     return !g_checkFailed;
 }

@@ -90,6 +90,9 @@ const char* BuildExtend(void* inst, LwMeshEditOp* op)
         d->snap->ResetGeom();
         e.AddLwMesh(LwElements::kReadSelected, 0, kLwLayerPrimary, op);
         d->snap->AllocObjectTopo(false);
+        // The engine's curves stay as read until the next refill: picks and extensions read their
+        // boxes from one snapshot.
+        d->snap->IndexCurves();
     }
     const OPTIONS* o = options.Obj();
     LwEvent* ev = LwFrame::SceneEvent();
@@ -100,7 +103,7 @@ const char* BuildExtend(void* inst, LwMeshEditOp* op)
         Curs& source = d->snap->m_curs;
         Curs local(&e);
         const bool reduce = o->extendReduce != 0;
-        if (pick && source.Extend(local, reduce, *pick, plane, LwFrame::PickTolerance())) {
+        if (pick && source.Extend(local, reduce, *pick, plane, LwFrame::PickTolerance(), d->snap->CurveBoxes())) {
             const int curI = pick->m_item;
             if (reduce && curI >= 0 && curI < source.curs.Count() && source.curs[curI])
                 e.Remove(source.curs[curI]->elemI);

@@ -110,6 +110,45 @@ TEST_F(ExtendToolTest, AClickNearTheEndExtendsTheLineToTheWall)
     }
 }
 
+// Among many curves the nearer wall lies in a later block of far lines: the click stops there.
+TEST_F(ExtendToolTest, AmongManyCurvesTheNearerWallStopsTheExtension)
+{
+    m_host.polygons.Clear();
+    {
+        LwElements e;
+        e.AddLwMesh(LwElements::kReadAll, 0, kLwLayerPrimary, m_host.BeginEdit());
+        Curs c(&e);
+        ASSERT_GE(c.AddLine(V3(0, 0, 0), V3(1, 0, 0), -1, 1), 0);
+        ASSERT_GE(c.AddLine(V3(3, 0, -1), V3(3, 0, 1), -1, 1), 0);
+        for (int k = 0; k < 60; ++k) {
+            if (k == 40) {
+                ASSERT_GE(c.AddLine(V3(2, 0, -1), V3(2, 0, 1), -1, 1), 0);
+            }
+            ASSERT_GE(c.AddLine(V3(0, 0, 5 + k), V3(1, 0, 5 + k), -1, 1), 0);
+        }
+        e.WriteCurs(c.curs, c.pnts, "Nurbs Curve", nullptr);
+        m_host.EndEdit();
+        LwMeshBuilder m(m_host.polygons);
+        for (LwCorePolygon* p : m_host.polygons.Live()) m.SelectPolygon(p);
+    }
+    Options(1);
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_ExtendTool), 0);
+    run.Down("Top", {0.9, 0, 0});
+    EXPECT_EQ(run.Step(), kLwTestAccept);
+    run.End(true);
+    run.Done();
+    const auto curves = Curves();
+    ASSERT_EQ(curves.size(), 63u);
+    int extended = 0, source = 0;
+    for (const auto& [a, b] : curves) {
+        extended += (Near(a, V3(0, 0, 0)) && Near(b, V3(2, 0, 0))) || (Near(b, V3(0, 0, 0)) && Near(a, V3(2, 0, 0)));
+        source += Near(a, V3(0, 0, 0)) && Near(b, V3(1, 0, 0));
+    }
+    EXPECT_EQ(extended, 1);
+    EXPECT_EQ(source, 0);
+}
+
 TEST_F(ExtendToolTest, NothingIsWrittenAwayFromCurvesOrBeforeAClick)
 {
     Options(1);
