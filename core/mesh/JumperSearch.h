@@ -1358,10 +1358,12 @@ private:
     {
         if (m_repeated.m_array[e] || m_outerJ.m_array[e] != -1) return;
         const Vec2<T>& P = m_outer.m_array[e];
-        const int dir = DirOf(hole.box, P);
-        if (ProvenBoxBlock(P, hole.box, m_dirEdge[dir], m_bounds)) return;
+        // With the cell walk of a long outer loop, the edge that last hid the hole that way first.
+        const bool walk = m_outerGrid.Ready();
+        const int dir = walk ? DirOf(hole.box, P) : 0;
+        if (walk && ProvenBoxBlock(P, hole.box, m_dirEdge[dir], m_bounds)) return;
         if (BoxHidden(P, hole.box, e, false)) {
-            m_dirEdge[dir] = m_lastBoxEdge;
+            if (walk) m_dirEdge[dir] = m_lastBoxEdge;
             return;
         }
         const int hc = hole.m_count, f0 = CalculateNearestPnt2D(hole, P);
