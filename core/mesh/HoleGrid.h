@@ -263,8 +263,30 @@ public:
         }
         for (int c = 0; c < cells; ++c) m_start.m_array[c + 2] += m_start.m_array[c + 1];
         for (int i = 0; i < n; ++i) m_items.m_array[m_start.m_array[m_cell.m_array[i] + 1]++] = i;
+        // Per cell the next cell holding points along its row and along its column.
+        m_rowNext.ReAlloc(cells);
+        m_colNext.ReAlloc(cells);
+        m_jumps = m_rowNext.m_count == cells && m_colNext.m_count == cells;
+        if (m_jumps) {
+            const int nx = m_n[0], ny = m_n[1];
+            for (int y = 0; y < ny; ++y)
+                for (int x = nx - 1, next = nx; x >= 0; --x) {
+                    if (!Empty(x, y)) next = x;
+                    m_rowNext.m_array[y * nx + x] = next;
+                }
+            for (int x = 0; x < nx; ++x)
+                for (int y = ny - 1, next = ny; y >= 0; --y) {
+                    if (!Empty(x, y)) next = y;
+                    m_colNext.m_array[y * nx + x] = next;
+                }
+        }
         m_ready = true;
     }
+
+    // The first x from x on (up to Cells(0)) whose cell in row y holds points, the first y from
+    // y on (up to Cells(1)) whose cell in column x does; x, y within the grid.
+    int NextInRow(int x, int y) const { return m_jumps ? m_rowNext.m_array[y * m_n[0] + x] : x; }
+    int NextInColumn(int x, int y) const { return m_jumps ? m_colNext.m_array[y * m_n[0] + x] : y; }
 
     bool Ready() const { return m_ready; }
 
@@ -307,5 +329,6 @@ private:
     double m_lo[2] = {0, 0};
     double m_size[2] = {1, 1}, m_inv[2] = {1, 1};
     int m_n[2] = {1, 1};
-    DynamicArray<int> m_start, m_items, m_cell;
+    bool m_jumps = false;
+    DynamicArray<int> m_start, m_items, m_cell, m_rowNext, m_colNext;
 };

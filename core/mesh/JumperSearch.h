@@ -509,6 +509,9 @@ private:
     // Per start corner (by its index mod 8) the edges that last hid a whole box from it.
     ProofEdge<T> m_boxEdge[8][kBoxEdges];
     ProofEdge<T> m_lastBoxEdge, m_lastBoxEdge2;  // the edges that hid the last boxes, the last first
+    // Per direction from a hole (one of 16 sectors) the edge that last hid its box from an outer
+    // corner that way: mostly it hides the box from the corners of that corner's cell too.
+    ProofEdge<T> m_dirEdge[16];
     int m_recentCount = 0;
     int m_lastHole = -1, m_lastEdge = -1;  // the hole edge last proven to refuse a candidate
     DynamicArray<int> m_bestOuter, m_bestHoles;
@@ -1254,13 +1257,17 @@ private:
             auto visit = [&](int x, int y) {
                 if (!g.Empty(x, y) && !(m_w.hole != nullptr && CellHiddenAt(*m_w.hole, y * nx + x))) g.Visit(x, y, add);
             };
-            for (int y = std::max(y0, 0); y <= std::min(y1, ny - 1); ++y) {
-                if (y == y0 || y == y1) {
-                    for (int x = std::max(x0, 0); x <= std::min(x1, nx - 1); ++x) visit(x, y);
-                    continue;
-                }
-                if (x0 >= 0) visit(x0, y);
-                if (x1 <= nx - 1 && x1 != x0) visit(x1, y);
+            // The ring's rows and columns, jumping over the cells without corners.
+            const int xl = std::max(x0, 0), xh = std::min(x1, nx - 1);
+            const int yl = std::max(y0 + 1, 0), yh = std::min(y1 - 1, ny - 1);
+            for (const int y : {y0, y1}) {
+                if (y < 0 || y > ny - 1 || (y == y1 && y1 == y0)) continue;
+                for (int x = g.NextInRow(xl, y); x <= xh; x = x + 1 < nx ? g.NextInRow(x + 1, y) : nx) visit(x, y);
+            }
+            for (const int x : {x0, x1}) {
+                if (x < 0 || x > nx - 1 || (x == x1 && x1 == x0) || yl > yh) continue;
+                for (int y = g.NextInColumn(x, yl); y <= yh; y = y + 1 < ny ? g.NextInColumn(x, y + 1) : ny)
+                    visit(x, y);
             }
             m_w.all = x0 <= 0 && x1 >= nx - 1 && y0 <= 0 && y1 >= ny - 1;
             const double px = double(m_w.c.x), py = double(m_w.c.y);
@@ -1332,11 +1339,18 @@ private:
         ++state;
         const BBox2D<T, false>& cb = m_cellBox.m_array[cell];
         if (ProvenBoxesBlock(cb, hole.box, m_lastBoxEdge, m_bounds) ||
-            ProvenBoxesBlock(cb, hole.box, m_lastBoxEdge2, m_bounds)) {
+            ProvenBoxesBlock(cb, hole.box, m_lastBoxEdge2, m_bounds) ||
+            ProvenBoxesBlock(cb, hole.box, m_dirEdge[DirOf(hole.box, (cb.min + cb.max) * T(0.5))], m_bounds)) {
             state = 3;
             return true;
         }
         return false;
+    }
+
+    // The sector of the direction from the box's centre to P.
+    static int DirOf(const BBox2D<T, false>& box, const Vec2<T>& P)
+    {
+        return HintOf((box.min + box.max) * T(0.5), P, 0) & 15;
     }
 
     // A jumper from outer corner e to hole j (not connected), the hole's corners from the one nearest.
@@ -1344,7 +1358,14 @@ private:
     {
         if (m_repeated.m_array[e] || m_outerJ.m_array[e] != -1) return;
         const Vec2<T>& P = m_outer.m_array[e];
-        if (BoxHidden(P, hole.box, e, false)) return;
+        // With the cell walk of a long outer loop, the edge that last hid the hole that way first.
+        const bool walk = m_outerGrid.Ready();
+        const int dir = walk ? DirOf(hole.box, P) : 0;
+        if (walk && ProvenBoxBlock(P, hole.box, m_dirEdge[dir], m_bounds)) return;
+        if (BoxHidden(P, hole.box, e, false)) {
+            if (walk) m_dirEdge[dir] = m_lastBoxEdge;
+            return;
+        }
         const int hc = hole.m_count, f0 = CalculateNearestPnt2D(hole, P);
         for (int r = 0, f = f0; r < hc; ++r, f = f + 1 < hc ? f + 1 : 0) {
             if (m_holeJ.m_rows[j][f] != -1 || !Valid(P, hole.m_array[f], e)) continue;
@@ -1606,6 +1627,7 @@ private:
         std::fill(m_hint, m_hint + kHints, ProofEdge<T>());
         for (ProofEdge<T>* own : m_boxEdge) std::fill(own, own + kBoxEdges, ProofEdge<T>());
         m_lastBoxEdge = m_lastBoxEdge2 = ProofEdge<T>();
+        std::fill(m_dirEdge, m_dirEdge + 16, ProofEdge<T>());
         m_recentCount = 0;
         m_lastHole = m_lastEdge = -1;
         m_nearReady = false;

@@ -254,6 +254,29 @@ TEST(PointGrid, ListsEveryPointOnceInItsCell)
     EXPECT_FALSE(grid.Inside(0, 13));
 }
 
+// Points on a circle leave most cells empty: from every cell the next one holding points along
+// its row and along its column (the count of cells when none) is the one a scan finds.
+TEST(PointGrid, JumpsToTheNextCellWithPointsAlongRowsAndColumns)
+{
+    std::vector<Vec2<double>> p;
+    for (int k = 0; k < 900; ++k) p.push_back({10 * std::cos(0.007 * k), 6 * std::sin(0.007 * k)});
+    PointGrid<double> grid;
+    grid.Build(p.data(), int(p.size()));
+    ASSERT_TRUE(grid.Ready());
+    const int nx = grid.Cells(0), ny = grid.Cells(1);
+    int empty = 0;
+    for (int y = 0; y < ny; ++y)
+        for (int x = 0; x < nx; ++x) {
+            empty += grid.Empty(x, y);
+            int row = x, column = y;
+            while (row < nx && grid.Empty(row, y)) ++row;
+            while (column < ny && grid.Empty(x, column)) ++column;
+            EXPECT_EQ(grid.NextInRow(x, y), row) << x << " " << y;
+            EXPECT_EQ(grid.NextInColumn(x, y), column) << x << " " << y;
+        }
+    EXPECT_GT(empty, nx * ny / 2);
+}
+
 TEST(PointGrid, NotReadyForTooFewFlatOrNotFinitePoints)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
