@@ -433,13 +433,16 @@ void Polys::SetSketchColor(int c)
 
 void Polys::RemPolys()
 {
-    for (int i = 0; i < pols.Count(); ++i)
+    for (int i = 0, n = pols.Count(); i < n; ++i) {
+        FetchPolAhead(i, n, [&](int k) { return pols[k]; });
         if (pols[i]) elem->Remove(pols[i]->elemI);
+    }
 }
 
 void Polys::RemPolys(DynamicArray<int>& list)
 {
     for (int k = 0; k < list.m_count; ++k) {
+        FetchListedAhead(pols, list.m_array, k, list.m_count);
         const int i = list.m_array[k];
         if (i >= 0 && i < pols.Count() && pols[i]) elem->Remove(pols[i]->elemI);
     }
