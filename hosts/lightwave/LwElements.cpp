@@ -120,6 +120,7 @@ int readPnt(void* data, const LwPointInfo* info)
 {
     LwElements* e = static_cast<LwElements*>(data);
     if (!e || !info || e->m_failed) return 0;
+    if (e->m_mode != LwElements::kReadSelected || (info->flags & kLwFlagSelected)) ++e->m_readPntCount;
     if (e->m_layer == kLwLayerAll && !e->IsLayerRead(info->layer)) return 0;
     if (e->m_mode == LwElements::kReadSelected && !(info->flags & kLwFlagSelected)) return 0;
     if (e->m_mode == LwElements::kReadUnselected && info->flags != 0) return 0;
@@ -139,7 +140,9 @@ bool SkipPolygon(const LwElements& e, const LwPolygonInfo& info)
 int readPolOneType(void* data, const LwPolygonInfo* info)
 {
     LwElements* e = static_cast<LwElements*>(data);
-    if (!e || !info || e->m_failed || SkipPolygon(*e, *info) || info->type != e->m_type) return 0;
+    if (!e || !info || e->m_failed) return 0;
+    if (e->m_mode != LwElements::kReadSelected || (info->flags & kLwFlagSelected)) ++e->m_readPolCount;
+    if (SkipPolygon(*e, *info) || info->type != e->m_type) return 0;
     // The typed scan skips only the selected polygons in mode 3.
     if (e->m_mode == LwElements::kReadUnselected && (info->flags & kLwFlagSelected)) return 0;
     if (!e->AppendPolygon(*info)) e->FailRead();
@@ -149,7 +152,9 @@ int readPolOneType(void* data, const LwPolygonInfo* info)
 int readPolAllType(void* data, const LwPolygonInfo* info)
 {
     LwElements* e = static_cast<LwElements*>(data);
-    if (!e || !info || e->m_failed || SkipPolygon(*e, *info)) return 0;
+    if (!e || !info || e->m_failed) return 0;
+    if (e->m_mode != LwElements::kReadSelected || (info->flags & kLwFlagSelected)) ++e->m_readPolCount;
+    if (SkipPolygon(*e, *info)) return 0;
     if (e->m_mode == LwElements::kReadUnselected && info->flags != 0) return 0;
     if (!e->AppendPolygon(*info)) e->FailRead();
     return 0;
@@ -237,17 +242,9 @@ void LwElements::AddLwMesh(int mode, std::uint32_t type, int layer, LwMeshEditOp
         return;
     }
     void* state = op->state;
-    const int countMode = mode == kReadSelected ? kLwCountSelected : kLwCountAll;
-    m_readPntCount = op->pointCount(state, layer, countMode);
-    m_readPolCount = op->polyCount(state, layer, countMode);
-    const int np = m_readPntCount > 0 ? m_readPntCount : 0, nq = m_readPolCount > 0 ? m_readPolCount : 0;
-    inPnts.ReAllocMem(np);
-    m_inPnts.ReAllocMem(np);
-    m_inPntLayers.ReAllocMem(np);
-    m_inPols.ReAllocMem(nq);
-    m_inPolTypes.ReAllocMem(nq);
-    // Faces of four corners mostly: the pool grows by doubling past that.
-    m_inPolVerts.Reserve(nq, 4 * nq);
+    // The host's counts of the read's kind are taken from the scans, which deliver every element
+    // of the layer choice: the records are walked once. The arrays grow by doubling.
+    m_readPntCount = m_readPolCount = 0;
     if (m_layersGiven) {
         m_layerTable.ReAlloc(layers->m_count);
         if (m_layerTable.m_count != layers->m_count) m_layerTable.ReAlloc(0);
@@ -371,26 +368,27 @@ bool LwElements::ResolvePolygons()
     IdIndex recent[kRecent];
     for (IdIndex& r : recent) r.index = -1;
     DynamicArray<int> chain;
-    // The table is far larger than the cache: the slots of a polygon some steps ahead are fetched.
-    constexpr int kAhead = 8;
-    for (int p = 0; p < kAhead && p < m_inPols.m_count; ++p)
-        for (int k = 0, n = m_inPolVerts.Count(p); k < n; ++k)
-            ids.Prefetch(IdTable::Hash(Bits(m_inPolVerts.Row(p)[k])));
+    // The table is far larger than the cache: the slots of the corner some steps ahead are fetched
+    // (unless the recent table holds its id), and its hash kept for when its turn comes.
+    const LwPntID* corners = m_inPolVerts.m_ids.m_array;
+    const int cornerCount = m_inPolVerts.m_ids.m_count;
+    constexpr int kAhead = 32, kRing = 64;
+    unsigned long long hashes[kRing];
+    const auto lookAhead = [&](int c) {
+        const unsigned long long hash = IdTable::Hash(Bits(corners[c]));
+        hashes[c & (kRing - 1)] = hash;
+        ids.Prefetch(hash);
+    };
+    for (int c = 0; c < kAhead && c < cornerCount; ++c) lookAhead(c);
     for (int p = 0; p < m_inPols.m_count; ++p) {
-        const LwPntID* row = m_inPolVerts.Row(p);
+        const int first = m_inPolVerts.m_starts.m_array[p];
+        const LwPntID* row = corners + first;
         const int n = m_inPolVerts.Count(p);
-        if (p + kAhead < m_inPols.m_count) {
-            const LwPntID* ahead = m_inPolVerts.Row(p + kAhead);
-            for (int k = 0, na = m_inPolVerts.Count(p + kAhead); k < na; ++k) {
-                const unsigned long long id = Bits(ahead[k]), hash = IdTable::Hash(id);
-                const IdIndex& r = recent[hash & (kRecent - 1)];
-                if (r.index < 0 || r.id != id) ids.Prefetch(hash);
-            }
-        }
         chain.ReAlloc(n);
         if (n > 0 && chain.m_count != n) return false;
         for (int k = 0; k < n; ++k) {
-            const unsigned long long id = Bits(row[k]), hash = IdTable::Hash(id);
+            if (first + k + kAhead < cornerCount) lookAhead(first + k + kAhead);
+            const unsigned long long id = Bits(row[k]), hash = hashes[(first + k) & (kRing - 1)];
             IdIndex& slot = recent[hash & (kRecent - 1)];
             if (slot.index >= 0 && slot.id == id) {
                 chain.m_array[k] = slot.index;

@@ -629,3 +629,38 @@ TEST_F(LwRead, AReadWithoutPointListsKeepsEverythingElse)
             for (int i = 0; i < bare.PntCount(); ++i) EXPECT_EQ(Users(bare, i), Users(full, i));
         }
 }
+
+// The counts a read keeps come from its scans; they match the host's counts in every mode, type
+// and layer choice, so a fresh snapshot walked again is not dirty. A selection that changes the
+// selected count, or a host whose counts disagree with its scans, makes it dirty.
+TEST_F(LwRead, CountsTakenFromTheScansMatchTheHosts)
+{
+    LwPolygonMesh& m = host.polygons;
+    m.foreground = {1, 2};
+    const std::vector<LwPolygonHandle> q = b.Grid(3, 2);
+    m.SetPolygonLayer(q[2], 2);
+    m.SetPolygonLayer(q[5], 3);
+    m.SetPointLayer(11, 2);
+    b.Polygon(kLwTypeCURV, {0, 1, 2});
+    for (LwPolygonHandle p : {q[0], q[2], q[5]}) b.SelectPolygon(p);
+    m.SetPointFlags(0, kLwFlagSelected);
+    m.SetPointFlags(11, kLwFlagSelected);
+    for (int mode : {LwElements::kReadAll, LwElements::kReadSelected, LwElements::kReadUnselected})
+        for (std::uint32_t type : {0u, kLwTypeFACE, kLwTypeWDIM})
+            for (int layer : {kLwLayerPrimary, kLwLayerAll}) {
+                LwElements e;
+                Read(e, mode, type, layer);
+                LwElements::ForgetCurrentSnapshots();
+                EXPECT_FALSE(e.CheckDirty()) << mode << " " << type << " " << layer;
+            }
+    LwElements e;
+    Read(e, LwElements::kReadSelected, kLwTypeFACE, kLwLayerPrimary);
+    b.SelectPolygon(q[1]);
+    LwElements::ForgetCurrentSnapshots();
+    EXPECT_TRUE(e.CheckDirty()) << "one more polygon selected";
+    Read(e, LwElements::kReadSelected, kLwTypeFACE, kLwLayerPrimary);
+    m.countSkew = 1;
+    LwElements::ForgetCurrentSnapshots();
+    EXPECT_TRUE(e.CheckDirty()) << "the host's counts disagree with its scans";
+    m.countSkew = 0;
+}
