@@ -382,7 +382,7 @@ private:
     int m_layer = 0;
     DynamicArray<bool> m_layerTable;  // by zero-based layer; layer choice kLwLayerAll only
     bool m_layersGiven = false;       // the table came with the read, not from the state query
-    int m_readPntCount = -1;          // the host's counts when read
+    int m_readPntCount = -1;          // the host's counts when read, as the scans delivered them
     int m_readPolCount = -1;
     bool m_failed = false;
     bool m_pointPolygonLists = true;          // the reads fill pntElems
