@@ -120,6 +120,7 @@ int readPnt(void* data, const LwPointInfo* info)
 {
     LwElements* e = static_cast<LwElements*>(data);
     if (!e || !info || e->m_failed) return 0;
+    if (e->m_mode != LwElements::kReadSelected || (info->flags & kLwFlagSelected)) ++e->m_readPntCount;
     if (e->m_layer == kLwLayerAll && !e->IsLayerRead(info->layer)) return 0;
     if (e->m_mode == LwElements::kReadSelected && !(info->flags & kLwFlagSelected)) return 0;
     if (e->m_mode == LwElements::kReadUnselected && info->flags != 0) return 0;
@@ -139,7 +140,9 @@ bool SkipPolygon(const LwElements& e, const LwPolygonInfo& info)
 int readPolOneType(void* data, const LwPolygonInfo* info)
 {
     LwElements* e = static_cast<LwElements*>(data);
-    if (!e || !info || e->m_failed || SkipPolygon(*e, *info) || info->type != e->m_type) return 0;
+    if (!e || !info || e->m_failed) return 0;
+    if (e->m_mode != LwElements::kReadSelected || (info->flags & kLwFlagSelected)) ++e->m_readPolCount;
+    if (SkipPolygon(*e, *info) || info->type != e->m_type) return 0;
     // The typed scan skips only the selected polygons in mode 3.
     if (e->m_mode == LwElements::kReadUnselected && (info->flags & kLwFlagSelected)) return 0;
     if (!e->AppendPolygon(*info)) e->FailRead();
@@ -149,7 +152,9 @@ int readPolOneType(void* data, const LwPolygonInfo* info)
 int readPolAllType(void* data, const LwPolygonInfo* info)
 {
     LwElements* e = static_cast<LwElements*>(data);
-    if (!e || !info || e->m_failed || SkipPolygon(*e, *info)) return 0;
+    if (!e || !info || e->m_failed) return 0;
+    if (e->m_mode != LwElements::kReadSelected || (info->flags & kLwFlagSelected)) ++e->m_readPolCount;
+    if (SkipPolygon(*e, *info)) return 0;
     if (e->m_mode == LwElements::kReadUnselected && info->flags != 0) return 0;
     if (!e->AppendPolygon(*info)) e->FailRead();
     return 0;
@@ -237,17 +242,9 @@ void LwElements::AddLwMesh(int mode, std::uint32_t type, int layer, LwMeshEditOp
         return;
     }
     void* state = op->state;
-    const int countMode = mode == kReadSelected ? kLwCountSelected : kLwCountAll;
-    m_readPntCount = op->pointCount(state, layer, countMode);
-    m_readPolCount = op->polyCount(state, layer, countMode);
-    const int np = m_readPntCount > 0 ? m_readPntCount : 0, nq = m_readPolCount > 0 ? m_readPolCount : 0;
-    inPnts.ReAllocMem(np);
-    m_inPnts.ReAllocMem(np);
-    m_inPntLayers.ReAllocMem(np);
-    m_inPols.ReAllocMem(nq);
-    m_inPolTypes.ReAllocMem(nq);
-    // Faces of four corners mostly: the pool grows by doubling past that.
-    m_inPolVerts.Reserve(nq, 4 * nq);
+    // The host's counts of the read's kind are taken from the scans, which deliver every element
+    // of the layer choice: the records are walked once. The arrays grow by doubling.
+    m_readPntCount = m_readPolCount = 0;
     if (m_layersGiven) {
         m_layerTable.ReAlloc(layers->m_count);
         if (m_layerTable.m_count != layers->m_count) m_layerTable.ReAlloc(0);
@@ -258,7 +255,8 @@ void LwElements::AddLwMesh(int mode, std::uint32_t type, int layer, LwMeshEditOp
 
     op->pointScan(state, &readPnt, this, layer);
     if (!m_failed) op->polyScan(state, type ? &readPolOneType : &readPolAllType, this, layer);
-    if (m_failed || !ResolvePolygons() || !FillPointPolygons()) {
+    if (m_failed || !ResolvePolygons() ||
+        !(m_pointPolygonLists ? FillPointPolygons() : pntElems.SetRows(inPnts.m_count))) {
         ResetIn();
         m_readPntCount = m_readPolCount = -1;
     }
@@ -267,9 +265,9 @@ void LwElements::AddLwMesh(int mode, std::uint32_t type, int layer, LwMeshEditOp
 }
 
 namespace {
-// Host ids to core indices: open addressing over a power-of-two table of indices into the id
-// array (-1 free), kept at most half full; four bytes a slot, so that the table stays in the cache
-// longer, and no allocation per entry.
+// Host ids to core indices: open addressing over a power-of-two table (index -1 free), kept at most
+// half full. A slot holds the index and the upper half of its id's hash, so that a probe past
+// another id seldom reads the id array; no allocation per entry.
 class IdTable {
 public:
     explicit IdTable(const DynamicArray<LwPntID>& ids) : m_ids(ids) {}
@@ -279,20 +277,24 @@ public:
         while (size < 2 * n) size *= 2;
         return Rehash(size);
     }
-    // The index of id, or -1.
-    int Find(unsigned long long id) const
+    static unsigned long long Hash(unsigned long long id) { return IdKey{static_cast<std::uintptr_t>(id)}.Hash(); }
+    // The index of id (hash its Hash), or -1 with free its free slot for AddAt.
+    int Find(unsigned long long id, unsigned long long hash, unsigned& free) const
     {
-        const unsigned mask = unsigned(m_slots.m_count - 1);
-        for (unsigned at = unsigned(Hash(id)) & mask;; at = (at + 1) & mask) {
-            const int s = m_slots.m_array[at];
-            if (s < 0) return -1;
-            if (Bits(m_ids.m_array[s]) == id) return s;
+        const unsigned mask = unsigned(m_slots.m_count - 1), tag = unsigned(hash >> 32);
+        for (unsigned at = unsigned(hash) & mask;; at = (at + 1) & mask) {
+            const Slot& s = m_slots.m_array[at];
+            if (s.index < 0) {
+                free = at;
+                return -1;
+            }
+            if (s.tag == tag && Bits(m_ids.m_array[s.index]) == id) return s.index;
         }
     }
-    // Brings id's first slot towards the cache.
-    void Prefetch(unsigned long long id) const
+    // Brings the first slot of an id of the hash towards the cache.
+    void Prefetch(unsigned long long hash) const
     {
-        KALDO_PREFETCH(m_slots.m_array + (unsigned(Hash(id)) & unsigned(m_slots.m_count - 1)));
+        KALDO_PREFETCH(m_slots.m_array + (unsigned(hash) & unsigned(m_slots.m_count - 1)));
     }
     // Adds the id at index unless it is there (the first index kept).
     bool Add(int index)
@@ -301,40 +303,46 @@ public:
         Place(index);
         return true;
     }
+    // Adds index, whose id Find did not find, at the free slot Find gave (nothing added since).
+    bool AddAt(unsigned free, int index, unsigned long long hash)
+    {
+        if (2 * (m_used + 1) > m_slots.m_count) return Add(index);
+        m_slots.m_array[free] = Slot{index, unsigned(hash >> 32)};
+        ++m_used;
+        return true;
+    }
 
 private:
-    static unsigned long long Hash(unsigned long long id) { return IdKey{static_cast<std::uintptr_t>(id)}.Hash(); }
+    struct Slot {
+        int index;
+        unsigned tag;
+    };
     void Place(int index)
     {
-        const unsigned long long id = Bits(m_ids.m_array[index]);
-        const unsigned mask = unsigned(m_slots.m_count - 1);
-        for (unsigned at = unsigned(Hash(id)) & mask;; at = (at + 1) & mask) {
-            int& s = m_slots.m_array[at];
-            if (s < 0) {
-                s = index;
-                ++m_used;
-                return;
-            }
-            if (Bits(m_ids.m_array[s]) == id) return;
+        const unsigned long long id = Bits(m_ids.m_array[index]), hash = Hash(id);
+        unsigned free = 0;
+        if (Find(id, hash, free) < 0) {
+            m_slots.m_array[free] = Slot{index, unsigned(hash >> 32)};
+            ++m_used;
         }
     }
     bool Rehash(int size)
     {
-        DynamicArray<int> old;
+        DynamicArray<Slot> old;
         old.Swap(m_slots);
         m_slots.ReAlloc(size);
         if (m_slots.m_count != size) {
             m_slots.Swap(old);
             return false;
         }
-        for (int k = 0; k < size; ++k) m_slots.m_array[k] = -1;
+        for (int k = 0; k < size; ++k) m_slots.m_array[k] = Slot{-1, 0};
         m_used = 0;
         for (int k = 0; k < old.m_count; ++k)
-            if (old.m_array[k] >= 0) Place(old.m_array[k]);
+            if (old.m_array[k].index >= 0) Place(old.m_array[k].index);
         return true;
     }
     const DynamicArray<LwPntID>& m_ids;
-    DynamicArray<int> m_slots;
+    DynamicArray<Slot> m_slots;
     int m_used = 0;
 };
 }  // namespace
@@ -360,34 +368,41 @@ bool LwElements::ResolvePolygons()
     IdIndex recent[kRecent];
     for (IdIndex& r : recent) r.index = -1;
     DynamicArray<int> chain;
-    // The table is far larger than the cache: the slots of a polygon some steps ahead are fetched.
-    constexpr int kAhead = 8;
-    for (int p = 0; p < kAhead && p < m_inPols.m_count; ++p)
-        for (int k = 0, n = m_inPolVerts.Count(p); k < n; ++k) ids.Prefetch(Bits(m_inPolVerts.Row(p)[k]));
+    // The table is far larger than the cache: the slots of the corner some steps ahead are fetched
+    // (unless the recent table holds its id), and its hash kept for when its turn comes.
+    const LwPntID* corners = m_inPolVerts.m_ids.m_array;
+    const int cornerCount = m_inPolVerts.m_ids.m_count;
+    constexpr int kAhead = 32, kRing = 64;
+    unsigned long long hashes[kRing];
+    const auto lookAhead = [&](int c) {
+        const unsigned long long hash = IdTable::Hash(Bits(corners[c]));
+        hashes[c & (kRing - 1)] = hash;
+        ids.Prefetch(hash);
+    };
+    for (int c = 0; c < kAhead && c < cornerCount; ++c) lookAhead(c);
     for (int p = 0; p < m_inPols.m_count; ++p) {
-        const LwPntID* row = m_inPolVerts.Row(p);
+        const int first = m_inPolVerts.m_starts.m_array[p];
+        const LwPntID* row = corners + first;
         const int n = m_inPolVerts.Count(p);
-        if (p + kAhead < m_inPols.m_count) {
-            const LwPntID* ahead = m_inPolVerts.Row(p + kAhead);
-            for (int k = 0, na = m_inPolVerts.Count(p + kAhead); k < na; ++k) ids.Prefetch(Bits(ahead[k]));
-        }
         chain.ReAlloc(n);
         if (n > 0 && chain.m_count != n) return false;
         for (int k = 0; k < n; ++k) {
-            const unsigned long long id = Bits(row[k]);
-            IdIndex& slot = recent[IdKey{static_cast<std::uintptr_t>(id)}.Hash() & (kRecent - 1)];
+            if (first + k + kAhead < cornerCount) lookAhead(first + k + kAhead);
+            const unsigned long long id = Bits(row[k]), hash = hashes[(first + k) & (kRing - 1)];
+            IdIndex& slot = recent[hash & (kRecent - 1)];
             if (slot.index >= 0 && slot.id == id) {
                 chain.m_array[k] = slot.index;
                 continue;
             }
-            int found = ids.Find(id);
+            unsigned free = 0;
+            int found = ids.Find(id, hash, free);
             if (found < 0) {
                 // A vertex the scan did not deliver: fetched from the host. One the host does
                 // not know leaves no whole snapshot.
                 const LwPointInfo* info = m_edit->pointInfo(m_edit->state, row[k]);
                 if (!info || !AppendPoint(row[k], info->layer, info->position)) return false;
                 found = m_inPnts.m_count - 1;
-                if (!ids.Add(found)) return false;
+                if (!ids.AddAt(free, found, hash)) return false;
             }
             chain.m_array[k] = found;
             slot = IdIndex{id, found};
@@ -565,7 +580,7 @@ bool LwElements::Check(const char** why) const
         const int* row = elemPnts.Row(p);
         const LwPntID* ids = m_inPolVerts.Row(p);
         const std::uint32_t t = m_inPolTypes.m_array[p];
-        const bool listed = t == kLwTypeFACE || t == kLwTypeWDIM;
+        const bool listed = m_pointPolygonLists && (t == kLwTypeFACE || t == kLwTypeWDIM);
         for (int k = 0; k < n; ++k) {
             if (row[k] < 0 || row[k] >= np) return fail("a polygon's point is outside the point list");
             if (m_inPnts.m_array[row[k]] != ids[k]) return fail("a polygon's point is not its vertex");

@@ -65,6 +65,9 @@ public:
     // scanned points.
     void AddLwMesh(int mode, std::uint32_t type, int layer, LwMeshEditOp* op,
                    const DynamicArray<bool>* layers = nullptr);
+    // Whether the following reads fill the point-to-polygon lists (on at first). Off leaves one
+    // empty list per point, for a reader that neither asks them nor removes through the set.
+    void SetPointPolygonLists(bool on) { m_pointPolygonLists = on; }
     // True when the snapshot must be read again: nothing read, no live table, a host count of the
     // kept choice changed, the layer list changed, or an input element unknown to the host or no
     // longer as read (a point's position or layer, a polygon's type or vertex ids).
@@ -78,7 +81,8 @@ public:
     static void ForgetCurrentSnapshots();
     // The validator of the snapshot: parallel arrays of equal length, every polygon's points
     // below the point count and naming its vertices, point-to-polygon lists of faces and
-    // dimensions only, each listed once and exactly where it belongs. why gets the first fault.
+    // dimensions only, each listed once and exactly where it belongs (empty lists when the read
+    // left them out). why gets the first fault.
     bool Check(const char** why = nullptr) const;
 
     // The host ids and types of the snapshot (null or 0 outside it).
@@ -378,9 +382,10 @@ private:
     int m_layer = 0;
     DynamicArray<bool> m_layerTable;  // by zero-based layer; layer choice kLwLayerAll only
     bool m_layersGiven = false;       // the table came with the read, not from the state query
-    int m_readPntCount = -1;          // the host's counts when read
+    int m_readPntCount = -1;          // the host's counts when read, as the scans delivered them
     int m_readPolCount = -1;
     bool m_failed = false;
+    bool m_pointPolygonLists = true;          // the reads fill pntElems
     mutable std::uint64_t m_currentAt = 0;    // the ledger's round when last found current, 0 none
     Vec4<double> m_cornerAngles{0, 0, 0, 0};  // acquireShpInstCornAngles' answer
 };

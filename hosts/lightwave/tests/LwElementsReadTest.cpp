@@ -594,3 +594,73 @@ TEST_F(LwRead, SnapshotsOfSeededMeshesHashAsBefore)
     }
     EXPECT_EQ(hash.h, 11337952223862939672ull);
 }
+
+// A read without the point-to-polygon lists holds the same points, ids and rows as a full read,
+// one empty list per point, and passes the validator; the next read with the lists fills them.
+TEST_F(LwRead, AReadWithoutPointListsKeepsEverythingElse)
+{
+    const std::vector<LwPolygonHandle> q = b.Grid(3, 2);
+    b.Polygon(kLwTypeWDIM, {0, 5});
+    b.Polygon(kLwTypeCURV, {1, 2, 6});
+    b.SelectPolygon(q[1]);
+    b.SelectPolygon(q[4]);
+    for (int mode : {LwElements::kReadAll, LwElements::kReadSelected})
+        for (std::uint32_t type : {0u, kLwTypeFACE}) {
+            LwElements full, bare;
+            Read(full, mode, type, kLwLayerPrimary);
+            bare.SetPointPolygonLists(false);
+            Read(bare, mode, type, kLwLayerPrimary);
+            ASSERT_GT(full.PolCount(), 0);
+            ASSERT_EQ(bare.PntCount(), full.PntCount());
+            ASSERT_EQ(bare.PolCount(), full.PolCount());
+            EXPECT_GT(full.pntElems.PoolCount(), 0);
+            EXPECT_EQ(bare.pntElems.Rows(), bare.PntCount());
+            for (int i = 0; i < bare.PntCount(); ++i) {
+                EXPECT_EQ(bare.InPntID(i), full.InPntID(i));
+                EXPECT_EQ(bare.pntElems.Count(i), 0);
+            }
+            for (int p = 0; p < bare.PolCount(); ++p) {
+                EXPECT_EQ(bare.InPolID(p), full.InPolID(p));
+                EXPECT_EQ(Row(bare, p), Row(full, p));
+            }
+            EXPECT_FALSE(bare.CheckDirty());
+            bare.SetPointPolygonLists(true);
+            Read(bare, mode, type, kLwLayerPrimary);
+            for (int i = 0; i < bare.PntCount(); ++i) EXPECT_EQ(Users(bare, i), Users(full, i));
+        }
+}
+
+// The counts a read keeps come from its scans; they match the host's counts in every mode, type
+// and layer choice, so a fresh snapshot walked again is not dirty. A selection that changes the
+// selected count, or a host whose counts disagree with its scans, makes it dirty.
+TEST_F(LwRead, CountsTakenFromTheScansMatchTheHosts)
+{
+    LwPolygonMesh& m = host.polygons;
+    m.foreground = {1, 2};
+    const std::vector<LwPolygonHandle> q = b.Grid(3, 2);
+    m.SetPolygonLayer(q[2], 2);
+    m.SetPolygonLayer(q[5], 3);
+    m.SetPointLayer(11, 2);
+    b.Polygon(kLwTypeCURV, {0, 1, 2});
+    for (LwPolygonHandle p : {q[0], q[2], q[5]}) b.SelectPolygon(p);
+    m.SetPointFlags(0, kLwFlagSelected);
+    m.SetPointFlags(11, kLwFlagSelected);
+    for (int mode : {LwElements::kReadAll, LwElements::kReadSelected, LwElements::kReadUnselected})
+        for (std::uint32_t type : {0u, kLwTypeFACE, kLwTypeWDIM})
+            for (int layer : {kLwLayerPrimary, kLwLayerAll}) {
+                LwElements e;
+                Read(e, mode, type, layer);
+                LwElements::ForgetCurrentSnapshots();
+                EXPECT_FALSE(e.CheckDirty()) << mode << " " << type << " " << layer;
+            }
+    LwElements e;
+    Read(e, LwElements::kReadSelected, kLwTypeFACE, kLwLayerPrimary);
+    b.SelectPolygon(q[1]);
+    LwElements::ForgetCurrentSnapshots();
+    EXPECT_TRUE(e.CheckDirty()) << "one more polygon selected";
+    Read(e, LwElements::kReadSelected, kLwTypeFACE, kLwLayerPrimary);
+    m.countSkew = 1;
+    LwElements::ForgetCurrentSnapshots();
+    EXPECT_TRUE(e.CheckDirty()) << "the host's counts disagree with its scans";
+    m.countSkew = 0;
+}
