@@ -68,6 +68,9 @@ public:
     // Whether the following reads fill the point-to-polygon lists (on at first). Off leaves one
     // empty list per point, for a reader that neither asks them nor removes through the set.
     void SetPointPolygonLists(bool on) { m_pointPolygonLists = on; }
+    // Whether SketchColor reads the host's "COLR" tags (on at first); off answers -1 for every
+    // element, for a reader that never draws or writes them back.
+    void SetSketchColours(bool on) { m_sketchColours = on; }
     // True when the snapshot must be read again: nothing read, no live table, a host count of the
     // kept choice changed, the layer list changed, or an input element unknown to the host or no
     // longer as read (a point's position or layer, a polygon's type or vertex ids).
@@ -386,6 +389,7 @@ private:
     int m_readPolCount = -1;
     bool m_failed = false;
     bool m_pointPolygonLists = true;          // the reads fill pntElems
+    bool m_sketchColours = true;              // SketchColor reads the tags
     mutable std::uint64_t m_currentAt = 0;    // the ledger's round when last found current, 0 none
     Vec4<double> m_cornerAngles{0, 0, 0, 0};  // acquireShpInstCornAngles' answer
 };

@@ -96,6 +96,7 @@ void LwElements::ClearPolTagChain(LwMeshEditOp* op, LwPolID polygon, std::uint32
 
 int LwElements::SketchColor(int i) const
 {
+    if (!m_sketchColours) return -1;
     const LwPolID polygon = InPolID(i);
     if (!polygon || !CanRead(m_edit)) return -1;
     const char* name = m_edit->polyTag(m_edit->state, polygon, kLwTagCOLR);

@@ -86,8 +86,9 @@ int Activate_q_AreaVolume(int version, LwGlobalFunc global, void* local, void*)
         LwElements elements;
         LwMeshEditOp* op = LwFrame::BeginCommandEdit(elements, kLwEditSelUser);
         if (!op) return 0;
-        // The mesh builds its own point-to-polygon table.
+        // The mesh builds its own point-to-polygon table; the sums need no colours.
         elements.SetPointPolygonLists(false);
+        elements.SetSketchColours(false);
         elements.AddLwMesh(LwElements::kReadSelected, kLwTypeFACE, kLwLayerPrimary, op);
         if (Wrap* wrap = lw_wrap.Obj()) elements.BuildBegin(*wrap);
         {

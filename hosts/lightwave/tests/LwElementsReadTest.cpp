@@ -12,6 +12,7 @@
 #include "core/curves/Cur.h"
 #include "core/foundation/Crc.h"
 #include "core/foundation/Language.h"
+#include "core/gx/viewport/BMaterial.h"
 #include "core/mesh/Polys.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwElements.h"
@@ -628,6 +629,26 @@ TEST_F(LwRead, AReadWithoutPointListsKeepsEverythingElse)
             Read(bare, mode, type, kLwLayerPrimary);
             for (int i = 0; i < bare.PntCount(); ++i) EXPECT_EQ(Users(bare, i), Users(full, i));
         }
+}
+
+// With sketch colours off every element answers -1 and the read is otherwise the same; on again,
+// the tag's colour comes back.
+TEST_F(LwRead, SketchColoursOffAnswerNoColour)
+{
+    const std::vector<LwPolygonHandle> q = b.Grid(2, 1);
+    ASSERT_NE(sketchCOLOR[3], nullptr);
+    q[1]->tags[kLwTagCOLR] = sketchCOLOR[3];
+    LwElements e;
+    Read(e, LwElements::kReadAll, kLwTypeFACE, kLwLayerPrimary);
+    ASSERT_EQ(e.PolCount(), 2);
+    const int tagged = e.InPolID(0) == q[1] ? 0 : 1;
+    EXPECT_EQ(e.SketchColor(tagged), 3);
+    EXPECT_EQ(e.SketchColor(1 - tagged), -1);
+    e.SetSketchColours(false);
+    EXPECT_EQ(e.SketchColor(tagged), -1);
+    EXPECT_FALSE(e.CheckDirty());
+    e.SetSketchColours(true);
+    EXPECT_EQ(e.SketchColor(tagged), 3);
 }
 
 // The counts a read keeps come from its scans; they match the host's counts in every mode, type
