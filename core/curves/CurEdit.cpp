@@ -182,21 +182,22 @@ bool Curs::Extend(Curs& out, bool modify, const CurPick<double>& pick, const CSy
                 if (it.segs && !(it.valid && CutCurve<double>::Apart(reach, it.box, x, y, tol)))
                     near.Add(i, near.m_count / 2 + 16);
             });
-    }
-    for (int i = boxes ? count : 0; i < count; ++i) {
-        // The curves lie apart in memory and the test is short: the box of a curve some places
-        // ahead is asked for now.
-        if (i + kAhead < count)
-            if (const Cur* a = curs[i + kAhead]) {
-                KALDO_PREFETCH(&a->box.min);
-                KALDO_PREFETCH(&a->box.set);
-            }
-        const Cur* c = curs[i];
-        if (c == nullptr) continue;
-        const bool valid = c->box.IsValid();
-        if (valid) box.AddBox(c->box);
-        if (c->segs.Count() > 0 && !(valid && CutCurve<double>::Apart(reach, c->box, x, y, tol)))
-            near.Add(i, near.m_count / 2 + 16);
+    } else {
+        for (int i = 0; i < count; ++i) {
+            // The curves lie apart in memory and the test is short: the box of a curve some
+            // places ahead is asked for now.
+            if (i + kAhead < count)
+                if (const Cur* a = curs[i + kAhead]) {
+                    KALDO_PREFETCH(&a->box.min);
+                    KALDO_PREFETCH(&a->box.set);
+                }
+            const Cur* c = curs[i];
+            if (c == nullptr) continue;
+            const bool valid = c->box.IsValid();
+            if (valid) box.AddBox(c->box);
+            if (c->segs.Count() > 0 && !(valid && CutCurve<double>::Apart(reach, c->box, x, y, tol)))
+                near.Add(i, near.m_count / 2 + 16);
+        }
     }
     if (!box.IsValid()) return false;
     const double L = (box.max - box.min).Length();

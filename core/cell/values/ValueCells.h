@@ -89,19 +89,12 @@ struct ArrayValueTraits {
 template <class E>
 struct ValueTraits<DynamicArray<E>> : ArrayValueTraits<DynamicArray<E>> {
 };
-// Values read by the array stream, whose reading does not depend on what the array held.
-template <class V>
-struct IsValueArray : std::false_type {
-};
-template <class E>
-struct IsValueArray<DynamicArray<E>> : std::true_type {
-};
-template <class E, class T>
-struct IsValueArray<VectorArray<E, T>> : std::true_type {
-};
 template <class E, class T>
 struct ValueTraits<VectorArray<E, T>> : ArrayValueTraits<VectorArray<E, T>> {
 };
+// Values read by the array stream, whose reading does not depend on what the array held.
+template <class V>
+using IsValueArray = std::is_base_of<ArrayValueTraits<V>, ValueTraits<V>>;
 
 // Whether a coordinate value read from a stream is finite (points, point arrays, rays and frames;
 // other values always pass): a document holding a coordinate that is not finite is refused.

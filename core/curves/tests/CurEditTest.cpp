@@ -517,50 +517,55 @@ Curs ExtendPile(std::mt19937_64& g, int n, int axis)
     return c;
 }
 
-TEST(CursExtendHash, EveryEndOfSeededPilesIsUnchanged)
+// Three seeded piles in each of the xy and xz planes, each with an empty curve, the last one
+// spanning so far that its extension's length overflows; f gets the pile, its plane, axis and seed.
+template <class F>
+void ForEachExtendPile(unsigned seedStep, int curves, F&& f)
 {
-    std::vector<std::pair<std::string, std::uint64_t>> cases;
-    int okCount = 0;
     for (int axis : {2, 1}) {
         CSys<double> cs = WorldCSys();
         if (axis == 1) cs.K = V3(0, 1, 0);
         for (unsigned seed = 1; seed <= 3; ++seed) {
-            std::mt19937_64 g(seed * 7919 + unsigned(axis));
-            Curs set = ExtendPile(g, 5 + int(seed) * 3, axis);
+            std::mt19937_64 g(seed * seedStep + unsigned(axis));
+            Curs set = ExtendPile(g, curves + int(seed) * 3, axis);
             set.AddEmptyCur(-1, -1, 1);
-            // The last pile spans so far that its extension's length overflows.
             if (seed == 3) set.AddLine(V3(-1e308, 0, 0), V3(1e308, 0, 0), -1, 1);
-            curs_test::Hash h;
-            for (int i = 0; i < set.curs.Count(); ++i) {
-                const Cur& c = *set.curs[i];
-                for (int j = 0; j < c.segs.Count(); ++j) {
-                    const Seg& s = *c.segs[j];
-                    for (const Pick& p :
-                         {Pick(i, j, 0, s.StartT()), Pick(i, j, s.Count() - 1, s.EndT()), Pick(i, j, -1, s.MidT())}) {
-                        for (bool modify : {false, true}) {
-                            Curs out;
-                            const bool ok = set.Extend(out, modify, p, cs, kTol);
-                            h.Int(ok);
-                            okCount += ok;
-                            h.Curves(out);
-                            int cuts = 0;
-                            for (int k = 0; k < set.curs.Count(); ++k) cuts += set.curs[k]->CutsCount();
-                            h.Int(cuts);
-                        }
+            f(set, cs, axis, seed);
+        }
+    }
+}
+
+TEST(CursExtendHash, EveryEndOfSeededPilesIsUnchanged)
+{
+    std::vector<std::pair<std::string, std::uint64_t>> cases;
+    int okCount = 0;
+    ForEachExtendPile(7919, 5, [&](Curs& set, const CSys<double>& cs, int axis, unsigned seed) {
+        curs_test::Hash h;
+        for (int i = 0; i < set.curs.Count(); ++i) {
+            const Cur& c = *set.curs[i];
+            for (int j = 0; j < c.segs.Count(); ++j) {
+                const Seg& s = *c.segs[j];
+                for (const Pick& p :
+                     {Pick(i, j, 0, s.StartT()), Pick(i, j, s.Count() - 1, s.EndT()), Pick(i, j, -1, s.MidT())}) {
+                    for (bool modify : {false, true}) {
+                        Curs out;
+                        const bool ok = set.Extend(out, modify, p, cs, kTol);
+                        h.Int(ok);
+                        okCount += ok;
+                        h.Curves(out);
+                        int cuts = 0;
+                        for (int k = 0; k < set.curs.Count(); ++k) cuts += set.curs[k]->CutsCount();
+                        h.Int(cuts);
                     }
                 }
             }
-            h.Curves(set);
-            cases.emplace_back((axis == 1 ? "xz " : "xy ") + std::to_string(seed), h.h);
         }
-    }
+        h.Curves(set);
+        cases.emplace_back((axis == 1 ? "xz " : "xy ") + std::to_string(seed), h.h);
+    });
     std::printf("extended: %d\n", okCount);
     curs_test::ExpectTotal(curs_test::Report(cases), 0x41d9a18638b47c51ull);
 }
-
-}  // namespace
-
-namespace {
 
 // The set's box and its near curves read from a snapshot of the boxes: the same answers, outputs
 // and cuts left behind as the pass over the curves, over piles of several blocks, with a curve
@@ -568,42 +573,34 @@ namespace {
 TEST(CursExtend, TheBoxesSnapshotAnswersAsThePassOverTheCurves)
 {
     int okCount = 0;
-    for (int axis : {2, 1}) {
-        CSys<double> cs = WorldCSys();
-        if (axis == 1) cs.K = V3(0, 1, 0);
-        for (unsigned seed = 1; seed <= 3; ++seed) {
-            std::mt19937_64 g(seed * 104729 + unsigned(axis));
-            Curs set = ExtendPile(g, 17 + int(seed) * 3, axis);
-            set.AddEmptyCur(-1, -1, 1);
-            if (seed == 2) set.curs[17]->box.set = false;
-            if (seed == 3) set.AddLine(V3(-1e308, 0, 0), V3(1e308, 0, 0), -1, 1);
-            CurBoxes boxes;
-            ASSERT_TRUE(boxes.Build(set));
-            for (int i = 0; i < set.curs.Count(); ++i) {
-                const Cur& c = *set.curs[i];
-                // The curve's own two ends.
-                for (int j = 0; j < c.segs.Count(); j += std::max(1, c.segs.Count() - 1)) {
-                    const Seg& s = *c.segs[j];
-                    for (const Pick& p : {Pick(i, j, 0, s.StartT()), Pick(i, j, s.Count() - 1, s.EndT())}) {
-                        for (bool modify : {false, true}) {
-                            curs_test::Hash ha, hb;
-                            Curs a, b;
-                            const bool okA = set.Extend(a, modify, p, cs, kTol);
-                            ha.Int(okA);
-                            ha.Curves(a);
-                            const bool okB = set.Extend(b, modify, p, cs, kTol, &boxes);
-                            hb.Int(okB);
-                            hb.Curves(b);
-                            okCount += okA;
-                            EXPECT_EQ(ha.h, hb.h) << axis << " " << seed << " " << i << " " << j << " " << modify;
-                            for (int k = 0; k < set.curs.Count(); ++k) EXPECT_EQ(set.curs[k]->CutsCount(), 0);
-                        }
+    ForEachExtendPile(104729, 17, [&](Curs& set, const CSys<double>& cs, int axis, unsigned seed) {
+        if (seed == 2) set.curs[17]->box.set = false;
+        CurBoxes boxes;
+        ASSERT_TRUE(boxes.Build(set));
+        for (int i = 0; i < set.curs.Count(); ++i) {
+            const Cur& c = *set.curs[i];
+            // The curve's own two ends.
+            for (int j = 0; j < c.segs.Count(); j += std::max(1, c.segs.Count() - 1)) {
+                const Seg& s = *c.segs[j];
+                for (const Pick& p : {Pick(i, j, 0, s.StartT()), Pick(i, j, s.Count() - 1, s.EndT())}) {
+                    for (bool modify : {false, true}) {
+                        curs_test::Hash ha, hb;
+                        Curs a, b;
+                        const bool okA = set.Extend(a, modify, p, cs, kTol);
+                        ha.Int(okA);
+                        ha.Curves(a);
+                        const bool okB = set.Extend(b, modify, p, cs, kTol, &boxes);
+                        hb.Int(okB);
+                        hb.Curves(b);
+                        okCount += okA;
+                        EXPECT_EQ(ha.h, hb.h) << axis << " " << seed << " " << i << " " << j << " " << modify;
+                        for (int k = 0; k < set.curs.Count(); ++k) EXPECT_EQ(set.curs[k]->CutsCount(), 0);
                     }
                 }
             }
-            EXPECT_TRUE(boxes.Matches(set));
         }
-    }
+        EXPECT_TRUE(boxes.Matches(set));
+    });
     EXPECT_GT(okCount, 50);
 }
 

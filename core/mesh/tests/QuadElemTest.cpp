@@ -1148,6 +1148,15 @@ void SeededShownCells(TestQuadElem& q, Seeded& rng, int hideDiag, int linkBack)
     q.AddMeshPlatf_GroupQuads_Step3(firstQuad, q.inQuads.m_count - firstQuad, firstPnt, q.inPnts.m_count - firstPnt);
 }
 
+// The grouping written into the faces it came from and grouped again, added to h.
+void WriteBackAndHash(std::uint64_t& h, TestQuadElem& q)
+{
+    q.BuildBegin(AnyWrap());
+    ASSERT_TRUE(q.BuildEnd());
+    q.QuadElemOutToIn();
+    h = HashGrouping(h, q);
+}
+
 }  // namespace
 
 // Seeded grids of quads and triangle pairs grouped into elements, then written back unchanged and
@@ -1162,10 +1171,7 @@ TEST(QuadElem, SeededGroupingsKeepTheirChecksum)
         SeededGridFaces(q, rng);
         h = HashGrouping(h, q);
         elements += q.elemPnts.Rows();
-        q.BuildBegin(AnyWrap());
-        ASSERT_TRUE(q.BuildEnd());
-        q.QuadElemOutToIn();
-        h = HashGrouping(h, q);
+        ASSERT_NO_FATAL_FAILURE(WriteBackAndHash(h, q));
     }
     EXPECT_GT(elements, 1000);
     EXPECT_EQ(h, 0x239d61eb02cd67eaull) << std::hex << h;
@@ -1195,10 +1201,7 @@ TEST(QuadElem, SeededShownFacesKeepTheirChecksum)
         }
         h = HashGrouping(h, q);
         elements += q.elemPnts.Rows();
-        q.BuildBegin(AnyWrap());
-        ASSERT_TRUE(q.BuildEnd());
-        q.QuadElemOutToIn();
-        h = HashGrouping(h, q);
+        ASSERT_NO_FATAL_FAILURE(WriteBackAndHash(h, q));
     }
     EXPECT_GT(elements, 10000);
     EXPECT_GT(withoutIncidences, 10);

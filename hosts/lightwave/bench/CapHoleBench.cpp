@@ -175,11 +175,7 @@ bool PrintCapHoleSummary(const BestTimeReporter& reporter)
         "\nCap-hole tool: one click's build in lwhost against allocElements with topology and AllocEdges "
         "(goal: at most 3; 10x at most 13x)\n%-9s %12s %12s %8s\n",
         "quads", "click", "reading", "ratio");
-    for (int n : {1000, 10000}) {
-        const double a = BestTime(reporter, "CapHoleClick/" + std::to_string(n));
-        const double b = BestTime(reporter, "CapHoleReading/" + std::to_string(n));
-        if (a > 0 && b > 0) std::printf("%-9d %12.3f %12.3f %8.3f\n", n, a * 1e-6, b * 1e-6, a / b);
-    }
+    PrintRatioRows(reporter, "CapHoleClick", "CapHoleReading", 1000, 10000);
     for (const char* kind : {"CapHoleClick", "CapHoleReading"}) {
         const double s = BestTime(reporter, std::string(kind) + "/1000");
         const double l = BestTime(reporter, std::string(kind) + "/10000");

@@ -13,6 +13,17 @@ inline double BestTime(const BestTimeReporter& r, const std::string& name)
     return it == r.best.end() ? -1.0 : it->second;
 }
 
+// One row per size n: the best times of ours/n and reference/n in ms and their ratio (rows where
+// either did not run are left out).
+inline void PrintRatioRows(const BestTimeReporter& r, const char* ours, const char* reference, int small, int large)
+{
+    for (int n : {small, large}) {
+        const double a = BestTime(r, std::string(ours) + "/" + std::to_string(n));
+        const double b = BestTime(r, std::string(reference) + "/" + std::to_string(n));
+        if (a > 0 && b > 0) std::printf("%-9d %12.3f %12.3f %8.3f\n", n, a * 1e-6, b * 1e-6, a / b);
+    }
+}
+
 // The pair group/ours and group/reference at 10^4 and 10^5 quads: their best times, the ratio,
 // the time per quad, and each one's growth from 10^4 to 10^5.
 inline void PrintPairSummary(const BestTimeReporter& r, const char* title, const char* group, const char* ours,

@@ -239,11 +239,7 @@ bool PrintMeasureSummary(const BestTimeReporter& reporter)
 {
     const auto pair = [&](const char* title, const char* ours, const char* ref, int small, int large) {
         std::printf("\n%s\n%-9s %12s %12s %8s\n", title, "n", ours, ref, "ratio");
-        for (int n : {small, large}) {
-            const double a = BestTime(reporter, std::string(ours) + "/" + std::to_string(n));
-            const double b = BestTime(reporter, std::string(ref) + "/" + std::to_string(n));
-            if (a > 0 && b > 0) std::printf("%-9d %12.3f %12.3f %8.3f\n", n, a * 1e-6, b * 1e-6, a / b);
-        }
+        PrintRatioRows(reporter, ours, ref, small, large);
         for (const char* kind : {ours, ref}) {
             const double s = BestTime(reporter, std::string(kind) + "/" + std::to_string(small));
             const double l = BestTime(reporter, std::string(kind) + "/" + std::to_string(large));

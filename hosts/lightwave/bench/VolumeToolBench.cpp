@@ -210,19 +210,11 @@ bool PrintVolumeToolSummary(const BestTimeReporter& reporter)
         "\nVolume tool: one click in lwhost against the plain triangulation and check (goal: at most 3; "
         "10x at most 11x)\n%-9s %12s %12s %8s\n",
         "n", "click", "plain", "ratio");
-    for (int n : {10000, 100000}) {
-        const double a = BestTime(reporter, "VolumeToolClick/" + std::to_string(n));
-        const double b = BestTime(reporter, "VolumeToolPlain/" + std::to_string(n));
-        if (a > 0 && b > 0) std::printf("%-9d %12.3f %12.3f %8.3f\n", n, a * 1e-6, b * 1e-6, a / b);
-    }
+    PrintRatioRows(reporter, "VolumeToolClick", "VolumeToolPlain", 10000, 100000);
     std::printf(
         "\nVolume tool: a second click, refused over the kept dimension, against the first click\n%-9s %12s %12s %8s\n",
         "n", "second", "first", "ratio");
-    for (int n : {10000, 100000}) {
-        const double a = BestTime(reporter, "VolumeToolSecondClick/" + std::to_string(n));
-        const double b = BestTime(reporter, "VolumeToolClick/" + std::to_string(n));
-        if (a > 0 && b > 0) std::printf("%-9d %12.3f %12.3f %8.3f\n", n, a * 1e-6, b * 1e-6, a / b);
-    }
+    PrintRatioRows(reporter, "VolumeToolSecondClick", "VolumeToolClick", 10000, 100000);
     for (const char* kind : {"VolumeToolClick", "VolumeToolPlain"}) {
         const double s = BestTime(reporter, std::string(kind) + "/10000");
         const double l = BestTime(reporter, std::string(kind) + "/100000");

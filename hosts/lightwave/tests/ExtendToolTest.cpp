@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "core/curves/Curs.h"
@@ -26,6 +27,11 @@ namespace {
 const LwCorePoint* Pt(LwPntID id) { return static_cast<const LwCorePoint*>(id); }
 using V3 = Vec3<double>;
 bool Near(const V3& a, const V3& b) { return (a - b).Length() <= 1e-9; }
+// A curve from one end point to the other, either way round.
+bool Joins(const V3& a, const V3& b, const V3& from, const V3& to)
+{
+    return (Near(a, from) && Near(b, to)) || (Near(b, from) && Near(a, to));
+}
 }  // namespace
 
 class ExtendToolTest : public LwModuleTest {
@@ -39,14 +45,15 @@ protected:
         ASSERT_EQ(SaveOptions(options, g_opt), 1);
         Lines();
     }
-    // The line and the wall, selected.
-    void Lines()
+    // The line and the wall, then what `more` adds, all selected.
+    void Lines(const std::function<void(Curs&)>& more = {})
     {
         LwElements e;
         e.AddLwMesh(LwElements::kReadAll, 0, kLwLayerPrimary, m_host.BeginEdit());
         Curs c(&e);
         ASSERT_GE(c.AddLine(V3(0, 0, 0), V3(1, 0, 0), -1, 1), 0);
         ASSERT_GE(c.AddLine(V3(3, 0, -1), V3(3, 0, 1), -1, 1), 0);
+        if (more) more(c);
         e.WriteCurs(c.curs, c.pnts, "Nurbs Curve", nullptr);
         m_host.EndEdit();
         LwMeshBuilder m(m_host.polygons);
@@ -71,6 +78,16 @@ protected:
             for (LwPntID id : p->ids) EXPECT_FALSE(Pt(id)->removed);
         return out;
     }
+    // One accepted click in the Top view near the line's end.
+    void ClickNearTheEnd()
+    {
+        LwToolRun run(m_host);
+        ASSERT_EQ(run.Activate(&Activate_q_ExtendTool), 0);
+        run.Down("Top", {0.9, 0, 0});
+        EXPECT_EQ(run.Step(), kLwTestAccept);
+        run.End(true);
+        run.Done();
+    }
     static st_ExtendData* Rec(LwToolRun& run) { return static_cast<st_ExtendData*>(run.Tool().instance); }
     void Options(int reduce)
     {
@@ -92,17 +109,12 @@ TEST_F(ExtendToolTest, AClickNearTheEndExtendsTheLineToTheWall)
         m_host.polygons.Clear();
         Lines();
         Options(c.reduce);
-        LwToolRun run(m_host);
-        ASSERT_EQ(run.Activate(&Activate_q_ExtendTool), 0);
-        run.Down("Top", {0.9, 0, 0});
-        EXPECT_EQ(run.Step(), kLwTestAccept);
-        run.End(true);
-        run.Done();
+        ClickNearTheEnd();
         const auto curves = Curves();
         ASSERT_EQ(curves.size(), c.curves);
         bool found = false, source = false;
         for (const auto& [a, b] : curves) {
-            found = found || (Near(a, c.from) && Near(b, c.to)) || (Near(b, c.from) && Near(a, c.to));
+            found = found || Joins(a, b, c.from, c.to);
             source = source || (Near(a, V3(0, 0, 0)) && Near(b, V3(1, 0, 0)));
         }
         EXPECT_TRUE(found);
@@ -114,35 +126,21 @@ TEST_F(ExtendToolTest, AClickNearTheEndExtendsTheLineToTheWall)
 TEST_F(ExtendToolTest, AmongManyCurvesTheNearerWallStopsTheExtension)
 {
     m_host.polygons.Clear();
-    {
-        LwElements e;
-        e.AddLwMesh(LwElements::kReadAll, 0, kLwLayerPrimary, m_host.BeginEdit());
-        Curs c(&e);
-        ASSERT_GE(c.AddLine(V3(0, 0, 0), V3(1, 0, 0), -1, 1), 0);
-        ASSERT_GE(c.AddLine(V3(3, 0, -1), V3(3, 0, 1), -1, 1), 0);
+    Lines([](Curs& c) {
         for (int k = 0; k < 60; ++k) {
             if (k == 40) {
                 ASSERT_GE(c.AddLine(V3(2, 0, -1), V3(2, 0, 1), -1, 1), 0);
             }
             ASSERT_GE(c.AddLine(V3(0, 0, 5 + k), V3(1, 0, 5 + k), -1, 1), 0);
         }
-        e.WriteCurs(c.curs, c.pnts, "Nurbs Curve", nullptr);
-        m_host.EndEdit();
-        LwMeshBuilder m(m_host.polygons);
-        for (LwCorePolygon* p : m_host.polygons.Live()) m.SelectPolygon(p);
-    }
+    });
     Options(1);
-    LwToolRun run(m_host);
-    ASSERT_EQ(run.Activate(&Activate_q_ExtendTool), 0);
-    run.Down("Top", {0.9, 0, 0});
-    EXPECT_EQ(run.Step(), kLwTestAccept);
-    run.End(true);
-    run.Done();
+    ClickNearTheEnd();
     const auto curves = Curves();
     ASSERT_EQ(curves.size(), 63u);
     int extended = 0, source = 0;
     for (const auto& [a, b] : curves) {
-        extended += (Near(a, V3(0, 0, 0)) && Near(b, V3(2, 0, 0))) || (Near(b, V3(0, 0, 0)) && Near(a, V3(2, 0, 0)));
+        extended += Joins(a, b, V3(0, 0, 0), V3(2, 0, 0));
         source += Near(a, V3(0, 0, 0)) && Near(b, V3(1, 0, 0));
     }
     EXPECT_EQ(extended, 1);

@@ -45,6 +45,16 @@ struct LwMeshHash {
         Add(std::uint64_t(v.size()));
         for (float f : v) Add(f);
     }
+    // A polygon's per-polygon values: each one's map name, point index and floats.
+    void AddPolyValues(const LwCorePolygon& p)
+    {
+        for (int k = 0; k < p.polyValueCount; ++k) {
+            const LwPolyValue& v = p.polyValues[std::size_t(k)];
+            Add(v.map->name);
+            Add(std::uint64_t(static_cast<const LwCorePoint*>(v.entry.first.first)->index));
+            Add(std::vector<float>(v.entry.second.begin(), v.entry.second.end()));
+        }
+    }
     void Add(const LwPolygonMesh& mesh, bool surfacesAndTags = true)
     {
         const std::vector<const LwCorePoint*> points = mesh.LivePoints();

@@ -324,13 +324,7 @@ std::uint64_t SweptHash(const LwPolygonMesh& mesh)
 {
     LwMeshHash h;
     h.Add(mesh);
-    for (const LwCorePolygon* p : mesh.Live())
-        for (int k = 0; k < p->polyValueCount; ++k) {
-            const LwPolyValue& v = p->polyValues[std::size_t(k)];
-            h.Add(v.map->name);
-            h.Add(std::uint64_t(static_cast<const LwCorePoint*>(v.entry.first.first)->index));
-            h.Add(std::vector<float>(v.entry.second.begin(), v.entry.second.end()));
-        }
+    for (const LwCorePolygon* p : mesh.Live()) h.AddPolyValues(*p);
     return h.h;
 }
 }  // namespace

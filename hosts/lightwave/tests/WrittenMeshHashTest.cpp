@@ -46,12 +46,7 @@ std::uint64_t HashMesh(const LwPolygonMesh& mesh)
             f.Add(std::uint64_t(id));
             f.Add(text);
         }
-        for (int k = 0; k < p->polyValueCount; ++k) {
-            const LwPolyValue& v = p->polyValues[std::size_t(k)];
-            f.Add(v.map->name);
-            f.Add(std::uint64_t(static_cast<const LwCorePoint*>(v.entry.first.first)->index));
-            f.Add(v.entry.second);
-        }
+        f.AddPolyValues(*p);
     }
     for (const auto& map : mesh.VertexMaps()) {
         f.Add(map->name);
