@@ -756,10 +756,15 @@ private:
         if (!search || !m_grid.Ready() || centre == P) return false;
         ProofEdge<T> hit;
         int visited = 0;
+        // The crossings lie in the box of P and the box: an edge whose box is apart hides nothing.
+        BBox2D<T, false> span = box;
+        span.AddPnt(P);
         const bool found = m_grid.Walk(P, centre, [&](int h) {
             const Polygon2D<T>* hole = m_holes[h];
             const int n = hole->m_count;
+            const bool edgeBoxes = hole->edgBoxes.m_count >= n;
             for (int i = 0; i < n; ++i) {
+                if (edgeBoxes && !hole->edgBoxes.m_array[i].IsBoxOverlap(span, T(0))) continue;
                 hit = ProofEdge<T>{hole->m_array[i], hole->m_array[i + 1 < n ? i + 1 : 0], false, h};
                 if (ProvenBoxBlock(P, box, hit, m_bounds)) return true;
             }
@@ -808,12 +813,16 @@ private:
         holes[known++] = h;
         Arc edges[2 * kMapEdges];
         int made = 0;
+        const double px = double(P.x), py = double(P.y);
+        // A hole's corners as seen from P once each: every corner ends two edges.
+        EndSeen seen[kMapEdges];
+        if (!jumper)
+            for (int i = 0; i < n; ++i) seen[i] = Seen(px, py, m_holes[h]->m_array[i]);
         for (int i = 0; i < n; ++i) {
-            const Polygon2D<T>* hole = jumper ? nullptr : m_holes[h];
-            const Vec2<T>& c = jumper ? m_seg.rows[-2 - h][0] : hole->m_array[i];
-            const Vec2<T>& d = jumper ? m_seg.rows[-2 - h][1] : hole->m_array[i + 1 < n ? i + 1 : 0];
             double a, w, far;
-            if (!EdgeArc(double(P.x), double(P.y), c, d, jumper, a, w, far)) continue;
+            const bool arc = jumper ? EdgeArc(px, py, m_seg.rows[-2 - h][0], m_seg.rows[-2 - h][1], true, a, w, far)
+                                    : EdgeArcOf<true>(seen[i], seen[i + 1 < n ? i + 1 : 0], false, a, w, far);
+            if (!arc) continue;
             const double r = Beyond(far);
             edges[made++] = Arc{a, a + w, r * r, h};
             if (a + w > kViewPi) edges[made++] = Arc{a - 2.0 * kViewPi, a + w - 2.0 * kViewPi, r * r, h};
@@ -965,6 +974,17 @@ private:
     // and the distance of its farther end; false: none.
     bool EdgeArc(double px, double py, const Vec2<T>& c, const Vec2<T>& d, bool jumper, double& a, double& w,
                  double& far) const;
+
+    // An edge's end as seen from a point: its offset, distance and turn (0 at the point itself).
+    struct EndSeen {
+        double x, y, r, t;
+    };
+    static EndSeen Seen(double px, double py, const Vec2<T>& c);
+
+    // EdgeArc of the edge between the ends c and d seen from the same point; their turns are
+    // taken from them when kTurned, else worked out once the edge is found to block.
+    template <bool kTurned>
+    bool EdgeArcOf(const EndSeen& c, const EndSeen& d, bool jumper, double& a, double& w, double& far) const;
 
     // The view from P: edges near it (of the holes within reach, the jumpers at those holes and the
     // outer loop's when it is short) each with its range of directions from P, shrunk to where the

@@ -82,16 +82,35 @@ inline void JumperSearch<T>::PrepareLines()
 }
 
 template <class T>
+inline typename JumperSearch<T>::EndSeen JumperSearch<T>::Seen(double px, double py, const Vec2<T>& c)
+{
+    const double x = double(c.x) - px, y = double(c.y) - py, r = std::sqrt(x * x + y * y);
+    return EndSeen{x, y, r, r > 0.0 ? Turn(x, y) : 0.0};
+}
+
+template <class T>
 inline bool JumperSearch<T>::EdgeArc(double px, double py, const Vec2<T>& c, const Vec2<T>& d, bool jumper, double& a,
                                      double& w, double& far) const
+{
+    // The turns only once the edge is found to block.
+    const double cx = double(c.x) - px, cy = double(c.y) - py, dx = double(d.x) - px, dy = double(d.y) - py;
+    const EndSeen sc{cx, cy, std::sqrt(cx * cx + cy * cy), 0.0};
+    const EndSeen sd{dx, dy, std::sqrt(dx * dx + dy * dy), 0.0};
+    return EdgeArcOf<false>(sc, sd, jumper, a, w, far);
+}
+
+template <class T>
+template <bool kTurned>
+inline bool JumperSearch<T>::EdgeArcOf(const EndSeen& c, const EndSeen& d, bool jumper, double& a, double& w,
+                                       double& far) const
 {
     const double E = m_bounds.err;
     const double D = 3.0 * m_reach + 1.0;  // beyond every candidate's length
     constexpr double kPi = 3.14159265358979323846, kAngle = 1e-12;
-    const double cx = double(c.x) - px, cy = double(c.y) - py, dx = double(d.x) - px, dy = double(d.y) - py;
+    const double cx = c.x, cy = c.y, dx = d.x, dy = d.y;
     const double ux = dx - cx, uy = dy - cy;
-    const double lu = std::sqrt(ux * ux + uy * uy), rc = std::sqrt(cx * cx + cy * cy);
-    const double rd = std::sqrt(dx * dx + dy * dy);
+    const double lu = std::sqrt(ux * ux + uy * uy), rc = c.r;
+    const double rd = d.r;
     // aP bounds |sP| (|u| times P's distance from the edge's line) from below; the
     // determinant of every segment that passes the edge is at least that.
     const double aP = std::fabs(ux * cy - uy * cx) - E;
@@ -112,7 +131,8 @@ inline bool JumperSearch<T>::EdgeArc(double px, double py, const Vec2<T>& c, con
     // rounding.
     const double as = need < 1e-5 ? need * (1.0 + need * need) : std::asin(need);
     const double delta = (as * (1.0 + 1e-9) + kAngle) * (0.5 * kPi);
-    a = Turn(cx, cy), w = Turn(dx, dy) - a;
+    if constexpr (kTurned) a = c.t, w = d.t - a;
+    else a = Turn(cx, cy), w = Turn(dx, dy) - a;
     if (w > kPi) w -= 2.0 * kPi;
     if (w < -kPi) w += 2.0 * kPi;
     if (w < 0.0) {
