@@ -16,6 +16,7 @@ ObjPanelBTagConnector::~ObjPanelBTagConnector() { Release(); }
 void ObjPanelBTagConnector::Set(BTag& tag)
 {
     Release();
+    m_seen.Forget();
     m_tag = &tag;
     Synapser& links = tag.LinksM();
     links.ShrinkEmpty();
@@ -24,6 +25,7 @@ void ObjPanelBTagConnector::Set(BTag& tag)
 
 void ObjPanelBTagConnector::Release()
 {
+    m_seen.Forget();
     BTag* tag = m_tag.Obj();
     if (!tag) {
         m_tag = static_cast<const BTag*>(nullptr);
@@ -39,6 +41,7 @@ void ObjPanelBTagConnector::TakeTag(const ObjPanelBTagConnector& other)
 {
     if (&other == this) return;
     Release();
+    m_seen.Forget();
     m_tag = other.m_tag;
 }
 
@@ -60,10 +63,19 @@ Tag* ObjPanelBTagConnector::EffectiveTagP() const
     return tag->IsTag() ? static_cast<Tag*>(tag) : nullptr;
 }
 
-Cell* ObjPanelBTagConnector::ValueP() const
+Cell* ObjPanelBTagConnector::FindValue() const
 {
-    const Tag* tag = EffectiveTagP();
-    return tag ? tag->Value() : nullptr;
+    m_seen.Forget();
+    BTag* tag = m_tag.Obj();
+    if (!tag) return nullptr;
+    if (tag->IsExTag()) {
+        const Tag* target = static_cast<ExTag*>(tag)->Target();
+        return target ? target->Value() : nullptr;
+    }
+    if (!tag->IsTag()) return nullptr;
+    // A plain tag stays what it is; an ExTag's target can change.
+    m_seen.Keep(static_cast<const Tag*>(tag));
+    return m_seen.value;
 }
 
 bool ObjPanelBTagConnector::IsEmpty() const

@@ -7,6 +7,7 @@
 //   ConditionBase          an enable condition (rows define local EnableIf classes)
 //   ConditionWrapper       the optional condition handed to the panel's Add*Control slots
 //   ObjPanelBTagConnector  the bound tag of a value control; lists the control in the tag's links
+//   SeenTagValue           a bound tag's value as last read, answered while the tag still holds it
 //   ObjPanelEvent          what every host's panel event carries (kind and item id); each host
 //                          derives its own with its parameter container
 //
@@ -87,6 +88,27 @@ private:
     SObject<ConditionBase> m_condition;
 };
 
+// A tag and the value it held when last read through a handle: answered again while the handle
+// is bound to that tag and the tag still holds that value. The three reads (the handle's block,
+// the tag, the value) do not wait on each other, where the walk from the handle waits on each in
+// turn.
+struct SeenTagValue {
+    const Tag* tag = nullptr;
+    Cell* value = nullptr;
+
+    bool Answers(const SSlaveBase& bound) const
+    {
+        const SSharedCore* core = bound.Shared();
+        return core && tag && core->holder.Obj() == tag && tag->Value() == value;
+    }
+    void Keep(const Tag* t)
+    {
+        tag = t;
+        value = t ? t->Value() : nullptr;
+    }
+    void Forget() { Keep(nullptr); }
+};
+
 // The binding of a value control (or a panel switch) to one tag. The tag handle is weak: once the
 // tag's owner is gone the connector reads as unbound. The effective tag is the bound tag, or the
 // tag an ExTag refers to; the bound value is the effective tag's cell.
@@ -114,7 +136,7 @@ public:
     // The bound tag, or an ExTag's target; null when unbound or the target is missing.
     Tag* EffectiveTagP() const;
     // The bound value, or null.
-    Cell* ValueP() const;
+    Cell* ValueP() const { return m_seen.Answers(m_tag) ? m_seen.value : FindValue(); }
 
     // Bound, and the effective tag exists and holds a cell.
     bool IsData() const { return ValueP() != nullptr; }
@@ -147,8 +169,12 @@ public:
     }
 
 private:
+    // ValueP through the tag; a plain tag is kept with its value.
+    Cell* FindValue() const;
+
     HCell* m_owner;
     SSlave<BTag> m_tag;
+    mutable SeenTagValue m_seen;
 };
 
 class ObjPanelControl : public HCell {

@@ -23,6 +23,9 @@ protected:
     void SetUp() override
     {
         MaxModuleTest::SetUp();
+        // The id generator and the owners' maps are process-wide: the ids of earlier tests in the
+        // same process would shift the fresh ids the templates obtain.
+        ParameterMap::ResetGlobalMaps();
         ASSERT_EQ(LibInitialize(), 1);
     }
 };

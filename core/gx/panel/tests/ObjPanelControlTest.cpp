@@ -132,6 +132,56 @@ TEST(ObjPanelBTagConnector, GetDirtDirtiesTheTagTheOwnerAndTheOtherBoundControls
     a->ReleaseTags();
 }
 
+namespace {
+// A tag whose cell can be replaced, as a stream import replaces it.
+class ReplaceableTag : public Tag {
+public:
+    using Tag::Tag;
+    void Replace(Cell* value) { m_value.SetObj(value); }
+};
+}  // namespace
+
+// The value a read keeps is answered only while the bound tag lives and still holds it.
+TEST(ObjPanelBTagConnector, KeptValueFollowsTheTagsCellAndTheBinding)
+{
+    HCell owner, host;
+    SObject<ReplaceableTag> tag(new ReplaceableTag(owner, new DblCell(1), DynamicString<char>("a")));
+    ObjPanelBTagConnector c(host);
+    c.Set(*tag.Obj());
+    Cell* first = c.ValueP();
+    ASSERT_EQ(first, tag->Value());
+    EXPECT_EQ(c.ValueP(), first);
+
+    // A new cell in the tag, then none.
+    tag->Replace(new IntCell(2));
+    EXPECT_EQ(c.ValueP(), tag->Value());
+    EXPECT_TRUE(c.IsInherited<IntCell>());
+    tag->Replace(nullptr);
+    EXPECT_EQ(c.ValueP(), nullptr);
+    tag->Replace(new DblCell(3));
+    EXPECT_EQ(c.ValueP(), tag->Value());
+
+    // Bound elsewhere: the other tag's cell, also through an ExTag whose target changes.
+    TestPanelOwner other;
+    c.Set(other.TagM(TestPanelOwner::kWidth));
+    EXPECT_EQ(c.ValueP(), other.TagM(TestPanelOwner::kWidth).Value());
+    ExTag* ref = static_cast<ExTag*>(other.TagAt(TestPanelOwner::kRef));
+    ref->SetTag(other.TagM(TestPanelOwner::kAngle));
+    c.Set(*ref);
+    EXPECT_EQ(c.ValueP(), other.TagM(TestPanelOwner::kAngle).Value());
+    ref->SetTag(other.TagM(TestPanelOwner::kCount));
+    EXPECT_EQ(c.ValueP(), other.TagM(TestPanelOwner::kCount).Value());
+
+    // The tag gone: nothing, though a read kept its cell.
+    c.Set(*tag.Obj());
+    ASSERT_NE(c.ValueP(), nullptr);
+    tag.ResetObj();
+    EXPECT_EQ(c.ValueP(), nullptr);
+    EXPECT_FALSE(c.IsData());
+    c.Release();
+    EXPECT_EQ(c.ValueP(), nullptr);
+}
+
 TEST(ObjPanelControl, ExportWritesTheItemIdAndTheLabel)
 {
     TestValueControl c(7, TagPath(), "Width", ConditionWrapper());
