@@ -1270,7 +1270,8 @@ bool FinitePnt(const Vec3<double>& p) { return std::isfinite(p.x) && std::isfini
 // the curves.
 class EndGrid {
 public:
-    EndGrid(const Container<Cur>& curs, double tol)
+    // open[k] is set to 1 for each open curve k.
+    EndGrid(const Container<Cur>& curs, double tol, std::vector<unsigned char>& open)
     {
         std::vector<SegEnd> ends;
         double far = 0;
@@ -1278,7 +1279,8 @@ public:
             const Cur* c = curs[k];
             if (c == nullptr) continue;
             const int n = c->segs.Count();
-            const bool open = n > 0 && !c->IsClosed();
+            const bool isOpen = n > 0 && !c->IsClosed();
+            open[size_t(k)] = isOpen ? 1 : 0;
             for (int j = 0; j < n; ++j) {
                 const BaseSegment<double>& g = *c->segs[j];
                 Vec3<double> p[2];
@@ -1288,7 +1290,7 @@ public:
                     const Vec3<double>& q = p[s];
                     if (!FinitePnt(q)) continue;
                     far = std::max({far, std::fabs(q.x), std::fabs(q.y), std::fabs(q.z)});
-                    const bool tip = open && (s == 0 ? j == 0 : j == n - 1);
+                    const bool tip = isOpen && (s == 0 ? j == 0 : j == n - 1);
                     ends.push_back(SegEnd{q, k, unsigned(j), tip ? unsigned(s + 1) : 0u});
                 }
             }
@@ -1376,20 +1378,21 @@ void Curs::CalculateUnconnectedEnds(Container<CurEnd>& ends, double tol) const
     // A tol that is not a finite size (or whose double is not) takes the pairwise loop; any other
     // asks only the segment ends in the cells about the curves' ends.
     const bool grid = tol >= 0 && std::isfinite(4 * tol);
-    // Bit 0: the curve's start touches a segment end of another curve; bit 1: its end does.
-    std::vector<unsigned char> touched;
+    // Bit 0 of a curve's bits: its start touches a segment end of another curve; bit 1: its end does.
+    std::vector<unsigned char> open;
+    // The segment ends of other curves within tol of a tip, met in the grid's order, then by
+    // curve: Cur::IsCurEndsConnectBB's boxes are asked where the curve is read for its ends.
+    struct Candidate {
+        Vec3<double> at;
+        int cur, tip, other, seg;
+    };
+    std::vector<Candidate> byCurve;
+    std::vector<unsigned> last;
     if (grid) {
-        touched.assign(size_t(curs.Count()), 0);
-        // The segment ends of other curves within tol of a tip, met in the grid's order, are
-        // judged by Cur::IsCurEndsConnectBB's boxes in the curves' order, where their records
-        // lie together.
-        struct Candidate {
-            Vec3<double> at;
-            int cur, tip, other, seg;
-        };
+        open.assign(size_t(curs.Count()), 0);
         std::vector<Candidate> met;
         {
-            const EndGrid cells(curs, tol);
+            const EndGrid cells(curs, tol, open);
             for (const SegEnd& tip : cells.Ends()) {
                 if (tip.tip == 0) continue;
                 const Vec3<double>& P = tip.at;
@@ -1400,26 +1403,24 @@ void Curs::CalculateUnconnectedEnds(Container<CurEnd>& ends, double tol) const
                 });
             }
         }
-        std::vector<unsigned> first(size_t(curs.Count()) + 1, 0u);
-        for (const Candidate& m : met) ++first[size_t(m.cur) + 1];
-        for (size_t k = 1; k < first.size(); ++k) first[k] += first[k - 1];
-        std::vector<Candidate> byCurve(met.size());
-        for (const Candidate& m : met) byCurve[first[size_t(m.cur)]++] = m;
-        for (const Candidate& m : byCurve) {
-            unsigned char& bits = touched[size_t(m.cur)];
-            if (bits & m.tip) continue;
-            const Cur& c = *curs[m.cur];
-            const Cur& k = *curs[m.other];
-            if (!BoxesApart(c.box, k.box, tol) && k.segs[m.seg]->box.IsPntInside(m.at, tol))
-                bits |= (unsigned char)m.tip;
-        }
+        // Counted by curve; placing moves each curve's slot from its first candidate to its last + 1.
+        last.assign(size_t(curs.Count()) + 1, 0u);
+        for (const Candidate& m : met) ++last[size_t(m.cur) + 1];
+        for (size_t k = 1; k < last.size(); ++k) last[k] += last[k - 1];
+        byCurve.resize(met.size());
+        for (const Candidate& m : met) byCurve[last[size_t(m.cur)]++] = m;
     }
     for (int i = 0; i < curs.Count(); ++i) {
         const Cur* c = curs[i];
-        if (c == nullptr || c->segs.Count() == 0 || c->IsClosed()) continue;
+        if (grid ? open[size_t(i)] == 0 : c == nullptr || c->segs.Count() == 0 || c->IsClosed()) continue;
         int bits = 0;
         if (grid) {
-            bits = touched[size_t(i)];
+            for (unsigned m = i > 0 ? last[size_t(i) - 1] : 0u; m < last[size_t(i)] && bits != 3; ++m) {
+                const Candidate& t = byCurve[m];
+                if (bits & t.tip) continue;
+                const Cur& k = *curs[t.other];
+                if (!BoxesApart(c->box, k.box, tol) && k.segs[t.seg]->box.IsPntInside(t.at, tol)) bits |= t.tip;
+            }
         } else {
             for (int k = 0; k < curs.Count() && bits != 3; ++k)
                 if (k != i && curs[k] != nullptr) bits |= c->IsCurEndsConnectBB(*curs[k], tol);
