@@ -1274,6 +1274,8 @@ public:
     EndGrid(const Container<Cur>& curs, double tol, std::vector<unsigned char>& open)
     {
         std::vector<SegEnd> ends;
+        // Two a curve of one segment; more grow the array.
+        ends.reserve(2 * size_t(curs.Count()));
         double far = 0;
         for (int k = 0; k < curs.Count(); ++k) {
             const Cur* c = curs[k];
@@ -1391,6 +1393,7 @@ void Curs::CalculateUnconnectedEnds(Container<CurEnd>& ends, double tol) const
     if (grid) {
         open.assign(size_t(curs.Count()), 0);
         std::vector<Candidate> met;
+        met.reserve(size_t(curs.Count()));
         {
             const EndGrid cells(curs, tol, open);
             for (const SegEnd& tip : cells.Ends()) {
