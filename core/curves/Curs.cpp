@@ -1250,8 +1250,8 @@ void Curs::Connect2Curs(int c0, int c1, int colour, e_PAxis axis)
 
 namespace {
 
-// One segment end of a curve set: where it lies, its curve and its segment, and whether it is the
-// start (1) or the end (2) of an open curve.
+// One segment end of a curve set: where it lies, its curve and its segment (no curve holds 2^30),
+// and whether it is the start (1) or the end (2) of an open curve.
 struct SegEnd {
     Vec3<double> at;
     int cur;
@@ -1261,7 +1261,7 @@ struct SegEnd {
 
 bool FinitePnt(const Vec3<double>& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-// The segment ends of a curve set on a grid of cells sixteen times tol wide or more, their
+// The segment ends of a curve set on a grid of cells four times tol wide or more, their
 // borders half a cell off the multiples of the size, so that ends on round coordinates ask for
 // one cell. The cells are no smaller than the largest coordinate over 2^40 either, which keeps
 // every key far inside a long long and the rounding of a coordinate over the cell size below
@@ -1297,7 +1297,7 @@ public:
                 }
             }
         }
-        m_cell = std::max(16 * tol, far * 0x1p-40);
+        m_cell = std::max(4 * tol, far * 0x1p-40);
         if (!(m_cell > 0)) m_cell = 1;
         // A tol a hundredth of a cell wider covers what NearLoose's rounding lets through and the
         // rounding of the cell coordinates: 1 or 2 cells an axis.
@@ -1326,8 +1326,8 @@ public:
     // the cells about each are mostly its own bucket, just read.
     const std::vector<SegEnd>& Ends() const { return m_ends; }
 
-    // Calls f(end) for the segment ends in the buckets of the cells within tol of p (and maybe
-    // others) until f answers true; true when it did.
+    // Calls f(end) for the segment ends in the buckets of the cells within tol of the finite p
+    // (and maybe others) until f answers true; true when it did.
     template <class F>
     bool Near(const Vec3<double>& p, F&& f) const
     {
@@ -1354,7 +1354,7 @@ private:
         const std::uint64_t h = CellKeyHash()(CellKey{x, y, z});
         return unsigned((h * 0x9E3779B97F4A7C15ull) >> 32) & m_mask;
     }
-    double m_cell = 1, m_reach = 0.07;
+    double m_cell = 1, m_reach = 0.26;
     std::vector<SegEnd> m_ends;
     std::vector<unsigned> m_first;
     unsigned m_mask = 0;
