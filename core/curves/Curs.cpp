@@ -1250,28 +1250,50 @@ void Curs::Connect2Curs(int c0, int c1, int colour, e_PAxis axis)
 
 namespace {
 
-// The segment ends of a curve set on a grid of cells four times tol wide or more. The cells are no
-// smaller than the largest coordinate over 2^40 either, which keeps every key far inside a long
-// long and the rounding of a coordinate over the cell size below 2^-12 of a cell; an end that is
-// not finite never comes within a finite tol and is left out.
+// One segment end of a curve set: where it lies, its curve and its segment (no curve holds 2^30),
+// and whether it is the start (1) or the end (2) of an open curve.
+struct SegEnd {
+    Vec3<double> at;
+    int cur;
+    unsigned seg : 30;
+    unsigned tip : 2;
+};
+
+bool FinitePnt(const Vec3<double>& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// The segment ends of a curve set on a grid of cells four times tol wide or more, their
+// borders half a cell off the multiples of the size, so that ends on round coordinates ask for
+// one cell. The cells are no smaller than the largest coordinate over 2^40 either, which keeps
+// every key far inside a long long and the rounding of a coordinate over the cell size below
+// 2^-12 of a cell; an end that is not finite never comes within a finite tol and is left out.
+// The ends lie in one array grouped by the hash of their cell's key, each bucket in the order of
+// the curves.
 class EndGrid {
 public:
-    EndGrid(const Container<Cur>& curs, double tol)
+    // open[k] is set to 1 for each open curve k.
+    EndGrid(const Container<Cur>& curs, double tol, std::vector<unsigned char>& open)
     {
-        std::vector<std::pair<int, Vec3<double>>> ends;
+        std::vector<SegEnd> ends;
+        // Two a curve of one segment; more grow the array.
+        ends.reserve(2 * size_t(curs.Count()));
         double far = 0;
         for (int k = 0; k < curs.Count(); ++k) {
             const Cur* c = curs[k];
             if (c == nullptr) continue;
-            for (int j = 0; j < c->segs.Count(); ++j) {
+            const int n = c->segs.Count();
+            const bool isOpen = n > 0 && !c->IsClosed();
+            open[size_t(k)] = isOpen ? 1 : 0;
+            for (int j = 0; j < n; ++j) {
                 const BaseSegment<double>& g = *c->segs[j];
                 Vec3<double> p[2];
                 g.CalcPnt(p[0], g.StartT());
                 g.CalcPnt(p[1], g.EndT());
-                for (const Vec3<double>& q : p) {
-                    if (!Finite(q)) continue;
+                for (int s = 0; s < 2; ++s) {
+                    const Vec3<double>& q = p[s];
+                    if (!FinitePnt(q)) continue;
                     far = std::max({far, std::fabs(q.x), std::fabs(q.y), std::fabs(q.z)});
-                    ends.push_back({k, q});
+                    const bool tip = isOpen && (s == 0 ? j == 0 : j == n - 1);
+                    ends.push_back(SegEnd{q, k, unsigned(j), tip ? unsigned(s + 1) : 0u});
                 }
             }
         }
@@ -1280,35 +1302,75 @@ public:
         // A tol a hundredth of a cell wider covers what NearLoose's rounding lets through and the
         // rounding of the cell coordinates: 1 or 2 cells an axis.
         m_reach = tol / m_cell + 0.01;
-        m_lists.Reserve(ends.size());
-        for (const auto& e : ends) m_lists.Add(CellKey{Cell(e.second.x), Cell(e.second.y), Cell(e.second.z)}, e.first);
-        m_lists.Seal();
+        size_t buckets = 16;
+        while (buckets < 2 * ends.size()) buckets *= 2;
+        m_mask = unsigned(buckets - 1);
+        // Counted by bucket, then placed from the last end back so that each bucket keeps the
+        // ends' order; m_first[b] is where bucket b starts and m_first[b + 1] where it ends.
+        std::vector<unsigned> bucketOf(ends.size());
+        m_first.assign(buckets + 1, 0u);
+        for (size_t e = 0; e < ends.size(); ++e) {
+            const Vec3<double>& q = ends[e].at;
+            bucketOf[e] = Bucket(Cell(q.x), Cell(q.y), Cell(q.z));
+            ++m_first[bucketOf[e] + 1];
+        }
+        for (size_t b = 0; b < buckets; ++b) m_first[b + 1] += m_first[b];
+        m_ends.resize(ends.size());
+        for (size_t e = ends.size(); e-- > 0;) m_ends[--m_first[bucketOf[e] + 1]] = ends[e];
+        // Bucket b's start is now in slot b + 1.
+        for (size_t b = 0; b < buckets; ++b) m_first[b] = m_first[b + 1];
+        m_first[buckets] = unsigned(ends.size());
     }
 
-    // Calls f(curve) for every curve with a segment end in the cells within tol of p (a curve may
-    // come more than once).
+    // Every segment end, bucket by bucket: the curves' tips come in the order of the grid, so that
+    // the cells about each are mostly its own bucket, just read.
+    const std::vector<SegEnd>& Ends() const { return m_ends; }
+
+    // Calls f(end) for the segment ends in the buckets of the cells within tol of the finite p
+    // (and maybe others) until f answers true; true when it did.
     template <class F>
-    void Near(const Vec3<double>& p, F&& f) const
+    bool Near(const Vec3<double>& p, F&& f) const
     {
-        if (!Finite(p)) return;
         long long lo[3], hi[3];
         for (int a = 0; a < 3; ++a) {
-            const double at = p[a] / m_cell;
+            const double at = p[a] / m_cell + 0.5;
             lo[a] = (long long)std::floor(at - m_reach);
             hi[a] = (long long)std::floor(at + m_reach);
         }
         for (long long x = lo[0]; x <= hi[0]; ++x)
             for (long long y = lo[1]; y <= hi[1]; ++y)
-                for (long long z = lo[2]; z <= hi[2]; ++z)
-                    for (int k : m_lists.Find(CellKey{x, y, z})) f(k);
+                for (long long z = lo[2]; z <= hi[2]; ++z) {
+                    const unsigned b = Bucket(x, y, z);
+                    for (unsigned e = m_first[b]; e < m_first[b + 1]; ++e)
+                        if (f(m_ends[e])) return true;
+                }
+        return false;
     }
 
 private:
-    static bool Finite(const Vec3<double>& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-    long long Cell(double v) const { return (long long)std::floor(v / m_cell); }
+    long long Cell(double v) const { return (long long)std::floor(v / m_cell + 0.5); }
+    unsigned Bucket(long long x, long long y, long long z) const
+    {
+        const std::uint64_t h = CellKeyHash()(CellKey{x, y, z});
+        return unsigned((h * 0x9E3779B97F4A7C15ull) >> 32) & m_mask;
+    }
     double m_cell = 1, m_reach = 0.26;
-    CellLists m_lists;
+    std::vector<SegEnd> m_ends;
+    std::vector<unsigned> m_first;
+    unsigned m_mask = 0;
 };
+
+bool NearLoose(const Vec3<double>& a, const Vec3<double>& b, double tol)
+{
+    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
+}
+
+bool BoxesApart(const BBox<double, false>& a, const BBox<double, false>& b, double tol)
+{
+    for (int k = 0; k < 3; ++k)
+        if (b.min[k] - tol > a.max[k] || a.min[k] - tol > b.max[k]) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -1316,32 +1378,52 @@ void Curs::CalculateUnconnectedEnds(Container<CurEnd>& ends, double tol) const
 {
     const int grow = 2 * curs.Count();
     // A tol that is not a finite size (or whose double is not) takes the pairwise loop; any other
-    // asks only the curves with a segment end in the cells about the curve's ends.
+    // asks only the segment ends in the cells about the curves' ends.
     const bool grid = tol >= 0 && std::isfinite(4 * tol);
-    std::unique_ptr<EndGrid> cells;
-    std::vector<int> asked;
+    // Bit 0 of a curve's bits: its start touches a segment end of another curve; bit 1: its end does.
+    std::vector<unsigned char> open;
+    // The segment ends of other curves within tol of a tip, met in the grid's order, then by
+    // curve: Cur::IsCurEndsConnectBB's boxes are asked where the curve is read for its ends.
+    struct Candidate {
+        Vec3<double> at;
+        int cur, tip, other, seg;
+    };
+    std::vector<Candidate> byCurve;
+    std::vector<unsigned> last;
     if (grid) {
-        cells = std::make_unique<EndGrid>(curs, tol);
-        asked.assign(size_t(curs.Count()), -1);
+        open.assign(size_t(curs.Count()), 0);
+        std::vector<Candidate> met;
+        met.reserve(size_t(curs.Count()));
+        {
+            const EndGrid cells(curs, tol, open);
+            for (const SegEnd& tip : cells.Ends()) {
+                if (tip.tip == 0) continue;
+                const Vec3<double>& P = tip.at;
+                cells.Near(P, [&](const SegEnd& q) {
+                    if (q.cur != tip.cur && NearLoose(P, q.at, tol))
+                        met.push_back(Candidate{P, tip.cur, int(tip.tip), q.cur, int(q.seg)});
+                    return false;
+                });
+            }
+        }
+        // Counted by curve; placing moves each curve's slot from its first candidate to its last + 1.
+        last.assign(size_t(curs.Count()) + 1, 0u);
+        for (const Candidate& m : met) ++last[size_t(m.cur) + 1];
+        for (size_t k = 1; k < last.size(); ++k) last[k] += last[k - 1];
+        byCurve.resize(met.size());
+        for (const Candidate& m : met) byCurve[last[size_t(m.cur)]++] = m;
     }
     for (int i = 0; i < curs.Count(); ++i) {
         const Cur* c = curs[i];
-        if (c == nullptr || c->segs.Count() == 0 || c->IsClosed()) continue;
+        if (grid ? open[size_t(i)] == 0 : c == nullptr || c->segs.Count() == 0 || c->IsClosed()) continue;
         int bits = 0;
         if (grid) {
-            // A curve with no segment end near either end gives no bit: only the others are asked.
-            auto ask = [&](int k) {
-                if (k == i || bits == 3 || asked[size_t(k)] == i) return;
-                asked[size_t(k)] = i;
-                bits |= c->IsCurEndsConnectBB(*curs[k], tol);
-            };
-            const BaseSegment<double>& f = *c->segs[0];
-            const BaseSegment<double>& l = *c->segs[c->segs.Count() - 1];
-            Vec3<double> S, E;
-            f.CalcPnt(S, f.StartT());
-            l.CalcPnt(E, l.EndT());
-            cells->Near(S, ask);
-            cells->Near(E, ask);
+            for (unsigned m = i > 0 ? last[size_t(i) - 1] : 0u; m < last[size_t(i)] && bits != 3; ++m) {
+                const Candidate& t = byCurve[m];
+                if (bits & t.tip) continue;
+                const Cur& k = *curs[t.other];
+                if (!BoxesApart(c->box, k.box, tol) && k.segs[t.seg]->box.IsPntInside(t.at, tol)) bits |= t.tip;
+            }
         } else {
             for (int k = 0; k < curs.Count() && bits != 3; ++k)
                 if (k != i && curs[k] != nullptr) bits |= c->IsCurEndsConnectBB(*curs[k], tol);

@@ -2,6 +2,7 @@
 // rest of picked curves and where a pick lies on its curve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -319,6 +320,108 @@ TEST(CursConnect, UnconnectedEndsAgreeWithThePairwiseLoop)
             mix(0xffffffffull);
         }
     std::printf("unconnected ends hash %016llx\n", static_cast<unsigned long long>(hash));
+}
+
+// A pile of n curves on a lattice of cells two units wide: lines, open and closed polylines,
+// arcs and quadratic NURBS curves. An end lands, two times in three, on one of the last joints
+// made, at 0, 0.5, 0.999, 1, 1.001 or 2 times tol along one axis or all; one draw a statement.
+void SeededPile(Curs& s, std::mt19937_64& g, int n, double tol, const V3& origin)
+{
+    using curs_test::Uniform;
+    const double factors[] = {0, 0.5, 0.999, 1, 1.001, 2};
+    const int side = int(std::sqrt(double(n))) + 1;
+    std::vector<V3> joints;
+    auto fresh = [&](int i) {
+        const double x = Uniform(g, 0, 2);
+        const double y = Uniform(g, 0, 2);
+        const double z = Uniform(g, -0.5, 0.5);
+        return V3(origin.x + 2.0 * (i % side) + x, origin.y + 2.0 * (i / side) + y, origin.z + z);
+    };
+    auto near = [&](V3 p) {
+        const double f = factors[g() % 6] * tol;
+        const int axes = int(g() % 4);
+        for (int a = 0; a < 3; ++a) {
+            const bool minus = g() % 2 == 1;
+            if (axes == 3 || axes == a) p[a] += minus ? -f : f;
+        }
+        return p;
+    };
+    auto pick = [&](int i) {
+        if (joints.empty() || g() % 3 == 0) return fresh(i);
+        const size_t back = size_t(g() % std::min<size_t>(joints.size(), 24));
+        return near(joints[joints.size() - 1 - back]);
+    };
+    for (int i = 0; i < n; ++i) {
+        const int kind = int(g() % 10);
+        if (kind < 4) {
+            const V3 a = pick(i);
+            const V3 b = pick(i);
+            s.AddLine(a, b, -1, n);
+            joints.push_back(a);
+            joints.push_back(b);
+        } else if (kind < 7) {
+            Pos pts;
+            const int m = 2 + int(g() % 4);
+            for (int j = 0; j < m; ++j) {
+                const V3 p = pick(i);
+                pts.Add(p, 8);
+                joints.push_back(p);
+            }
+            s.AddPolyLine(pts, kind == 6, -1, n);
+        } else {
+            const V3 a = pick(i);
+            const V3 m = fresh(i);
+            const V3 b = pick(i);
+            if (kind < 9) s.AddArc(a, m, b, -1, n);
+            else s.AddNCur2(P({a, m, b}), nullptr, 2, false, -1, n);
+            joints.push_back(a);
+            joints.push_back(b);
+        }
+    }
+}
+
+// The open ends of seeded piles at the analyze benchmark's sizes: which ends, in which order,
+// with which rays and parameters, hashed.
+TEST(CursConnect, UnconnectedEndsOfSeededPilesHashAsBefore)
+{
+    const struct {
+        int n;
+        double tol;
+        V3 origin;
+        int ends;
+        unsigned long long hash;
+    } piles[] = {
+        {10000, 1e-3, V3(0, 0, 0), 7252, 0x4c0f49f14975a29full},
+        {100000, 1e-3, V3(-300, 50, 0), 70267, 0xd728c4d592cf3eb9ull},
+        {10000, 0, V3(0, 0, 0), 3379, 0xe5f892c96ad8c4f2ull},
+        {10000, 1e-9, V3(1e6, -2e6, 5e5), 6367, 0x4e2a294d07433406ull},
+        {10000, 0.3, V3(0, 0, 0), 6394, 0x2b69ebbde9958060ull},
+    };
+    unsigned seed = 11;
+    for (const auto& t : piles) {
+        std::mt19937_64 g(seed++);
+        Curs s;
+        SeededPile(s, g, t.n, t.tol, t.origin);
+        Container<CurEnd> ends;
+        s.CalculateUnconnectedEnds(ends, t.tol);
+        curs_test::Hash h;
+        h.Int(s.curs.Count());
+        h.Int(ends.Count());
+        for (int e = 0; e < ends.Count(); ++e) {
+            const Pick& p = *ends[e]->second.Obj();
+            const BRay<double>& r = *ends[e]->first.Obj();
+            h.Int(p.ItemI());
+            h.Int(p.EdgI());
+            h.Int(p.EdgPntI());
+            h.Real(p.EdgT());
+            h.Point(r.origin);
+            h.Point(r.direction);
+        }
+        std::printf("pile %d tol %g: %d curves, %d ends, hash %016llx\n", t.n, t.tol, s.curs.Count(), ends.Count(),
+                    static_cast<unsigned long long>(h.h));
+        EXPECT_EQ(ends.Count(), t.ends) << t.n << " " << t.tol;
+        EXPECT_EQ(h.h, t.hash) << t.n << " " << t.tol;
+    }
 }
 
 TEST(CursExplode, ClosedFourSegments)

@@ -174,9 +174,11 @@ struct AnalyzeRun {
         if (ok) options->analyzeShowProblem = 1;
         ok = ok && run.Build() == nullptr;
     }
+    // One recording kept for every draw, emptied before each: the row times the tool's draw, not
+    // the recording's growth into fresh memory.
     int Rays()
     {
-        LwRecWireDraw draw;
+        draw.calls.clear();
         run.Draw(draw);
         return draw.Count(LwRecWireDraw::Circle);
     }
@@ -186,6 +188,7 @@ struct AnalyzeRun {
         return d && d->snap ? &d->snap->m_curs : nullptr;
     }
     LwToolRun run;
+    LwRecWireDraw draw;
     bool ok = false;
 };
 
