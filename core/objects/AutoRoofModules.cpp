@@ -115,8 +115,8 @@ bool RayCrossesInside(const BRay2<double>& a, double len, const BRay2<double>& o
 // The closed slopes of one roof run by where they lie in plan: a uniform grid of cells, each with
 // the entries of the slopes whose fat segment (the ray from its origin to its end, and the segment
 // to its end point, widened by the margin on every side) meets it. A slope is entered again, under
-// a new stamp, whenever its end changes; entries of an older stamp, of a deleted or of a reopened
-// slope are passed over. A query visits each slope whose entries lie in the cells a fat query
+// a new stamp, whenever its end changes; a deleted or reopened slope gets a new stamp as well, and
+// entries of an older stamp are passed over and leave their lists. A query visits each slope whose entries lie in the cells a fat query
 // segment meets, once: a superset of the closed slopes within twice the margin of it. A point that
 // many slopes end at (a hub) keeps its closed slopes by the angle their origin is seen at from it;
 // a blocking query visits only those seen near its rays' directions, the ones a ray may cross more
@@ -189,8 +189,8 @@ public:
     void Enter(const RoofSlope& s)
     {
         if (!m_ok || s.IsOpen() || s.index < 0) return;
-        if (!Grow(m_stamp, s.index + 1) || !Grow(m_seen, s.index + 1)) return;
-        const int stamp = ++m_stamp.m_array[s.index];
+        if (!GrowMarks(s.index + 1)) return;
+        const int stamp = ++m_mark.m_array[s.index].stamp;
         if (!GrowView(s.index + 1)) return;
         m_view.m_array[s.index] =
             SlopeView{s.endPnt.Obj(), s.endPnt->pos2D, s.ray, s.ray.ProjectPntToLineNorm(s.endPnt->pos2D)};
@@ -220,6 +220,12 @@ public:
                 m_head.m_array[c] = at;
                 Counted(c, 1);
             });
+    }
+
+    // The slope at index is deleted or open again: its entries go stale under a new stamp.
+    void Forget(int index)
+    {
+        if (m_ok && index >= 0 && index < m_mark.m_count) ++m_mark.m_array[index].stamp;
     }
 
     // Calls visit(slope index) once for each slope entered under its current stamp whose fat
@@ -254,15 +260,15 @@ public:
                 // An entry of an older stamp stays stale: it leaves the cell's list on the way.
                 for (int h = m_head.m_array[c], prev = -1; h >= 0 && go; h = m_pool.m_array[h].next) {
                     const Entry& en = m_pool.m_array[h];
-                    if (en.stamp != m_stamp.m_array[en.slope]) {
+                    if (en.stamp != m_mark.m_array[en.slope].stamp) {
                         if (prev < 0) m_head.m_array[c] = en.next;
                         else m_pool.m_array[prev].next = en.next;
                         Counted(c, -1);
                         continue;
                     }
                     prev = h;
-                    if (m_seen.m_array[en.slope] == m_query) continue;
-                    m_seen.m_array[en.slope] = m_query;
+                    if (m_mark.m_array[en.slope].seen == m_query) continue;
+                    m_mark.m_array[en.slope].seen = m_query;
                     if (may(m_view.m_array[en.slope])) go = visit(en.slope);
                 }
             });
@@ -280,7 +286,7 @@ public:
                 // stay stale (a slope that comes back is entered anew): they leave on the way.
                 for (int h = *head, prev = -1; h >= 0 && go; h = m_hubPool.m_array[h].next) {
                     const HubEntry& en = m_hubPool.m_array[h];
-                    if (en.stamp != m_stamp.m_array[en.slope]) {
+                    if (en.stamp != m_mark.m_array[en.slope].stamp) {
                         if (prev < 0) *head = en.next;
                         else m_hubPool.m_array[prev].next = en.next;
                         continue;
@@ -299,8 +305,8 @@ public:
                         continue;
                     }
                     prev = h;
-                    if (m_seen.m_array[en.slope] == m_query) continue;
-                    m_seen.m_array[en.slope] = m_query;
+                    if (m_mark.m_array[en.slope].seen == m_query) continue;
+                    m_mark.m_array[en.slope].seen = m_query;
                     go = visit(en.slope);
                 }
             };
@@ -346,8 +352,8 @@ public:
                         return false;
                     }
                     const Entry& en = m_pool.m_array[h];
-                    if (en.slope < 0 || en.slope >= m_stamp.m_count || en.stamp < 1 ||
-                        en.stamp > m_stamp.m_array[en.slope]) {
+                    if (en.slope < 0 || en.slope >= m_mark.m_count || en.stamp < 1 ||
+                        en.stamp > m_mark.m_array[en.slope].stamp) {
                         *why = "a grid entry names a slope or stamp the grid never gave";
                         return false;
                     }
@@ -376,7 +382,7 @@ public:
     bool CheckHubs(const char** why) const
     {
         if (!m_ok || m_hubs.Count() == 0) return true;
-        const int n = m_stamp.m_count;
+        const int n = m_mark.m_count;
         int* mark = new (std::nothrow) int[n > 0 ? n : 1]();
         if (mark == nullptr) return true;  // nothing to check with; not the index's fault
         const char* fault = nullptr;
@@ -393,12 +399,12 @@ public:
                         break;
                     }
                     const HubEntry& en = m_hubPool.m_array[h];
-                    if (en.slope < 0 || en.slope >= n || en.stamp < 0 || en.stamp > m_stamp.m_array[en.slope]) {
+                    if (en.slope < 0 || en.slope >= n || en.stamp < 0 || en.stamp > m_mark.m_array[en.slope].stamp) {
                         fault = "a hub entry names a slope or stamp the grid never gave";
                         break;
                     }
                     const RoofSlope* t = en.slope < m_slopes->Count() ? (*m_slopes)[en.slope] : nullptr;
-                    if (en.stamp != m_stamp.m_array[en.slope] || t == nullptr || t->endPnt.Obj() != hub) continue;
+                    if (en.stamp != m_mark.m_array[en.slope].stamp || t == nullptr || t->endPnt.Obj() != hub) continue;
                     double angle = 0, delta = 0;
                     if (Place(*t, hub->pos2D, angle, delta) != b) fault = "a hub entry lies in another bucket";
                     else if (delta > m_hubDelta.m_array[i]) fault = "a hub slope passes farther than its hub's largest";
@@ -429,6 +435,12 @@ private:
         int slope;
         int stamp;
         int next;
+    };
+
+    // A slope's stamp beside the query that last visited it: an entry's two checks read one place.
+    struct Mark {
+        int stamp;  // of its live entries
+        int seen;
     };
 
     struct HubEntry {
@@ -566,9 +578,9 @@ private:
         for (int j = 0; m_ok && j < p->slopes.Count(); ++j) {
             const RoofSlope* t = p->slopes[j] != nullptr ? p->slopes[j]->Obj() : nullptr;
             if (t == nullptr || t->endPnt.Obj() != p || t->index < 0) continue;
-            if (!Grow(m_stamp, t->index + 1) || !Grow(m_seen, t->index + 1)) return;
+            if (!GrowMarks(t->index + 1)) return;
             // Under a new stamp: its entries in cells go stale, the hub lists it from now on.
-            AddHubEntry(i, *t, ++m_stamp.m_array[t->index]);
+            AddHubEntry(i, *t, ++m_mark.m_array[t->index].stamp);
         }
     }
 
@@ -579,17 +591,17 @@ private:
         return RayCrossesInside(BRay2<double>(r.origin, r.dir), r.len, o, end, tol);
     }
 
-    bool Grow(DynamicArray<int>& a, int n)
+    bool GrowMarks(int n)
     {
-        if (a.m_count >= n) return true;
-        const int from = a.m_count;
-        a.ReAllocMem(std::max(n, 2 * a.m_count));
-        if (a.Capacity() < n) {
+        if (m_mark.m_count >= n) return true;
+        const int from = m_mark.m_count;
+        m_mark.ReAllocMem(std::max(n, 2 * m_mark.m_count));
+        if (m_mark.Capacity() < n) {
             m_ok = false;
             return false;
         }
-        for (int i = from; i < a.Capacity(); ++i) a.m_array[i] = 0;
-        a.m_count = a.Capacity();
+        for (int i = from; i < m_mark.Capacity(); ++i) m_mark.m_array[i] = Mark{0, 0};
+        m_mark.m_count = m_mark.Capacity();
         return true;
     }
 
@@ -671,8 +683,7 @@ private:
     int m_query = 0;
     DynamicArray<int> m_head;  // per cell, the newest entry or -1
     DynamicArray<Entry> m_pool;
-    DynamicArray<int> m_stamp;          // per slope index, the stamp of its live entries
-    DynamicArray<int> m_seen;           // per slope index, the last query that visited it
+    DynamicArray<Mark> m_mark;          // per slope index, its stamp and the last query that visited it
     DynamicArray<int> m_blocker;        // per slope index, 1 + the last blocker of a pair of it, or 0
     Container<SSlave<RoofPnt>> m_hubs;  // points whose closed slopes are listed with them, not in cells
     const Container<RoofSlope>* m_slopes = nullptr;
@@ -695,6 +706,12 @@ thread_local SlopeGrid* t_grid = nullptr;
 void NoteSlopeEnd(const RoofSlope& s)
 {
     if (t_grid != nullptr) t_grid->Enter(s);
+}
+
+// The slope is about to be deleted or to lose its end point.
+void NoteSlopeGone(const RoofSlope& s)
+{
+    if (t_grid != nullptr) t_grid->Forget(s.index);
 }
 
 // The elimination's memory between passes: a search that found no event for an open slope finds
@@ -1217,6 +1234,7 @@ RoofSlope::RoofSlope(int idx, SSlave<RoofPnt>& pnt, RoofSlope& slopeA, RoofSlope
 
 RoofSlope::~RoofSlope()
 {
+    NoteSlopeGone(*this);
     NoteChanged(watchers);
     if (surfA) NoteChanged(surfA->watchers);
     if (surfB) NoteChanged(surfB->watchers);
@@ -1262,7 +1280,10 @@ RoofPnt::~RoofPnt()
     NoteChanged(watchers);
     // Slopes that ended here are open again.
     for (int i = 0; i < slopes.Count(); ++i)
-        if (RoofSlope* s = SlopeAt(slopes, i)) NoteSlopeChanged(*s);
+        if (RoofSlope* s = SlopeAt(slopes, i)) {
+            if (s->endPnt.Obj() == this) NoteSlopeGone(*s);
+            NoteSlopeChanged(*s);
+        }
     m_self.DetachObj();
 }
 
