@@ -30,6 +30,56 @@ class UVMap;
 template <class Map, class M, class P>
 class UVMaps;
 
+class Elements;
+
+// An index table of Elements that a host may fill only when it is first used: every access lets
+// the owner complete it first (Elements::CompleteTables) while it is marked deferred. Otherwise a
+// TopoRows with the same operations; Reset and ResetMem discard it without completing.
+class ElemRows {
+public:
+    explicit ElemRows(Elements* owner) : m_owner(owner) {}
+    ElemRows(const ElemRows&) = delete;
+    ElemRows& operator=(const ElemRows&) = delete;
+
+    operator const TopoRows&() const { return Ready(); }
+    operator TopoRows&() { return Ready(); }
+    int Rows() const { return Ready().Rows(); }
+    int Count(int r) const { return Ready().Count(r); }
+    bool HasRow(int r) const { return Ready().HasRow(r); }
+    const int* Row(int r) const { return Ready().Row(r); }
+    int* Row(int r) { return Ready().Row(r); }
+    bool Holds(int r, int v) const { return Ready().Holds(r, v); }
+    int PoolCount() const { return Ready().PoolCount(); }
+    bool ReserveRows(int n) { return Ready().ReserveRows(n); }
+    bool ReservePool(int n) { return Ready().ReservePool(n); }
+    bool SetRows(int n) { return Ready().SetRows(n); }
+    int AddRow() { return Ready().AddRow(); }
+    int AddRowOf(const int* v, int n) { return Ready().AddRowOf(v, n); }
+    bool Reserve(int r, int more) { return Ready().Reserve(r, more); }
+    bool ReserveEach(int first, int n, const int* more) { return Ready().ReserveEach(first, n, more); }
+    const int* Counts() const { return Ready().Counts(); }
+    bool Add(int r, int v) { return Ready().Add(r, v); }
+    void Push(int r, int v) { Ready().Push(r, v); }
+    void Copy(const TopoRows& src) { Ready().Copy(src); }
+    void Reset() { m_rows.Reset(); }
+    void ResetMem() { m_rows.ResetMem(); }
+
+    // For the owner: the table as it stands, not completed, and whether it waits to be.
+    TopoRows& Stored() { return m_rows; }
+    const TopoRows& Stored() const { return m_rows; }
+    bool Deferred() const { return m_deferred; }
+    // Lets the owner complete the table now.
+    void Complete() const { Ready(); }
+    void SetDeferred(bool deferred) { m_deferred = deferred; }
+
+private:
+    inline TopoRows& Ready() const;
+
+    Elements* m_owner;
+    bool m_deferred = false;
+    mutable TopoRows m_rows;
+};
+
 class Elements {
 public:
     // The host's own point and polygon identities, opaque to the core.
@@ -37,8 +87,8 @@ public:
     using HostPol = void*;
 
     VectorArray<Vec3<double>, double> inPnts;  // the host points
-    TopoRows elemPnts;                         // per host element, its point-index chain
-    TopoRows pntElems;                         // per host point, the elements that use it
+    ElemRows elemPnts{this};                   // per host element, its point-index chain
+    ElemRows pntElems{this};                   // per host point, the elements that use it
     Container<BMaterial> mats;                 // the host materials
 
     Elements() = default;
@@ -165,6 +215,10 @@ public:
         return new (std::nothrow) BMaterial(name, colour);
     }
 
+    // Fills the tables left deferred (ElemRows) as the host's reading would have filled them;
+    // the base defers none.
+    virtual void CompleteTables() {}
+
     // ResetIn, ResetOut, then the materials when mats is set.
     void Reset(bool withMats)
     {
@@ -211,3 +265,9 @@ public:
     // is above 0, so zero counts keep finite copies.
     bool ArrayClone(const CSys<double>& cs, const Vec3<double>& spacing, const Vec3<int>& counts, int mode);
 };
+
+inline TopoRows& ElemRows::Ready() const
+{
+    if (m_deferred) m_owner->CompleteTables();
+    return m_rows;
+}

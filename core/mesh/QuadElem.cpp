@@ -11,6 +11,7 @@
 
 #include "core/foundation/SysIO.h"
 #include "core/mesh/FetchAhead.h"
+#include "core/mesh/MeshCheck.h"
 #include "core/mesh/Pol.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/Triangulation.h"
@@ -552,6 +553,9 @@ void QuadElem::ResetOutSide()
 
 void QuadElem::ResetIn()
 {
+    pending.waiting = false;
+    SetTablesDeferred(false);
+    eagerGrouping.reset();
     groupScanned = -1;
     DynamicArray<Vec2<double>>().Swap(uvScratch);
     DynamicArray<int>().Swap(uvTouched);
@@ -570,8 +574,10 @@ void QuadElem::ResetOut() { ResetOutSide(); }
 
 void QuadElem::CopyIn(const Elements& src, bool withMats)
 {
+    CompleteTables();
     groupScanned = -1;
     if (const QuadElem* q = dynamic_cast<const QuadElem*>(&src); q && q != this) {
+        q->elemQuads.Complete();
         inQuads = q->inQuads;
         topo.Copy(q->topo);
         topoPendingFaces = q->topoPendingFaces;
@@ -972,6 +978,8 @@ void QuadElem::RemoveAll()
 
 bool QuadElem::BuildEnd()
 {
+    // The surviving faces carry their elements.
+    if (pending.waiting && !pending.shown) CompleteTables();
     const int nIn = inPnts.m_count, nq = inQuads.m_count;
     const bool inBuild = pntState.m_count == nIn && quadState.m_count == nq && pntRemap.m_count >= nIn;
     auto abandon = [this] {
@@ -1174,7 +1182,7 @@ void QuadElem::SyncTopo()
     topo.RefreshPntTri(0, topoPendingPnts, false, faces);
 }
 
-bool QuadElem::GroupShownFaces(int firstQuad, int quadCount, int firstPnt, int pntCount)
+bool QuadElem::ShowsEverySide(int firstQuad, int quadCount, int firstPnt, int pntCount)
 {
     const int nq = inQuads.m_count;
     if (firstQuad != 0 || firstPnt != 0 || quadCount < nq || nq == 0 || pntCount <= 0 || pntCount > inPnts.m_count ||
@@ -1182,7 +1190,6 @@ bool QuadElem::GroupShownFaces(int firstQuad, int quadCount, int firstPnt, int p
         pntElems.Rows() != 0)
         return false;
     // Every side shown, corners distinct and among this call's points.
-    int corners = 0;
     for (int f = 0; f < nq; ++f) {
         const Quad& q = inQuads.m_array[f];
         const int n = q.n;
@@ -1193,8 +1200,16 @@ bool QuadElem::GroupShownFaces(int firstQuad, int quadCount, int firstPnt, int p
             for (int j = k + 1; j < n; ++j)
                 if (q.pnt[j] == p) return false;
         }
-        corners += n;
     }
+    return true;
+}
+
+bool QuadElem::GroupShownFaces(int firstQuad, int quadCount, int firstPnt, int pntCount)
+{
+    if (!ShowsEverySide(firstQuad, quadCount, firstPnt, pntCount)) return false;
+    const int nq = inQuads.m_count;
+    int corners = 0;
+    for (int f = 0; f < nq; ++f) corners += inQuads.m_array[f].n;
     DynamicArray<int> faces;  // per point, its faces
     if (!Fill(faces, pntCount, 0)) return false;
     for (int f = 0; f < nq; ++f)
@@ -1232,10 +1247,104 @@ bool QuadElem::GroupShownFaces(int firstQuad, int quadCount, int firstPnt, int p
     return true;
 }
 
+namespace {
+
+// A concrete quad element for the sanitizer build's check of a deferred grouping.
+class EagerQuadElem final : public QuadElem {
+public:
+    void WriteShpInst(ShpInst&) override {}
+    ShpInst* acquireShpInst(int) override { return nullptr; }
+    bool IsElemSel(int) const override { return false; }
+    bool IsNurbsCurve(int) const override { return false; }
+    bool IsNurbsCurve2(int) const override { return false; }
+    bool IsFace(int) const override { return true; }
+    bool IsNurbsSurface(int) const override { return false; }
+    bool IsShpInst(int) const override { return false; }
+    int PntCount() const override { return inPnts.m_count; }
+    int PolCount() const override { return elemPnts.Rows(); }
+    int PolVertCount(int i) const override { return elemPnts.Count(i); }
+};
+
+bool SameRows(const TopoRows& a, const TopoRows& b)
+{
+    if (a.Rows() != b.Rows()) return false;
+    for (int r = 0; r < a.Rows(); ++r) {
+        const int n = a.Count(r);
+        if (n != b.Count(r)) return false;
+        if (n > 0 && !std::equal(a.Row(r), a.Row(r) + n, b.Row(r))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void QuadElem::SetTablesDeferred(bool waiting)
+{
+    elemPnts.SetDeferred(waiting);
+    pntElems.SetDeferred(waiting);
+    elemQuads.SetDeferred(waiting);
+}
+
 void QuadElem::AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int firstPnt, int pntCount)
 {
     groupScanned = -1;
     if (firstQuad < 0 || quadCount < 0 || firstPnt < 0 || pntCount < 0) return;
+    CompleteTables();  // an earlier call's first
+    const bool shown = ShowsEverySide(firstQuad, quadCount, firstPnt, pntCount);
+#if defined(KALDO_ASSERTS)
+    eagerGrouping.reset(new (std::nothrow) EagerQuadElem());
+    if (eagerGrouping) {
+        eagerGrouping->CopyIn(*this, false);
+        eagerGrouping->GroupQuads(firstQuad, quadCount, firstPnt, pntCount);
+    }
+#endif
+    // A face that shows every side is its own element.
+    for (int f = 0; shown && f < inQuads.m_count; ++f) inQuads.m_array[f].elemI = f;
+    pending.waiting = true;
+    pending.shown = shown;
+    pending.firstQuad = firstQuad, pending.quadCount = quadCount;
+    pending.firstPnt = firstPnt, pending.pntCount = pntCount;
+    pending.quads = inQuads.m_count, pending.pnts = inPnts.m_count;
+    SetTablesDeferred(true);
+}
+
+void QuadElem::CompleteTables()
+{
+    if (!pending.waiting) return;
+    pending.waiting = false;
+    SetTablesDeferred(false);
+    // The faces and points appended since stay out of sight, as they were at the call.
+    const int nq = inQuads.m_count, np = inPnts.m_count;
+    inQuads.m_count = std::min(nq, pending.quads);
+    inPnts.m_count = std::min(np, pending.pnts);
+    GroupQuads(pending.firstQuad, pending.quadCount, pending.firstPnt, pending.pntCount);
+    inQuads.m_count = nq;
+    inPnts.m_count = np;
+    KALDO_ASSERT_VALID(CheckDeferredGrouping, *this);
+    eagerGrouping.reset();
+}
+
+bool QuadElem::CheckDeferredGrouping(const QuadElem& q, const char** why)
+{
+    auto fail = [why](const char* text) {
+        if (why) *why = text;
+        return false;
+    };
+    const QuadElem* e = q.eagerGrouping.get();
+    if (!e || q.pending.waiting) return true;
+    if (!SameRows(q.elemPnts.Stored(), e->elemPnts.Stored())) return fail("the elements' chains differ");
+    if (!SameRows(q.pntElems.Stored(), e->pntElems.Stored())) return fail("the points' elements differ");
+    if (!SameRows(q.elemQuads.Stored(), e->elemQuads.Stored())) return fail("the elements' faces differ");
+    if (q.topoPendingFaces != e->topoPendingFaces || q.topo.IsEmpty() != e->topo.IsEmpty() ||
+        !SameRows(q.topo.pntQuads, e->topo.pntQuads) || !SameRows(q.topo.edgQuads, e->topo.edgQuads))
+        return fail("the incidences differ");
+    for (int f = 0; f < e->inQuads.m_count && f < q.inQuads.m_count; ++f)
+        if (q.inQuads[f].elemI != e->inQuads[f].elemI) return fail("a face's element differs");
+    return true;
+}
+
+void QuadElem::GroupQuads(int firstQuad, int quadCount, int firstPnt, int pntCount)
+{
     if (GroupShownFaces(firstQuad, quadCount, firstPnt, pntCount)) return;
     SyncTopo();
     // The sides are numbered only when a later call needs them: the walk below reads fresh tables'

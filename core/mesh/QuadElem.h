@@ -14,6 +14,8 @@
 #include "core/foundation/VectorArray.h"
 #include "core/mesh/Quad.h"
 
+#include <memory>
+
 // The triangles TriplePolygon cuts from a triangle or a quad (pts one 2D point per chain position,
 // acw its orientation) when every test it makes on them falls clear of its zeros: a triangle
 // (2, 0, 1), a quad of distinct points (3, 0, 1) and (2, 3, 1), appended as chain entries to tris
@@ -31,7 +33,7 @@ public:
     DynamicArray<Quad> inQuads;                 // the host faces
     TriTopo<Quad> topo{inQuads};                // incidences over inQuads (filled as the grouping needs them)
     QMaps<double> inMaps;                       // one UV quad per host face
-    TopoRows elemQuads;                         // per element, its faces
+    ElemRows elemQuads{this};                   // per element, its faces
     DynamicArray<e_MeshElem> pntState;          // per input point
     DynamicArray<e_MeshElem> quadState;         // per input face: kept or removed
     DynamicArray<int> pntRemap;                 // per input point, then per added point: output index, -1 unplaced
@@ -91,7 +93,15 @@ public:
     // Registers the new input faces firstQuad .. firstQuad + quadCount - 1 over the new points
     // firstPnt .. firstPnt + pntCount - 1 and groups them into elements. Faces wind the host's way
     // (as WritePolys writes them): each element runs against its first face.
+    // The element tables (elemPnts, pntElems, elemQuads) and the faces' elemI are filled when first
+    // read, from the input as it stood at this call; a face of a call whose faces show every side
+    // has its elemI (its own index) at once.
     void AddMeshPlatf_GroupQuads_Step3(int firstQuad, int quadCount, int firstPnt, int pntCount);
+    // The grouping left to be done, as its call would have done it.
+    void CompleteTables() override;
+    // A grouping completed when read equals the one its call would have made (checked after each
+    // completion in the sanitizer build).
+    static bool CheckDeferredGrouping(const QuadElem& q, const char** why);
 
 private:
     class PolyWriter;  // WritePolys' steps
@@ -114,6 +124,20 @@ private:
     // needed (topo stays empty until a later grouping asks, see SyncTopo). False, nothing done,
     // for any other call.
     bool GroupShownFaces(int firstQuad, int quadCount, int firstPnt, int pntCount);
+    // GroupShownFaces takes the call.
+    bool ShowsEverySide(int firstQuad, int quadCount, int firstPnt, int pntCount);
+    // The grouping of AddMeshPlatf_GroupQuads_Step3, done now.
+    void GroupQuads(int firstQuad, int quadCount, int firstPnt, int pntCount);
+    // The call whose grouping waits (waiting), with the face and point counts it met.
+    struct Deferred {
+        bool waiting = false;
+        bool shown = false;  // ShowsEverySide: the faces' elemI are set
+        int firstQuad = 0, quadCount = 0, firstPnt = 0, pntCount = 0;
+        int quads = 0, pnts = 0;
+    } pending;
+    void SetTablesDeferred(bool waiting);
+    // In the sanitizer build: the deferred call's grouping as made at the call, for the check.
+    std::unique_ptr<QuadElem> eagerGrouping;
     // Registers in topo the faces that GroupShownFaces left out, as its call would have.
     void SyncTopo();
     int topoPendingFaces = -1;  // faces left out of topo, -1 none

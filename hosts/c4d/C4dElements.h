@@ -193,12 +193,19 @@ inline int C4dElements::AddMeshC4d_AddQuads_Step2(BaseDocument* doc, PolygonObje
     // Hidden edges by their two points; polygons outside the points are left out of the table.
     std::unordered_set<std::uint64_t> hidden;
     {
-        std::vector<CPolygon> safe(polys, polys + Q);
-        for (CPolygon& p : safe)
-            if (!InRange(p, P)) p = CPolygon{};
+        // The table's polygons: the mesh's own unless one lies outside the points.
+        Int32 outside = 0;
+        while (outside < Q && InRange(polys[outside], P)) ++outside;
+        std::vector<CPolygon> safe;
+        if (outside < Q) {
+            safe.assign(polys, polys + Q);
+            for (CPolygon& p : safe)
+                if (!InRange(p, P)) p = CPolygon{};
+        }
         Neighbor nb;
         BaseSelect sel;
-        if (nb.Init(P, safe.data(), Q) && mesh->GetSelectedEdges(nb, EDGESELECTIONTYPE_HIDDEN, sel))
+        if (nb.Init(P, safe.empty() ? polys : safe.data(), Q) &&
+            mesh->GetSelectedEdges(nb, EDGESELECTIONTYPE_HIDDEN, sel))
             for (Int32 id : sel.Items()) {
                 if (id < 0) continue;
                 const Int32 j = id / 4, s = id % 4;
@@ -211,6 +218,7 @@ inline int C4dElements::AddMeshC4d_AddQuads_Step2(BaseDocument* doc, PolygonObje
     auto visible = [&hidden](Int32 u, Int32 v) { return !hidden.empty() && hidden.count(EdgeKey(u, v)) ? 0 : 1; };
 
     int added = 0;
+    inQuads.ReAllocMem(firstQuad + Q);
     for (Int32 j = 0; j < Q; ++j) {
         const CPolygon& h = polys[j];
         m_hostToQuad[j] = -1;
@@ -230,9 +238,13 @@ inline int C4dElements::AddMeshC4d_AddQuads_Step2(BaseDocument* doc, PolygonObje
         }
         q.matI = -1;
         q.polGroup = 0;
-        const int before = inQuads.m_count;
-        inQuads.Add(q, Q);
-        if (inQuads.m_count == before) break;
+        if (inQuads.m_count < inQuads.m_capacity) {
+            inQuads.m_array[inQuads.m_count++] = q;
+        } else {
+            const int before = inQuads.m_count;
+            inQuads.Add(q, Q);
+            if (inQuads.m_count == before) break;
+        }
         m_hostToQuad[j] = firstQuad + added++;
     }
 

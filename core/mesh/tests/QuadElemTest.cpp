@@ -1207,3 +1207,39 @@ TEST(QuadElem, SeededShownFacesKeepTheirChecksum)
     EXPECT_GT(withoutIncidences, 10);
     EXPECT_EQ(h, 0x8b944cbf1047022full) << std::hex << h;
 }
+
+// The element tables are filled when first read, from the input as it stood at the grouping call:
+// read after each call, or only after a later face and points were appended (as the next host
+// mesh's first steps append them) and a build, they are the same; the build's surviving faces
+// carry their elements either way.
+TEST(QuadElem, TablesFilledWhenReadMatchTheirCall)
+{
+    Seeded rng{20270104};
+    const auto tables = [](const QuadElem& q, int faces) {
+        std::uint64_t h = HashRows(HashRows(HashRows(Fnv1a64Basis, q.elemPnts), q.elemQuads), q.pntElems);
+        for (int f = 0; f < faces; ++f) h = HashInts(h, &q.inQuads[f].elemI, 1);
+        return h;
+    };
+    for (int round = 0; round < 20; ++round) {
+        TestQuadElem now, later;
+        const std::uint64_t s = rng.s;
+        const int calls = 1 + int(rng.Next() % 3);
+        for (int c = 0; c < calls; ++c) {
+            SeededShownCells(now, rng, c == 0 ? 0 : 70, c == 0 ? 0 : 10);
+            EXPECT_GT(now.elemPnts.Rows(), 0);
+        }
+        rng.s = s;
+        rng.Next();
+        for (int c = 0; c < calls; ++c) SeededShownCells(later, rng, c == 0 ? 0 : 70, c == 0 ? 0 : 10);
+        const int faces = later.inQuads.m_count;
+        later.inPnts.Add(V3(0.5, 0.5, 0), 8);
+        later.inPnts.Add(V3(1.5, 0.5, 0), 8);
+        later.AddFace({0, later.inPnts.m_count - 2, later.inPnts.m_count - 1});
+        later.BuildBegin(AnyWrap());
+        ASSERT_TRUE(later.BuildEnd());
+        for (int f = 0; f < faces; ++f) ASSERT_EQ(later.outQuads[f].elemI, now.inQuads[f].elemI) << round << " " << f;
+        EXPECT_EQ(tables(later, faces), tables(now, faces)) << round;
+        EXPECT_EQ(later.inQuads[faces].elemI, -1) << "the appended face is not grouped";
+        EXPECT_EQ(later.pntElems.Rows(), now.pntElems.Rows());
+    }
+}

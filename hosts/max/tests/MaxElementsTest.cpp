@@ -413,3 +413,117 @@ TEST_F(MaxElementsTest, SeededWritesKeepTheirChecksum)
 #endif
     EXPECT_EQ(hash, kRecorded) << std::hex << hash;
 }
+
+namespace {
+
+// A jittered grid of cells, each a triangle pair whose shared diagonal is hidden (now and then
+// shown, or an outer side hidden too), channels 1 and 2 on the first mesh of a round, face ids
+// over a multi-material of three.
+Mesh SeededPairs(std::mt19937& rng)
+{
+    const int rows = 1 + int(rng() % 12);
+    const int cols = 1 + int(rng() % 15);
+    const int nv = (rows + 1) * (cols + 1);
+    Mesh m;
+    m.setNumVerts(nv);
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= cols; ++c) {
+            const float dx = float(rng() % 1000) / 4000.f;
+            const float dz = float(rng() % 1000) / 2000.f;
+            m.setVert(r * (cols + 1) + c, float(c) + dx, float(r), dz);
+        }
+    m.setNumFaces(2 * rows * cols);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const unsigned long a = unsigned(r * (cols + 1) + c), b = a + 1, d = a + unsigned(cols) + 1, e = d + 1;
+            const int f = 2 * (r * cols + c);
+            const unsigned shown = rng() % 10;  // 0 the diagonal shown, 1 an outer side hidden
+            m.face(f).setVerts(a, b, e);
+            m.face(f + 1).setVerts(a, e, d);
+            m.face(f).setEdgeVisFlags(shown == 1 ? 0 : 1, 1, shown == 0 ? 1 : 0);
+            m.face(f + 1).setEdgeVisFlags(shown == 0 ? 1 : 0, 1, 1);
+            const unsigned id = rng() % 5;
+            m.face(f).setMatID(MtlID(id));
+            m.face(f + 1).setMatID(MtlID(id));
+        }
+    return m;
+}
+
+}  // namespace
+
+// Seeded meshes of triangle pairs read one after another into one elements object (up to three a
+// round, with and without channels, under a multi-material): the input hashed as read, points,
+// faces, maps, materials and the elements the faces form. The checksum pins what the reading makes.
+TEST_F(MaxElementsTest, SeededReadsKeepTheirChecksum)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    auto add = [&](unsigned long long v) {
+        for (int k = 0; k < 8; ++k) hash = (hash ^ (v >> (8 * k) & 0xFF)) * 0x100000001b3ull;
+    };
+    auto addDouble = [&](double d) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        add(bits);
+    };
+    auto addRows = [&](const TopoRows& rows) {
+        add(std::uint64_t(rows.Rows()));
+        for (int r = 0; r < rows.Rows(); ++r) {
+            add(std::uint64_t(rows.Count(r)));
+            for (int k = 0; k < rows.Count(r); ++k) add(std::uint64_t(std::uint32_t(rows.Row(r)[k])));
+        }
+    };
+    std::mt19937 rng(20270104);
+    StdMat* a = NamedStd(L"a", {1, 0, 0});
+    StdMat* b = NamedStd(L"b", {0, 1, 0});
+    StdMat* c = NamedStd(L"c", {0, 0, 1});
+    INode* node = maxsim::NewNode(nullptr, nullptr);
+    node->SetMtl(Multi(L"m", {a, b, c}));
+    int elements = 0, faces = 0;
+    for (int round = 0; round < 16; ++round) {
+        MaxElements e;
+        const int meshes = 1 + int(rng() % 3);
+        for (int k = 0; k < meshes; ++k) {
+            Mesh m = SeededPairs(rng);
+            if (k == 0) {
+                AddChannel(m, 1);
+                AddChannel(m, 2);
+            }
+            e.AddMeshMax(k == 1 ? nullptr : node, m);
+        }
+        add(std::uint64_t(e.inPnts.m_count));
+        for (int i = 0; i < e.inPnts.m_count; ++i) {
+            addDouble(e.inPnts[i].x);
+            addDouble(e.inPnts[i].y);
+            addDouble(e.inPnts[i].z);
+        }
+        add(std::uint64_t(e.mats.Count()));
+        addRows(e.elemPnts);
+        addRows(e.pntElems);
+        addRows(e.elemQuads);
+        add(std::uint64_t(e.inQuads.m_count));
+        for (int i = 0; i < e.inQuads.m_count; ++i) {
+            const Quad& q = e.inQuads[i];
+            add(std::uint64_t(q.n));
+            for (int k = 0; k < 4; ++k) add(std::uint64_t(std::uint32_t(q.pnt[k])) << 8 | q.edgVis[k]);
+            add(std::uint64_t(std::uint32_t(q.matI)));
+            add(std::uint64_t(std::uint32_t(q.polGroup)));
+            add(std::uint64_t(std::uint32_t(q.elemI)));
+        }
+        add(std::uint64_t(e.inMaps.Count()));
+        for (int j = 0; j < e.inMaps.Count(); ++j) {
+            const QuadMap<double>& map = *e.inMaps.MapAt(j);
+            for (const char* t = map.Text(); *t; ++t) add(std::uint64_t(*t));
+            add(std::uint64_t(map.uvQuads.m_count));
+            for (int i = 0; i < map.uvQuads.m_count; ++i)
+                for (int k = 0; k < 4; ++k) {
+                    addDouble(map.uvQuads[i].uv[k].x);
+                    addDouble(map.uvQuads[i].uv[k].y);
+                }
+        }
+        elements += e.elemPnts.Rows();
+        faces += e.inQuads.m_count;
+    }
+    EXPECT_GT(elements, 300);
+    EXPECT_GT(faces, elements) << "pairs join";
+    EXPECT_EQ(hash, 0x5a6a565887ec135cull) << std::hex << hash;
+}
