@@ -18,6 +18,7 @@
 #include "hosts/lightwave/classic/LineTool.h"
 #include "hosts/lightwave/classic/frame/ClassicLibraryRoot.h"
 #include "hosts/lightwave/tests/EngraverLibrary.h"
+#include "hosts/lightwave/tests/LwMeshHash.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -172,6 +173,35 @@ TEST_F(Furniture, EmptyRectanglesWrappedIndexAndTheAlternateDown)
     run.End(false);
     run.Done();
     EXPECT_EQ(OfType(LwMeshBuilder::kFace).size(), 6u);
+}
+
+// Seeded boxes of every preset, as polygons or as instances, each dragged twice (the second drag
+// rolls the first build back and builds again) and kept in one mesh: the written mesh keeps its hash.
+TEST_F(Furniture, SeededPlacementsKeepTheirHash)
+{
+    LwMeshHash all;
+    LwSeeded draws{41};
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE(k);
+        // One draw a statement: the order of a call's arguments is the compiler's.
+        const int preset = draws.Below(4);
+        const int instances = draws.Below(3) == 0 ? 1 : 0;
+        const double depth = 0.25 + 3 * draws.Next();
+        const double x0 = 4 * draws.Next() - 2;
+        const double z0 = 4 * draws.Next() - 2;
+        const double w = 0.5 + 2 * draws.Next();
+        const double l = 0.5 + 2 * draws.Next();
+        const double shrink = 0.5 + 0.5 * draws.Next();
+        LwToolRun run(m_host);
+        Start(run, preset, instances, depth);
+        run.Drag(kLwAxisTop, {x0, 0, z0}, {{x0 + w * shrink, 0, z0 + l}, {x0 + w, 0, z0 + l * shrink}});
+        run.End(true);
+        run.Done();
+        all.Add(m_host.polygons);
+    }
+    EXPECT_EQ(m_host.polygons.Live().size(), 53u);
+    EXPECT_EQ(m_host.polygons.Polygons(kLwTypeSHP3).size(), 2u);
+    EXPECT_EQ(all.h, 0x4aff9b3589d72f86ull) << std::hex << all.h;
 }
 
 TEST(FurnitureOutside, TheSavedCubeForAssimp)
