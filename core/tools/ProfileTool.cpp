@@ -28,10 +28,13 @@ int TypeOf(const Tag* valueType)
     return t ? t->Type() : -1;
 }
 
+// The vertex's own "Radius" and "Angle" cells are taken without the class search.
 DblCell* DblOf(const HCell& c, int position)
 {
     const Tag* t = c.TagValueAt(position);
-    return t ? dynamic_cast<DblCell*>(t->Value()) : nullptr;
+    Cell* v = t ? t->Value() : nullptr;
+    if (v && (typeid(*v) == typeid(DistCell) || typeid(*v) == typeid(DblCell))) return static_cast<DblCell*>(v);
+    return dynamic_cast<DblCell*>(v);
 }
 
 // The vertex as a ProfileHPick, null when it is none; the zone's own vertices skip the search.
