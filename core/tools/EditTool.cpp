@@ -149,7 +149,7 @@ void Zone::CalcPickZoneI(int& held, int& heldDisabled, DynamicArray<int>& zoneOf
         if (!pick) continue;
         for (int z = 0; z < zones.Count(); ++z) {
             const Zone* zone = zones[z];
-            if (!zone || zone->PickedI(*pick) < 0) continue;
+            if (!zone || !zone->Holds(*pick)) continue;
             zoneOfPick[p] = z;
             ++held;
             if (!zone->IsEnabled()) ++heldDisabled;
@@ -230,7 +230,7 @@ int EditTool::AddFreePicks(DynamicArray<int>& zoneOfPick, const Container<GeomPi
         // An AddPick may have grown, merged or dropped zones since the numbers were found.
         if (!found) {
             bool held = false;
-            for (int z = 0; z < m_zones.Count() && !held; ++z) held = m_zones[z] && m_zones[z]->PickedI(*pick) >= 0;
+            for (int z = 0; z < m_zones.Count() && !held; ++z) held = m_zones[z] && m_zones[z]->Holds(*pick);
             if (held) continue;
         }
         found = false;

@@ -81,6 +81,8 @@ public:
     virtual bool ExportCP(VectorArray<Vec3<double>, double>& out) const = 0;
     // The index of an equal pick inside the zone, or -1.
     virtual int PickedI(const GeomPick<double>& pick) const = 0;
+    // Whether the zone holds an equal pick (PickedI >= 0).
+    virtual bool Holds(const GeomPick<double>& pick) const { return PickedI(pick) >= 0; }
     virtual void Draw(Viewport& vp, const fc_DrawZoneFlag& flags, int number) const = 0;
     virtual int Type() const = 0;
 

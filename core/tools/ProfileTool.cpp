@@ -28,10 +28,13 @@ int TypeOf(const Tag* valueType)
     return t ? t->Type() : -1;
 }
 
+// The vertex's own "Radius" and "Angle" cells are taken without the class search.
 DblCell* DblOf(const HCell& c, int position)
 {
     const Tag* t = c.TagValueAt(position);
-    return t ? dynamic_cast<DblCell*>(t->Value()) : nullptr;
+    Cell* v = t ? t->Value() : nullptr;
+    if (v && (typeid(*v) == typeid(DistCell) || typeid(*v) == typeid(DblCell))) return static_cast<DblCell*>(v);
+    return dynamic_cast<DblCell*>(v);
 }
 
 // The vertex as a ProfileHPick, null when it is none; the zone's own vertices skip the search.
@@ -345,7 +348,15 @@ int ProfileZone::AddPick(const GeomPick<double>& pick)
     const GObj* o = GObjC();
     if (!valueTag || !o) return -1;
     const ProfileHPick tmpl(*this, *valueTag);
-    return ChainHPick::AddEdgPickToChain(m_chain, m_vertices, tmpl, o->PickSeg(pick), pick);
+    const int before = m_chain.Count();
+    const int i = ChainHPick::AddEdgPickToChain(m_chain, m_vertices, tmpl, o->PickSeg(pick), pick);
+    // The new entry is the last one; a reversed chain holds the same edges.
+    if (m_tabled >= 0 && m_tabled == before && m_chain.Count() == before + 1) {
+        if (TableAdd(m_chain[before])) m_tabled = before + 1;
+        else m_tabled = -1;
+    }
+    KALDO_ASSERT(IsEdgeTableValid(), "the edge table counts the chain's edges");
+    return i;
 }
 
 void ProfileZone::Refresh()
@@ -365,6 +376,93 @@ void ProfileZone::Refresh()
 bool ProfileZone::ExportPicks(Container<GeomPick<double>>& out) const { return ChainHPick::ExportPicks(m_chain, out); }
 
 int ProfileZone::PickedI(const GeomPick<double>& pick) const { return ChainHPick::PickedI(m_chain, GObjC(), pick); }
+
+ProfileZone::EdgeKey ProfileZone::KeyOf(const GeomPick<double>& pick)
+{
+    const auto item = static_cast<unsigned long long>(static_cast<unsigned>(pick.ItemI()));
+    return EdgeKey((item << 32) | static_cast<unsigned>(pick.EdgI()));
+}
+
+bool ProfileZone::TableAdd(const ChainHPick* e) const
+{
+    const GeomPick<double>* p = e ? e->Pick() : nullptr;
+    if (!p) return true;
+    if (!p->IsCurPick()) {
+        ++m_otherEdges;
+        return true;
+    }
+    const EdgeKey key = KeyOf(*p);
+    if (Pair<EdgeKey, int>* at = m_curEdges.FindP(key)) {
+        ++at->second;
+        return true;
+    }
+    auto* pair = new (std::nothrow) Pair<EdgeKey, int>{key, 1};
+    if (pair && m_curEdges.Move(pair, 1)) return true;
+    delete pair;
+    return false;
+}
+
+bool ProfileZone::TableBuild() const
+{
+    const int n = m_chain.Count();
+    m_tabled = -1;
+    m_otherEdges = 0;
+    m_curEdges.AllocNull(n < 8 ? 16 : 2 * n);
+    if (m_curEdges.Size() <= 0) return false;
+    for (int i = 0; i < n; ++i)
+        if (!TableAdd(m_chain[i])) return false;
+    m_tabled = n;
+    return true;
+}
+
+bool ProfileZone::Holds(const GeomPick<double>& pick) const
+{
+    if (!GObjC()) return false;
+    if (m_tabled != m_chain.Count() && !TableBuild()) return PickedI(pick) >= 0;
+    // A curve entry matches a curve pick of its curve and segment, any other entry only a
+    // surface edge.
+    if (pick.IsCurI()) {
+        const Pair<EdgeKey, int>* at = m_curEdges.FindP(KeyOf(pick));
+        if (at && at->second > 0) return true;
+    }
+    return pick.IsSurfEdgI() && m_otherEdges > 0 && PickedI(pick) >= 0;
+}
+
+bool ProfileZone::IsEdgeTableValid() const
+{
+    if (m_tabled < 0) return true;
+    if (m_tabled != m_chain.Count()) return false;
+    // Counted again into a table of its own, then compared key by key.
+    HashContainer<EdgeKey, int> again;
+    again.AllocNull(m_chain.Count() < 8 ? 16 : 2 * m_chain.Count());
+    int others = 0;
+    for (int i = 0; i < m_chain.Count(); ++i) {
+        const GeomPick<double>* p = m_chain[i] ? m_chain[i]->Pick() : nullptr;
+        if (!p) continue;
+        if (!p->IsCurPick()) {
+            ++others;
+            continue;
+        }
+        if (Pair<EdgeKey, int>* at = again.FindP(KeyOf(*p))) {
+            ++at->second;
+            continue;
+        }
+        auto* pair = new (std::nothrow) Pair<EdgeKey, int>{KeyOf(*p), 1};
+        if (!pair || !again.Move(pair, 1)) {
+            delete pair;
+            return true;  // nothing to compare with
+        }
+    }
+    if (others != m_otherEdges || again.Count() != m_curEdges.Count()) return false;
+    for (int i = 0; i < m_chain.Count(); ++i) {
+        const GeomPick<double>* p = m_chain[i] ? m_chain[i]->Pick() : nullptr;
+        if (!p || !p->IsCurPick()) continue;
+        const Pair<EdgeKey, int>* want = again.FindP(KeyOf(*p));
+        const Pair<EdgeKey, int>* have = m_curEdges.FindP(KeyOf(*p));
+        if (!want || !have || want->second != have->second) return false;
+    }
+    return true;
+}
 
 void ProfileZone::Draw(Viewport& vp, const fc_DrawZoneFlag&, int) const
 {

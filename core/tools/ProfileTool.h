@@ -12,6 +12,7 @@
 #include "core/curves/BaseSegment.h"
 #include "core/foundation/Container.h"
 #include "core/foundation/DynamicArray.h"
+#include "core/foundation/HashContainer.h"
 #include "core/foundation/SMasterSlave.h"
 #include "core/foundation/SObject.h"
 #include "core/foundation/VectorArray.h"
@@ -122,6 +123,8 @@ public:
     bool ExportCP(VectorArray<Vec3<double>, double>&) const override { return false; }
     // The first entry of the same edge (GObj::IsEqualPickEdg), or -1.
     int PickedI(const GeomPick<double>& pick) const override;
+    // PickedI >= 0; a curve edge is looked up in the chain's table of curve edges.
+    bool Holds(const GeomPick<double>& pick) const override;
     // Every edge (DRAW_PICKSEG), brush 1 enabled, 0 disabled.
     void Draw(Viewport& vp, const fc_DrawZoneFlag& flags, int number) const override;
     int Type() const override { return ZONE_PROFILE; }
@@ -132,9 +135,26 @@ public:
     bool ExportRadAng(VectorArray<Vec2<double>, double>& out) const;
     bool AddProfile(ProfileZone&) { return false; }
 
+    // The table's invariant: it counts the chain's curve entries by (curve, segment), the other
+    // entries with a pick in m_otherEdges. Not built yet is valid.
+    bool IsEdgeTableValid() const;
+
     SSlave<Tag> m_valueTag;
     Container<ChainHPick> m_chain;
     Container<PosHPick> m_vertices;
+
+private:
+    using EdgeKey = HashKeySimple<unsigned long long, unsigned long long>;
+    static EdgeKey KeyOf(const GeomPick<double>& pick);
+    // Counts the entry in; false when the table could not take it.
+    bool TableAdd(const ChainHPick* e) const;
+    // The table made again from the chain; false (and left unbuilt) when it could not be.
+    bool TableBuild() const;
+
+    // Built at the first Holds; kept by AddPick, made again when the chain's count differs.
+    mutable HashContainer<EdgeKey, int> m_curEdges;
+    mutable int m_tabled = -1;  // chain entries counted in, -1 when not built
+    mutable int m_otherEdges = 0;
 };
 
 class ProfileTool : public DeclaredHCell<ProfileTool, EditTool> {

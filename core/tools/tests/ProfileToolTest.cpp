@@ -278,6 +278,57 @@ TEST_F(ProfileToolTest, ClosedSurfaceChainReusesItsFirstVertex)
     EXPECT_EQ(z.m_hnds.Count(), 4);
 }
 
+// The zones' edge table answers as PickedI does while the chains grow at either end, before it
+// is built, and after the chain was filled behind its back; picks handed in again add nothing.
+TEST_F(ProfileToolTest, HoldsAnswersAsPickedIAndRehandedPicksAddNothing)
+{
+    ProfileDrive d;
+    ProfileTool& t = d.Tool();
+    const CurPick<double> curves[] = {
+        Seg(0, 0), Seg(0, 1), Seg(0, 2), Seg(1, 0), Seg(1, 1), Seg(2, 0), CurPick<double>(0, -1, -1, kNoT)};
+    const SurfPick<double> edges[] = {Edg(0), Edg(1), Edg(2), Edg(3), SurfPick<double>(0, 0, -1, kNoT)};
+    auto agree = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int z = 0; z < t.m_zones.Count(); ++z) {
+            for (const CurPick<double>& p : curves) EXPECT_EQ(d.Z(z).Holds(p), d.Z(z).PickedI(p) >= 0) << p.EdgI();
+            for (const SurfPick<double>& p : edges) EXPECT_EQ(d.Z(z).Holds(p), d.Z(z).PickedI(p) >= 0) << p.EdgI();
+            EXPECT_TRUE(d.Z(z).IsEdgeTableValid());
+        }
+    };
+    // Segment 1, then 2 at the tail, then 0 at the head (the chain reversed); the square's edges.
+    EXPECT_EQ(t.AddPick(Seg(0, 1), 1), 0);
+    agree("one edge");
+    EXPECT_EQ(t.AddPick(Seg(0, 2), 1), 0);
+    EXPECT_EQ(t.AddPick(Edg(1), 1), 1);
+    agree("two zones");
+    EXPECT_EQ(t.AddPick(Seg(0, 0), 1), 0);
+    EXPECT_EQ(t.AddPick(Edg(2), 1), 1);
+    EXPECT_EQ(t.AddPick(Edg(0), 1), 1);
+    EXPECT_EQ(ChainEdges(d.Z(0)), (std::vector<int>{2, 1, 0}));
+    agree("grown at both ends");
+    EXPECT_TRUE(d.Z(0).Holds(Seg(0, 0)));
+    EXPECT_FALSE(d.Z(0).Holds(Seg(1, 0)));
+    EXPECT_FALSE(d.Z(0).Holds(Edg(0)));
+    EXPECT_TRUE(d.Z(1).Holds(Edg(0)));
+    EXPECT_FALSE(d.Z(1).Holds(Seg(0, 0)));
+    // An entry moved in behind AddPick's back: the count differs, the table is made again.
+    EXPECT_EQ(ChainHPick::AddEdgPickToChain(d.Z(1).m_chain, d.Z(1).m_vertices, Vertex(d.Z(1), 0),
+                                            d.scene.Engine()->PickSeg(Edg(3)), Edg(3)),
+              3);
+    agree("filled behind its back");
+    EXPECT_TRUE(d.Z(1).Holds(Edg(3)));
+    // The same picks handed to the tool again: every one is held, nothing is added.
+    Container<Pick> picks;
+    for (int z = 0; z < t.m_zones.Count(); ++z) ASSERT_TRUE(d.Z(z).ExportPicks(picks));
+    ASSERT_EQ(picks.Count(), 7);
+    t.ProcessingPicks(picks, EDIT_PICK_ADD);
+    ASSERT_EQ(t.m_zones.Count(), 2);
+    EXPECT_EQ(d.Z(0).m_chain.Count(), 3);
+    EXPECT_EQ(d.Z(1).m_chain.Count(), 4);
+    EXPECT_EQ(t.m_pickMode, EDIT_PICK_ADD);
+    agree("picks handed in again");
+}
+
 TEST_F(ProfileToolTest, ExportRadAngGivesOneEntryPerVertex)
 {
     ProfileDrive d;

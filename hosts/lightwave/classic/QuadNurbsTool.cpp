@@ -48,19 +48,22 @@ int DownQuadNurbs(void* inst, LwToolEvent*)
     return 1;
 }
 
-// One surface per grid on copies of the source points; the faces of the grids whose surface was
-// made go to done. Faces in no grid, and grids that give no surface, keep their faces.
+// One surface per grid; the faces of the grids whose surface was made go to done. Faces in no
+// grid, and grids that give no surface, keep their faces. A net of control points takes the source
+// points as they are; an interpolated one adds points, so it is made over a copy of them.
 void MakeSurfaces(Polys& src, Polys& target, bool interpolate, DynamicArray<int>& done)
 {
     DynamicArray<int> quads;
     Container<GridArray<int>> polGrids, pntGrids;
     CalculateQuadGrids(src, quads, polGrids, pntGrids);
-    target.pnts = src.pnts;
+    if (interpolate) target.pnts = src.pnts;
+    Points<double>& pool = interpolate ? target.pnts : src.pnts;
+    done.ReAllocMem(quads.m_count);
     for (int g = 0; g < pntGrids.Count() && g < polGrids.Count(); ++g) {
         const GridArray<int>* pnts = pntGrids[g];
         const GridArray<int>* pols = polGrids[g];
         if (!pnts || !pols || pols->nRows <= 0 || pols->nCols <= 0) continue;
-        NSurf* s = new (std::nothrow) NSurf(target.pnts);
+        NSurf* s = new (std::nothrow) NSurf(pool);
         if (!s || !s->surface) {
             delete s;
             continue;
@@ -82,6 +85,43 @@ void MakeSurfaces(Polys& src, Polys& target, bool interpolate, DynamicArray<int>
     }
 }
 
+// The surfaces written; used[i] tells whether read point i is a point of a written net: the host
+// keeps such a point whatever face of the read goes, so it is not offered for removal. Whether
+// every read point is one.
+bool WriteSurfaces(LwElements& e, Container<Surf>& surfs, Points<double>& pool, const Points<double>& src,
+                   DynamicArray<bool>& used)
+{
+    const int n = e.PntCount();
+    used.ReAlloc(n);
+    if (used.m_count != n) return false;
+    for (int i = 0; i < n; ++i) used.m_array[i] = false;
+    for (int k = 0; k < surfs.Count(); ++k) {
+        auto* s = dynamic_cast<NSurf*>(surfs[k]);
+        if (!s || !e.DrawNSurf(pool, *s)) continue;
+        const GridArray<int>& idx = s->surface->pntIdx;
+        for (int r = 0; r < idx.nRows; ++r)
+            for (int c = 0; c < idx.nCols; ++c) {
+                const int p = idx.rows[r][c];
+                const int at = p >= 0 && p < src.elemI.m_count ? src.elemI.m_array[p] : -1;
+                if (at >= 0 && at < n) used.m_array[at] = true;
+            }
+    }
+    int count = 0;
+    for (int i = 0; i < n; ++i) count += used.m_array[i] ? 1 : 0;
+    return count == n;
+}
+
+// Whether every corner of the face is a read point that a written net uses.
+bool CornersKept(const Pol& pol, const Points<double>& src, const DynamicArray<bool>& used)
+{
+    for (int c = 0; c < pol.chain.m_count; ++c) {
+        const int p = pol.chain.m_array[c];
+        const int at = p >= 0 && p < src.elemI.m_count ? src.elemI.m_array[p] : -1;
+        if (at < 0 || at >= used.m_count || !used.m_array[at]) return false;
+    }
+    return true;
+}
+
 // Whether the grids took every face of the read and every point read lies on one of them: then
 // the whole read goes at once, without asking point by point who else still uses it.
 bool TakesWholeRead(const Polys& src, const Elements& e, const DynamicArray<int>& done)
@@ -99,6 +139,27 @@ bool TakesWholeRead(const Polys& src, const Elements& e, const DynamicArray<int>
     for (int i = 0, n = e.PntCount(); i < n; ++i)
         if (e.pntElems.Count(i) <= 0) return false;
     return true;
+}
+
+// The faces in done removed, their points with them where no written net holds them.
+void RemoveFaces(LwElements& e, const Polys& src, const DynamicArray<int>& done, const DynamicArray<bool>& used,
+                 bool allUsed)
+{
+    if (TakesWholeRead(src, e, done)) {
+        if (!allUsed) {
+            e.RemoveAll();
+            return;
+        }
+        for (int p = 0, n = e.PolCount(); p < n; ++p) e.RemovePolygon(p);
+        return;
+    }
+    for (int k = 0; k < done.m_count; ++k) {
+        const int i = done.m_array[k];
+        const Pol* pol = i >= 0 && i < src.pols.Count() ? src.pols[i] : nullptr;
+        if (!pol) continue;
+        if (CornersKept(*pol, src.pnts, used)) e.RemovePolygon(pol->elemI);
+        else e.Remove(pol->elemI);
+    }
 }
 
 const char* BuildQuadNurbs(void* inst, LwMeshEditOp* op)
@@ -119,11 +180,13 @@ const char* BuildQuadNurbs(void* inst, LwMeshEditOp* op)
     d->elements->BuildBegin(*wrap);
     Polys target(*d->elements);
     DynamicArray<int> done;
-    MakeSurfaces(src, target, o->quadNurbsConversionMode != 0, done);
+    const bool interpolate = o->quadNurbsConversionMode != 0;
+    MakeSurfaces(src, target, interpolate, done);
     // The surfaces first, then only the faces they replace, so no point is left unused.
-    if (target.surfs.Count() > 0) d->elements->DrawSurfaces(target.surfs, target.pnts);
-    if (TakesWholeRead(src, *d->elements, done)) d->elements->RemoveAll();
-    else src.RemPolys(done);
+    DynamicArray<bool> used;
+    const bool allUsed =
+        WriteSurfaces(*d->elements, target.surfs, interpolate ? target.pnts : src.pnts, src.pnts, used);
+    RemoveFaces(*d->elements, src, done, used, allUsed);
     return nullptr;
 }
 
