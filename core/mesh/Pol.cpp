@@ -87,6 +87,18 @@ void BlockPol::operator delete(void* p)
 
 Pol* PolSlots::Make(Points<double>& p, const int* idx, int count)
 {
+    void* obj = Cut();
+    return obj ? ::new (obj) BlockPol(p, idx, count) : nullptr;
+}
+
+Pol* PolSlots::Make(Points<double>& p, const Pol& src, bool with2D)
+{
+    void* obj = Cut();
+    return obj ? ::new (obj) BlockPol(p, src, with2D) : nullptr;
+}
+
+void* PolSlots::Cut()
+{
     static_assert(sizeof(Block) <= Block::kHeader);
     if (m_room <= 0) return nullptr;
     if (!m_block || m_block->used == m_block->slots) {
@@ -103,7 +115,7 @@ Pol* PolSlots::Make(Points<double>& p, const int* idx, int count)
     ++m_block->live;
     void* obj = slot + sizeof(Block*);
     UnpoisonSlot(obj, Block::kObj);
-    return ::new (obj) BlockPol(p, idx, count);
+    return obj;
 }
 
 void PolSlots::Release()
@@ -118,12 +130,12 @@ void PolSlots::Release()
 
 // ---- construction ------------------------------------------------------------------------------
 
-Pol::Pol(Points<double>& p, const Pol& src) : pnts(&p)
+Pol::Pol(Points<double>& p, const Pol& src, bool with2D) : pnts(&p)
 {
     if (src.chain.m_count == 0) return;
     SetElemSketchMat(src);
     chain = src.chain;
-    if (src.pol2D) {
+    if (with2D && src.pol2D) {
         Polygon2D<double>* c = src.pol2D->Clone();
         if (c) c->srcChain = &chain;
         pol2D.SetObj(c);

@@ -40,7 +40,9 @@ public:
     BBubble<double> bubble{};
 
     explicit Pol(Points<double>& p) : pnts(&p) {}
-    Pol(Points<double>& p, const Pol& src);
+    Pol(Points<double>& p, const Pol& src) : Pol(p, src, true) {}
+    // A copy of src over p; its projection cloned only with with2D.
+    Pol(Points<double>& p, const Pol& src, bool with2D);
     Pol(Points<double>& p, const DynamicArray<int>& idx);
     Pol(Points<double>& p, const int* idx, int count);
     // Outer loop first, then the holes, which are bridged into one chain with tolerance tol (the hole
@@ -254,12 +256,16 @@ public:
     // A polygon over the chain (as Pol(p, idx, count) makes it) in a slot; null when no room is
     // left or no block could be had (the caller then makes it on the heap).
     Pol* Make(Points<double>& p, const int* idx, int count);
+    // A copy of src (as Pol(p, src, with2D) makes it) in a slot; null as above.
+    Pol* Make(Points<double>& p, const Pol& src, bool with2D);
     // No more slots: the block cut from goes once its polygons are gone; no room left.
     void Release();
 
     struct Block;  // a block of slots (Pol.cpp)
 
 private:
+    // A slot's memory for the next polygon (unpoisoned, counted live); null as Make.
+    void* Cut();
     Block* m_block = nullptr;
     int m_room = 0;
 };

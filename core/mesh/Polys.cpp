@@ -17,9 +17,9 @@
 namespace {
 
 // A copy of src over pnts; null, counted as a failed allocation, when memory is short.
-Pol* CopyPol(Points<double>& pnts, const Pol& src)
+Pol* CopyPol(Points<double>& pnts, const Pol& src, bool with2D = true)
 {
-    Pol* p = new (std::nothrow) Pol(pnts, src);
+    Pol* p = new (std::nothrow) Pol(pnts, src, with2D);
     if (p == nullptr) NoteAllocFailure();
     return p;
 }
@@ -183,7 +183,7 @@ Pol* Polys::NewPol(const int* chain, int count)
     return p;
 }
 
-void Polys::Copy(const Polys& src, bool newElems)
+void Polys::Copy(const Polys& src, bool newElems, bool with2D)
 {
     if (&src == this) {
         if (newElems) ClearElem();
@@ -192,10 +192,16 @@ void Polys::Copy(const Polys& src, bool newElems)
     EmptyPoints(pnts);
     pnts.AddPnts(src.pnts, newElems);
     pols.Reset();
+    // The copies are made in slots, side by side; the room reserved before is kept for later.
+    const int room = m_slots.Room();
+    m_slots.Reserve(room + src.pols.Count());
     for (int i = 0; i < src.pols.Count(); ++i) {
         if (!src.pols[i]) continue;
-        if (Pol* p = CopyPol(pnts, *src.pols[i])) pols.Move(p, src.pols.Count());
+        Pol* p = m_slots.Make(pnts, *src.pols[i], with2D);
+        if (!p) p = CopyPol(pnts, *src.pols[i], with2D);
+        if (p) pols.Move(p, src.pols.Count());
     }
+    m_slots.Reserve(std::min(room, m_slots.Room()));
     if (newElems) ClearElemPol();
     uvMaps.Reset();
     for (int j = 0; j < src.uvMaps.Count(); ++j)

@@ -80,7 +80,9 @@ public:
     void ReservePols(int count) { m_slots.Reserve(count); }
     // Points (host indices kept, or -1 each with newElems), copies of src's non-null polygons and
     // clones of its UV maps. Own surfaces and instances stay; src's are not copied.
-    void Copy(const Polys& src, bool newElems);
+    void Copy(const Polys& src, bool newElems) { Copy(src, newElems, true); }
+    // The same, the polygons' projections cloned only with with2D (without, they have none).
+    void Copy(const Polys& src, bool newElems, bool with2D);
 
     // ---- Polys.cpp: adding polygons (true when one was appended) --------------------------------
     bool AddPol(const Pol& pol, int growStep);

@@ -435,6 +435,13 @@ public:
     void InterpolateQuadGrid(Container<DynamicArray<double>>& edgeDist, GridArray<Vec4<int>>& quadEdges,
                              Container2D<QuadPolygon<double>>& quads, M& mesh, int alongSides)
     {
+        InterpolateQuadGrid(edgeDist, quadEdges, quads, mesh, alongSides, mesh);
+    }
+    // The same with the projections taken from shapes, whose polygon i has the chain length and
+    // projection of mesh's polygon i (a copy made without its projections maps as the original).
+    void InterpolateQuadGrid(Container<DynamicArray<double>>& edgeDist, GridArray<Vec4<int>>& quadEdges,
+                             Container2D<QuadPolygon<double>>& quads, M& mesh, int alongSides, const M& shapes)
+    {
         DynamicArray<int> posList;
         for (int j = 0; j < quads.Rows(); ++j)
             for (int k = 0; k < quads.Cols(); ++k) {
@@ -454,8 +461,9 @@ public:
                     }
                     continue;
                 }
-                if (!pol->pol2D || pol->pol2D->m_count != c.m_count) continue;
-                const VectorArray<Vec2<double>, double>& p2 = *pol->pol2D;
+                const P* shape = &mesh == &shapes ? pol : PolAt(shapes, q->pol);
+                if (!shape || !shape->pol2D || shape->pol2D->m_count != c.m_count) continue;
+                const VectorArray<Vec2<double>, double>& p2 = *shape->pol2D;
                 int cp[4];
                 bool ok = true;
                 for (int n = 0; n < 4; ++n) {

@@ -250,6 +250,40 @@ TEST(PolysCopy, NewElemsClearsHostIndicesAndOwnSurfacesAndInstancesStay)
     EXPECT_EQ(dst.pols[0]->elemI, 5);
 }
 
+TEST(PolysCopy, ProjectionsClonedOnlyWhenAsked)
+{
+    FakeElements host;
+    Polys src(host);
+    AddTwoSquares(src);
+    src.pols[0]->Alloc2d();
+    src.pols[0]->sketchColor = 7;
+    ASSERT_TRUE(src.pols[0]->pol2D);
+    for (bool with2D : {true, false}) {
+        Polys dst(host);
+        dst.Copy(src, false, with2D);
+        ASSERT_EQ(dst.pols.Count(), 2);
+        for (int p = 0; p < 2; ++p) {
+            EXPECT_EQ(Vec(dst.pols[p]->chain), Vec(src.pols[p]->chain));
+            EXPECT_EQ(dst.pols[p]->box.min, src.pols[p]->box.min);
+            EXPECT_EQ(dst.pols[p]->box.max, src.pols[p]->box.max);
+            EXPECT_EQ(dst.pols[p]->bubble.radius, src.pols[p]->bubble.radius);
+        }
+        EXPECT_EQ(dst.pols[0]->sketchColor, 7);
+        ASSERT_EQ(bool(dst.pols[0]->pol2D), with2D);
+        EXPECT_FALSE(dst.pols[1]->pol2D);
+        if (with2D) {
+            const Polygon2D<double>& a = *dst.pols[0]->pol2D;
+            const Polygon2D<double>& b = *src.pols[0]->pol2D;
+            ASSERT_EQ(a.m_count, b.m_count);
+            for (int k = 0; k < a.m_count; ++k) EXPECT_EQ(a[k], b[k]);
+            EXPECT_EQ(a.srcChain, &dst.pols[0]->chain);
+        }
+        // The copies live in the mesh's slots: one goes alone, the rest with the mesh.
+        dst.pols.SetNull(Ints({0}));
+        EXPECT_EQ(dst.pols[0], nullptr);
+    }
+}
+
 TEST(PolysCopy, ConstructorWithSystemMapsToWorld)
 {
     FakeElements host;

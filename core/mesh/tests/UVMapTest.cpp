@@ -814,10 +814,25 @@ TEST_F(QuadGrid, InterpolationAlongSidesAndInsideTriangles)
     ASSERT_TRUE(m2.polUV.Assign(1, back.m_array, back.m_count));
     mesh.pols[1]->Alloc2d();
     ASSERT_TRUE(mesh.pols[1]->pol2D);
+    TestMap before(m2);
     m2.InterpolateQuadGrid(edgeDist, quadEdges, quads, mesh, 0);
     EXPECT_NEAR(CornerUV(1, 1).x, 0.625, 1e-12);
     EXPECT_NEAR(CornerUV(1, 1).y, -1.0, 1e-12);
     EXPECT_EQ(map->uv.m_count, saved.uv.m_count + 1);
+
+    // Polygons copied without projections map as the originals when these lend theirs, and are
+    // skipped without them.
+    TestMesh bare;
+    bare.pnts.AddPnts(mesh.pnts, false);
+    for (int p = 0; p < mesh.pols.Count(); ++p) bare.pols.Move(new Pol(bare.pnts, *mesh.pols[p], false), 4);
+    ASSERT_FALSE(bare.pols[1]->pol2D);
+    TestMap lent(before), none(before);
+    lent.InterpolateQuadGrid(edgeDist, quadEdges, quads, bare, 0, mesh);
+    EXPECT_EQ(Pool(lent), Pool(m2));
+    for (int p = 0; p < 2; ++p) EXPECT_EQ(ChainOf(lent, p), ChainOf(m2, p));
+    none.InterpolateQuadGrid(edgeDist, quadEdges, quads, bare, 0);
+    EXPECT_EQ(Pool(none), Pool(before));
+    EXPECT_EQ(ChainOf(none, 1), ChainOf(before, 1));
 }
 
 TEST(UVMap, InterpolatePolInPnt)

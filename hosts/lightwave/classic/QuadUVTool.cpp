@@ -99,7 +99,12 @@ void MapQuadGridUV(D& d, OPTIONS& o, LwMeshEditOp* op)
     LwElements& out = *d.out;
     CSnap& snap = *d.snap;
     if (Wrap* wrap = lw_wrap.Obj()) out.BuildBegin(*wrap);
-    Polys copy(snap.m_polys, false, nullptr);
+    // Without empty slots in snap the copy's polygon i is snap's: the copy takes no projections
+    // and the interpolation reads snap's, which they would clone.
+    bool dense = true;
+    for (int k = 0; k < snap.m_polys.pols.Count() && dense; ++k) dense = snap.m_polys.pols[k] != nullptr;
+    Polys copy(*snap.m_polys.elem);
+    copy.Copy(snap.m_polys, false, !dense);
     copy.polTopo.AllocPntPolI();
     const std::string surface = uv_tool::ApplySurface();
     PolysUVMap* map = uv_tool::ActiveMap(copy);
@@ -125,7 +130,7 @@ void MapQuadGridUV(D& d, OPTIONS& o, LwMeshEditOp* op)
     GridArray<Vec4<int>> quadEdges;
     CalculateDistancesFromQuadGrid(dist, edgeDist, quadEdges, copy.pnts.pos, grid, mode, 0, 0);
     map->MapQuadGrid(pnts, dist, &grid, copy, o.rectangleUV);
-    map->InterpolateQuadGrid(edgeDist, quadEdges, grid, copy, mode);
+    map->InterpolateQuadGrid(edgeDist, quadEdges, grid, copy, mode, dense ? snap.m_polys : copy);
     DynamicArray<int> list;
     ExportPolIfromQuadGrid(list, grid);
     int kept = 0;
