@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 LwRecWireDraw::LwRecWireDraw()
 {
@@ -16,50 +17,78 @@ LwRecWireDraw::LwRecWireDraw()
     access.pxScale = 0.0;
 }
 
+const std::vector<LwRecWireDraw::Call>& LwRecWireDraw::Calls::Read() const
+{
+    for (std::size_t k = m_read.size(); k < m_recs.size(); ++k) {
+        const Rec& r = m_recs[k];
+        Call c{r.primitive, {r.pos[0], r.pos[1], r.pos[2]}, r.value, 0.0, std::string()};
+        if (r.primitive == Circle) c.radius = m_radii[r.side];
+        else if (r.primitive == Text) c.text = m_texts.data() + r.side;
+        m_read.push_back(std::move(c));
+    }
+    return m_read;
+}
+
+void LwRecWireDraw::Calls::clear()
+{
+    m_recs.clear();
+    m_radii.clear();
+    m_texts.clear();
+    m_read.clear();
+    for (int& n : m_count) n = 0;
+}
+
+void LwRecWireDraw::Calls::Add(Primitive primitive, const float* pos, int value)
+{
+    m_recs.push_back(Rec{{pos[0], pos[1], pos[2]}, value, 0, primitive});
+    ++m_count[primitive];
+}
+
 bool LwRecWireDraw::AnyNaN() const
 {
-    for (const Call& c : calls)
-        if (std::isnan(c.pos[0]) || std::isnan(c.pos[1]) || std::isnan(c.pos[2]) || std::isnan(c.radius)) return true;
+    for (const Calls::Rec& r : calls.m_recs)
+        if (std::isnan(r.pos[0]) || std::isnan(r.pos[1]) || std::isnan(r.pos[2])) return true;
+    for (double r : calls.m_radii)
+        if (std::isnan(r)) return true;
     return false;
 }
 
 int LwRecWireDraw::Count(Primitive primitive) const
 {
-    int n = 0;
-    for (const Call& c : calls) n += c.primitive == primitive ? 1 : 0;
-    return n;
-}
-
-void LwRecWireDraw::Add(Primitive primitive, const float* pos, int value, double radius, const char* text)
-{
-    Call c{primitive, {pos[0], pos[1], pos[2]}, value, radius, text ? text : ""};
-    calls.push_back(c);
+    return primitive >= MoveTo && primitive <= Text ? calls.m_count[primitive] : 0;
 }
 
 void LwRecWireDraw::MoveToFn(void* data, const float* pos, int lineStyle)
 {
     auto* self = static_cast<LwRecWireDraw*>(data);
     std::memcpy(self->m_pen, pos, sizeof self->m_pen);
-    self->Add(MoveTo, pos, lineStyle, 0.0, nullptr);
+    self->calls.Add(MoveTo, pos, lineStyle);
 }
 
 void LwRecWireDraw::LineToFn(void* data, const float* pos, int mode)
 {
     auto* self = static_cast<LwRecWireDraw*>(data);
     std::memcpy(self->m_pen, pos, sizeof self->m_pen);
-    self->Add(LineTo, pos, mode, 0.0, nullptr);
+    self->calls.Add(LineTo, pos, mode);
 }
 
 void LwRecWireDraw::CircleFn(void* data, double radius, int mode)
 {
     auto* self = static_cast<LwRecWireDraw*>(data);
-    self->Add(Circle, self->m_pen, mode, radius, nullptr);
+    Calls& c = self->calls;
+    c.Add(Circle, self->m_pen, mode);
+    c.m_recs.back().side = std::uint32_t(c.m_radii.size());
+    c.m_radii.push_back(radius);
 }
 
 void LwRecWireDraw::TextFn(void* data, const char* text, int justification)
 {
     auto* self = static_cast<LwRecWireDraw*>(data);
-    self->Add(Text, self->m_pen, justification, 0.0, text);
+    Calls& c = self->calls;
+    c.Add(Text, self->m_pen, justification);
+    c.m_recs.back().side = std::uint32_t(c.m_texts.size());
+    const char* t = text ? text : "";
+    c.m_texts.insert(c.m_texts.end(), t, t + std::strlen(t) + 1);
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,39 @@ public:
         std::string text;
     };
 
+    // The recorded calls in order. Recorded compact (a radius only for a circle, a text only for a
+    // text) and read as Calls, made on the first read after new calls; clear keeps the storage.
+    class Calls {
+    public:
+        using const_iterator = std::vector<Call>::const_iterator;
+        std::size_t size() const { return m_recs.size(); }
+        bool empty() const { return m_recs.empty(); }
+        const Call& operator[](std::size_t k) const { return Read()[k]; }
+        const_iterator begin() const { return Read().begin(); }
+        const_iterator end() const { return Read().end(); }
+        void clear();
+
+    private:
+        friend class LwRecWireDraw;
+        struct Rec {
+            float pos[3];
+            int value;
+            // The circle's index in radii or the text's offset in texts.
+            std::uint32_t side;
+            Primitive primitive;
+        };
+        void Add(Primitive primitive, const float* pos, int value);
+        const std::vector<Call>& Read() const;
+
+        std::vector<Rec> m_recs;
+        std::vector<double> m_radii;
+        // Each text with its terminating zero.
+        std::vector<char> m_texts;
+        int m_count[4] = {0, 0, 0, 0};
+        // The calls read so far, the first m_read.size() records.
+        mutable std::vector<Call> m_read;
+    };
+
     // Axis -1 (perspective), pixel scale 0.
     LwRecWireDraw();
     LwRecWireDraw(const LwRecWireDraw&) = delete;
@@ -36,14 +71,13 @@ public:
     int Count(Primitive primitive) const;
 
     LwWireDrawAccess access;
-    std::vector<Call> calls;
+    Calls calls;
 
 private:
     static void MoveToFn(void* data, const float* pos, int lineStyle);
     static void LineToFn(void* data, const float* pos, int mode);
     static void CircleFn(void* data, double radius, int mode);
     static void TextFn(void* data, const char* text, int justification);
-    void Add(Primitive primitive, const float* pos, int value, double radius, const char* text);
 
     float m_pen[3] = {0.0f, 0.0f, 0.0f};
 };

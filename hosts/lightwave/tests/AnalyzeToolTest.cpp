@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "core/curves/Curs.h"
@@ -13,6 +15,7 @@
 #include "hosts/lightwave/classic/q_AnalyzeTool.h"
 #include "hosts/lightwave/startup.h"
 #include "hosts/lightwave/tests/LwCurveFixture.h"
+#include "hosts/lightwave/tests/LwMeshHash.h"
 #include "hosts/lightwave/tests/LwModuleFixture.h"
 #include "standins/lightwave/LwHost.h"
 #include "standins/lightwave/LwMeshBuilder.h"
@@ -44,16 +47,20 @@ protected:
             false);
     }
     // The rays one build and draw of the tool show in mode.
-    std::vector<Ray> Rays(int mode)
+    void Draw(int mode, LwRecWireDraw& draw)
     {
         LwToolRun run(m_host);
         EXPECT_EQ(run.Activate(&Activate_q_AnalyzeTool), 0);
         options->analyzeShowProblem = mode;
         EXPECT_EQ(run.Build(), nullptr);
-        LwRecWireDraw draw;
         run.Draw(draw);
         run.End(false);
         run.Done();
+    }
+    std::vector<Ray> Rays(int mode)
+    {
+        LwRecWireDraw draw;
+        Draw(mode, draw);
         std::vector<Ray> out;
         for (std::size_t k = 0; k < draw.calls.size(); ++k) {
             if (draw.calls[k].primitive != LwRecWireDraw::Circle) continue;
@@ -120,6 +127,49 @@ TEST_F(AnalyzeTool, EndsWithinThePickToleranceCountAsConnected)
     EXPECT_EQ(Rays(1).size(), 2u);
     Curves({{V3(-1, 5, 0), V3(0, 5, 0)}, {V3(2 * t, 5, 0), V3(1, 5, 0)}});
     EXPECT_EQ(Rays(1).size(), 6u) << "the touching pair's two and the apart pair's four";
+}
+
+TEST_F(AnalyzeTool, DrawnCallsOfASeededPileHashAsBefore)
+{
+    // Polylines of two or three points on a coarse grid, so that many ends meet and some are closed.
+    LwSeeded g{29};
+    std::vector<std::vector<V3>> lines;
+    for (int c = 0; c < 300; ++c) {
+        std::vector<V3> line;
+        const int n = 2 + g.Below(2);
+        for (int k = 0; k < n; ++k) {
+            const int x = g.Below(12);
+            const int y = g.Below(12);
+            const int z = g.Below(2);
+            line.push_back(V3(0.5 * x, 0.25 * y, 0.125 * z));
+        }
+        bool apart = true;
+        for (std::size_t k = 0; k + 1 < line.size(); ++k) apart = apart && !(line[k] == line[k + 1]);
+        if (apart) lines.push_back(line);
+    }
+    Curves(lines);
+    const struct {
+        int mode;
+        std::size_t calls;
+        std::uint64_t hash;
+    } rows[] = {{0, 2384, 0xb6140e013711758full}, {1, 160, 0x20fc28101b0d5f26ull}};
+    for (const auto& r : rows) {
+        LwRecWireDraw draw;
+        Draw(r.mode, draw);
+        LwBytesHash h;
+        for (std::size_t k = 0; k < draw.calls.size(); ++k) {
+            const LwRecWireDraw::Call& c = draw.calls[k];
+            h.Add(int(c.primitive));
+            for (float f : c.pos) h.Add(f);
+            h.Add(c.value);
+            h.Add(c.radius);
+            h.Add(c.text);
+        }
+        std::printf("mode %d: %zu calls, hash %016llx\n", r.mode, draw.calls.size(),
+                    static_cast<unsigned long long>(h.h));
+        EXPECT_EQ(draw.calls.size(), r.calls) << r.mode;
+        EXPECT_EQ(h.h, r.hash) << r.mode;
+    }
 }
 
 TEST_F(AnalyzeTool, DownAnswersTestFourWithTheAlternateButton)
