@@ -682,6 +682,8 @@ void LwPolygonMesh::Commit()
         m_pendingFree.clear();
     } else {
         FreeRecords(m_pendingFree);
+        // A change that keeps no undo drops the steps before it: they take back by count from the end.
+        if (!m_undo.empty() || m_pointsAdded > 0) DropUndoSteps();
     }
     FinishTable();
     assert(Check());

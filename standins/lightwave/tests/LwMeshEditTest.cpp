@@ -623,6 +623,41 @@ TEST(LwMeshEdit, UndoTakesBackTheLastCommandEditWithItsOldIds)
     EXPECT_EQ(host.polygons.UndoStepCount(), 0);
 }
 
+// An edit that keeps no undo and changes the mesh drops the steps before it, as a change outside
+// the edits does: an undo would take back that edit's points and records instead of the step's.
+TEST(LwMeshEdit, AnEditWithoutUndoDropsTheStepsBeforeIt)
+{
+    LwHost host;
+    host.MakeCurrent();
+    LwMeshBuilder b(host.polygons);
+    const std::vector<LwPolygonHandle> quads = b.Grid(2, 1);
+    LwModCommand* cmd = host.Command();
+    LwMeshEditOp* op = cmd->editBegin(0, 0, kLwEditSelUser);
+    double xyz[3] = {5, 5, 0};
+    const LwPntID made[3] = {op->addPoint(op->state, xyz), quads[0]->ids[0], quads[0]->ids[1]};
+    ASSERT_NE(op->addFace(op->state, "step", 3, made), nullptr);
+    op->done(op->state, kLwEditOk, 0);
+    ASSERT_EQ(host.polygons.UndoStepCount(), 1);
+    // An edit without undo that changes nothing keeps the step.
+    op = host.BeginEdit(false);
+    op->done(op->state, kLwEditOk, 0);
+    EXPECT_EQ(host.polygons.UndoStepCount(), 1);
+    op = host.BeginEdit(false);
+    xyz[0] = 7;
+    const LwPntID later[3] = {op->addPoint(op->state, xyz), quads[1]->ids[0], quads[1]->ids[1]};
+    ASSERT_NE(op->addFace(op->state, "later", 3, later), nullptr);
+    op->done(op->state, kLwEditOk, 0);
+    const int points = host.polygons.PointCount();
+    const std::size_t live = host.polygons.Live().size();
+    EXPECT_EQ(host.polygons.UndoStepCount(), 0);
+    EXPECT_EQ(cmd->evaluate(cmd->data, "UNDO"), 1);
+    EXPECT_EQ(host.polygons.PointCount(), points);
+    EXPECT_EQ(host.polygons.Live().size(), live);
+    EXPECT_NE(host.polygons.FindSurface("later"), nullptr);
+    std::string why;
+    EXPECT_TRUE(host.polygons.Check(&why)) << why;
+}
+
 namespace {
 // Everything the journal restores: points with their flags and removal, the live polygons by
 // address with type, layer, flags, vertices, surface and tags, every value of every map (also
