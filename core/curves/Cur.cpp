@@ -8,18 +8,6 @@
 
 namespace {
 
-bool NearLoose(const Vec3<double>& a, const Vec3<double>& b, double tol)
-{
-    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
-}
-
-bool BoxesApart(const BBox<double, false>& a, const BBox<double, false>& b, double tol)
-{
-    for (int k = 0; k < 3; ++k)
-        if (b.min[k] - tol > a.max[k] || a.min[k] - tol > b.max[k]) return true;
-    return false;
-}
-
 Vec3<double> SegStart(const BaseSegment<double>& s)
 {
     Vec3<double> p;

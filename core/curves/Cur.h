@@ -3,6 +3,7 @@
 // element it came from and, while cutting goes on, the cuts found on it. A curve made from
 // another takes its colour; it takes its element only when it replaces the source one to one.
 
+#include <cmath>
 #include <new>
 
 #include "core/curves/CutCurve.h"
@@ -69,6 +70,17 @@ public:
     // Bit 0: this curve's start touches a segment end of other; bit 1: its end does.
     int IsCurEndsConnectBB(const Cur& other, double tol) const;
     bool IsCurSegEndsConnectBB(const Cur& other, double tol) const;
+    // The tests those two make: points within tol on every axis; boxes more than tol apart.
+    static bool NearLoose(const V3& a, const V3& b, double tol)
+    {
+        return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
+    }
+    static bool BoxesApart(const BBox<double, false>& a, const BBox<double, false>& b, double tol)
+    {
+        for (int k = 0; k < 3; ++k)
+            if (b.min[k] - tol > a.max[k] || a.min[k] - tol > b.max[k]) return true;
+        return false;
+    }
 
 private:
     Cur* Derived(Points<double>& pool, bool sameElem) const

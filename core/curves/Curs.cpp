@@ -1360,18 +1360,6 @@ private:
     unsigned m_mask = 0;
 };
 
-bool NearLoose(const Vec3<double>& a, const Vec3<double>& b, double tol)
-{
-    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
-}
-
-bool BoxesApart(const BBox<double, false>& a, const BBox<double, false>& b, double tol)
-{
-    for (int k = 0; k < 3; ++k)
-        if (b.min[k] - tol > a.max[k] || a.min[k] - tol > b.max[k]) return true;
-    return false;
-}
-
 }  // namespace
 
 void Curs::CalculateUnconnectedEnds(Container<CurEnd>& ends, double tol) const
@@ -1400,7 +1388,7 @@ void Curs::CalculateUnconnectedEnds(Container<CurEnd>& ends, double tol) const
                 if (tip.tip == 0) continue;
                 const Vec3<double>& P = tip.at;
                 cells.Near(P, [&](const SegEnd& q) {
-                    if (q.cur != tip.cur && NearLoose(P, q.at, tol))
+                    if (q.cur != tip.cur && Cur::NearLoose(P, q.at, tol))
                         met.push_back(Candidate{P, tip.cur, int(tip.tip), q.cur, int(q.seg)});
                     return false;
                 });
@@ -1422,7 +1410,7 @@ void Curs::CalculateUnconnectedEnds(Container<CurEnd>& ends, double tol) const
                 const Candidate& t = byCurve[m];
                 if (bits & t.tip) continue;
                 const Cur& k = *curs[t.other];
-                if (!BoxesApart(c->box, k.box, tol) && k.segs[t.seg]->box.IsPntInside(t.at, tol)) bits |= t.tip;
+                if (!Cur::BoxesApart(c->box, k.box, tol) && k.segs[t.seg]->box.IsPntInside(t.at, tol)) bits |= t.tip;
             }
         } else {
             for (int k = 0; k < curs.Count() && bits != 3; ++k)

@@ -2,6 +2,7 @@
 // the node's material set from the used materials.
 #include <gtest/gtest.h>
 
+#include "core/foundation/Crc.h"
 #include "hosts/max/MaxElements.h"
 #include "hosts/max/MaxMaterial.h"
 #include "hosts/max/tests/MaxMeshTestSupport.h"
@@ -349,6 +350,21 @@ TEST_F(MaxElementsTest, ShapeInstancesStayInTheElements)
     EXPECT_EQ(e.shpInsts.Count(), 0);
 }
 
+// The checksums' step: a word's eight bytes, low first; a float or double by its bits.
+void HashWord(std::uint64_t& hash, unsigned long long v)
+{
+    for (int k = 0; k < 8; ++k) hash = Fnv1a64Step(hash, std::uint8_t(v >> (8 * k) & 0xFF));
+}
+
+template <class F>
+void HashBits(std::uint64_t& hash, F f)
+{
+    static_assert(sizeof(F) <= sizeof(unsigned long long));
+    unsigned long long bits = 0;
+    std::memcpy(&bits, &f, sizeof f);
+    HashWord(hash, bits);
+}
+
 }  // namespace
 
 // Seeded meshes (varying sizes, channels and flags) read and written by one elements object after
@@ -356,15 +372,8 @@ TEST_F(MaxElementsTest, ShapeInstancesStayInTheElements)
 // The checksum pins what the writing makes.
 TEST_F(MaxElementsTest, SeededWritesKeepTheirChecksum)
 {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    auto add = [&](unsigned long long v) {
-        for (int k = 0; k < 8; ++k) hash = (hash ^ (v >> (8 * k) & 0xFF)) * 0x100000001b3ull;
-    };
-    auto addFloat = [&](float f) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &f, sizeof bits);
-        add(bits);
-    };
+    std::uint64_t hash = Fnv1a64Basis;
+    auto add = [&](unsigned long long v) { HashWord(hash, v); };
     std::mt19937 rng(20270102);
     MaxElements e;
     for (int round = 0; round < 12; ++round) {
@@ -380,9 +389,9 @@ TEST_F(MaxElementsTest, SeededWritesKeepTheirChecksum)
             const Mesh& out = e.mesh;
             add(std::uint64_t(out.getNumVerts()));
             for (int i = 0; i < out.getNumVerts(); ++i) {
-                addFloat(out.getVert(i).x);
-                addFloat(out.getVert(i).y);
-                addFloat(out.getVert(i).z);
+                HashBits(hash, out.getVert(i).x);
+                HashBits(hash, out.getVert(i).y);
+                HashBits(hash, out.getVert(i).z);
             }
             add(std::uint64_t(out.getNumFaces()));
             for (int i = 0; i < out.getNumFaces(); ++i) {
@@ -396,9 +405,9 @@ TEST_F(MaxElementsTest, SeededWritesKeepTheirChecksum)
                 add(std::uint64_t(out.getNumMapVerts(c)));
                 add(std::uint64_t(out.getNumMapFaces(c)));
                 for (int i = 0; i < out.getNumMapVerts(c); ++i) {
-                    addFloat(out.mapVerts(c)[i].x);
-                    addFloat(out.mapVerts(c)[i].y);
-                    addFloat(out.mapVerts(c)[i].z);
+                    HashBits(hash, out.mapVerts(c)[i].x);
+                    HashBits(hash, out.mapVerts(c)[i].y);
+                    HashBits(hash, out.mapVerts(c)[i].z);
                 }
                 for (int i = 0; i < out.getNumMapFaces(c); ++i)
                     for (int k = 0; k < 3; ++k) add(out.mapFaces(c)[i].t[k]);
@@ -456,15 +465,8 @@ Mesh SeededPairs(std::mt19937& rng)
 // faces, maps, materials and the elements the faces form. The checksum pins what the reading makes.
 TEST_F(MaxElementsTest, SeededReadsKeepTheirChecksum)
 {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    auto add = [&](unsigned long long v) {
-        for (int k = 0; k < 8; ++k) hash = (hash ^ (v >> (8 * k) & 0xFF)) * 0x100000001b3ull;
-    };
-    auto addDouble = [&](double d) {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &d, sizeof bits);
-        add(bits);
-    };
+    std::uint64_t hash = Fnv1a64Basis;
+    auto add = [&](unsigned long long v) { HashWord(hash, v); };
     auto addRows = [&](const TopoRows& rows) {
         add(std::uint64_t(rows.Rows()));
         for (int r = 0; r < rows.Rows(); ++r) {
@@ -492,9 +494,9 @@ TEST_F(MaxElementsTest, SeededReadsKeepTheirChecksum)
         }
         add(std::uint64_t(e.inPnts.m_count));
         for (int i = 0; i < e.inPnts.m_count; ++i) {
-            addDouble(e.inPnts[i].x);
-            addDouble(e.inPnts[i].y);
-            addDouble(e.inPnts[i].z);
+            HashBits(hash, e.inPnts[i].x);
+            HashBits(hash, e.inPnts[i].y);
+            HashBits(hash, e.inPnts[i].z);
         }
         add(std::uint64_t(e.mats.Count()));
         addRows(e.elemPnts);
@@ -516,8 +518,8 @@ TEST_F(MaxElementsTest, SeededReadsKeepTheirChecksum)
             add(std::uint64_t(map.uvQuads.m_count));
             for (int i = 0; i < map.uvQuads.m_count; ++i)
                 for (int k = 0; k < 4; ++k) {
-                    addDouble(map.uvQuads[i].uv[k].x);
-                    addDouble(map.uvQuads[i].uv[k].y);
+                    HashBits(hash, map.uvQuads[i].uv[k].x);
+                    HashBits(hash, map.uvQuads[i].uv[k].y);
                 }
         }
         elements += e.elemPnts.Rows();

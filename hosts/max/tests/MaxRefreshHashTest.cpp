@@ -257,23 +257,27 @@ TEST_F(MaxRefreshHash, SeededRowsRefreshTheSameBlock)
     seeded.Refresh();
     IParamBlock2 block(desc);
     for (auto& r : rows) r->SetParamBlock(&block);
+    const auto refreshAll = [&rows](bool dirty) {
+        for (auto& r : rows) {
+            if (dirty) r->Dirty();
+            r->Refresh();
+        }
+    };
+    const auto blockHash = [&rows, &block] {
+        Hasher h;
+        h.Block(rows, block);
+        return h.Value();
+    };
 
     // Every row dirtied and refreshed without a rollout.
-    for (auto& r : rows) {
-        r->Dirty();
-        r->Refresh();
-    }
-    Hasher first;
-    first.Block(rows, block);
-    EXPECT_EQ(first.Value(), 0x723d63eb2f212110ull);
+    refreshAll(true);
+    EXPECT_EQ(blockHash(), 0x723d63eb2f212110ull);
 
     // New values for every third tag, every second row dirtied, then refreshed again.
     for (int i = 0; i < kRows; i += 3) seeded.Redraw(i, draws);
     for (int i = 0; i < kRows; i += 2) rows[std::size_t(i)]->Dirty();
-    for (auto& r : rows) r->Refresh();
-    Hasher second;
-    second.Block(rows, block);
-    EXPECT_EQ(second.Value(), 0x48d3345997d3d238ull);
+    refreshAll(false);
+    EXPECT_EQ(blockHash(), 0x48d3345997d3d238ull);
 
     // The same rows laid out in a rollout, new values for every fifth tag, all dirtied.
     int y = 0;
@@ -282,11 +286,6 @@ TEST_F(MaxRefreshHash, SeededRowsRefreshTheSameBlock)
         r->CreateWindowControls(dialog, &rect, y);
     }
     for (int i = 0; i < kRows; i += 5) seeded.Redraw(i, draws);
-    for (auto& r : rows) {
-        r->Dirty();
-        r->Refresh();
-    }
-    Hasher third;
-    third.Block(rows, block);
-    EXPECT_EQ(third.Value(), 0xdc40155e222abf03ull);
+    refreshAll(true);
+    EXPECT_EQ(blockHash(), 0xdc40155e222abf03ull);
 }
