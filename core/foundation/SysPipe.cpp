@@ -20,8 +20,11 @@ SysPipe::SysPipe(const wchar_t* name, e_SysPipeType type, int bufferSize)
 void SysPipe::Add(const BSysPipeData& message)
 {
     if (!m_connected) return;
-    Lock lock(m_mutex);
-    m_outgoing.Move(new BSysPipeData(message), 8);
+    {
+        Lock lock(m_mutex);
+        m_outgoing.Move(new BSysPipeData(message), 8);
+    }
+    Queued();
 }
 
 void SysPipe::Move(BSysPipeData* message)
@@ -31,8 +34,11 @@ void SysPipe::Move(BSysPipeData* message)
         delete message;
         return;
     }
-    Lock lock(m_mutex);
-    m_outgoing.Move(message, 8);
+    {
+        Lock lock(m_mutex);
+        m_outgoing.Move(message, 8);
+    }
+    Queued();
 }
 
 bool SysPipe::Exclude(BSysPipeData& out)

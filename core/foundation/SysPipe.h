@@ -55,6 +55,10 @@ public:
     static SysPipe* CreateNew(const wchar_t* name, e_SysPipeType type, int bufferSize);
 
 protected:
+    // Called after a message was queued to send (outside the lock): the platform's pipe wakes its
+    // idle thread here.
+    virtual void Queued() {}
+
     DynamicString<wchar_t> m_name;
     e_SysPipeType m_type;
     int m_bufferSize;

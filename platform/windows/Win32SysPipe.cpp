@@ -9,8 +9,8 @@ namespace {
 
 constexpr unsigned kRetryMs = 1000;
 constexpr unsigned kWaitMs = 5000;
-// How long an idle pass waits for a message before it looks at the outgoing queue again.
-constexpr unsigned kIdleMs = 10;
+// How long an idle pass waits before it looks again; a message that comes or is queued ends it.
+constexpr unsigned kIdleMs = 1000;
 
 HANDLE const kNoPipe = INVALID_HANDLE_VALUE;
 
@@ -45,6 +45,7 @@ Win32SysPipe::Win32SysPipe(const wchar_t* name, e_SysPipeType type, int bufferSi
       m_event(CreateEventW(nullptr, TRUE, TRUE, nullptr)),
       m_writeEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       m_stopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      m_queueEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       m_ops(new Ops),
       m_buffer(std::size_t(bufferSize > 0 ? bufferSize : 1))
 {
@@ -67,14 +68,14 @@ Win32SysPipe::~Win32SysPipe()
         }
         CloseHandle(m_pipe);
     }
-    for (HANDLE e : {m_event, m_writeEvent, m_stopEvent})
+    for (HANDLE e : {m_event, m_writeEvent, m_stopEvent, m_queueEvent})
         if (e) CloseHandle(e);
     delete m_ops;
 }
 
 int Win32SysPipe::Main()
 {
-    if (!m_event || !m_writeEvent || !m_stopEvent) return 0;
+    if (!m_event || !m_writeEvent || !m_stopEvent || !m_queueEvent) return 0;
     while (!IsStop()) {
         if (m_type == SysPipe_Server && m_pipe == kNoPipe) {
             if (!Create()) Rest(kRetryMs);
@@ -189,6 +190,11 @@ void Win32SysPipe::Disconnect()
 
 bool Win32SysPipe::Pump() { return Read() && Write(); }
 
+void Win32SysPipe::Queued()
+{
+    if (m_queueEvent) SetEvent(m_queueEvent);
+}
+
 bool Win32SysPipe::Read()
 {
     DWORD n = 0;
@@ -208,9 +214,10 @@ bool Win32SysPipe::Read()
             Lock lock(m_mutex);
             idle = m_outgoing.Count() == 0;
         }
-        HANDLE both[2] = {m_event, m_stopEvent};
-        const DWORD which = WaitForMultipleObjects(2, both, FALSE, idle ? kIdleMs : 0);
-        if (which == WAIT_TIMEOUT || which == WAIT_OBJECT_0 + 1) return true;
+        // A message queued after the count above has set the queue event: the wait ends at once.
+        HANDLE three[3] = {m_event, m_stopEvent, m_queueEvent};
+        const DWORD which = WaitForMultipleObjects(3, three, FALSE, idle ? kIdleMs : 0);
+        if (which == WAIT_TIMEOUT || which == WAIT_OBJECT_0 + 1 || which == WAIT_OBJECT_0 + 2) return true;
         if (which != WAIT_OBJECT_0) return false;
         if (!GetOverlappedResult(m_pipe, &m_ops->read, &n, FALSE)) {
             if (GetLastError() == ERROR_IO_INCOMPLETE) return true;

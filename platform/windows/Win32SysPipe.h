@@ -16,6 +16,9 @@ public:
     ~Win32SysPipe() override;
     int Main() override;
 
+protected:
+    void Queued() override;
+
 private:
     bool Create();
     bool Connect();
@@ -36,6 +39,7 @@ private:
     void* m_event;       // manual reset: the connect and the read
     void* m_writeEvent;  // manual reset: the write
     void* m_stopEvent;   // set by the destructor
+    void* m_queueEvent;  // auto reset: a message was queued to send
     struct Ops;
     Ops* m_ops;
     bool m_reading = false;  // a read is pending into m_buffer

@@ -1,7 +1,7 @@
 // The message pipe's Windows body between two ends (the stand-in's pipes, or Windows' under
 // wine): a client started first, messages both ways in order, a second client kept waiting, the
 // queued message going to the next client, prompt deletion, a message too long for its receiver,
-// an idle pair's CPU time, and two processes (this test program started again as the far end).
+// an idle pair's CPU time and its prompt wake, and two processes (this test program started again as the far end).
 #include "platform/windows/Win32SysPipe.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +193,13 @@ TEST(Win32SysPipeTest, AnIdleConnectedPairWaitsInsteadOfPolling)
     std::this_thread::sleep_for(std::chrono::seconds(2));
     EXPECT_LT(CpuMs() - before, 50.0);
     EXPECT_TRUE(server->IsConnected() && client->IsConnected());
+    // A message queued to the resting pair wakes it: it comes well within the idle wait.
+    const auto start = Clock::now();
+    client->Add(Msg("wake"));
+    BSysPipeData m;
+    ASSERT_TRUE(WaitFor([&] { return server->Exclude(m); }, 3000));
+    EXPECT_EQ(Text(m), "wake");
+    EXPECT_LT(MsSince(start), 300);
 }
 
 // Run only as the far end of the two-process test: a client that answers each message with
