@@ -1,7 +1,9 @@
 // Reading a host polygon object with two UVW tags into C4dElements and building it back, against a
 // plain copy of the same point and polygon arrays, for grids of 10^4 and 10^5 quads. Every built
 // object passes CheckBuilt before it is timed; the summary gives the ratios to the copy and of the
-// two sizes (budget: 20x the copy, 11x from 10^4 to 10^5).
+// two sizes (budget: 20x the copy, 11x from 10^4 to 10^5). A second line repeats them from cold
+// caches: the copy of 10^4 quads (400 KB) stays in the caches between warm runs while the read and
+// the build move about 40 times as many bytes, so the warm ratios measure the cache sizes as well.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -76,6 +78,26 @@ struct Fixture {
 
 const int kCols[2] = {100, 1000};
 
+// Writes a buffer far larger than the caches, so that the next run starts cold.
+void EvictCaches()
+{
+    static std::vector<unsigned char> junk(std::size_t(128) << 20);
+    for (std::size_t i = 0; i < junk.size(); i += 64) junk[i] = static_cast<unsigned char>(junk[i] + 1);
+    benchmark::DoNotOptimize(junk.data());
+}
+
+// The fastest of a few runs, each from cold caches.
+template <class F>
+double BestCold(F&& f, int runs)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        EvictCaches();
+        best = std::min(best, Best(f, 1));
+    }
+    return best;
+}
+
 // Splits the fixture's grid into triangle pairs (see host_mesh_hash::SplitIntoTriangles).
 void SplitIntoTriangles(Fixture& f, int rows, int cols, unsigned long long& seed)
 {
@@ -146,17 +168,24 @@ int main(int argc, char** argv)
             3);
         std::printf("a strip of 10^5 triangles: %.1f ms (%d element)\n", 1e3 * t, elements);
     }
-    double build[2], copy[2];
+    double build[2], copy[2], coldBuild[2], coldCopy[2];
     for (int s = 0; s < 2; ++s) {
         Fixture f(100, kCols[s]);
         build[s] = Best([&] { f.ReadAndBuild(); }, 5);
         copy[s] = Best([&] { f.Copy(); }, 20);
+        coldBuild[s] = BestCold([&] { f.ReadAndBuild(); }, 5);
+        coldCopy[s] = BestCold([&] { f.Copy(); }, 10);
     }
     const double r4 = build[0] / copy[0], r5 = build[1] / copy[1], grow = build[1] / build[0];
     std::printf(
         "read+build / copy: 10^4 %.1fx (%.2f / %.4f ms), 10^5 %.1fx (%.2f / %.4f ms) (budget 20x); "
         "10^5 / 10^4: %.2fx (budget 11x)\n",
         r4, 1e3 * build[0], 1e3 * copy[0], r5, 1e3 * build[1], 1e3 * copy[1], grow);
+    std::printf(
+        "read+build / copy from cold caches: 10^4 %.1fx (%.2f / %.4f ms), 10^5 %.1fx (%.2f / %.4f ms); 10^5 / 10^4: "
+        "%.2fx (the copy %.2fx)\n",
+        coldBuild[0] / coldCopy[0], 1e3 * coldBuild[0], 1e3 * coldCopy[0], coldBuild[1] / coldCopy[1],
+        1e3 * coldBuild[1], 1e3 * coldCopy[1], coldBuild[1] / coldBuild[0], coldCopy[1] / coldCopy[0]);
     const bool lib = LibViewDescBudgets();
     const bool draw = ViewDrawBudgets();
     const bool cache = ObjectCacheBudgets();

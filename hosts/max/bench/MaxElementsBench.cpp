@@ -5,13 +5,17 @@
 // input, against BM_PlainRead/n, which copies the mesh's arrays into plain vectors. Every result
 // is compared with its reference before timing. Counters: ms (best run), and on the exchange runs
 // vs_plain = the best time over the reference's, and on the 10^5 runs growth = the best time over
-// the same benchmark's at 10^4.
+// the same benchmark's at 10^4. The cold_ counters repeat them from cold caches (a buffer larger
+// than the caches written before each of a few runs): 10^4 triangles fit the caches between warm
+// runs and 10^5 do not, which alone makes the warm plain copies grow by more than 20.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "hosts/max/MaxElements.h"
@@ -100,7 +104,7 @@ bool SameMesh(const Mesh& a, const Mesh& b)
 
 std::map<int, double>& Best(int which)
 {
-    static std::map<int, double> best[4];
+    static std::map<int, double> best[8];
     return best[which];
 }
 
@@ -115,6 +119,33 @@ void Keep(benchmark::State& st, int k, int n, double best)
 double Ms(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Writes a buffer far larger than the caches, so that the next run starts cold.
+void EvictCaches()
+{
+    static std::vector<unsigned char> junk(std::size_t(128) << 20);
+    for (std::size_t i = 0; i < junk.size(); i += 64) junk[i] = static_cast<unsigned char>(junk[i] + 1);
+    benchmark::DoNotOptimize(junk.data());
+}
+
+// The best of a few runs of run (prepare untimed before each), each from cold caches, kept as
+// Best(4 + k)[n] with its counters; vs (when not -1) names the reference's k. run calls its
+// argument where the timing stops.
+template <class Prepare, class Run>
+void KeepCold(benchmark::State& st, int k, int n, int vs, Prepare&& prepare, Run&& run)
+{
+    double best = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        prepare();
+        EvictCaches();
+        const auto t0 = std::chrono::steady_clock::now();
+        run([&] { best = std::min(best, Ms(t0)); });
+    }
+    Best(4 + k)[n] = best;
+    st.counters["cold_ms"] = best;
+    if (n == 100000 && Best(4 + k).count(10000)) st.counters["cold_growth"] = best / Best(4 + k)[10000];
+    if (vs >= 0 && Best(4 + vs).count(n)) st.counters["cold_vs_plain"] = best / Best(4 + vs)[n];
 }
 
 void BM_PlainWrite(benchmark::State& st)
@@ -135,6 +166,12 @@ void BM_PlainWrite(benchmark::State& st)
         benchmark::DoNotOptimize(m.getNumFaces());
     }
     Keep(st, 0, n, best);
+    KeepCold(
+        st, 0, n, -1, [] {},
+        [&](auto stop) {
+            PlainWrite(e, m);
+            stop();
+        });
 }
 
 void BM_BuildEnd(benchmark::State& st)
@@ -160,6 +197,36 @@ void BM_BuildEnd(benchmark::State& st)
     }
     Keep(st, 2, n, best);
     if (Best(0).count(n)) st.counters["vs_plain"] = best / Best(0)[n];
+    KeepCold(
+        st, 2, n, 0, [&] { e.BuildBegin(AnyWrap()); },
+        [&](auto stop) {
+            e.BuildEnd();
+            stop();
+        });
+}
+
+// The mesh's arrays copied into plain vectors (the reference of AddMeshMax); stop is called once
+// the copy is made, before the vectors go.
+template <class Stop>
+void PlainRead(const Mesh& m, Stop&& stop)
+{
+    std::vector<Vec3<double>> pts(std::size_t(m.getNumVerts()));
+    for (int i = 0; i < m.getNumVerts(); ++i)
+        pts[std::size_t(i)] = Vec3<double>(m.getVert(i).x, m.getVert(i).y, m.getVert(i).z);
+    std::vector<Quad> quads(std::size_t(m.getNumFaces()));
+    for (int i = 0; i < m.getNumFaces(); ++i)
+        for (int k = 0; k < 3; ++k) quads[std::size_t(i)].pnt[k] = int(m.face(i).v[k]);
+    std::vector<UvQuad<double>> uv[2];
+    for (int c = 1; c <= 2; ++c) {
+        uv[c - 1].resize(std::size_t(m.getNumFaces()));
+        for (int i = 0; i < m.getNumFaces(); ++i)
+            for (int k = 0; k < 3; ++k) {
+                const Point3& t = m.mapVerts(c)[m.mapFaces(c)[i].t[k]];
+                uv[c - 1][std::size_t(i)].uv[k] = Vec2<double>(t.x, t.y);
+            }
+    }
+    stop();
+    benchmark::DoNotOptimize(quads.data());
 }
 
 void BM_PlainRead(benchmark::State& st)
@@ -169,25 +236,11 @@ void BM_PlainRead(benchmark::State& st)
     double best = 1e300;
     for (auto _ : st) {
         const auto t0 = std::chrono::steady_clock::now();
-        std::vector<Vec3<double>> pts(std::size_t(m.getNumVerts()));
-        for (int i = 0; i < m.getNumVerts(); ++i)
-            pts[std::size_t(i)] = Vec3<double>(m.getVert(i).x, m.getVert(i).y, m.getVert(i).z);
-        std::vector<Quad> quads(std::size_t(m.getNumFaces()));
-        for (int i = 0; i < m.getNumFaces(); ++i)
-            for (int k = 0; k < 3; ++k) quads[std::size_t(i)].pnt[k] = int(m.face(i).v[k]);
-        std::vector<UvQuad<double>> uv[2];
-        for (int c = 1; c <= 2; ++c) {
-            uv[c - 1].resize(std::size_t(m.getNumFaces()));
-            for (int i = 0; i < m.getNumFaces(); ++i)
-                for (int k = 0; k < 3; ++k) {
-                    const Point3& t = m.mapVerts(c)[m.mapFaces(c)[i].t[k]];
-                    uv[c - 1][std::size_t(i)].uv[k] = Vec2<double>(t.x, t.y);
-                }
-        }
-        best = std::min(best, Ms(t0));
-        benchmark::DoNotOptimize(quads.data());
+        PlainRead(m, [&] { best = std::min(best, Ms(t0)); });
     }
     Keep(st, 1, n, best);
+    KeepCold(
+        st, 1, n, -1, [] {}, [&](auto stop) { PlainRead(m, stop); });
 }
 
 void BM_AddMeshMax(benchmark::State& st)
@@ -215,6 +268,13 @@ void BM_AddMeshMax(benchmark::State& st)
     }
     Keep(st, 3, n, best);
     if (Best(1).count(n)) st.counters["vs_plain"] = best / Best(1)[n];
+    std::unique_ptr<MaxElements> cold;
+    KeepCold(
+        st, 3, n, 1, [&] { cold.reset(new MaxElements); },
+        [&](auto stop) {
+            cold->AddMeshMax(nullptr, m);
+            stop();
+        });
 }
 
 }  // namespace
