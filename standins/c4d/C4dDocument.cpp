@@ -299,7 +299,7 @@ BaseTag* UVWTag::Alloc(Int32 count)
 {
     if (count < 0) return nullptr;
     BaseTag* t = BaseTag::Alloc(Tuvw);
-    if (t) t->m_uvw.assign(std::size_t(count), UVWStruct{});
+    if (t) t->m_uvw.resize(std::size_t(count));  // value-initialised: zeros
     return t;
 }
 
