@@ -1189,16 +1189,24 @@ bool QuadElem::ShowsEverySide(int firstQuad, int quadCount, int firstPnt, int pn
         topoPendingFaces >= 0 || !topo.IsEmpty() || elemPnts.Rows() != 0 || elemQuads.Rows() != 0 ||
         pntElems.Rows() != 0)
         return false;
-    // Every side shown, corners distinct and among this call's points.
+    // Every side shown, corners distinct and among this call's points (each face's tests combined
+    // without branches: one unsigned compare covers 0 <= p < pntCount).
+    const unsigned span = static_cast<unsigned>(pntCount);
     for (int f = 0; f < nq; ++f) {
         const Quad& q = inQuads.m_array[f];
-        const int n = q.n;
-        if (n != 3 && n != 4) return false;
-        for (int k = 0; k < n; ++k) {
-            const int p = q.pnt[k];
-            if (!q.edgVis[k] || p < 0 || p >= pntCount) return false;
-            for (int j = k + 1; j < n; ++j)
-                if (q.pnt[j] == p) return false;
+        const int* p = q.pnt;
+        const unsigned char* v = q.edgVis;
+        const bool tri = (v[0] != 0) & (v[1] != 0) & (v[2] != 0) & (static_cast<unsigned>(p[0]) < span) &
+                         (static_cast<unsigned>(p[1]) < span) & (static_cast<unsigned>(p[2]) < span) & (p[0] != p[1]) &
+                         (p[0] != p[2]) & (p[1] != p[2]);
+        if (q.n == 3) {
+            if (!tri) return false;
+        } else if (q.n == 4) {
+            if (!(tri & (v[3] != 0) & (static_cast<unsigned>(p[3]) < span) & (p[3] != p[0]) & (p[3] != p[1]) &
+                  (p[3] != p[2])))
+                return false;
+        } else {
+            return false;
         }
     }
     return true;
