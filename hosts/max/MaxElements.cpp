@@ -176,8 +176,7 @@ void MaxElements::AddMeshMax_AddUV_Step4(const Mesh& m, int firstQuad, const Dyn
         if (map->uvQuads.m_count > firstQuad) map->uvQuads.ReAlloc(firstQuad);
         map->ReAllocMem(total);
         map->AddEmptyQuads(firstQuad - map->uvQuads.m_count);
-        map->AddEmptyQuads(kept.m_count);
-        if (map->uvQuads.m_count != total) {
+        if (map->uvQuads.m_count != firstQuad || map->uvQuads.m_capacity < total) {
             map->uvQuads.ReAlloc(0);
             continue;
         }
@@ -185,15 +184,19 @@ void MaxElements::AddMeshMax_AddUV_Step4(const Mesh& m, int firstQuad, const Dyn
         const Point3* tv = m.mapVerts(c);
         const unsigned long nmf = static_cast<unsigned long>(m.getNumMapFaces(c));
         const unsigned long nmv = tv ? static_cast<unsigned long>(m.getNumMapVerts(c)) : 0;
+        // Each new entry is written whole, zero where the channel gives no UV (not cleared first).
+        UvQuad<double>* to = map->uvQuads.m_array + firstQuad;
         for (int k = 0; k < kept.m_count; ++k) {
-            UvQuad<double>& uv = map->uvQuads[firstQuad + k];
+            UvQuad<double> uv;
             const unsigned long i = static_cast<unsigned long>(kept[k]);
-            if (i >= nmf) continue;
-            for (int p = 0; p < 3; ++p) {
-                const unsigned long t = tf[i].t[p];
-                if (t < nmv) uv.uv[p] = Vec2<double>(tv[t].x, tv[t].y);
-            }
+            if (i < nmf)
+                for (int p = 0; p < 3; ++p) {
+                    const unsigned long t = tf[i].t[p];
+                    if (t < nmv) uv.uv[p] = Vec2<double>(tv[t].x, tv[t].y);
+                }
+            to[k] = uv;
         }
+        map->uvQuads.m_count = total;
     }
     // Maps this mesh does not carry stay aligned with the faces.
     for (int j = 0; j < inMaps.Count(); ++j)
