@@ -2,6 +2,7 @@
 #include "core/cell/args/ParameterMap.h"
 
 #include "core/cell/stream/ArrayStream.h"
+#include "core/sort/Compiler.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,11 +14,14 @@ namespace {
 // Advanced by every change that may outdate the maps' key indexes; an index remembers the value it
 // was built at.
 uint64_t s_items_epoch = 1;
-
-bool SameText(const DynamicString<char>& a, const DynamicString<char>& b)
-{
-    return std::strcmp(a.Text(), b.Text()) == 0;
-}
+// Non-zero while a new item, in no map yet, is filled: its setters outdate no index.
+int s_quiet = 0;
+struct QuietItem {
+    QuietItem() { ++s_quiet; }
+    ~QuietItem() { --s_quiet; }
+    QuietItem(const QuietItem&) = delete;
+    QuietItem& operator=(const QuietItem&) = delete;
+};
 
 // The look-up key of an item: its path text, id count, type and table count.
 uint64_t KeyHash(const char* text, int idCount, int type, int tableCount)
@@ -33,7 +37,10 @@ uint64_t KeyHash(const ParameterMapItem& item)
 }
 }  // namespace
 
-void ParameterMap::ItemsChanged() { ++s_items_epoch; }
+void ParameterMap::ItemsChanged()
+{
+    if (s_quiet == 0) ++s_items_epoch;
+}
 
 // ---- the type code ------------------------------------------------------------------------------
 
@@ -120,7 +127,10 @@ const TagPath& ParameterMapItem::Path() const
 
 void ParameterMapItem::SetId(int id)
 {
-    if (IntCell* c = ValueAt<IntCell>(kId)) c->Ini(id);
+    IntCell* c = ValueAt<IntCell>(kId);
+    if (c == nullptr || c->Int() == id) return;
+    c->Ini(id);
+    ParameterMap::ItemsChanged();
 }
 void ParameterMapItem::SetIdCount(int count)
 {
@@ -139,7 +149,10 @@ void ParameterMapItem::SetTableCount(int count)
 }
 void ParameterMapItem::SetObsolete(bool obsolete)
 {
-    if (BoolCell* c = ValueAt<BoolCell>(kObsolete)) c->Ini(obsolete);
+    BoolCell* c = ValueAt<BoolCell>(kObsolete);
+    if (c == nullptr || c->Value() == obsolete) return;
+    c->Ini(obsolete);
+    ParameterMap::ItemsChanged();
 }
 void ParameterMapItem::SetKaldoVersion(double version)
 {
@@ -349,6 +362,7 @@ void ParameterMap::Materialize() const
         const s_ParameterMapRecord& r = *e.record;
         ParameterMapItem* item = new (std::nothrow) ParameterMapItem();
         if (item == nullptr) continue;
+        const QuietItem quiet;
         item->SetId(r.id);
         item->SetIdCount(r.id_count);
         item->SetType(r.type);
@@ -430,37 +444,118 @@ bool ParameterMap::KeyIndexValid(const Container<ParameterMapItem>& items) const
     return m_key_index_epoch == s_items_epoch && m_key_index_count == items.Count();
 }
 
-void ParameterMap::RebuildKeyIndex(const Container<ParameterMapItem>& items) const
+void ParameterMap::IndexSlot(uint64_t hash, const ParameterMapItem& item, int pos) const
 {
-    m_key_index.clear();
-    m_key_index.reserve(size_t(items.Count()));
-    for (int i = 0; i < items.Count(); ++i)
-        if (const ParameterMapItem* item = items[i])
-            m_key_index.push_back({KeyHash(*item), i, item, item->IdCount(), item->Type(), item->TableCount()});
-    std::sort(m_key_index.begin(), m_key_index.end(), [](const KeyIndexEntry& a, const KeyIndexEntry& b) {
-        return a.hash != b.hash ? a.hash < b.hash : a.pos < b.pos;
-    });
-    m_key_index_epoch = s_items_epoch;
-    m_key_index_count = items.Count();
+    const std::size_t mask = m_key_index.size() - 1;
+    std::size_t at = std::size_t(hash) & mask;
+    while (m_key_index[at].item != nullptr) at = (at + 1) & mask;
+    const char* text = item.Path().m_text.Text();
+    if (text == nullptr) text = "";
+    const int path_at = int(m_key_paths.size());
+    m_key_paths.insert(m_key_paths.end(), text, text + std::strlen(text) + 1);
+    m_key_index[at] = {hash,
+                       &item,
+                       pos,
+                       item.IdCount(),
+                       item.Type(),
+                       item.TableCount(),
+                       item.Id(),
+                       path_at,
+                       item.IsObsolete(),
+                       item.m_handed_out};
+    ++m_key_used;
 }
 
-ParameterMapItem* ParameterMap::FindLive(int idCount, int type, int tableCount, const TagPath& path) const
+void ParameterMap::IndexItem(const ParameterMapItem& item, int pos) const
+{
+    if (2 * std::size_t(m_key_used + 1) > m_key_index.size()) {
+        // Twice the room; the entries again in item order, so that each run keeps it.
+        std::vector<KeyIndexEntry> old;
+        old.swap(m_key_index);
+        std::sort(old.begin(), old.end(), [](const KeyIndexEntry& x, const KeyIndexEntry& y) {
+            return (x.item != nullptr) != (y.item != nullptr) ? x.item != nullptr : x.pos < y.pos;
+        });
+        m_key_index.assign(std::max<std::size_t>(16, 2 * old.size()), KeyIndexEntry{});
+        const std::size_t mask = m_key_index.size() - 1;
+        for (const KeyIndexEntry& e : old) {
+            if (e.item == nullptr) break;
+            std::size_t at = std::size_t(e.hash) & mask;
+            while (m_key_index[at].item != nullptr) at = (at + 1) & mask;
+            m_key_index[at] = e;
+        }
+    }
+    IndexSlot(KeyHash(item), item, pos);
+}
+
+void ParameterMap::RebuildKeyIndex(const Container<ParameterMapItem>& items) const
+{
+    std::size_t size = 16;
+    while (size < 2 * std::size_t(items.Count()) + 2) size *= 2;
+    m_key_index.assign(size, KeyIndexEntry{});
+    m_key_paths.clear();
+    m_key_used = 0;
+    for (int i = 0; i < items.Count(); ++i)
+        if (const ParameterMapItem* item = items[i]) IndexSlot(KeyHash(*item), *item, i);
+    m_key_index_epoch = s_items_epoch;
+    m_key_index_count = items.Count();
+    KALDO_ASSERT(ValidateKeyIndex(), "parameter map key index out of step");
+}
+
+bool ParameterMap::ValidateKeyIndex() const
+{
+    const Container<ParameterMapItem>* items = ItemsP();
+    if (items == nullptr || !KeyIndexValid(*items)) return true;
+    const std::size_t size = m_key_index.size();
+    if (size == 0 || (size & (size - 1)) != 0 || 2 * std::size_t(m_key_used) > size) return false;
+    int used = 0, present = 0;
+    for (int i = 0; i < items->Count(); ++i) present += (*items)[i] != nullptr;
+    const std::size_t mask = size - 1;
+    for (std::size_t k = 0; k < size; ++k) {
+        const KeyIndexEntry& e = m_key_index[k];
+        if (e.item == nullptr) continue;
+        ++used;
+        if (e.pos < 0 || e.pos >= items->Count() || (*items)[e.pos] != e.item) return false;
+        const ParameterMapItem& item = *e.item;
+        const char* text = item.Path().m_text.Text();
+        if (e.hash != KeyHash(item) || e.id_count != item.IdCount() || e.type != item.Type() ||
+            e.table_count != item.TableCount() || e.id != item.Id() || e.obsolete != item.IsObsolete() ||
+            (e.handed_out && !item.m_handed_out) || e.path_at < 0 || std::size_t(e.path_at) >= m_key_paths.size() ||
+            std::strcmp(&m_key_paths[std::size_t(e.path_at)], text != nullptr ? text : "") != 0)
+            return false;
+        // Reachable from its home slot, after the entries of its hash that come before it.
+        for (std::size_t at = std::size_t(e.hash) & mask; at != k; at = (at + 1) & mask) {
+            const KeyIndexEntry& o = m_key_index[at];
+            if (o.item == nullptr || (o.hash == e.hash && o.pos > e.pos)) return false;
+        }
+    }
+    return used == m_key_used && used == present;
+}
+
+const ParameterMap::KeyIndexEntry* ParameterMap::FindLiveEntry(int idCount, int type, int tableCount,
+                                                               const TagPath& path) const
 {
     const Container<ParameterMapItem>* items = ItemsP();
     if (items == nullptr) return nullptr;
     if (!KeyIndexValid(*items)) RebuildKeyIndex(*items);
-    const uint64_t hash = KeyHash(path.m_text.Text(), idCount, type, tableCount);
-    auto at = std::lower_bound(m_key_index.begin(), m_key_index.end(), hash,
-                               [](const KeyIndexEntry& e, uint64_t h) { return e.hash < h; });
+    const char* text = path.m_text.Text();
+    if (text == nullptr) text = "";
+    const uint64_t hash = KeyHash(text, idCount, type, tableCount);
+    const std::size_t mask = m_key_index.size() - 1;
     // The entries of one hash stand in item order: the first that matches is the scan's first.
-    for (; at != m_key_index.end() && at->hash == hash; ++at) {
-        const ParameterMapItem* item = (*items)[at->pos];
-        if (item == nullptr || item != at->item || at->id_count != idCount || at->type != type ||
-            at->table_count != tableCount || !SameText(item->Path().m_text, path.m_text) || item->IsObsolete())
+    for (std::size_t at = std::size_t(hash) & mask;; at = (at + 1) & mask) {
+        const KeyIndexEntry& e = m_key_index[at];
+        if (e.item == nullptr) return nullptr;
+        if (e.hash != hash || e.id_count != idCount || e.type != type || e.table_count != tableCount || e.obsolete ||
+            (*items)[e.pos] != e.item || std::strcmp(&m_key_paths[std::size_t(e.path_at)], text) != 0)
             continue;
-        return const_cast<ParameterMapItem*>(item);
+        return &e;
     }
-    return nullptr;
+}
+
+ParameterMapItem* ParameterMap::FindLive(int idCount, int type, int tableCount, const TagPath& path) const
+{
+    const KeyIndexEntry* e = FindLiveEntry(idCount, type, tableCount, path);
+    return e != nullptr ? const_cast<ParameterMapItem*>(e->item) : nullptr;
 }
 
 Container<ParameterMapItem>* ParameterMap::RawItemsM() { return const_cast<Container<ParameterMapItem>*>(ItemsP()); }
@@ -477,14 +572,9 @@ void ParameterMap::Append(ParameterMapItem* item, int grow)
     const bool valid = KeyIndexValid(items);
     if (!items.Move(item, grow)) return;
     if (!valid) return;
-    const KeyIndexEntry entry{KeyHash(*item),  items.Count() - 1, item,
-                              item->IdCount(), item->Type(),      item->TableCount()};
-    m_key_index.insert(std::upper_bound(m_key_index.begin(), m_key_index.end(), entry,
-                                        [](const KeyIndexEntry& a, const KeyIndexEntry& b) {
-                                            return a.hash != b.hash ? a.hash < b.hash : a.pos < b.pos;
-                                        }),
-                       entry);
+    IndexItem(*item, items.Count() - 1);
     m_key_index_count = items.Count();
+    KALDO_ASSERT(ValidateKeyIndex(), "parameter map key index out of step");
 }
 
 void ParameterMap::MarkAllUnusedAsObsolete()
@@ -680,9 +770,12 @@ int ParameterMap::ObtainId(unsigned long long owner, int idCount, const ec_Param
         const int id = map->ObtainRecordId(idCount, type.Int(), tableCount, path);
         if (id >= 0) return id;
         // The item itself, without a handle: nothing runs between the look-up and its use.
-        if (ParameterMapItem* item = map->FindLive(idCount, type.Int(), tableCount, path)) {
-            item->m_handed_out = true;
-            return item->Id();
+        if (const KeyIndexEntry* e = map->FindLiveEntry(idCount, type.Int(), tableCount, path)) {
+            if (!e->handed_out) {
+                const_cast<ParameterMapItem*>(e->item)->m_handed_out = true;
+                const_cast<KeyIndexEntry*>(e)->handed_out = true;
+            }
+            return e->id;
         }
     }
     int32_t& generator = GlobalIdGeneratorM();
@@ -690,13 +783,16 @@ int ParameterMap::ObtainId(unsigned long long owner, int idCount, const ec_Param
     if (idCount > 0 && (long long)generator + idCount <= 0x7FFFFFFF) generator += idCount;
     ParameterMapItem* item = new (std::nothrow) ParameterMapItem();
     if (item == nullptr) return id;
-    item->SetId(id);
-    item->SetIdCount(idCount);
-    item->SetType(type.Int());
-    item->SetTableCount(tableCount);
-    item->SetPath(path);
-    item->SetObsolete(false);
-    item->m_handed_out = true;
+    {
+        const QuietItem quiet;
+        item->SetId(id);
+        item->SetIdCount(idCount);
+        item->SetType(type.Int());
+        item->SetTableCount(tableCount);
+        item->SetPath(path);
+        item->SetObsolete(false);
+        item->m_handed_out = true;
+    }
     Move(owner, item, kGrow);
     RaiseMaxId(id, idCount);
     return id;

@@ -126,6 +126,11 @@ public:
     // Marks every item of this map that was not handed out in this process obsolete.
     void MarkAllUnusedAsObsolete();
 
+    // Whether an up-to-date key index holds every item once, with its key, id and flags as they
+    // are, each entry reachable from its hash; true for an outdated index. Checked under
+    // KALDO_ASSERTS.
+    bool ValidateKeyIndex() const;
+
     // The first id of the parameter, the existing one or a fresh one. Never fails.
     static int ObtainId(unsigned long long owner, int idCount, const ec_ParamMapItemType& type, int tableCount,
                         const TagPath& path);
@@ -187,22 +192,35 @@ private:
     void Materialize() const;
     // The first live item of the parameter, in item order.
     ParameterMapItem* FindLive(int idCount, int type, int tableCount, const TagPath& path) const;
+    struct KeyIndexEntry;
+    const KeyIndexEntry* FindLiveEntry(int idCount, int type, int tableCount, const TagPath& path) const;
     const Container<ParameterMapItem>* ItemsP() const;
     // The list without outdating the indexes: for changes of neither paths nor the list's order.
     Container<ParameterMapItem>* RawItemsM();
     void Append(ParameterMapItem* item, int grow);
     bool KeyIndexValid(const Container<ParameterMapItem>& items) const;
     void RebuildKeyIndex(const Container<ParameterMapItem>& items) const;
+    // Enters item at pos into the index, growing the table when half full.
+    void IndexItem(const ParameterMapItem& item, int pos) const;
+    void IndexSlot(uint64_t hash, const ParameterMapItem& item, int pos) const;
 
-    // The items' positions sorted by the hash of their key (then position), so that a look-up
-    // checks only the items of its key; rebuilt when the items may have changed.
+    // An open-addressed table (linear probing, a power of two, at most half full) of the items by
+    // the hash of their key, each entry holding what a look-up compares and answers, so that a
+    // look-up reads no item. Entries of one hash stand in item order along their probe run.
+    // Rebuilt when the items may have changed (ItemsChanged: also a change of id or obsolete flag).
     struct KeyIndexEntry {
         uint64_t hash;
+        const ParameterMapItem* item;  // null: a free slot
         int pos;
-        const ParameterMapItem* item;
-        int id_count, type, table_count;  // as when indexed: their setters outdate the index
+        int id_count, type, table_count;
+        int id;
+        int path_at;  // the path text's place in m_key_paths
+        bool obsolete;
+        bool handed_out;  // known set: a hit need not write the item
     };
     mutable std::vector<KeyIndexEntry> m_key_index;
+    mutable std::vector<char> m_key_paths;
+    mutable int m_key_used = 0;
     // Records not yet made items, each with its key hash and handed-out flag; sorted by hash (then
     // record order) before the first look-up.
     struct PendingEntry {
