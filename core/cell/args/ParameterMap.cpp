@@ -444,58 +444,69 @@ bool ParameterMap::KeyIndexValid(const Container<ParameterMapItem>& items) const
     return m_key_index_epoch == s_items_epoch && m_key_index_count == items.Count();
 }
 
-void ParameterMap::IndexSlot(uint64_t hash, const ParameterMapItem& item, int pos) const
+namespace {
+template <class Entry>
+bool SameKey(const Entry& a, const Entry& b, const std::vector<char>& paths)
 {
-    const std::size_t mask = m_key_index.size() - 1;
-    std::size_t at = std::size_t(hash) & mask;
-    while (m_key_index[at].item != nullptr) at = (at + 1) & mask;
-    const char* text = item.Path().m_text.Text();
-    if (text == nullptr) text = "";
-    const int path_at = int(m_key_paths.size());
-    m_key_paths.insert(m_key_paths.end(), text, text + std::strlen(text) + 1);
-    m_key_index[at] = {hash,
-                       &item,
-                       pos,
-                       item.IdCount(),
-                       item.Type(),
-                       item.TableCount(),
-                       item.Id(),
-                       path_at,
-                       item.IsObsolete(),
-                       item.m_handed_out};
-    ++m_key_used;
+    return a.hash == b.hash && a.id_count == b.id_count && a.type == b.type && a.table_count == b.table_count &&
+           std::strcmp(&paths[std::size_t(a.path_at)], &paths[std::size_t(b.path_at)]) == 0;
+}
+}  // namespace
+
+void ParameterMap::PlaceEntry(int k) const
+{
+    KeyIndexEntry& e = m_key_entries[std::size_t(k)];
+    const std::size_t mask = m_key_slots.size() - 1;
+    std::size_t at = std::size_t(e.hash) & mask;
+    e.shadowed = false;
+    for (; m_key_slots[at] >= 0; at = (at + 1) & mask) {
+        const KeyIndexEntry& o = m_key_entries[std::size_t(m_key_slots[at])];
+        if (!o.obsolete && SameKey(o, e, m_key_paths)) e.shadowed = true;
+    }
+    m_key_slots[at] = k;
 }
 
-void ParameterMap::IndexItem(const ParameterMapItem& item, int pos) const
+void ParameterMap::IndexItem(const ParameterMapItem* item, int pos) const
 {
-    if (2 * std::size_t(m_key_used + 1) > m_key_index.size()) {
-        // Twice the room; the entries again in item order, so that each run keeps it.
-        std::vector<KeyIndexEntry> old;
-        old.swap(m_key_index);
-        std::sort(old.begin(), old.end(), [](const KeyIndexEntry& x, const KeyIndexEntry& y) {
-            return (x.item != nullptr) != (y.item != nullptr) ? x.item != nullptr : x.pos < y.pos;
-        });
-        m_key_index.assign(std::max<std::size_t>(16, 2 * old.size()), KeyIndexEntry{});
-        const std::size_t mask = m_key_index.size() - 1;
-        for (const KeyIndexEntry& e : old) {
-            if (e.item == nullptr) break;
-            std::size_t at = std::size_t(e.hash) & mask;
-            while (m_key_index[at].item != nullptr) at = (at + 1) & mask;
-            m_key_index[at] = e;
-        }
+    KeyIndexEntry e{};
+    e.pos = pos;
+    if (item != nullptr) {
+        const char* text = item->Path().m_text.Text();
+        if (text == nullptr) text = "";
+        e.hash = KeyHash(*item);
+        e.item = item;
+        e.id_count = item->IdCount();
+        e.type = item->Type();
+        e.table_count = item->TableCount();
+        e.id = item->Id();
+        e.path_at = int(m_key_paths.size());
+        e.obsolete = item->IsObsolete();
+        e.handed_out = item->m_handed_out;
+        m_key_paths.insert(m_key_paths.end(), text, text + std::strlen(text) + 1);
     }
-    IndexSlot(KeyHash(item), item, pos);
+    m_key_entries.push_back(e);
+    if (item == nullptr) return;
+    if (2 * std::size_t(m_key_used + 1) > m_key_slots.size()) {
+        // Twice the room; the entries again in item order, so that each run keeps it.
+        m_key_slots.assign(std::max<std::size_t>(16, 2 * m_key_slots.size()), -1);
+        for (std::size_t k = 0; k + 1 < m_key_entries.size(); ++k)
+            if (m_key_entries[k].item != nullptr) PlaceEntry(int(k));
+    }
+    PlaceEntry(int(m_key_entries.size() - 1));
+    ++m_key_used;
 }
 
 void ParameterMap::RebuildKeyIndex(const Container<ParameterMapItem>& items) const
 {
     std::size_t size = 16;
     while (size < 2 * std::size_t(items.Count()) + 2) size *= 2;
-    m_key_index.assign(size, KeyIndexEntry{});
+    m_key_slots.assign(size, -1);
+    m_key_entries.clear();
+    m_key_entries.reserve(std::size_t(items.Count()));
     m_key_paths.clear();
     m_key_used = 0;
-    for (int i = 0; i < items.Count(); ++i)
-        if (const ParameterMapItem* item = items[i]) IndexSlot(KeyHash(*item), *item, i);
+    m_key_next = 0;
+    for (int i = 0; i < items.Count(); ++i) IndexItem(items[i], i);
     m_key_index_epoch = s_items_epoch;
     m_key_index_count = items.Count();
     KALDO_ASSERT(ValidateKeyIndex(), "parameter map key index out of step");
@@ -505,16 +516,16 @@ bool ParameterMap::ValidateKeyIndex() const
 {
     const Container<ParameterMapItem>* items = ItemsP();
     if (items == nullptr || !KeyIndexValid(*items)) return true;
-    const std::size_t size = m_key_index.size();
-    if (size == 0 || (size & (size - 1)) != 0 || 2 * std::size_t(m_key_used) > size) return false;
-    int used = 0, present = 0;
-    for (int i = 0; i < items->Count(); ++i) present += (*items)[i] != nullptr;
-    const std::size_t mask = size - 1;
-    for (std::size_t k = 0; k < size; ++k) {
-        const KeyIndexEntry& e = m_key_index[k];
+    const std::size_t size = m_key_slots.size();
+    if (size == 0 || (size & (size - 1)) != 0 || 2 * std::size_t(m_key_used) > size ||
+        m_key_entries.size() != std::size_t(items->Count()))
+        return false;
+    int present = 0;
+    for (int i = 0; i < items->Count(); ++i) {
+        const KeyIndexEntry& e = m_key_entries[std::size_t(i)];
+        if (e.pos != i || e.item != (*items)[i]) return false;
         if (e.item == nullptr) continue;
-        ++used;
-        if (e.pos < 0 || e.pos >= items->Count() || (*items)[e.pos] != e.item) return false;
+        ++present;
         const ParameterMapItem& item = *e.item;
         const char* text = item.Path().m_text.Text();
         if (e.hash != KeyHash(item) || e.id_count != item.IdCount() || e.type != item.Type() ||
@@ -522,11 +533,25 @@ bool ParameterMap::ValidateKeyIndex() const
             (e.handed_out && !item.m_handed_out) || e.path_at < 0 || std::size_t(e.path_at) >= m_key_paths.size() ||
             std::strcmp(&m_key_paths[std::size_t(e.path_at)], text != nullptr ? text : "") != 0)
             return false;
-        // Reachable from its home slot, after the entries of its hash that come before it.
+    }
+    const std::size_t mask = size - 1;
+    int used = 0;
+    for (std::size_t k = 0; k < size; ++k) {
+        const int n = m_key_slots[k];
+        if (n < 0) continue;
+        ++used;
+        if (n >= int(m_key_entries.size()) || m_key_entries[std::size_t(n)].item == nullptr) return false;
+        const KeyIndexEntry& e = m_key_entries[std::size_t(n)];
+        // Reachable from its home slot, after the entries of its hash that come before it; shadowed
+        // exactly when one of them is live with its key.
+        bool shadowed = false;
         for (std::size_t at = std::size_t(e.hash) & mask; at != k; at = (at + 1) & mask) {
-            const KeyIndexEntry& o = m_key_index[at];
-            if (o.item == nullptr || (o.hash == e.hash && o.pos > e.pos)) return false;
+            if (m_key_slots[at] < 0) return false;
+            const KeyIndexEntry& o = m_key_entries[std::size_t(m_key_slots[at])];
+            if (o.hash == e.hash && o.pos > e.pos) return false;
+            if (!o.obsolete && SameKey(o, e, m_key_paths)) shadowed = true;
         }
+        if (shadowed != e.shadowed) return false;
     }
     return used == m_key_used && used == present;
 }
@@ -539,17 +564,28 @@ const ParameterMap::KeyIndexEntry* ParameterMap::FindLiveEntry(int idCount, int 
     if (!KeyIndexValid(*items)) RebuildKeyIndex(*items);
     const char* text = path.m_text.Text();
     if (text == nullptr) text = "";
+    const auto matches = [&](const KeyIndexEntry& e) {
+        return e.id_count == idCount && e.type == type && e.table_count == tableCount && !e.obsolete &&
+               (*items)[e.pos] == e.item && std::strcmp(&m_key_paths[std::size_t(e.path_at)], text) == 0;
+    };
+    // The entry after the last answer, when no earlier live entry has its key.
+    if (m_key_next < int(m_key_entries.size())) {
+        const KeyIndexEntry& e = m_key_entries[std::size_t(m_key_next)];
+        if (e.item != nullptr && !e.shadowed && matches(e)) {
+            ++m_key_next;
+            return &e;
+        }
+    }
     const uint64_t hash = KeyHash(text, idCount, type, tableCount);
-    const std::size_t mask = m_key_index.size() - 1;
+    const std::size_t mask = m_key_slots.size() - 1;
     // The entries of one hash stand in item order: the first that matches is the scan's first.
-    for (std::size_t at = std::size_t(hash) & mask;; at = (at + 1) & mask) {
-        const KeyIndexEntry& e = m_key_index[at];
-        if (e.item == nullptr) return nullptr;
-        if (e.hash != hash || e.id_count != idCount || e.type != type || e.table_count != tableCount || e.obsolete ||
-            (*items)[e.pos] != e.item || std::strcmp(&m_key_paths[std::size_t(e.path_at)], text) != 0)
-            continue;
+    for (std::size_t at = std::size_t(hash) & mask; m_key_slots[at] >= 0; at = (at + 1) & mask) {
+        const KeyIndexEntry& e = m_key_entries[std::size_t(m_key_slots[at])];
+        if (e.hash != hash || !matches(e)) continue;
+        m_key_next = e.pos + 1;
         return &e;
     }
+    return nullptr;
 }
 
 ParameterMapItem* ParameterMap::FindLive(int idCount, int type, int tableCount, const TagPath& path) const
@@ -572,7 +608,7 @@ void ParameterMap::Append(ParameterMapItem* item, int grow)
     const bool valid = KeyIndexValid(items);
     if (!items.Move(item, grow)) return;
     if (!valid) return;
-    IndexItem(*item, items.Count() - 1);
+    IndexItem(item, items.Count() - 1);
     m_key_index_count = items.Count();
     KALDO_ASSERT(ValidateKeyIndex(), "parameter map key index out of step");
 }

@@ -200,27 +200,34 @@ private:
     void Append(ParameterMapItem* item, int grow);
     bool KeyIndexValid(const Container<ParameterMapItem>& items) const;
     void RebuildKeyIndex(const Container<ParameterMapItem>& items) const;
-    // Enters item at pos into the index, growing the table when half full.
-    void IndexItem(const ParameterMapItem& item, int pos) const;
-    void IndexSlot(uint64_t hash, const ParameterMapItem& item, int pos) const;
+    // Enters item (null: a hole) as the entry of position pos, the next one.
+    void IndexItem(const ParameterMapItem* item, int pos) const;
+    // Puts entry k into the table (free slots given), marking it shadowed when an earlier live
+    // entry has its key.
+    void PlaceEntry(int k) const;
 
-    // An open-addressed table (linear probing, a power of two, at most half full) of the items by
-    // the hash of their key, each entry holding what a look-up compares and answers, so that a
-    // look-up reads no item. Entries of one hash stand in item order along their probe run.
-    // Rebuilt when the items may have changed (ItemsChanged: also a change of id or obsolete flag).
+    // The key index: an entry per item position, holding what a look-up compares and answers,
+    // so that a look-up reads no item; and an open-addressed table of the entries (linear probing,
+    // a power of two, at most half full) by the hash of their key, entries of one hash standing in
+    // item order along their probe run. Panels ask in item order, so the entry after the last
+    // answer is tried first. Rebuilt when the items may have changed (ItemsChanged: also a change
+    // of id or obsolete flag).
     struct KeyIndexEntry {
         uint64_t hash;
-        const ParameterMapItem* item;  // null: a free slot
+        const ParameterMapItem* item;  // null: a hole in the list
         int pos;
         int id_count, type, table_count;
         int id;
         int path_at;  // the path text's place in m_key_paths
         bool obsolete;
         bool handed_out;  // known set: a hit need not write the item
+        bool shadowed;    // an earlier live entry has the same key: never the answer
     };
-    mutable std::vector<KeyIndexEntry> m_key_index;
+    mutable std::vector<KeyIndexEntry> m_key_entries;
+    mutable std::vector<int32_t> m_key_slots;  // entry numbers, -1 free
     mutable std::vector<char> m_key_paths;
     mutable int m_key_used = 0;
+    mutable int m_key_next = 0;
     // Records not yet made items, each with its key hash and handed-out flag; sorted by hash (then
     // record order) before the first look-up.
     struct PendingEntry {
