@@ -613,15 +613,19 @@ void ParameterMap::Append(ParameterMapItem* item, int grow)
     KALDO_ASSERT(ValidateKeyIndex(), "parameter map key index out of step");
 }
 
-void ParameterMap::MarkAllUnusedAsObsolete()
+void ParameterMap::MarkAllUnusedAsObsolete(std::vector<const ParameterMapItem*>* unused)
 {
-    // No key and no list changes: the key index stays.
     Container<ParameterMapItem>* raw = RawItemsM();
     if (raw == nullptr) return;
     Container<ParameterMapItem>& items = *raw;
+    // An index entry known handed out spares reading its item (marks change no entry's place).
+    const bool indexed = KeyIndexValid(items);
     for (int i = 0; i < items.Count(); ++i) {
+        if (indexed && m_key_entries[std::size_t(i)].handed_out) continue;
         ParameterMapItem* item = items[i];
-        if (item != nullptr && !item->m_handed_out) item->SetObsolete(true);
+        if (item == nullptr || item->m_handed_out) continue;
+        item->SetObsolete(true);
+        if (unused != nullptr) unused->push_back(item);
     }
 }
 

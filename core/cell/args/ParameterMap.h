@@ -123,8 +123,9 @@ public:
     const Container<ParameterMapItem>& Items() const;
     Container<ParameterMapItem>& ItemsM();
 
-    // Marks every item of this map that was not handed out in this process obsolete.
-    void MarkAllUnusedAsObsolete();
+    // Marks every item of this map that was not handed out in this process obsolete; unused, when
+    // given, gets those items in item order.
+    void MarkAllUnusedAsObsolete(std::vector<const ParameterMapItem*>* unused = nullptr);
 
     // Whether an up-to-date key index holds every item once, with its key, id and flags as they
     // are, each entry reachable from its hash; true for an outdated index. Checked under
