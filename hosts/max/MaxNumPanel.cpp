@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "core/cell/args/ParameterMap.h"
 #include "core/foundation/Language.h"
@@ -456,11 +457,9 @@ void MaxNumPanel::BuildParamBlockDesc(ClassDesc2* cd)
 
     SSlave<ParameterMap> map = ParameterMap::FindParameterMap(owner);
     if (!map.Obj()) return;
-    map->MarkAllUnusedAsObsolete();
-    const Container<ParameterMapItem>& items = map->Items();
-    for (int i = 0; i < items.Count(); ++i) {
-        const ParameterMapItem* item = items[i];
-        if (!item || item->m_handed_out) continue;
+    std::vector<const ParameterMapItem*> unused;
+    map->MarkAllUnusedAsObsolete(&unused);
+    for (const ParameterMapItem* item : unused) {
         const int type = ItemTypeToParamType(item->Type());
         if (IsTableItemType(item->Type()))
             m_desc->AddParam(ParamID(item->Id()), L"OBSOLETE TABLE", type, item->TableCount(), kObsoleteFlags, 0,

@@ -2,6 +2,7 @@
 #include "core/cell/args/ParameterMap.h"
 
 #include "core/cell/stream/ArrayStream.h"
+#include "core/sort/Compiler.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,11 +14,14 @@ namespace {
 // Advanced by every change that may outdate the maps' key indexes; an index remembers the value it
 // was built at.
 uint64_t s_items_epoch = 1;
-
-bool SameText(const DynamicString<char>& a, const DynamicString<char>& b)
-{
-    return std::strcmp(a.Text(), b.Text()) == 0;
-}
+// Non-zero while a new item, in no map yet, is filled: its setters outdate no index.
+int s_quiet = 0;
+struct QuietItem {
+    QuietItem() { ++s_quiet; }
+    ~QuietItem() { --s_quiet; }
+    QuietItem(const QuietItem&) = delete;
+    QuietItem& operator=(const QuietItem&) = delete;
+};
 
 // The look-up key of an item: its path text, id count, type and table count.
 uint64_t KeyHash(const char* text, int idCount, int type, int tableCount)
@@ -33,7 +37,10 @@ uint64_t KeyHash(const ParameterMapItem& item)
 }
 }  // namespace
 
-void ParameterMap::ItemsChanged() { ++s_items_epoch; }
+void ParameterMap::ItemsChanged()
+{
+    if (s_quiet == 0) ++s_items_epoch;
+}
 
 // ---- the type code ------------------------------------------------------------------------------
 
@@ -120,7 +127,10 @@ const TagPath& ParameterMapItem::Path() const
 
 void ParameterMapItem::SetId(int id)
 {
-    if (IntCell* c = ValueAt<IntCell>(kId)) c->Ini(id);
+    IntCell* c = ValueAt<IntCell>(kId);
+    if (c == nullptr || c->Int() == id) return;
+    c->Ini(id);
+    ParameterMap::ItemsChanged();
 }
 void ParameterMapItem::SetIdCount(int count)
 {
@@ -139,7 +149,10 @@ void ParameterMapItem::SetTableCount(int count)
 }
 void ParameterMapItem::SetObsolete(bool obsolete)
 {
-    if (BoolCell* c = ValueAt<BoolCell>(kObsolete)) c->Ini(obsolete);
+    BoolCell* c = ValueAt<BoolCell>(kObsolete);
+    if (c == nullptr || c->Value() == obsolete) return;
+    c->Ini(obsolete);
+    ParameterMap::ItemsChanged();
 }
 void ParameterMapItem::SetKaldoVersion(double version)
 {
@@ -349,6 +362,7 @@ void ParameterMap::Materialize() const
         const s_ParameterMapRecord& r = *e.record;
         ParameterMapItem* item = new (std::nothrow) ParameterMapItem();
         if (item == nullptr) continue;
+        const QuietItem quiet;
         item->SetId(r.id);
         item->SetIdCount(r.id_count);
         item->SetType(r.type);
@@ -430,37 +444,154 @@ bool ParameterMap::KeyIndexValid(const Container<ParameterMapItem>& items) const
     return m_key_index_epoch == s_items_epoch && m_key_index_count == items.Count();
 }
 
-void ParameterMap::RebuildKeyIndex(const Container<ParameterMapItem>& items) const
+namespace {
+template <class Entry>
+bool SameKey(const Entry& a, const Entry& b, const std::vector<char>& paths)
 {
-    m_key_index.clear();
-    m_key_index.reserve(size_t(items.Count()));
-    for (int i = 0; i < items.Count(); ++i)
-        if (const ParameterMapItem* item = items[i])
-            m_key_index.push_back({KeyHash(*item), i, item, item->IdCount(), item->Type(), item->TableCount()});
-    std::sort(m_key_index.begin(), m_key_index.end(), [](const KeyIndexEntry& a, const KeyIndexEntry& b) {
-        return a.hash != b.hash ? a.hash < b.hash : a.pos < b.pos;
-    });
-    m_key_index_epoch = s_items_epoch;
-    m_key_index_count = items.Count();
+    return a.hash == b.hash && a.id_count == b.id_count && a.type == b.type && a.table_count == b.table_count &&
+           std::strcmp(&paths[std::size_t(a.path_at)], &paths[std::size_t(b.path_at)]) == 0;
+}
+}  // namespace
+
+void ParameterMap::PlaceEntry(int k) const
+{
+    KeyIndexEntry& e = m_key_entries[std::size_t(k)];
+    const std::size_t mask = m_key_slots.size() - 1;
+    std::size_t at = std::size_t(e.hash) & mask;
+    e.shadowed = false;
+    for (; m_key_slots[at] >= 0; at = (at + 1) & mask) {
+        const KeyIndexEntry& o = m_key_entries[std::size_t(m_key_slots[at])];
+        if (!o.obsolete && SameKey(o, e, m_key_paths)) e.shadowed = true;
+    }
+    m_key_slots[at] = k;
 }
 
-ParameterMapItem* ParameterMap::FindLive(int idCount, int type, int tableCount, const TagPath& path) const
+void ParameterMap::IndexItem(const ParameterMapItem* item, int pos) const
+{
+    KeyIndexEntry e{};
+    e.pos = pos;
+    if (item != nullptr) {
+        const char* text = item->Path().m_text.Text();
+        if (text == nullptr) text = "";
+        e.hash = KeyHash(*item);
+        e.item = item;
+        e.id_count = item->IdCount();
+        e.type = item->Type();
+        e.table_count = item->TableCount();
+        e.id = item->Id();
+        e.path_at = int(m_key_paths.size());
+        e.obsolete = item->IsObsolete();
+        e.handed_out = item->m_handed_out;
+        m_key_paths.insert(m_key_paths.end(), text, text + std::strlen(text) + 1);
+    }
+    m_key_entries.push_back(e);
+    if (item == nullptr) return;
+    if (2 * std::size_t(m_key_used + 1) > m_key_slots.size()) {
+        // Twice the room; the entries again in item order, so that each run keeps it.
+        m_key_slots.assign(std::max<std::size_t>(16, 2 * m_key_slots.size()), -1);
+        for (std::size_t k = 0; k + 1 < m_key_entries.size(); ++k)
+            if (m_key_entries[k].item != nullptr) PlaceEntry(int(k));
+    }
+    PlaceEntry(int(m_key_entries.size() - 1));
+    ++m_key_used;
+}
+
+void ParameterMap::RebuildKeyIndex(const Container<ParameterMapItem>& items) const
+{
+    std::size_t size = 16;
+    while (size < 2 * std::size_t(items.Count()) + 2) size *= 2;
+    m_key_slots.assign(size, -1);
+    m_key_entries.clear();
+    m_key_entries.reserve(std::size_t(items.Count()));
+    m_key_paths.clear();
+    m_key_used = 0;
+    m_key_next = 0;
+    for (int i = 0; i < items.Count(); ++i) IndexItem(items[i], i);
+    m_key_index_epoch = s_items_epoch;
+    m_key_index_count = items.Count();
+    KALDO_ASSERT(ValidateKeyIndex(), "parameter map key index out of step");
+}
+
+bool ParameterMap::ValidateKeyIndex() const
+{
+    const Container<ParameterMapItem>* items = ItemsP();
+    if (items == nullptr || !KeyIndexValid(*items)) return true;
+    const std::size_t size = m_key_slots.size();
+    if (size == 0 || (size & (size - 1)) != 0 || 2 * std::size_t(m_key_used) > size ||
+        m_key_entries.size() != std::size_t(items->Count()))
+        return false;
+    int present = 0;
+    for (int i = 0; i < items->Count(); ++i) {
+        const KeyIndexEntry& e = m_key_entries[std::size_t(i)];
+        if (e.pos != i || e.item != (*items)[i]) return false;
+        if (e.item == nullptr) continue;
+        ++present;
+        const ParameterMapItem& item = *e.item;
+        const char* text = item.Path().m_text.Text();
+        if (e.hash != KeyHash(item) || e.id_count != item.IdCount() || e.type != item.Type() ||
+            e.table_count != item.TableCount() || e.id != item.Id() || e.obsolete != item.IsObsolete() ||
+            (e.handed_out && !item.m_handed_out) || e.path_at < 0 || std::size_t(e.path_at) >= m_key_paths.size() ||
+            std::strcmp(&m_key_paths[std::size_t(e.path_at)], text != nullptr ? text : "") != 0)
+            return false;
+    }
+    const std::size_t mask = size - 1;
+    int used = 0;
+    for (std::size_t k = 0; k < size; ++k) {
+        const int n = m_key_slots[k];
+        if (n < 0) continue;
+        ++used;
+        if (n >= int(m_key_entries.size()) || m_key_entries[std::size_t(n)].item == nullptr) return false;
+        const KeyIndexEntry& e = m_key_entries[std::size_t(n)];
+        // Reachable from its home slot, after the entries of its hash that come before it; shadowed
+        // exactly when one of them is live with its key.
+        bool shadowed = false;
+        for (std::size_t at = std::size_t(e.hash) & mask; at != k; at = (at + 1) & mask) {
+            if (m_key_slots[at] < 0) return false;
+            const KeyIndexEntry& o = m_key_entries[std::size_t(m_key_slots[at])];
+            if (o.hash == e.hash && o.pos > e.pos) return false;
+            if (!o.obsolete && SameKey(o, e, m_key_paths)) shadowed = true;
+        }
+        if (shadowed != e.shadowed) return false;
+    }
+    return used == m_key_used && used == present;
+}
+
+const ParameterMap::KeyIndexEntry* ParameterMap::FindLiveEntry(int idCount, int type, int tableCount,
+                                                               const TagPath& path) const
 {
     const Container<ParameterMapItem>* items = ItemsP();
     if (items == nullptr) return nullptr;
     if (!KeyIndexValid(*items)) RebuildKeyIndex(*items);
-    const uint64_t hash = KeyHash(path.m_text.Text(), idCount, type, tableCount);
-    auto at = std::lower_bound(m_key_index.begin(), m_key_index.end(), hash,
-                               [](const KeyIndexEntry& e, uint64_t h) { return e.hash < h; });
+    const char* text = path.m_text.Text();
+    if (text == nullptr) text = "";
+    const auto matches = [&](const KeyIndexEntry& e) {
+        return e.id_count == idCount && e.type == type && e.table_count == tableCount && !e.obsolete &&
+               (*items)[e.pos] == e.item && std::strcmp(&m_key_paths[std::size_t(e.path_at)], text) == 0;
+    };
+    // The entry after the last answer, when no earlier live entry has its key.
+    if (m_key_next < int(m_key_entries.size())) {
+        const KeyIndexEntry& e = m_key_entries[std::size_t(m_key_next)];
+        if (e.item != nullptr && !e.shadowed && matches(e)) {
+            ++m_key_next;
+            return &e;
+        }
+    }
+    const uint64_t hash = KeyHash(text, idCount, type, tableCount);
+    const std::size_t mask = m_key_slots.size() - 1;
     // The entries of one hash stand in item order: the first that matches is the scan's first.
-    for (; at != m_key_index.end() && at->hash == hash; ++at) {
-        const ParameterMapItem* item = (*items)[at->pos];
-        if (item == nullptr || item != at->item || at->id_count != idCount || at->type != type ||
-            at->table_count != tableCount || !SameText(item->Path().m_text, path.m_text) || item->IsObsolete())
-            continue;
-        return const_cast<ParameterMapItem*>(item);
+    for (std::size_t at = std::size_t(hash) & mask; m_key_slots[at] >= 0; at = (at + 1) & mask) {
+        const KeyIndexEntry& e = m_key_entries[std::size_t(m_key_slots[at])];
+        if (e.hash != hash || !matches(e)) continue;
+        m_key_next = e.pos + 1;
+        return &e;
     }
     return nullptr;
+}
+
+ParameterMapItem* ParameterMap::FindLive(int idCount, int type, int tableCount, const TagPath& path) const
+{
+    const KeyIndexEntry* e = FindLiveEntry(idCount, type, tableCount, path);
+    return e != nullptr ? const_cast<ParameterMapItem*>(e->item) : nullptr;
 }
 
 Container<ParameterMapItem>* ParameterMap::RawItemsM() { return const_cast<Container<ParameterMapItem>*>(ItemsP()); }
@@ -477,25 +608,24 @@ void ParameterMap::Append(ParameterMapItem* item, int grow)
     const bool valid = KeyIndexValid(items);
     if (!items.Move(item, grow)) return;
     if (!valid) return;
-    const KeyIndexEntry entry{KeyHash(*item),  items.Count() - 1, item,
-                              item->IdCount(), item->Type(),      item->TableCount()};
-    m_key_index.insert(std::upper_bound(m_key_index.begin(), m_key_index.end(), entry,
-                                        [](const KeyIndexEntry& a, const KeyIndexEntry& b) {
-                                            return a.hash != b.hash ? a.hash < b.hash : a.pos < b.pos;
-                                        }),
-                       entry);
+    IndexItem(item, items.Count() - 1);
     m_key_index_count = items.Count();
+    KALDO_ASSERT(ValidateKeyIndex(), "parameter map key index out of step");
 }
 
-void ParameterMap::MarkAllUnusedAsObsolete()
+void ParameterMap::MarkAllUnusedAsObsolete(std::vector<const ParameterMapItem*>* unused)
 {
-    // No key and no list changes: the key index stays.
     Container<ParameterMapItem>* raw = RawItemsM();
     if (raw == nullptr) return;
     Container<ParameterMapItem>& items = *raw;
+    // An index entry known handed out spares reading its item (marks change no entry's place).
+    const bool indexed = KeyIndexValid(items);
     for (int i = 0; i < items.Count(); ++i) {
+        if (indexed && m_key_entries[std::size_t(i)].handed_out) continue;
         ParameterMapItem* item = items[i];
-        if (item != nullptr && !item->m_handed_out) item->SetObsolete(true);
+        if (item == nullptr || item->m_handed_out) continue;
+        item->SetObsolete(true);
+        if (unused != nullptr) unused->push_back(item);
     }
 }
 
@@ -680,9 +810,12 @@ int ParameterMap::ObtainId(unsigned long long owner, int idCount, const ec_Param
         const int id = map->ObtainRecordId(idCount, type.Int(), tableCount, path);
         if (id >= 0) return id;
         // The item itself, without a handle: nothing runs between the look-up and its use.
-        if (ParameterMapItem* item = map->FindLive(idCount, type.Int(), tableCount, path)) {
-            item->m_handed_out = true;
-            return item->Id();
+        if (const KeyIndexEntry* e = map->FindLiveEntry(idCount, type.Int(), tableCount, path)) {
+            if (!e->handed_out) {
+                const_cast<ParameterMapItem*>(e->item)->m_handed_out = true;
+                const_cast<KeyIndexEntry*>(e)->handed_out = true;
+            }
+            return e->id;
         }
     }
     int32_t& generator = GlobalIdGeneratorM();
@@ -690,13 +823,16 @@ int ParameterMap::ObtainId(unsigned long long owner, int idCount, const ec_Param
     if (idCount > 0 && (long long)generator + idCount <= 0x7FFFFFFF) generator += idCount;
     ParameterMapItem* item = new (std::nothrow) ParameterMapItem();
     if (item == nullptr) return id;
-    item->SetId(id);
-    item->SetIdCount(idCount);
-    item->SetType(type.Int());
-    item->SetTableCount(tableCount);
-    item->SetPath(path);
-    item->SetObsolete(false);
-    item->m_handed_out = true;
+    {
+        const QuietItem quiet;
+        item->SetId(id);
+        item->SetIdCount(idCount);
+        item->SetType(type.Int());
+        item->SetTableCount(tableCount);
+        item->SetPath(path);
+        item->SetObsolete(false);
+        item->m_handed_out = true;
+    }
     Move(owner, item, kGrow);
     RaiseMaxId(id, idCount);
     return id;

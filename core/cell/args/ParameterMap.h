@@ -123,8 +123,14 @@ public:
     const Container<ParameterMapItem>& Items() const;
     Container<ParameterMapItem>& ItemsM();
 
-    // Marks every item of this map that was not handed out in this process obsolete.
-    void MarkAllUnusedAsObsolete();
+    // Marks every item of this map that was not handed out in this process obsolete; unused, when
+    // given, gets those items in item order.
+    void MarkAllUnusedAsObsolete(std::vector<const ParameterMapItem*>* unused = nullptr);
+
+    // Whether an up-to-date key index holds every item once, with its key, id and flags as they
+    // are, each entry reachable from its hash; true for an outdated index. Checked under
+    // KALDO_ASSERTS.
+    bool ValidateKeyIndex() const;
 
     // The first id of the parameter, the existing one or a fresh one. Never fails.
     static int ObtainId(unsigned long long owner, int idCount, const ec_ParamMapItemType& type, int tableCount,
@@ -187,22 +193,42 @@ private:
     void Materialize() const;
     // The first live item of the parameter, in item order.
     ParameterMapItem* FindLive(int idCount, int type, int tableCount, const TagPath& path) const;
+    struct KeyIndexEntry;
+    const KeyIndexEntry* FindLiveEntry(int idCount, int type, int tableCount, const TagPath& path) const;
     const Container<ParameterMapItem>* ItemsP() const;
     // The list without outdating the indexes: for changes of neither paths nor the list's order.
     Container<ParameterMapItem>* RawItemsM();
     void Append(ParameterMapItem* item, int grow);
     bool KeyIndexValid(const Container<ParameterMapItem>& items) const;
     void RebuildKeyIndex(const Container<ParameterMapItem>& items) const;
+    // Enters item (null: a hole) as the entry of position pos, the next one.
+    void IndexItem(const ParameterMapItem* item, int pos) const;
+    // Puts entry k into the table (free slots given), marking it shadowed when an earlier live
+    // entry has its key.
+    void PlaceEntry(int k) const;
 
-    // The items' positions sorted by the hash of their key (then position), so that a look-up
-    // checks only the items of its key; rebuilt when the items may have changed.
+    // The key index: an entry per item position, holding what a look-up compares and answers,
+    // so that a look-up reads no item; and an open-addressed table of the entries (linear probing,
+    // a power of two, at most half full) by the hash of their key, entries of one hash standing in
+    // item order along their probe run. Panels ask in item order, so the entry after the last
+    // answer is tried first. Rebuilt when the items may have changed (ItemsChanged: also a change
+    // of id or obsolete flag).
     struct KeyIndexEntry {
         uint64_t hash;
+        const ParameterMapItem* item;  // null: a hole in the list
         int pos;
-        const ParameterMapItem* item;
-        int id_count, type, table_count;  // as when indexed: their setters outdate the index
+        int id_count, type, table_count;
+        int id;
+        int path_at;  // the path text's place in m_key_paths
+        bool obsolete;
+        bool handed_out;  // known set: a hit need not write the item
+        bool shadowed;    // an earlier live entry has the same key: never the answer
     };
-    mutable std::vector<KeyIndexEntry> m_key_index;
+    mutable std::vector<KeyIndexEntry> m_key_entries;
+    mutable std::vector<int32_t> m_key_slots;  // entry numbers, -1 free
+    mutable std::vector<char> m_key_paths;
+    mutable int m_key_used = 0;
+    mutable int m_key_next = 0;
     // Records not yet made items, each with its key hash and handed-out flag; sorted by hash (then
     // record order) before the first look-up.
     struct PendingEntry {

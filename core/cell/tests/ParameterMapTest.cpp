@@ -319,6 +319,39 @@ TEST_F(ParameterMapTest, LookUpsFollowChangesOfTheItems)
     EXPECT_EQ(Obtain(kBox, 1, 5, kSizeZ), fresh);
 }
 
+// Changes made through an item handle (not through the list) reach the look-ups too; of two live
+// items of one key the first in item order answers, also right after the item before the second.
+TEST_F(ParameterMapTest, LookUpsFollowHandleChangesAndKeepTheFirstOfAKey)
+{
+    EXPECT_EQ(Obtain(kBox, 1, 2, kBoolMode), 2039);
+    SSlave<ParameterMapItem> mode =
+        ParameterMap::FindParameterMapItem(kBox, 1, ec_ParamMapItemType(2), 0, PathOf(kBoolMode));
+    ASSERT_TRUE(mode);
+    mode->SetId(4000);
+    EXPECT_EQ(Obtain(kBox, 1, 2, kBoolMode), 4000);
+    mode->SetObsolete(true);
+    const int fresh = Obtain(kBox, 1, 2, kBoolMode);
+    EXPECT_EQ(fresh, kFixtureEnd);
+    // Items: 4000 and 2061 (both obsolete), fresh. Made live again, 4000 answers for its key, also
+    // right after 2061 answered, whose next item is fresh.
+    mode->SetObsolete(false);
+    SSlave<ParameterMapItem> size =
+        ParameterMap::FindParameterMapItem(kBox, 1, ec_ParamMapItemType(5), 0, PathOf(kSizeZ));
+    EXPECT_FALSE(size);
+    SSlave<ParameterMap> box = ParameterMap::FindParameterMap(kBox);
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->Items().Count(), 3);
+    const_cast<ParameterMapItem*>(box->Items()[1])->SetObsolete(false);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(Obtain(kBox, 1, 5, kSizeZ), 2061) << round;
+        EXPECT_EQ(Obtain(kBox, 1, 2, kBoolMode), 4000) << round;
+    }
+    mode->SetObsolete(true);
+    EXPECT_EQ(Obtain(kBox, 1, 5, kSizeZ), 2061);
+    EXPECT_EQ(Obtain(kBox, 1, 2, kBoolMode), fresh);
+    EXPECT_TRUE(box->ValidateKeyIndex());
+}
+
 // A table parameter asked for before anything reads the owner's items keeps its handed-out mark
 // when the items are read, and the map then holds every record in table order.
 TEST_F(ParameterMapTest, RecordsAskedForFirstStayHandedOut)
