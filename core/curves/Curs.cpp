@@ -1362,9 +1362,8 @@ private:
 
 }  // namespace
 
-void Curs::CalculateUnconnectedEnds(Container<CurEnd>& ends, double tol) const
+void Curs::CalculateUnconnectedEnds(std::vector<CurEnd>& ends, double tol) const
 {
-    const int grow = 2 * curs.Count();
     // A tol that is not a finite size (or whose double is not) takes the pairwise loop; any other
     // asks only the segment ends in the cells about the curves' ends.
     const bool grid = tol >= 0 && std::isfinite(4 * tol);
@@ -1401,6 +1400,11 @@ void Curs::CalculateUnconnectedEnds(Container<CurEnd>& ends, double tol) const
         byCurve.resize(met.size());
         for (const Candidate& m : met) byCurve[last[size_t(m.cur)]++] = m;
     }
+    if (grid) {
+        size_t tips = 0;
+        for (unsigned char o : open) tips += o;
+        ends.reserve(ends.size() + 2 * tips);
+    }
     for (int i = 0; i < curs.Count(); ++i) {
         const Cur* c = curs[i];
         if (grid ? open[size_t(i)] == 0 : c == nullptr || c->segs.Count() == 0 || c->IsClosed()) continue;
@@ -1418,28 +1422,18 @@ void Curs::CalculateUnconnectedEnds(Container<CurEnd>& ends, double tol) const
         }
         const int n = c->segs.Count();
         if ((bits & 1) == 0) {
-            CurEnd* e = new (std::nothrow) CurEnd();
-            if (e != nullptr && e->first && e->second) {
-                const BaseSegment<double>& f = *c->segs[0];
-                f.CalcTan(*e->first.Obj(), f.StartT());
-                e->first.Obj()->direction = Unit(e->first.Obj()->direction);
-                *e->second.Obj() = CurPick<double>(i, 0, 0, f.StartT());
-                ends.Move(e, grow);
-            } else {
-                delete e;
-            }
+            const BaseSegment<double>& f = *c->segs[0];
+            CurEnd& e = ends.emplace_back();
+            f.CalcTan(e.ray, f.StartT());
+            e.ray.direction = Unit(e.ray.direction);
+            e.pick = CurPick<double>(i, 0, 0, f.StartT());
         }
         if ((bits & 2) == 0) {
-            CurEnd* e = new (std::nothrow) CurEnd();
-            if (e != nullptr && e->first && e->second) {
-                const BaseSegment<double>& l = *c->segs[n - 1];
-                l.CalcTan(*e->first.Obj(), l.EndT());
-                e->first.Obj()->direction = Unit(e->first.Obj()->direction) * -1.0;
-                *e->second.Obj() = CurPick<double>(i, n - 1, l.Count() - 1, l.EndT());
-                ends.Move(e, grow);
-            } else {
-                delete e;
-            }
+            const BaseSegment<double>& l = *c->segs[n - 1];
+            CurEnd& e = ends.emplace_back();
+            l.CalcTan(e.ray, l.EndT());
+            e.ray.direction = Unit(e.ray.direction) * -1.0;
+            e.pick = CurPick<double>(i, n - 1, l.Count() - 1, l.EndT());
         }
     }
 }
@@ -1448,15 +1442,15 @@ void Curs::ConnectCurs(DynamicArray<int>& newCurs, int colour, double tol)
 {
     const CursExitCheck exitCheck(*this, "Curs::ConnectCurs");
     if (curs.Count() == 0) return;
-    Container<CurEnd> ends;
+    std::vector<CurEnd> ends;
     CalculateUnconnectedEnds(ends, tol);
-    const int n = ends.Count();
+    const int n = int(ends.size());
     if (n == 0) return;
     DynamicArray<bool> used;
     used.ReAlloc(n);
     if (used.m_count != n) return;
     for (int k = 0; k < n; ++k) used.m_array[k] = false;
-    auto pick = [&](int k) -> const CurPick<double>& { return *ends[k]->second.Obj(); };
+    auto pick = [&](int k) -> const CurPick<double>& { return ends[size_t(k)].pick; };
     auto pntOf = [&](int k) {
         const CurPick<double>& p = pick(k);
         return (*curs[p.ItemI()]->segs[p.EdgI()])[p.EdgPntI()];
