@@ -1395,8 +1395,8 @@ public:
         long long lo[3], hi[3];
         for (int a = 0; a < 3; ++a) {
             const double at = p[a] / m_cell + 0.5;
-            lo[a] = (long long)std::floor(at - m_reach);
-            hi[a] = (long long)std::floor(at + m_reach);
+            lo[a] = Floor(at - m_reach);
+            hi[a] = Floor(at + m_reach);
         }
         for (long long x = lo[0]; x <= hi[0]; ++x)
             for (long long y = lo[1]; y <= hi[1]; ++y)
@@ -1467,7 +1467,14 @@ public:
     };
 
 private:
-    long long Cell(double v) const { return (long long)std::floor(v / m_cell + 0.5); }
+    // std::floor as a long long for the finite values of the grid, below 2^41 in magnitude, without
+    // the library call.
+    static long long Floor(double v)
+    {
+        const long long t = (long long)v;
+        return t - (double(t) > v ? 1 : 0);
+    }
+    long long Cell(double v) const { return Floor(v / m_cell + 0.5); }
     // A cell's key: its bucket in the high half, its tag in the low one.
     static std::uint64_t Key(long long x, long long y, long long z)
     {
