@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <map>
@@ -1261,28 +1264,54 @@ struct SegEnd {
 
 bool FinitePnt(const Vec3<double>& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-// The segment ends of a curve set on a grid of cells four times tol wide or more, their
-// borders half a cell off the multiples of the size, so that ends on round coordinates ask for
-// one cell. The cells are no smaller than the largest coordinate over 2^40 either, which keeps
-// every key far inside a long long and the rounding of a coordinate over the cell size below
-// 2^-12 of a cell; an end that is not finite never comes within a finite tol and is left out.
-// The ends lie in one array grouped by the hash of their cell's key, each bucket in the order of
-// the curves.
+// The curves of a set lie apart on the heap: a pass over them in order fetches each one's object,
+// then its segment slots, then its first and last segments, some steps before it reads them.
+KALDO_ALWAYS_INLINE void FetchCurAhead(const Container<Cur>& curs, int i)
+{
+    constexpr int kAhead = 4;
+    const int n = curs.Count();
+    if (i + 3 * kAhead < n)
+        if (const Cur* c = curs[i + 3 * kAhead]) {
+            KALDO_PREFETCH(c);
+            KALDO_PREFETCH(reinterpret_cast<const char*>(c) + 64);
+        }
+    if (i + 2 * kAhead < n)
+        if (const Cur* c = curs[i + 2 * kAhead]) KALDO_PREFETCH(c->segs.ArrayC());
+    if (i + kAhead < n)
+        if (const Cur* c = curs[i + kAhead]; c && c->segs.Count() > 0) {
+            const BaseSegment<double>* f = c->segs[0];
+            const BaseSegment<double>* l = c->segs[c->segs.Count() - 1];
+            KALDO_PREFETCH(f);
+            KALDO_PREFETCH(reinterpret_cast<const char*>(f) + 64);
+            KALDO_PREFETCH(l);
+            KALDO_PREFETCH(reinterpret_cast<const char*>(l) + 64);
+        }
+}
+
+// The segment ends of a curve set in the curves' order, indexed by a grid of cells four times
+// tol wide or more, their borders half a cell off the multiples of the size, so that ends on
+// round coordinates ask for one cell. The cells are no smaller than the largest coordinate over
+// 2^40 either, which keeps every key far inside a long long and the rounding of a coordinate over
+// the cell size below 2^-12 of a cell; an end that is not finite never comes within a finite tol
+// and is left out. The index lists the ends by the hash of their cell's key, each bucket in the
+// curves' order.
 class EndGrid {
 public:
-    // open[k] is set to 1 for each open curve k.
-    EndGrid(const Container<Cur>& curs, double tol, std::vector<unsigned char>& open)
+    // open[k] is set to 1 for each open curve k; opened counts them.
+    EndGrid(const Container<Cur>& curs, double tol, std::vector<unsigned char>& open, size_t& opened)
     {
-        std::vector<SegEnd> ends;
         // Two a curve of one segment; more grow the array.
-        ends.reserve(2 * size_t(curs.Count()));
+        m_ends.reserve(2 * size_t(curs.Count()));
         double far = 0;
+        opened = 0;
         for (int k = 0; k < curs.Count(); ++k) {
+            FetchCurAhead(curs, k);
             const Cur* c = curs[k];
             if (c == nullptr) continue;
             const int n = c->segs.Count();
             const bool isOpen = n > 0 && !c->IsClosed();
             open[size_t(k)] = isOpen ? 1 : 0;
+            opened += isOpen ? 1 : 0;
             for (int j = 0; j < n; ++j) {
                 const BaseSegment<double>& g = *c->segs[j];
                 Vec3<double> p[2];
@@ -1293,7 +1322,7 @@ public:
                     if (!FinitePnt(q)) continue;
                     far = std::max({far, std::fabs(q.x), std::fabs(q.y), std::fabs(q.z)});
                     const bool tip = isOpen && (s == 0 ? j == 0 : j == n - 1);
-                    ends.push_back(SegEnd{q, k, unsigned(j), tip ? unsigned(s + 1) : 0u});
+                    m_ends.push_back(SegEnd{q, k, unsigned(j), tip ? unsigned(s + 1) : 0u});
                 }
             }
         }
@@ -1302,28 +1331,60 @@ public:
         // A tol a hundredth of a cell wider covers what NearLoose's rounding lets through and the
         // rounding of the cell coordinates: 1 or 2 cells an axis.
         m_reach = tol / m_cell + 0.01;
+        // About four ends a bucket: the slots stay small, and the tags tell the cells apart.
         size_t buckets = 16;
-        while (buckets < 2 * ends.size()) buckets *= 2;
+        while (4 * buckets < m_ends.size()) buckets *= 2;
         m_mask = unsigned(buckets - 1);
         // Counted by bucket, then placed from the last end back so that each bucket keeps the
         // ends' order; m_first[b] is where bucket b starts and m_first[b + 1] where it ends.
-        std::vector<unsigned> bucketOf(ends.size());
+        std::vector<std::uint64_t> keyOf(m_ends.size());
         m_first.assign(buckets + 1, 0u);
-        for (size_t e = 0; e < ends.size(); ++e) {
-            const Vec3<double>& q = ends[e].at;
-            bucketOf[e] = Bucket(Cell(q.x), Cell(q.y), Cell(q.z));
-            ++m_first[bucketOf[e] + 1];
+        for (size_t e = 0; e < m_ends.size(); ++e) {
+            const Vec3<double>& q = m_ends[e].at;
+            keyOf[e] = Key(Cell(q.x), Cell(q.y), Cell(q.z));
+            ++m_first[BucketOf(keyOf[e]) + 1];
         }
         for (size_t b = 0; b < buckets; ++b) m_first[b + 1] += m_first[b];
-        m_ends.resize(ends.size());
-        for (size_t e = ends.size(); e-- > 0;) m_ends[--m_first[bucketOf[e] + 1]] = ends[e];
+        m_items.resize(m_ends.size());
+        for (size_t e = m_ends.size(); e-- > 0;)
+            m_items[--m_first[BucketOf(keyOf[e]) + 1]] = Item{unsigned(e), TagOf(keyOf[e])};
         // Bucket b's start is now in slot b + 1.
         for (size_t b = 0; b < buckets; ++b) m_first[b] = m_first[b + 1];
-        m_first[buckets] = unsigned(ends.size());
+        m_first[buckets] = unsigned(m_ends.size());
+#if defined(KALDO_ASSERTS)
+        if (!Check()) {
+            std::fprintf(stderr, "EndGrid: the index of the segment ends is broken\n");
+            std::abort();
+        }
+#endif
     }
 
-    // Every segment end, bucket by bucket: the curves' tips come in the order of the grid, so that
-    // the cells about each are mostly its own bucket, just read.
+    // The index's invariant: the ends in the curves' order; the buckets' slots rising from 0 to
+    // the count of ends; every end listed once, in the bucket and with the tag of its cell, each
+    // bucket in the ends' order.
+    bool Check() const
+    {
+        for (size_t e = 1; e < m_ends.size(); ++e)
+            if (m_ends[e].cur < m_ends[e - 1].cur) return false;
+        if (m_first.empty() || m_first.front() != 0 || m_first.back() != m_ends.size()) return false;
+        if (m_items.size() != m_ends.size()) return false;
+        std::vector<unsigned char> listed(m_ends.size(), 0);
+        for (size_t b = 0; b + 1 < m_first.size(); ++b) {
+            if (m_first[b] > m_first[b + 1]) return false;
+            for (unsigned i = m_first[b]; i < m_first[b + 1]; ++i) {
+                const Item& it = m_items[i];
+                if (it.end >= m_ends.size() || listed[it.end] != 0) return false;
+                if (i > m_first[b] && it.end < m_items[i - 1].end) return false;
+                listed[it.end] = 1;
+                const Vec3<double>& q = m_ends[it.end].at;
+                const std::uint64_t key = Key(Cell(q.x), Cell(q.y), Cell(q.z));
+                if (BucketOf(key) != b || TagOf(key) != it.tag) return false;
+            }
+        }
+        return true;
+    }
+
+    // Every segment end, curve by curve.
     const std::vector<SegEnd>& Ends() const { return m_ends; }
 
     // Calls f(end) for the segment ends in the buckets of the cells within tol of the finite p
@@ -1334,113 +1395,170 @@ public:
         long long lo[3], hi[3];
         for (int a = 0; a < 3; ++a) {
             const double at = p[a] / m_cell + 0.5;
-            lo[a] = (long long)std::floor(at - m_reach);
-            hi[a] = (long long)std::floor(at + m_reach);
+            lo[a] = Floor(at - m_reach);
+            hi[a] = Floor(at + m_reach);
         }
         for (long long x = lo[0]; x <= hi[0]; ++x)
             for (long long y = lo[1]; y <= hi[1]; ++y)
                 for (long long z = lo[2]; z <= hi[2]; ++z) {
-                    const unsigned b = Bucket(x, y, z);
+                    const std::uint64_t key = Key(x, y, z);
+                    const unsigned b = BucketOf(key), tag = TagOf(key);
                     for (unsigned e = m_first[b]; e < m_first[b + 1]; ++e)
-                        if (f(m_ends[e])) return true;
+                        if (m_items[e].tag == tag && f(m_ends[m_items[e].end])) return true;
                 }
         return false;
     }
 
+    // Fetches ahead of the queries that the tips of Ends() make in their order: for the tip
+    // 3 * kAhead queries on, the slot of its own cell's bucket; kAhead queries later the index
+    // listed first there; kAhead later again the end it names. Step once before each tip's query.
+    class Ahead {
+    public:
+        explicit Ahead(const EndGrid& grid) : m_grid(grid)
+        {
+            for (size_t k = 0; k < 3 * kAhead; ++k) Find(k);
+            for (size_t k = 0; k < 2 * kAhead; ++k) Index(k);
+            for (size_t k = 0; k < kAhead; ++k) End(k);
+        }
+        void Step()
+        {
+            Find(m_step + 3 * kAhead);
+            Index(m_step + 2 * kAhead);
+            End(m_step + kAhead);
+            ++m_step;
+        }
+
+    private:
+        static constexpr size_t kAhead = 8, kRing = 32, kNone = ~size_t(0);
+        void Find(size_t k)
+        {
+            const std::vector<SegEnd>& all = m_grid.m_ends;
+            while (m_scan < all.size() && all[m_scan].tip == 0) ++m_scan;
+            size_t& b = m_ring[k % kRing];
+            if (m_scan == all.size()) {
+                b = kNone;
+                return;
+            }
+            const Vec3<double>& p = all[m_scan++].at;
+            const std::uint64_t key = m_grid.Key(m_grid.Cell(p.x), m_grid.Cell(p.y), m_grid.Cell(p.z));
+            b = m_grid.BucketOf(key);
+            m_tag[k % kRing] = m_grid.TagOf(key);
+            KALDO_PREFETCH(&m_grid.m_first[b]);
+        }
+        void Index(size_t k) const
+        {
+            if (const size_t b = m_ring[k % kRing]; b != kNone)
+                KALDO_PREFETCH(m_grid.m_items.data() + m_grid.m_first[b]);
+        }
+        void End(size_t k) const
+        {
+            const size_t b = m_ring[k % kRing];
+            if (b == kNone) return;
+            for (unsigned e = m_grid.m_first[b]; e < m_grid.m_first[b + 1]; ++e)
+                if (m_grid.m_items[e].tag == m_tag[k % kRing]) {
+                    KALDO_PREFETCH(&m_grid.m_ends[m_grid.m_items[e].end]);
+                    return;
+                }
+        }
+        const EndGrid& m_grid;
+        size_t m_scan = 0, m_step = 0;
+        size_t m_ring[kRing];
+        unsigned m_tag[kRing];
+    };
+
 private:
-    long long Cell(double v) const { return (long long)std::floor(v / m_cell + 0.5); }
-    unsigned Bucket(long long x, long long y, long long z) const
+    // std::floor as a long long for the finite values of the grid, below 2^41 in magnitude, without
+    // the library call.
+    static long long Floor(double v)
     {
-        const std::uint64_t h = CellKeyHash()(CellKey{x, y, z});
-        return unsigned((h * 0x9E3779B97F4A7C15ull) >> 32) & m_mask;
+        const long long t = (long long)v;
+        return t - (double(t) > v ? 1 : 0);
     }
+    long long Cell(double v) const { return Floor(v / m_cell + 0.5); }
+    // A cell's key: its bucket in the high half, its tag in the low one.
+    static std::uint64_t Key(long long x, long long y, long long z)
+    {
+        return std::uint64_t(CellKeyHash()(CellKey{x, y, z})) * 0x9E3779B97F4A7C15ull;
+    }
+    unsigned BucketOf(std::uint64_t key) const { return unsigned(key >> 32) & m_mask; }
+    static unsigned TagOf(std::uint64_t key) { return unsigned(key); }
     double m_cell = 1, m_reach = 0.26;
     std::vector<SegEnd> m_ends;
+    // An end listed in a bucket, with the tag of its cell.
+    struct Item {
+        unsigned end, tag;
+    };
+    std::vector<Item> m_items;
     std::vector<unsigned> m_first;
     unsigned m_mask = 0;
 };
 
 }  // namespace
 
-void Curs::CalculateUnconnectedEnds(Container<CurEnd>& ends, double tol) const
+void Curs::CalculateUnconnectedEnds(std::vector<CurEnd>& ends, double tol) const
 {
-    const int grow = 2 * curs.Count();
-    // A tol that is not a finite size (or whose double is not) takes the pairwise loop; any other
-    // asks only the segment ends in the cells about the curves' ends.
-    const bool grid = tol >= 0 && std::isfinite(4 * tol);
-    // Bit 0 of a curve's bits: its start touches a segment end of another curve; bit 1: its end does.
-    std::vector<unsigned char> open;
-    // The segment ends of other curves within tol of a tip, met in the grid's order, then by
-    // curve: Cur::IsCurEndsConnectBB's boxes are asked where the curve is read for its ends.
-    struct Candidate {
-        Vec3<double> at;
-        int cur, tip, other, seg;
-    };
-    std::vector<Candidate> byCurve;
-    std::vector<unsigned> last;
-    if (grid) {
-        open.assign(size_t(curs.Count()), 0);
-        std::vector<Candidate> met;
-        met.reserve(size_t(curs.Count()));
-        {
-            const EndGrid cells(curs, tol, open);
-            for (const SegEnd& tip : cells.Ends()) {
-                if (tip.tip == 0) continue;
-                const Vec3<double>& P = tip.at;
-                cells.Near(P, [&](const SegEnd& q) {
-                    if (q.cur != tip.cur && Cur::NearLoose(P, q.at, tol))
-                        met.push_back(Candidate{P, tip.cur, int(tip.tip), q.cur, int(q.seg)});
-                    return false;
-                });
-            }
-        }
-        // Counted by curve; placing moves each curve's slot from its first candidate to its last + 1.
-        last.assign(size_t(curs.Count()) + 1, 0u);
-        for (const Candidate& m : met) ++last[size_t(m.cur) + 1];
-        for (size_t k = 1; k < last.size(); ++k) last[k] += last[k - 1];
-        byCurve.resize(met.size());
-        for (const Candidate& m : met) byCurve[last[size_t(m.cur)]++] = m;
-    }
-    for (int i = 0; i < curs.Count(); ++i) {
-        const Cur* c = curs[i];
-        if (grid ? open[size_t(i)] == 0 : c == nullptr || c->segs.Count() == 0 || c->IsClosed()) continue;
-        int bits = 0;
-        if (grid) {
-            for (unsigned m = i > 0 ? last[size_t(i) - 1] : 0u; m < last[size_t(i)] && bits != 3; ++m) {
-                const Candidate& t = byCurve[m];
-                if (bits & t.tip) continue;
-                const Cur& k = *curs[t.other];
-                if (!Cur::BoxesApart(c->box, k.box, tol) && k.segs[t.seg]->box.IsPntInside(t.at, tol)) bits |= t.tip;
-            }
-        } else {
-            for (int k = 0; k < curs.Count() && bits != 3; ++k)
-                if (k != i && curs[k] != nullptr) bits |= c->IsCurEndsConnectBB(*curs[k], tol);
-        }
-        const int n = c->segs.Count();
+    // Appends the rays of the ends of open curve i whose bits are clear: bit 0 its start touches
+    // a segment end of another curve, bit 1 its end does.
+    auto loose = [&](int i, int bits) {
+        const Cur& c = *curs[i];
+        const int n = c.segs.Count();
         if ((bits & 1) == 0) {
-            CurEnd* e = new (std::nothrow) CurEnd();
-            if (e != nullptr && e->first && e->second) {
-                const BaseSegment<double>& f = *c->segs[0];
-                f.CalcTan(*e->first.Obj(), f.StartT());
-                e->first.Obj()->direction = Unit(e->first.Obj()->direction);
-                *e->second.Obj() = CurPick<double>(i, 0, 0, f.StartT());
-                ends.Move(e, grow);
-            } else {
-                delete e;
-            }
+            const BaseSegment<double>& f = *c.segs[0];
+            CurEnd& e = ends.emplace_back();
+            f.CalcTan(e.ray, f.StartT());
+            e.ray.direction = Unit(e.ray.direction);
+            e.pick = CurPick<double>(i, 0, 0, f.StartT());
         }
         if ((bits & 2) == 0) {
-            CurEnd* e = new (std::nothrow) CurEnd();
-            if (e != nullptr && e->first && e->second) {
-                const BaseSegment<double>& l = *c->segs[n - 1];
-                l.CalcTan(*e->first.Obj(), l.EndT());
-                e->first.Obj()->direction = Unit(e->first.Obj()->direction) * -1.0;
-                *e->second.Obj() = CurPick<double>(i, n - 1, l.Count() - 1, l.EndT());
-                ends.Move(e, grow);
-            } else {
-                delete e;
-            }
+            const BaseSegment<double>& l = *c.segs[n - 1];
+            CurEnd& e = ends.emplace_back();
+            l.CalcTan(e.ray, l.EndT());
+            e.ray.direction = Unit(e.ray.direction) * -1.0;
+            e.pick = CurPick<double>(i, n - 1, l.Count() - 1, l.EndT());
         }
+    };
+    // A tol that is not a finite size (or whose double is not) takes the pairwise loop; any other
+    // asks only the segment ends in the cells about the curves' ends.
+    if (!(tol >= 0 && std::isfinite(4 * tol))) {
+        for (int i = 0; i < curs.Count(); ++i) {
+            const Cur* c = curs[i];
+            if (c == nullptr || c->segs.Count() == 0 || c->IsClosed()) continue;
+            int bits = 0;
+            for (int k = 0; k < curs.Count() && bits != 3; ++k)
+                if (k != i && curs[k] != nullptr) bits |= c->IsCurEndsConnectBB(*curs[k], tol);
+            loose(i, bits);
+        }
+        return;
+    }
+    std::vector<unsigned char> open(size_t(curs.Count()), 0);
+    size_t opened = 0;
+    const EndGrid cells(curs, tol, open, opened);
+    ends.reserve(ends.size() + 2 * opened);
+    // The curves' own segment ends come in their order: e walks them along with i.
+    const std::vector<SegEnd>& all = cells.Ends();
+    size_t e = 0;
+    EndGrid::Ahead ahead(cells);
+    for (int i = 0; i < curs.Count(); ++i) {
+        FetchCurAhead(curs, i);
+        if (open[size_t(i)] == 0) continue;
+        const Cur& c = *curs[i];
+        while (e < all.size() && all[e].cur < i) ++e;
+        int bits = 0;
+        for (; e < all.size() && all[e].cur == i; ++e) {
+            const SegEnd& tip = all[e];
+            if (tip.tip == 0) continue;
+            ahead.Step();
+            if ((bits & int(tip.tip)) != 0) continue;
+            const Vec3<double>& P = tip.at;
+            // Cur::IsCurEndsConnectBB's tests on the segment ends of other curves near the tip.
+            const bool met = cells.Near(P, [&](const SegEnd& q) {
+                if (q.cur == i || !Cur::NearLoose(P, q.at, tol)) return false;
+                const Cur& k = *curs[q.cur];
+                return !Cur::BoxesApart(c.box, k.box, tol) && k.segs[int(q.seg)]->box.IsPntInside(P, tol);
+            });
+            if (met) bits |= int(tip.tip);
+        }
+        loose(i, bits);
     }
 }
 
@@ -1448,15 +1566,15 @@ void Curs::ConnectCurs(DynamicArray<int>& newCurs, int colour, double tol)
 {
     const CursExitCheck exitCheck(*this, "Curs::ConnectCurs");
     if (curs.Count() == 0) return;
-    Container<CurEnd> ends;
+    std::vector<CurEnd> ends;
     CalculateUnconnectedEnds(ends, tol);
-    const int n = ends.Count();
+    const int n = int(ends.size());
     if (n == 0) return;
     DynamicArray<bool> used;
     used.ReAlloc(n);
     if (used.m_count != n) return;
     for (int k = 0; k < n; ++k) used.m_array[k] = false;
-    auto pick = [&](int k) -> const CurPick<double>& { return *ends[k]->second.Obj(); };
+    auto pick = [&](int k) -> const CurPick<double>& { return ends[size_t(k)].pick; };
     auto pntOf = [&](int k) {
         const CurPick<double>& p = pick(k);
         return (*curs[p.ItemI()]->segs[p.EdgI()])[p.EdgPntI()];

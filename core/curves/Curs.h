@@ -14,6 +14,8 @@
 #include "core/foundation/Ray.h"
 #include "core/foundation/SObject.h"
 
+#include <vector>
+
 template <class T>
 class ModifData;
 enum OffsetMode : int;
@@ -25,24 +27,12 @@ struct CurSegPntI {
     int pntI;
 };
 
-// Two owned objects; the default constructor makes both.
-template <class A, class B>
-class PairObj {
-public:
-    SObject<A> first;
-    SObject<B> second;
-
-    PairObj()
-    {
-        first.SetObj(new (std::nothrow) A());
-        second.SetObj(new (std::nothrow) B());
-    }
-    PairObj(const PairObj&) = delete;
-    PairObj& operator=(const PairObj&) = delete;
-    ~PairObj() = default;
+// An open end of a curve: the ray from it along the tangent into the curve, and its pick
+// (curve, segment, control point, parameter).
+struct CurEnd {
+    BRay<double> ray;
+    CurPick<double> pick;
 };
-
-using CurEnd = PairObj<BRay<double>, CurPick<double>>;
 
 class ec_RoundMode;
 class CurBoxes;
@@ -116,7 +106,7 @@ public:
     void RemoveCurveSegment(int curI, int segI, double tol);
     void Connect2Curs(int c0, int c1, int colour, e_PAxis axis);
     void ConnectCurs(DynamicArray<int>& newCurs, int colour, double tol);
-    void CalculateUnconnectedEnds(Container<CurEnd>& ends, double tol) const;
+    void CalculateUnconnectedEnds(std::vector<CurEnd>& ends, double tol) const;
     void CutCurs(Container<Index>& cuts, double tol, e_PAxis axis);
     void CutCurveCurs(Container<Index>& cuts, Cur& cur, double tol, e_PAxis axis);
     // Against the listed curves only, in the list's order.

@@ -215,13 +215,13 @@ TEST(CursConnect, OpenEndsPointIntoTheCurve)
     Curs s;
     s.AddLine(V3(0, 0, 0), V3(2, 0, 0), -1, 1);
     s.AddCircle(1, -1, 1);
-    Container<CurEnd> ends;
+    std::vector<CurEnd> ends;
     s.CalculateUnconnectedEnds(ends, 1e-6);
-    ASSERT_EQ(ends.Count(), 2);
-    EXPECT_NEAR(ends[0]->first.Obj()->direction.x, 1, 1e-12);
-    EXPECT_NEAR(ends[1]->first.Obj()->direction.x, -1, 1e-12);
-    EXPECT_EQ(ends[1]->second.Obj()->EdgPntI(), 1);
-    EXPECT_EQ(ends[0]->second.Obj()->ItemI(), 0);
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_NEAR(ends[0].ray.direction.x, 1, 1e-12);
+    EXPECT_NEAR(ends[1].ray.direction.x, -1, 1e-12);
+    EXPECT_EQ(ends[1].pick.EdgPntI(), 1);
+    EXPECT_EQ(ends[0].pick.ItemI(), 0);
 }
 
 // The open ends as the pairwise loop finds them: (curve, segment, point) of each, starts first.
@@ -296,19 +296,19 @@ TEST(CursConnect, UnconnectedEndsAgreeWithThePairwiseLoop)
             std::mt19937 rng(seed);
             Curs s;
             RandomCurves(s, rng, t.n, t.tol, t.spread);
-            Container<CurEnd> ends;
+            std::vector<CurEnd> ends;
             s.CalculateUnconnectedEnds(ends, t.tol);
             const std::vector<std::array<int, 3>> want = PairwiseEnds(s, t.tol);
-            ASSERT_EQ(ends.Count(), int(want.size())) << "seed " << seed << " tol " << t.tol;
+            ASSERT_EQ(ends.size(), want.size()) << "seed " << seed << " tol " << t.tol;
             int open = 0;
             for (int i = 0; i < s.curs.Count(); ++i) open += s.curs[i]->IsClosed() ? 0 : 2;
             // Both kinds of ends occur: the sets test the predicate, not only the loop.
-            EXPECT_GT(ends.Count(), 0);
-            EXPECT_LT(ends.Count(), open);
-            for (int e = 0; e < ends.Count(); ++e) {
-                const Pick& p = *ends[e]->second.Obj();
-                const BRay<double>& r = *ends[e]->first.Obj();
-                EXPECT_EQ((std::array<int, 3>{p.ItemI(), p.EdgI(), p.EdgPntI()}), want[size_t(e)]);
+            EXPECT_GT(ends.size(), 0u);
+            EXPECT_LT(int(ends.size()), open);
+            for (size_t e = 0; e < ends.size(); ++e) {
+                const Pick& p = ends[e].pick;
+                const BRay<double>& r = ends[e].ray;
+                EXPECT_EQ((std::array<int, 3>{p.ItemI(), p.EdgI(), p.EdgPntI()}), want[e]);
                 mix(std::uint64_t(p.ItemI()) << 40 | std::uint64_t(p.EdgI()) << 20 | std::uint64_t(p.EdgPntI()));
                 for (double v :
                      {p.EdgT(), r.origin.x, r.origin.y, r.origin.z, r.direction.x, r.direction.y, r.direction.z}) {
@@ -402,14 +402,14 @@ TEST(CursConnect, UnconnectedEndsOfSeededPilesHashAsBefore)
         std::mt19937_64 g(seed++);
         Curs s;
         SeededPile(s, g, t.n, t.tol, t.origin);
-        Container<CurEnd> ends;
+        std::vector<CurEnd> ends;
         s.CalculateUnconnectedEnds(ends, t.tol);
         curs_test::Hash h;
         h.Int(s.curs.Count());
-        h.Int(ends.Count());
-        for (int e = 0; e < ends.Count(); ++e) {
-            const Pick& p = *ends[e]->second.Obj();
-            const BRay<double>& r = *ends[e]->first.Obj();
+        h.Int(int(ends.size()));
+        for (const CurEnd& e : ends) {
+            const Pick& p = e.pick;
+            const BRay<double>& r = e.ray;
             h.Int(p.ItemI());
             h.Int(p.EdgI());
             h.Int(p.EdgPntI());
@@ -417,9 +417,9 @@ TEST(CursConnect, UnconnectedEndsOfSeededPilesHashAsBefore)
             h.Point(r.origin);
             h.Point(r.direction);
         }
-        std::printf("pile %d tol %g: %d curves, %d ends, hash %016llx\n", t.n, t.tol, s.curs.Count(), ends.Count(),
+        std::printf("pile %d tol %g: %d curves, %d ends, hash %016llx\n", t.n, t.tol, s.curs.Count(), int(ends.size()),
                     static_cast<unsigned long long>(h.h));
-        EXPECT_EQ(ends.Count(), t.ends) << t.n << " " << t.tol;
+        EXPECT_EQ(int(ends.size()), t.ends) << t.n << " " << t.tol;
         EXPECT_EQ(h.h, t.hash) << t.n << " " << t.tol;
     }
 }

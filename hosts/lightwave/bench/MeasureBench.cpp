@@ -221,9 +221,9 @@ void AnalyzeEnds(benchmark::State& state)
     }
     const double tol = LwFrame::PickTolerance();
     for (auto _ : state) {
-        Container<CurEnd> ends;
+        std::vector<CurEnd> ends;
         c->CalculateUnconnectedEnds(ends, tol);
-        if (ends.Count() != curves) {
+        if (ends.size() != size_t(curves)) {
             g_checkFailed = true;
             state.SkipWithError("the ends are not two a pair");
             return;

@@ -3,6 +3,8 @@
 // read, never written.
 #include "hosts/lightwave/classic/q_AnalyzeTool.h"
 
+#include <vector>
+
 #include "core/curves/Curs.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
 
@@ -44,10 +46,9 @@ void DrawOpenEnds(LwViewport& viewport, const Curs& curs)
 
 void DrawUnconnectedEnds(LwViewport& viewport, const Curs& curs)
 {
-    Container<CurEnd> ends;
+    std::vector<CurEnd> ends;
     curs.CalculateUnconnectedEnds(ends, LwFrame::PickTolerance());
-    for (int k = 0; k < ends.Count(); ++k)
-        if (const CurEnd* e = ends[k]; e && e->first) DrawRay(viewport, *e->first.Obj());
+    for (const CurEnd& e : ends) DrawRay(viewport, e.ray);
 }
 
 void DoneAnalyze(void* inst)
