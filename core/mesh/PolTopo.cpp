@@ -1154,6 +1154,34 @@ void PolTopo<T, P>::PolIncidPolys(int p, DynamicArray<int>& out) const
 }
 
 template <class T, class P>
+void PolTopo<T, P>::PolIncidPolysUnmarked(int p, DynamicArray<int>& out, bool* seen, int count) const
+{
+    const P* pol = PolAt(p);
+    if (!pol) return;
+    // Marked as they are met, so each comes once; only the new ones are sorted.
+    int room = 0;
+    for (int j = 0; j < pol->chain.m_count; ++j)
+        if (const DynamicArray<PolPntI>* l = List(pol->chain.m_array[j])) room += l->m_count;
+    if (room == 0) return;
+    if (out.m_capacity - out.m_count < room) {
+        out.ReAllocMem(out.m_count + (room > out.m_count / 2 ? room : out.m_count / 2));
+        if (out.m_capacity - out.m_count < room) return;
+    }
+    const int from = out.m_count, n = pols->Count() < count ? pols->Count() : count;
+    for (int j = 0; j < pol->chain.m_count; ++j) {
+        const DynamicArray<PolPntI>* l = List(pol->chain.m_array[j]);
+        if (!l) continue;
+        for (int i = 0; i < l->m_count; ++i) {
+            const int o = l->m_array[i].pol;
+            if (o == p || o < 0 || o >= n || seen[o] || !(*pols)[o]) continue;
+            seen[o] = true;
+            out.m_array[out.m_count++] = o;
+        }
+    }
+    if (out.m_count - from > 1) SortArray<int>(out.m_array, from, out.m_count - 1);
+}
+
+template <class T, class P>
 void PolTopo<T, P>::PntIncidPolys(int pt, DynamicArray<int>& out) const
 {
     const DynamicArray<PolPntI>* l = List(pt);

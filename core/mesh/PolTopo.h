@@ -338,6 +338,9 @@ public:
     void PolEdgIncidPolys(const PolEdgI& e, DynamicArray<int>& out) const;
     // Appends the polygons other than p that use a point of p, ascending, each once.
     void PolIncidPolys(int p, DynamicArray<int>& out) const;
+    // Appends, ascending, the present polygons other than p that use a point of p and are not
+    // marked in seen (count flags, indexed by polygon), marking them.
+    void PolIncidPolysUnmarked(int p, DynamicArray<int>& out, bool* seen, int count) const;
     // Appends each polygon using point pt that out does not hold yet, in incidence order.
     void PntIncidPolys(int pt, DynamicArray<int>& out) const;
     // Appends the first incidence of pt in each polygon that has none in out yet.

@@ -781,12 +781,93 @@ bool Polys::IsPolEdgOpen(int p, int e, bool withSurf) const
     return edges.m_count == 0;
 }
 
+namespace {
+
+// The closed-volume test when the incidence lists hold exactly the present polygons' corners: every
+// chain of three or more distinct points in range, with the corner count in use, every list
+// ascending and each entry naming its point's place in a present chain, as many entries as
+// corners. A side then has as many polygons on it as its lower point's corners have the other
+// point beside them, and the volume is closed when no such count is 1. 1 closed, 0 open, -1 when
+// the lists are not so (or memory is short) and the search decides.
+int ClosedBySides(const Container<Pol>& pols, const PntPolLists& lists, const DynamicArray<int>* given)
+{
+    const int n = pols.Count(), np = lists.Count();
+    DynamicArray<int> starts, flat;
+    starts.ReAlloc(n + 1);
+    if (starts.m_count != n + 1) return -1;
+    int64_t total = 0;
+    for (int p = 0; p < n; ++p) {
+        const Pol* pol = pols[p];
+        total += pol ? pol->chain.m_count : 0;
+    }
+    if (total > INT32_MAX) return -1;
+    flat.ReAlloc(int(total));
+    if (flat.m_count != int(total)) return -1;
+    constexpr int kLong = 16;  // longer chains are left to the search
+    for (int p = 0, at = 0; p < n; ++p) {
+        FetchPolAhead(p, n, [&](int i) { return pols[i]; });
+        starts.m_array[p] = at;
+        const Pol* pol = pols[p];
+        if (!pol) continue;
+        const int c = pol->chain.m_count;
+        const int* e = pol->chain.m_array;
+        if (c == 0) continue;
+        if (c < 3 || c > kLong || (given && p < given->m_count && given->m_array[p] != c)) return -1;
+        for (int i = 0; i < c; ++i) {
+            if (e[i] < 0 || e[i] >= np) return -1;
+            for (int j = 0; j < i; ++j)
+                if (e[j] == e[i]) return -1;
+            flat.m_array[at + i] = e[i];
+        }
+        at += c;
+    }
+    starts.m_array[n] = int(total);
+    int64_t entries = 0;
+    bool closed = true;
+    DynamicArray<int> beside;
+    for (int a = 0; a < np; ++a) {
+        const DynamicArray<PolPntI>& l = *lists[a];
+        entries += l.m_count;
+        beside.m_count = 0;
+        if (beside.m_capacity < 2 * l.m_count && (beside.ReAllocMem(2 * l.m_count), beside.m_capacity < 2 * l.m_count))
+            return -1;  // short of memory for the sides' count
+        for (int k = 0; k < l.m_count; ++k) {
+            const PolPntI e = l.m_array[k];
+            if (e.pol < 0 || e.pol >= n) return -1;
+            if (k > 0) {
+                const PolPntI b = l.m_array[k - 1];
+                if (e.pol < b.pol || (e.pol == b.pol && e.pos <= b.pos)) return -1;
+            }
+            const int s = starts.m_array[e.pol], c = starts.m_array[e.pol + 1] - s;
+            if (e.pos < 0 || e.pos >= c || flat.m_array[s + e.pos] != a) return -1;
+            const int next = flat.m_array[s + (e.pos + 1 < c ? e.pos + 1 : 0)];
+            const int prev = flat.m_array[s + (e.pos > 0 ? e.pos - 1 : c - 1)];
+            if (next > a) beside.m_array[beside.m_count++] = next;
+            if (prev > a) beside.m_array[beside.m_count++] = prev;
+        }
+        if (!closed || beside.m_count == 0) continue;
+        if (beside.m_count > 1) SortArray<int>(beside.m_array, 0, beside.m_count - 1);
+        for (int i = 0; i < beside.m_count && closed;) {
+            int j = i + 1;
+            while (j < beside.m_count && beside.m_array[j] == beside.m_array[i]) ++j;
+            closed = j - i != 1;
+            i = j;
+        }
+    }
+    if (entries != total) return -1;
+    return closed ? 1 : 0;
+}
+
+}  // namespace
+
 bool Polys::IsPolVolumeObj() const
 {
     int first = 0;
     while (first < pols.Count() && !pols[first]) ++first;
     if (first == pols.Count()) return true;
     if (!IsTopoCurrent()) return false;  // tables that memory could not hold tell no closed edge
+    if (const int bySides = ClosedBySides(pols, polTopo.pntPolI, polTopo.CornerCounts()); bySides >= 0)
+        return bySides == 1;
     // The search reads the neighbours' corner counts side by side instead of through each polygon.
     const DynamicArray<int>* given = polTopo.CornerCounts();
     DynamicArray<int> corners;

@@ -98,17 +98,10 @@ void Polys::CalculateConnected_slow(DynamicArray<int>& conn, DynamicArray<int>* 
     const int first = conn.m_count;
     conn.Add(start, 16);
     seen[start] = true;
-    DynamicArray<int> near;
+    // Each step appends its polygon's unseen neighbours, ascending.
     for (int q = first; q < conn.m_count; ++q) {
         FetchListedAhead(pols, conn.m_array, q, conn.m_count);
-        near.m_count = 0;
-        polTopo.PolIncidPolys(conn[q], near);
-        for (int i = 0; i < near.m_count; ++i) {
-            const int o = near[i];
-            if (o < 0 || o >= n || seen[o] || !pols[o]) continue;
-            seen[o] = true;
-            conn.Add(o, 16);
-        }
+        polTopo.PolIncidPolysUnmarked(conn.m_array[q], conn, seen.m_array, n);
     }
     if (rest)
         for (int i = 0; i < n; ++i)

@@ -432,3 +432,87 @@ TEST_F(VolumeTool, SeededClicksOfBothMeasureToolsHashAsBefore)
     EXPECT_GT(assigned, 20);
     EXPECT_EQ(hash.h, 2373481931436281081ull);
 }
+
+// Clicks of the volume tool on seeded tori made of triangles only (each cell cut along either
+// diagonal, some triangles wound the other way; a triangle taken out, doubled, or taken out and
+// another doubled) hash the written dimensions and the messages to the values they had before
+// the whole-mesh path was sped up.
+TEST_F(VolumeTool, SeededClicksOnTriangleToriHashAsBefore)
+{
+    Fnv hash;
+    LwSeeded draws{4711};
+    const auto next = [&draws](int n) { return draws.Below(n); };
+    int written = 0, open = 0;
+    for (int mesh = 0; mesh < 32; ++mesh) {
+        LwHost host;
+        host.MakeCurrent();
+        LwMeshBuilder b(host.polygons);
+        const int m = 6 + next(14), n = 4 + next(10);
+        std::vector<int> ids;
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j < n; ++j) {
+                const double u = 2 * M_PI * i / m, v = 2 * M_PI * j / n, r = 3 + std::cos(v);
+                ids.push_back(b.Point({r * std::cos(u), r * std::sin(u), std::sin(v)}));
+            }
+        const auto at = [&](int i, int j) { return ids[(i % m) * n + (j % n)]; };
+        std::vector<std::vector<int>> tris;
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j < n; ++j) {
+                if (next(2) == 0) {
+                    tris.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+                    tris.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+                } else {
+                    tris.push_back({at(i, j), at(i + 1, j), at(i, j + 1)});
+                    tris.push_back({at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+                }
+            }
+        for (auto& t : tris)
+            if (next(5) == 0) std::swap(t[1], t[2]);
+        const int change = next(4);
+        const int cut = next(int(tris.size()));
+        const std::vector<int> doubled = tris[next(int(tris.size()))];
+        if (change == 1 || change == 3) tris.erase(tris.begin() + cut);
+        if (change >= 2) tris.push_back(doubled);
+        // A triangle on the top of the tube, clicked at its centre.
+        const int row = n / 4;
+        int top = -1;
+        for (int k = 0; k < int(tris.size()) && top < 0; ++k)
+            if (std::find(tris[k].begin(), tris[k].end(), at(0, row)) != tris[k].end()) top = k;
+        ASSERT_GE(top, 0);
+        for (const auto& t : tris) b.SelectPolygon(b.Polygon(kLwTypeFACE, t));
+        double c[3] = {0, 0, 0};
+        for (int p : tris[top])
+            for (int i = 0; i < 3; ++i) c[i] += host.polygons.Point(p)->xyz[i] / 3;
+        LwToolRun run(host);
+        ASSERT_EQ(run.Activate(&Activate_q_VolumeTool), 0);
+        options->volumeSketchColorMode = 0;
+        options->measureSketchColor = next(14) - 1;
+        for (int click = 0; click < 2; ++click) {
+            const std::size_t before = host.polygons.Polygons(kLwTypeWDIM).size();
+            run.Down("Perspective", {c[0], c[1], c[2]});
+            run.Help();
+            const auto dims = host.polygons.Polygons(kLwTypeWDIM);
+            written += dims.size() > before;
+            hash.Add(dims.size());
+            for (LwPolygonHandle d : dims) {
+                hash.Add(d->points.size());
+                for (int p : d->points) hash.Add(p);
+                for (const auto& [tag, text] : d->tags) {
+                    hash.Add(tag);
+                    hash.Add(std::string(text));
+                }
+            }
+            for (const auto& message : host.Messages()) {
+                hash.Add(int(message.kind));
+                hash.Add(message.text);
+                open += message.text == "NOT valid volume object!";
+            }
+            host.ClearLogs();
+        }
+        run.End(true);
+        run.Done();
+    }
+    EXPECT_GT(written, 8);
+    EXPECT_GT(open, 8);
+    EXPECT_EQ(hash.h, 9062784980404475777ull);
+}
