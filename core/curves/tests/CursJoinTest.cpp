@@ -258,7 +258,10 @@ void RandomCurves(Curs& s, std::mt19937& rng, int n, double tol, double spread)
         return q;
     };
     auto pick = [&]() {
-        if (joints.empty() || rng() % 3 == 0) return V3(u(rng), u(rng), u(rng));
+        if (joints.empty() || rng() % 3 == 0) {
+            const double x = u(rng), y = u(rng), z = u(rng);  // in this order under every compiler
+            return V3(x, y, z);
+        }
         return near(joints[rng() % joints.size()]);
     };
     for (int i = 0; i < n; ++i) {
@@ -499,22 +502,31 @@ TEST(CursCut, RandomSetsAtACoarseTolerance)
     for (unsigned seed = 1; seed <= 20; ++seed) {
         std::mt19937 rng(seed);
         std::uniform_real_distribution<double> u(0, 2);
+        // The draws one at a time, so that every compiler makes the same sets.
+        auto flat = [&] {
+            const double x = u(rng), y = u(rng);
+            return V3(x, y, 0);
+        };
         Curs s;
         const int n = 3 + int(rng() % 5);
         for (int i = 0; i < n; ++i) {
             switch (rng() % 4) {
-                case 0:
-                    s.AddLine(V3(u(rng), u(rng), 0), V3(u(rng), u(rng), 0), -1, 4);
+                case 0: {
+                    const V3 a = flat(), b = flat();
+                    s.AddLine(a, b, -1, 4);
                     break;
-                case 1:
-                    s.AddArc(V3(u(rng), u(rng), 0), V3(u(rng), u(rng), 0), V3(u(rng), u(rng), 0), -1, 4);
+                }
+                case 1: {
+                    const V3 a = flat(), b = flat(), c = flat();
+                    s.AddArc(a, b, c, -1, 4);
                     break;
+                }
                 case 2:
                     s.AddCircle(0.2 + u(rng), -1, 4);
                     break;
                 default: {
                     Pos p;
-                    for (int k = 0; k < 5; ++k) p.Add(V3(u(rng), u(rng), 0), 8);
+                    for (int k = 0; k < 5; ++k) p.Add(flat(), 8);
                     s.AddPolyLine(p, rng() % 2, -1, 4);
                 }
             }

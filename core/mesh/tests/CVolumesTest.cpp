@@ -346,8 +346,8 @@ TEST(CVolumesIndex, ObjectsNearAreThoseEveryObjectTestFinds)
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> at(0, 20), size(0.1, 2);
     for (int k = 0; k < 300; ++k) {
-        const V3 lo(k % 3 == 0 ? std::floor(at(rng)) : at(rng), at(rng) * 0.2, at(rng));
-        volume_test::AddHostFaces(host, volume_test::BoxFaces(lo, lo + V3(size(rng), size(rng), size(rng))));
+        const V3 lo{k % 3 == 0 ? std::floor(at(rng)) : at(rng), at(rng) * 0.2, at(rng)};
+        volume_test::AddHostFaces(host, volume_test::BoxFaces(lo, lo + V3{size(rng), size(rng), size(rng)}));
     }
     volume_test::AddHostFaces(host, volume_test::BoxFaces({-1, -1, -1}, {21, 5, 21}));
     CVolumes vol(host, true, false);
@@ -364,8 +364,8 @@ TEST(CVolumesIndex, ObjectsNearAreThoseEveryObjectTestFinds)
     };
     for (int k = 0; k < 200; ++k) {
         BBox<double, false> q;
-        const V3 lo(at(rng), at(rng) * 0.2, at(rng));
-        q.Set2Pnt(lo, lo + V3(size(rng), size(rng), size(rng)) * (k % 4 == 0 ? 0.0 : 1.0));
+        const V3 lo{at(rng), at(rng) * 0.2, at(rng)};
+        q.Set2Pnt(lo, lo + V3{size(rng), size(rng), size(rng)} * (k % 4 == 0 ? 0.0 : 1.0));
         check(q, k % 2 == 0 ? 0.0 : kTol, "query " + std::to_string(k));
     }
     // Touching within tol, and a tol short of it, at a small box's faces and corners.
