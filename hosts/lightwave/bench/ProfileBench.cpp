@@ -138,8 +138,13 @@ struct Direct {
     Vec2<double> pivot{0, 0};
 };
 
+struct Swept {
+    int faces = -1;
+    double volume = 0;
+};
+
 // The written faces' count and volume.
-MeshReport Faces(LwHost& host)
+Swept Faces(LwHost& host)
 {
     std::vector<std::vector<V3>> loops;
     for (const LwCorePolygon* p : host.polygons.Live()) {
@@ -150,7 +155,7 @@ MeshReport Faces(LwHost& host)
             loop.push_back(V3(q->xyz[0], q->xyz[1], q->xyz[2]));
         }
     }
-    return CheckMesh(FacesOf(loops));
+    return {int(loops.size()), SignedVolume(FacesOf(loops))};
 }
 
 bool g_failed = false;
@@ -160,7 +165,7 @@ void Profile(benchmark::State& state, bool direct)
     const int n = int(state.range(0));
     Session s(n);
     std::string why;
-    MeshReport tool, ref;
+    Swept tool, ref;
     const Curs* square = nullptr;
     if (s.ok) {
         s.run->Build();
@@ -170,8 +175,8 @@ void Profile(benchmark::State& state, bool direct)
     }
     if (square && square->curs.Count() == 1) {
         Direct d(n, *square);
-        d.Once();
-        ref = CheckMesh(FacesOf(d.polys));
+        ref.faces = d.Once();
+        ref.volume = SignedVolume(FacesOf(d.polys));
     }
     if (!s.ok || !square || tool.faces != ref.faces || ref.faces != 8 * n + 2 ||
         !(std::fabs(tool.volume - ref.volume) <= 1e-9 * std::fabs(ref.volume)) || !(ref.volume > 0)) {
