@@ -33,10 +33,11 @@ int PosOf(const DynamicArray<int>& a, int x)
 enum : int { kNotQuad = -1, kUnreached = 0, kReached = 1, kPlaced = 2 };
 
 struct QuadWalk {
-    DynamicArray<int> state;       // per polygon
-    DynamicArray<QuadLink> links;  // per polygon, used for the quads only
-    DynamicArray<int> cells;       // a grid's cells column by column, as its counts walk them
-    int steps = 0;                 // bound of every walk: the polygon count
+    DynamicArray<int> state;            // per polygon
+    DynamicArray<QuadLink> links;       // per polygon, used for the quads only
+    DynamicArray<unsigned char> plain;  // per polygon: a quad of four distinct corners
+    DynamicArray<int> cells;            // a grid's cells column by column, as its counts walk them
+    int steps = 0;                      // bound of every walk: the polygon count
 
     QuadLink& L(int p) { return links[p]; }
     // The neighbour across side k when it is linked and in the reached state, else -1.
@@ -46,6 +47,27 @@ struct QuadWalk {
         return n >= 0 && n != stop && state[n] == kReached ? n : -1;
     }
 };
+
+// The neighbour TwoPntIncidPolys(e, f) would list first other than q, read from e's incidences
+// when each of them is a plain quad: such a quad has the side e-f at most once, so the polygons
+// with it come in e's order and none cancels. -1 for none, -2 when e's list holds another kind.
+int PlainNeighbour(const Polys& mesh, const QuadWalk& w, int q, int e, int f)
+{
+    const PntPolLists& lists = mesh.polTopo.pntPolI;
+    if (e < 0 || f < 0 || e >= lists.Count() || f >= lists.Count()) return -1;
+    const PntPolLists::List& la = *lists[e];
+    const unsigned n = unsigned(w.plain.m_count);
+    int h = -1;
+    for (int x = 0; x < la.m_count; ++x) {
+        const int p = la.m_array[x].pol;
+        if (unsigned(p) >= n || !w.plain.m_array[p]) return -2;
+        if (h >= 0 || p == q) continue;
+        const int* c = w.links.m_array[p].corn;
+        const int i = c[0] == e ? 0 : c[1] == e ? 1 : c[2] == e ? 2 : c[3] == e ? 3 : -1;
+        if (i >= 0 && (c[(i + 1) & 3] == f || c[(i + 3) & 3] == f)) h = p;
+    }
+    return h;
+}
 
 void LinkQuads(const Polys& mesh, QuadWalk& w, int start)
 {
@@ -59,11 +81,14 @@ void LinkQuads(const Polys& mesh, QuadWalk& w, int start)
         for (int k = 0; k < 4; ++k) {
             if (w.L(q).nb[k] != -1) continue;
             const int e = w.L(q).corn[k], f = w.L(q).corn[(k + 1) % 4];
-            inc.m_count = 0;
-            mesh.polTopo.TwoPntIncidPolys(e, f, inc, true);
-            int h = -1;
-            for (int i = 0; i < inc.m_count && h < 0; ++i)
-                if (inc[i].pol != q) h = inc[i].pol;
+            int h = PlainNeighbour(mesh, w, q, e, f);
+            if (h == -2) {
+                h = -1;
+                inc.m_count = 0;
+                mesh.polTopo.TwoPntIncidPolys(e, f, inc, true);
+                for (int i = 0; i < inc.m_count && h < 0; ++i)
+                    if (inc[i].pol != q) h = inc[i].pol;
+            }
             if (h < 0 || h >= w.state.m_count || w.state[h] == kNotQuad) continue;
             const int o = (k + 2) % 4;
             QuadLink& H = w.L(h);
@@ -172,13 +197,15 @@ void CalculateQuadGrids(const Polys& mesh, DynamicArray<int>& quads, Container<G
     w.steps = np;
     w.state.ReAlloc(np);
     w.links.ReAlloc(np);
-    if (w.state.m_count != np || w.links.m_count != np) return;
+    w.plain.ReAlloc(np);
+    if (w.state.m_count != np || w.links.m_count != np || w.plain.m_count != np) return;
     // The neighbour search reads the corner counts side by side instead of through each polygon.
     const DynamicArray<int>* given = mesh.polTopo.CornerCounts();
     DynamicArray<int> corners;
     if (!given) corners.ReAlloc(np);
     for (int p = 0; p < np; ++p) {
         w.state[p] = kNotQuad;
+        w.plain.m_array[p] = 0;
         FetchPolAhead(p, np, [&](int k) { return mesh.pols[k]; });
         const Pol* pol = mesh.pols[p];
         if (corners.m_count == np) corners.m_array[p] = pol ? pol->Count() : 0;
@@ -188,6 +215,9 @@ void CalculateQuadGrids(const Polys& mesh, DynamicArray<int>& quads, Container<G
             l.corn[i] = pol->chain[3 - i];
             l.nb[i] = -1;
         }
+        const int* c = l.corn;
+        w.plain.m_array[p] =
+            c[0] != c[1] && c[0] != c[2] && c[0] != c[3] && c[1] != c[2] && c[1] != c[3] && c[2] != c[3];
         w.state[p] = kUnreached;
         quads.Add(p, 64);
     }

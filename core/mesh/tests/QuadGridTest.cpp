@@ -347,3 +347,75 @@ TEST(CalculateQuadGrids, SeededMeshesKeepTheirGrids)
     EXPECT_EQ(grids, 503);
     EXPECT_EQ(hash, 0x57972865d9e70be2ull);
 }
+
+TEST(CalculateQuadGrids, SeededFinsPinchesAndTwinsKeepTheirGrids)
+{
+    // Grids whose sides carry fins (three or more faces on an edge), twin quads, quads with a
+    // repeated corner and triangles beside them; every output index hashed in order.
+    std::uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](long long v) {
+        hash ^= std::uint64_t(v);
+        hash *= 1099511628211ull;
+    };
+    std::uint64_t state = 2463534242ull;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    int grids = 0;
+    for (int round = 0; round < 40; ++round) {
+        Mesh s;
+        const int nx = 1 + int(next() % 10), ny = 1 + int(next() % 10);
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i) s.Pnt(i, j);
+        const int w = nx + 1;
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const int a = j * w + i, b = a + 1, c = a + w + 1, d = a + w;
+                const std::uint64_t r = next() % 12;
+                if (r == 0) {
+                    s.Pol({a, b, c});
+                    s.Pol({a, c, d});
+                } else if (r == 1) {
+                    s.Pol({a, b, c, c});  // a repeated corner
+                } else if (r == 2) {
+                    s.Pol({a, b, c, d});
+                    s.Pol({a, b, c, d});  // its twin
+                } else if (r == 3) {
+                    s.Pol({a, b, c, d});
+                    const int e = s.Pnt(i, j, 1), f = s.Pnt(i + 1, j, 1);
+                    s.Pol({b, a, e, f});  // a fin on side a-b
+                } else if (r == 4) {
+                    const int e = s.Pnt(i, j + 1, 1), f = s.Pnt(i + 1, j + 1, 1);
+                    s.Pol({d, c, f, e});  // the fin first
+                    s.Pol({a, b, c, d});
+                } else if (r == 5) {
+                    s.Pol({a, d, c, b});  // clockwise
+                } else {
+                    s.Pol({a, b, c, d});
+                }
+            }
+        s.Topo();
+        Grids g;
+        g.Run(s.m);
+        mix(g.quads.m_count);
+        for (int k = 0; k < g.quads.m_count; ++k) mix(g.quads[k]);
+        ASSERT_EQ(g.pols.Count(), g.pnts.Count());
+        for (int k = 0; k < g.pols.Count(); ++k) {
+            const GridArray<int>& pg = *g.pols[k];
+            const GridArray<int>& ng = *g.pnts[k];
+            mix(pg.nRows), mix(pg.nCols);
+            for (int r = 0; r < pg.nRows; ++r)
+                for (int c = 0; c < pg.nCols; ++c) mix(pg(r, c));
+            for (int r = 0; r < ng.nRows; ++r)
+                for (int c = 0; c < ng.nCols; ++c) mix(ng(r, c));
+        }
+        grids += g.pols.Count();
+    }
+    std::printf("%d grids, hash %016llx\n", grids, static_cast<unsigned long long>(hash));
+    // Integers only: the same in every build.
+    EXPECT_EQ(grids, 758);
+    EXPECT_EQ(hash, 0xdeda501bd72a5e14ull);
+}

@@ -1,17 +1,21 @@
 // The profile tool's polygon build along a picked zigzag rail of 10^3 and 10^4 straight segments
 // in an lwhost tool run (read, picks, rail export, frames, sweep, write) against the reference,
-// CRail::ExtrudeShapePnts alone on the same rail's frames. The face counts of both are checked
-// before the timing; each timed edit is rolled back outside it.
+// CRail::ExtrudeShapePnts alone on the same rail's frames with the tool's frozen profile. The face
+// counts and volumes of both are checked before the timing; each timed edit is rolled back outside it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/curves/BaseSegment.h"
 #include "core/foundation/Language.h"
 #include "core/mesh/CRail.h"
 #include "core/mesh/Polys.h"
+#include "core/options/OptionCells.h"
 #include "core/options/Options.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwElements.h"
@@ -24,6 +28,7 @@
 #include "standins/lightwave/LwMeshBuilder.h"
 #include "standins/lightwave/LwToolRun.h"
 #include "testing/host/TestSysIO.h"
+#include "testing/scene/MeshChecks.h"
 
 namespace {
 using V3 = Vec3<double>;
@@ -36,7 +41,7 @@ std::vector<V3> Zigzag(int n)
 }
 
 // The module in a temporary HOME with the test library, the rail selected (another curve not),
-// the tool active on the square in polygon mode with caps, one division per rail segment.
+// the tool active on the unit square in polygon mode with caps, one division per rail segment.
 struct Session {
     explicit Session(int n)
     {
@@ -68,6 +73,12 @@ struct Session {
         for (int i = 0; i < d->library->m_files.Count(); ++i)
             if (std::string(d->library->m_files[i]->name) == "a-square.s2d") v = i;
         ok = v >= 0 && run->Set(kProfShape, &v) == 2;
+        if (!ok) return;
+        // The handles come with the first build; size 1 sweeps the unit square.
+        run->Build();
+        host->AbortEdit();
+        double size = 1;
+        ok = run->Set(kProfDiameter, &size) == 2;
     }
     ~Session()
     {
@@ -89,16 +100,27 @@ struct Session {
     bool ok = false;
 };
 
-// The reference: the rail's frames made once, the square swept with caps.
+// The reference: the rail's frames made once, the tool's square (frozen as the tool freezes it)
+// swept about the tool's pivot with caps.
 struct Direct {
-    explicit Direct(int n) : polys(elements)
+    Direct(int n, const Curs& square) : polys(elements)
     {
         Points<double> pnts;
         Container<Cur> curs;
         lw_curves::Polyline(pnts, curs, Zigzag(n));
         rail.AllocCoordSys(*curs[0], -1);
         rail.SetDimAll(Vec2<double>(1, 1));
-        for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}) shape.Add(Vec2<double>(p.x, p.y), 4);
+        Curs profile(&elements);
+        profile.AddCurs(square);
+        for (int s = 0; s < profile.curs[0]->segs.Count(); ++s) profile.curs[0]->segs[s]->ClearPnt();
+        profile.RefreshNewPnt(false);
+        profile.FreezeCurs(std::max(options.Obj()->profileShapeFreezeError, ProfileMinFreezeError()));
+        VectorArray<V3, double> pts;
+        BaseSegment<double>::CalcSpanDivPoints(pts, profile.curs[0]->segs, 1, true, true);
+        for (int k = 0; k < pts.m_count; ++k) shape.Add(Vec2<double>(pts.m_array[k].x, pts.m_array[k].y), 8);
+        const Tag* t = ProfilePivotTag();
+        const Vec2DCell* c = t ? dynamic_cast<const Vec2DCell*>(t->Value()) : nullptr;
+        if (c) pivot = c->Value();
     }
     int Once()
     {
@@ -106,20 +128,34 @@ struct Direct {
         polys.pnts.pos.m_count = 0;
         GridArray<int> grid;
         DynamicArray<PlanarUVCS<double>> caps;
-        rail.ExtrudeShapePnts(polys, grid, caps, shape, true, Vec2<double>(0, 0), true, false);
+        rail.ExtrudeShapePnts(polys, grid, caps, shape, true, pivot, true, false);
         return polys.pols.Count();
     }
     LwElements elements;
     Polys polys;
     CRail rail;
     VectorArray<Vec2<double>, double> shape;
+    Vec2<double> pivot{0, 0};
 };
 
-int Faces(LwHost& host)
+struct Swept {
+    int faces = -1;
+    double volume = 0;
+};
+
+// The written faces' count and volume.
+Swept Faces(LwHost& host)
 {
-    int n = 0;
-    for (const LwCorePolygon* p : host.polygons.Live()) n += p->type == kLwTypeFACE ? 1 : 0;
-    return n;
+    std::vector<std::vector<V3>> loops;
+    for (const LwCorePolygon* p : host.polygons.Live()) {
+        if (p->type != kLwTypeFACE) continue;
+        std::vector<V3>& loop = loops.emplace_back();
+        for (LwPntID id : p->ids) {
+            const LwCorePoint* q = static_cast<const LwCorePoint*>(id);
+            loop.push_back(V3(q->xyz[0], q->xyz[1], q->xyz[2]));
+        }
+    }
+    return {int(loops.size()), SignedVolume(FacesOf(loops))};
 }
 
 bool g_failed = false;
@@ -129,25 +165,32 @@ void Profile(benchmark::State& state, bool direct)
     const int n = int(state.range(0));
     Session s(n);
     std::string why;
-    int tool = -1, ref = -1;
+    Swept tool, ref;
+    const Curs* square = nullptr;
     if (s.ok) {
         s.run->Build();
         tool = Faces(*s.host);
         s.host->AbortEdit();
-        Direct d(n);
-        ref = d.Once();
+        square = static_cast<st_ProfileData*>(s.run->Tool().instance)->library->CurShapeCurs();
     }
-    // The tool's frozen square may split its sides, so it writes at least the reference's faces.
-    if (!s.ok || ref != 4 * n + 2 || tool < ref) {
+    if (square && square->curs.Count() == 1) {
+        Direct d(n, *square);
+        ref.faces = d.Once();
+        ref.volume = SignedVolume(FacesOf(d.polys));
+    }
+    if (!s.ok || !square || tool.faces != ref.faces || ref.faces != 8 * n + 2 ||
+        !(std::fabs(tool.volume - ref.volume) <= 1e-9 * std::fabs(ref.volume)) || !(ref.volume > 0)) {
         g_failed = true;
-        why = s.ok ? "face counts differ: tool " + std::to_string(tool) + ", direct " + std::to_string(ref)
+        why = s.ok ? "the sweeps differ: tool " + std::to_string(tool.faces) + " faces, volume " +
+                         std::to_string(tool.volume) + ", direct " + std::to_string(ref.faces) + " faces, volume " +
+                         std::to_string(ref.volume)
                    : "the tool did not start";
         state.SkipWithError(why.c_str());
         return;
     }
     s.host->MakeCurrent();
     if (direct) {
-        Direct d(n);
+        Direct d(n, *square);
         for (auto _ : state) benchmark::DoNotOptimize(d.Once());
     } else {
         for (auto _ : state) {

@@ -2,6 +2,7 @@
 #include "hosts/lightwave/classic/ProfileTool.h"
 
 #include <algorithm>
+#include <new>
 
 #include "core/curves/BaseSegment.h"
 #include "core/curves/NurbsSegment.h"
@@ -44,6 +45,8 @@ void DoneProfile(void* inst)
     d->library = nullptr;
     delete d->tool;
     d->tool = nullptr;
+    delete d->swept;
+    d->swept = nullptr;
     LwFrame::ReleaseSnap(d->snap);
     delete d->snap;
     d->snap = nullptr;
@@ -116,6 +119,8 @@ void EndProfile(void* inst, int)
     if (d->snap) d->snap->ResetGeom();
     if (d->elements) d->elements->Reset(true);
     if (d->tool) d->tool->Reset();
+    delete d->swept;
+    d->swept = nullptr;
     SaveOptions(options, g_opt);
     d->test = 0;
 }
@@ -210,6 +215,16 @@ void RemoveRails(D& d, const OPTIONS& o, bool written)
     d.snap->m_curs.RemCurs(used);
 }
 
+// The record's sweep mesh emptied, its polygons kept for the sweep to take again (a build after
+// a build neither frees nor allocates them); fallback when it cannot be had.
+Polys& SweptMesh(D& d, Polys& fallback)
+{
+    if (!d.swept) d.swept = new (std::nothrow) Polys(*d.elements);
+    if (!d.swept) return fallback;
+    d.swept->RecyclePols();
+    return *d.swept;
+}
+
 // Step 5: polygon sweeps along the rails; the rail curves removed unless they are kept.
 void BuildPolygons(D& d, OPTIONS& o, Curs& profile, const DynamicArray<int>& closed, double ratio)
 {
@@ -217,7 +232,8 @@ void BuildPolygons(D& d, OPTIONS& o, Curs& profile, const DynamicArray<int>& clo
     VectorArray<V3, double> hndPos;
     DynamicArray<double> radii, angles;
     Container<DynamicArray<int>> railHnds;
-    Polys polys(*d.elements);
+    Polys fallback(*d.elements);
+    Polys& polys = SweptMesh(d, fallback);
     Container<GridArray<int>> grids;
     Container<DynamicArray<PlanarUVCS<double>>> caps;
     if (d.tool->ExportRailsLegacy(rails, hndPos, radii, angles, railHnds)) {

@@ -14,6 +14,8 @@
 #include "standins/lightwave/LwServices.h"
 #include "standins/lightwave/LwTool.h"
 
+class Polys;
+
 struct st_ProfileData {
     LwElements* elements;
     CSnap* snap;  // over elements; the scene's engine
@@ -23,6 +25,7 @@ struct st_ProfileData {
     std::uint8_t flipV;
     int test;
     int dirty;
+    Polys* swept;  // the last polygon sweep, its polygons taken again by the next one; none before
 };
 
 // The form's controls.
