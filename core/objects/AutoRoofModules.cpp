@@ -20,7 +20,159 @@
 #include "core/mesh/surfaces/FSurf.h"
 #include "core/sort/Compiler.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KALDO_ROOF_NODES_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KALDO_ROOF_NODES_ASAN 1
+#endif
+#endif
+#ifdef KALDO_ROOF_NODES_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
+
+// The graph's nodes of one roof, carved in order from blocks of one size: the passes walk slopes
+// by index, and the nodes made together lie together. A node deleted before the end keeps its
+// bytes (poisoned under ASan); the blocks go back when the arena does, to the thread's few kept
+// blocks first (a roof built again, as a refresh does, finds its pages there already).
+class NodeArena {
+public:
+    // Each node follows a header naming its arena (null: from the heap) and its size.
+    struct Header {
+        NodeArena* arena;
+        std::size_t size;
+    };
+    static constexpr std::size_t kAlign = 16;
+    static constexpr std::size_t kHeader = (sizeof(Header) + kAlign - 1) / kAlign * kAlign;
+    static constexpr std::size_t kBlockBytes = std::size_t(1) << 20;
+    static constexpr int kMaxKept = 16;  // blocks kept per thread
+
+    NodeArena() = default;
+    NodeArena(const NodeArena&) = delete;
+    NodeArena& operator=(const NodeArena&) = delete;
+    ~NodeArena()
+    {
+        while (m_blocks != nullptr) {
+            Block* b = m_blocks;
+            m_blocks = b->next;
+            Kept& kept = t_kept;
+            if (kept.count < kMaxKept && b->bytes == kBlockBytes) {
+                Poison(b + 1, b->bytes - sizeof(Block));
+                b->next = kept.head;
+                kept.head = b;
+                ++kept.count;
+            } else {
+                Unpoison(b, b->bytes);
+                ::operator delete(static_cast<void*>(b));
+            }
+        }
+    }
+
+    // The header of size bytes of node, null when no block could be had.
+    Header* Take(std::size_t size) noexcept
+    {
+        const std::size_t need = kHeader + (size + kAlign - 1) / kAlign * kAlign;
+        if (m_blocks == nullptr || m_blocks->bytes - m_used < need) {
+            Block* b = nullptr;
+            Kept& kept = t_kept;
+            if (kept.head != nullptr && kBlockHeader + need <= kBlockBytes) {
+                b = kept.head;
+                kept.head = b->next;
+                --kept.count;
+                Unpoison(b + 1, b->bytes - sizeof(Block));
+            } else {
+                const std::size_t bytes = std::max(kBlockBytes, kBlockHeader + need);
+                void* raw = ::operator new(bytes, std::nothrow);
+                if (raw == nullptr) return nullptr;
+                b = static_cast<Block*>(raw);
+                b->bytes = bytes;
+            }
+            b->next = m_blocks;
+            m_blocks = b;
+            m_used = kBlockHeader;
+        }
+        Header* h = reinterpret_cast<Header*>(reinterpret_cast<char*>(m_blocks) + m_used);
+        m_used += need;
+        h->arena = this;
+        h->size = size;
+        return h;
+    }
+
+    // Every block holds at least kBlockBytes and the newest one what was taken of it; the thread
+    // keeps at most kMaxKept blocks, each of kBlockBytes, counted.
+    bool Check(const char** why) const
+    {
+        for (const Block* b = m_blocks; b != nullptr; b = b->next)
+            if (b->bytes < kBlockBytes) {
+                *why = "an arena block is smaller than a block";
+                return false;
+            }
+        if (m_blocks != nullptr && (m_used < kBlockHeader || m_used > m_blocks->bytes)) {
+            *why = "the arena took more of its newest block than it holds";
+            return false;
+        }
+        int kept = 0;
+        for (const Block* b = t_kept.head; b != nullptr && kept <= kMaxKept; b = b->next, ++kept)
+            if (b->bytes != kBlockBytes) {
+                *why = "a kept block is not of the block size";
+                return false;
+            }
+        if (kept != t_kept.count || kept > kMaxKept) {
+            *why = "the kept blocks are miscounted or too many";
+            return false;
+        }
+        return true;
+    }
+
+    static void Poison([[maybe_unused]] void* p, [[maybe_unused]] std::size_t bytes)
+    {
+#ifdef KALDO_ROOF_NODES_ASAN
+        ASAN_POISON_MEMORY_REGION(p, bytes);
+#endif
+    }
+    static void Unpoison([[maybe_unused]] void* p, [[maybe_unused]] std::size_t bytes)
+    {
+#ifdef KALDO_ROOF_NODES_ASAN
+        ASAN_UNPOISON_MEMORY_REGION(p, bytes);
+#endif
+    }
+
+private:
+    struct Block {
+        Block* next;
+        std::size_t bytes;
+    };
+    static constexpr std::size_t kBlockHeader = (sizeof(Block) + kAlign - 1) / kAlign * kAlign;
+    // The blocks kept on this thread between roofs, poisoned under ASan but for their link.
+    struct Kept {
+        Block* head = nullptr;
+        int count = 0;
+        Kept() = default;
+        Kept(const Kept&) = delete;
+        Kept& operator=(const Kept&) = delete;
+        ~Kept()
+        {
+            while (head != nullptr) {
+                Block* b = head;
+                head = b->next;
+                Unpoison(b, b->bytes);
+                ::operator delete(static_cast<void*>(b));
+            }
+        }
+    };
+    static thread_local Kept t_kept;
+    Block* m_blocks = nullptr;  // the newest first
+    std::size_t m_used = 0;     // bytes of the newest block taken
+};
+
+thread_local NodeArena::Kept NodeArena::t_kept;
+
+[[maybe_unused]] bool CheckNodeArena(const NodeArena& a, const char** why) { return a.Check(why); }
+
+// The arena of the roof AllocRoofLoop is building on this thread; null elsewhere.
+thread_local NodeArena* t_arena = nullptr;
 
 using V2 = Vec2<double>;
 using V3 = Vec3<double>;
@@ -899,10 +1051,13 @@ void ForSlopesNear(std::initializer_list<std::pair<V2, V2>> segments, const Roof
         segments, skip, slopes, [](int) { return true; }, f);
 }
 
+// A list's handle, carved from the roof's arena as the nodes are.
+class ListedSlope final : public SSlave<RoofSlope>, public RoofNodeAlloc {};
+
 // Appends (at < 0) or inserts a handle to s; false when the list could not grow.
 bool ListSlope(RoofSlopeList& list, RoofSlope* s, int at, int step)
 {
-    SSlave<RoofSlope>* h = new (std::nothrow) SSlave<RoofSlope>();
+    SSlave<RoofSlope>* h = new (std::nothrow) ListedSlope();
     if (h == nullptr) {
         NoteAllocFailure();
         return false;
@@ -1157,6 +1312,41 @@ RoofSurf::RoofSurf(int idx, const BaseSegment<double>& edge, double angle, e_Ori
 
 RoofSurf::~RoofSurf() { m_self.DetachObj(); }
 
+void* RoofNodeAlloc::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    using Header = NodeArena::Header;
+    Header* h = nullptr;
+    if (t_arena != nullptr) {
+        h = t_arena->Take(size);
+    } else if (void* raw = ::operator new(NodeArena::kHeader + size, std::nothrow)) {
+        h = static_cast<Header*>(raw);
+        h->arena = nullptr;
+        h->size = size;
+    }
+    if (h == nullptr) return nullptr;
+    return reinterpret_cast<char*>(h) + NodeArena::kHeader;
+}
+
+void* RoofNodeAlloc::operator new(std::size_t size)
+{
+    void* p = operator new(size, std::nothrow);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+
+void RoofNodeAlloc::operator delete(void* p) noexcept
+{
+    if (p == nullptr) return;
+    auto* h = reinterpret_cast<NodeArena::Header*>(static_cast<char*>(p) - NodeArena::kHeader);
+    if (h->arena == nullptr) {
+        ::operator delete(static_cast<void*>(h));
+        return;
+    }
+    NodeArena::Poison(p, h->size);  // its bytes stay in the arena until the roof is done
+}
+
+void RoofNodeAlloc::operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+
 RoofSlope::RoofSlope(int idx, Container<RoofPnt>& pnts, RoofSurf& a, RoofSurf& b, const CSys<double>& cs)
     : m_self(this, kOwnMaster), index(idx), type(TYPE_RISING), ray(V2(0, 0), V2(0, 0))
 {
@@ -1278,7 +1468,11 @@ RoofPnt::RoofPnt(const Vec3<double>& p, const Vec2<double>& p2, int mi)
 RoofPnt::~RoofPnt()
 {
     NoteChanged(watchers);
-    // Slopes that ended here are open again.
+    // Slopes that ended here are open again: only the grid and the watch ask.
+    if (t_grid == nullptr && t_watch == nullptr) {
+        m_self.DetachObj();
+        return;
+    }
     for (int i = 0; i < slopes.Count(); ++i)
         if (RoofSlope* s = SlopeAt(slopes, i)) {
             if (s->endPnt.Obj() == this) NoteSlopeGone(*s);
@@ -2270,6 +2464,9 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
     const Container<BaseSegment<double>>& edges = floor.loops[0]->segs;
     const int m = edges.Count();
     const e_Orient orient = LoopOrient(floor);
+    // The graph's nodes come from the arena and go back with it, after the containers.
+    NodeArena arena;
+    const PointerScope<NodeArena> arenaScope(t_arena, &arena);
     Container<RoofSurf> surfs;
     Container<RoofSlope> slopes;
     Container<RoofPnt> pnts;
@@ -2356,6 +2553,7 @@ bool AllocRoofLoop(Polys& polys, FSurf& floor, double slope, int maxIter, const 
         KALDO_ASSERT_VALID(CheckSlopeHubs, grid);
     }
     KALDO_ASSERT_VALID(CheckSlopeGrid, grid);
+    KALDO_ASSERT_VALID(CheckNodeArena, arena);
     if (watch.Failed()) return outOfMemory();
     report.limitReached = maxIter <= 0 || report.eliminations == maxIter;
     for (int k = 0; k < slopes.Count(); ++k)

@@ -13,6 +13,9 @@
 //   left in a cycle ends the walk instead of hanging.
 #pragma once
 
+#include <cstddef>
+#include <new>
+
 #include "core/curves/BaseSegment.h"
 #include "core/curves/SegmentGeometry.h"
 #include "core/foundation/CSys.h"
@@ -30,6 +33,16 @@ class RoofSurf;
 class RoofConnect;
 
 using RoofSlopeList = Container<SSlave<RoofSlope>>;
+
+// The storage of the graph's surfaces, slopes and points: while AllocRoofLoop builds a roof on this
+// thread they are carved from its node arena in the order they are made (given back all at once
+// with it, whenever they were deleted), elsewhere from the heap.
+struct RoofNodeAlloc {
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, const std::nothrow_t&) noexcept;
+};
 
 // A link between two coplanar surfaces that meet at a point: they are one face.
 class RoofConnect : public SHandleObj {
@@ -62,7 +75,7 @@ enum e_RoofExport : int {
 };
 
 // One eave edge, its roof plane and the slopes that bound it.
-class RoofSurf : public SHandleObj {
+class RoofSurf : public SHandleObj, public RoofNodeAlloc {
     SMaster<RoofSurf> m_self;
 
 public:
@@ -102,7 +115,7 @@ public:
 };
 
 // A line between two roof surfaces: leaves its start point and, once closed, ends at its end point.
-class RoofSlope : public SHandleObj {
+class RoofSlope : public SHandleObj, public RoofNodeAlloc {
     SMaster<RoofSlope> m_self;
 
 public:
@@ -167,7 +180,7 @@ public:
 };
 
 // An outline corner or a point where slopes meet.
-class RoofPnt : public SHandleObj {
+class RoofPnt : public SHandleObj, public RoofNodeAlloc {
     SMaster<RoofPnt> m_self;
 
 public:

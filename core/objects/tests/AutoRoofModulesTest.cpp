@@ -985,6 +985,26 @@ TEST(AutoRoofLoop, JitteredRingsOfAThousandAndTenThousandCornersClose)
     }
 }
 
+TEST(AutoRoofLoop, ARoofBuiltAgainOnTheSameThreadIsTheSameAndOutsideNodesOutliveIt)
+{
+    // A ring of 1,000 corners, built three times on one thread: the later builds reuse what the
+    // first gave back. A point made outside the builder is deleted after the roofs.
+    auto* outside = new RoofPnt(V3(0, 0, 0), V2(0, 0), -1);
+    const double radius = 1000 / VEC_2PI;
+    std::vector<V2> outline;
+    for (const V2& p : JitteredStar(1000, 0.05 / radius, 1007)) outline.push_back(p * radius);
+    for (int run = 0; run < 3; ++run) {
+        RoofResult r;
+        RunRoof(r, outline, 0, Frame(true), k45, TolOf(outline));
+        ASSERT_TRUE(r.ok) << run;
+        EXPECT_EQ(r.report.facesExported, 1000) << run;
+        // The roof benchmark's hash of this ring.
+        EXPECT_EQ(HashFaces(r.mesh), 0x67f81d4437745cc0ull) << run;
+    }
+    EXPECT_EQ(outside->pntI, -1);
+    delete outside;
+}
+
 TEST(AutoRoofLoop, AFailedAllocationAddsNothingOfTheRoofAndSaysSo)
 {
     // Each allocation of the run fails in turn: the graph, the elimination (with its links and
