@@ -24,6 +24,9 @@
 
 struct LwSceneObjectFuncs;
 
+template <class T>
+class NurbsSegment;
+
 class LwElements;
 class FSurf;
 class NSurf;
@@ -158,6 +161,9 @@ public:
     bool DrawFace(Pol& pol, int index);
     // The 'CUR2' polygon of the curve, null below 2 vertices or when the host refuses it.
     LwPolID DrawNCur2(Points<double>& pnts, Cur& cur, const char* surface);
+    // The 'CUR2' polygon of one open segment straight from its control points, each a new point
+    // (as DrawNCur2 of a curve of that segment on a fresh pool writes it); null for a closed one.
+    LwPolID DrawNSeg2(const NurbsSegment<double>& seg, int colour, const char* surface);
     LwPolID DrawFSurf(Points<double>& pnts, FSurf& surf);
     // Nothing for a surface that is not valid.
     LwPolID DrawNSurf(Points<double>& pnts, NSurf& surf);

@@ -367,6 +367,39 @@ LwPolID LwElements::DrawNCur2(Points<double>& pnts, Cur& cur, const char* surfac
     return polygon;
 }
 
+LwPolID LwElements::DrawNSeg2(const NurbsSegment<double>& seg, int colour, const char* surface)
+{
+    if (!Writable() || !m_edit->addPoly || !m_edit->addPoint || seg.closed) return nullptr;
+    if (!m_curveTexts) m_curveTexts.reset(new (std::nothrow) NurbsTexts());
+    if (!m_curveTexts) return nullptr;
+    NurbsTexts& texts = *m_curveTexts;
+    DynamicArray<LwPntID>& ids = m_curveIds;
+    texts.Reset();
+    ids.m_count = 0;
+    const int n = seg.pw.m_count;
+    NurbsTexts::Room(texts.nurb, 2);
+    texts.nurb.ChunkWriteInt(1);
+    texts.nurb.ChunkWriteInt(n);
+    texts.Segment(seg);
+    ids.ReAllocMem(n);
+    if (ids.m_capacity < n) return nullptr;
+    for (int j = 0; j < n; ++j) {
+        const Vec3<double> p = seg.pw.m_array[j].Cartesian();
+        double xyz[3] = {p.x, p.y, p.z};
+        LwPntID id = m_edit->addPoint(m_edit->state, xyz);
+        if (!id) return nullptr;
+        NoteAdded(id, nullptr);
+        ids.m_array[ids.m_count++] = id;
+    }
+    if (n < 2) return nullptr;
+    LwPolID polygon = m_edit->addPoly(m_edit->state, kLwTypeCUR2, nullptr, surface, n, ids.m_array);
+    if (!polygon) return nullptr;
+    NoteAdded(nullptr, polygon);
+    texts.Write(m_edit, polygon);
+    drawSketchColor(polygon, colour);
+    return polygon;
+}
+
 void LwElements::WriteCurs(Container<Cur>& curs, Points<double>& pnts, const char* surface, DynamicArray<int>* list)
 {
     if (!Writable()) return;

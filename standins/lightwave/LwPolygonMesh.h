@@ -110,33 +110,36 @@ public:
     static constexpr std::size_t npos = std::size_t(-1);
     std::size_t IndexOf(const void* id) const
     {
-        if (!Holds(id)) return npos;
-        const auto at = reinterpret_cast<std::uintptr_t>(id);
-        const auto& [base, block] = m_byAddress[m_hint];
-        return block * kBlock + (at - base) / sizeof(T);
-    }
-    bool Holds(const void* id) const
-    {
         const auto at = reinterpret_cast<std::uintptr_t>(id);
         // Ids come in runs from one block (a face's new points, one template): that block first.
         if (m_hint < m_byAddress.size()) {
             const auto& [base, block] = m_byAddress[m_hint];
             if (at >= base && at - base < kBlock * sizeof(T)) return InBlock(at - base, block);
         }
+        // Else mostly a record just made (faces over old and new points alternate): the newest
+        // record's block, the hint left on the other.
+        if (m_count > 0) {
+            const std::size_t block = (m_count - 1) / kBlock;
+            const auto base = reinterpret_cast<std::uintptr_t>(m_blocks[block].get());
+            if (at >= base && at - base < kBlock * sizeof(T)) return InBlock(at - base, block);
+        }
         auto it = std::upper_bound(m_byAddress.begin(), m_byAddress.end(),
                                    std::make_pair(at, std::numeric_limits<std::size_t>::max()));
-        if (it == m_byAddress.begin()) return false;
+        if (it == m_byAddress.begin()) return npos;
         --it;
         const std::uintptr_t offset = at - it->first;
-        if (offset >= kBlock * sizeof(T)) return false;
+        if (offset >= kBlock * sizeof(T)) return npos;
         m_hint = std::size_t(it - m_byAddress.begin());
         return InBlock(offset, it->second);
     }
+    bool Holds(const void* id) const { return IndexOf(id) != npos; }
 
 private:
-    bool InBlock(std::uintptr_t offset, std::size_t block) const
+    // The record's place, npos unless it is one made and not taken back.
+    std::size_t InBlock(std::uintptr_t offset, std::size_t block) const
     {
-        return offset % sizeof(T) == 0 && block * kBlock + offset / sizeof(T) < m_count;
+        const std::size_t i = block * kBlock + offset / sizeof(T);
+        return offset % sizeof(T) == 0 && i < m_count ? i : npos;
     }
     std::vector<std::unique_ptr<T[]>> m_blocks;
     std::vector<std::pair<std::uintptr_t, std::size_t>> m_byAddress;  // block bases, sorted

@@ -95,8 +95,8 @@ void ToNurbs(D& d, int divisions)
 {
     LwElements& e = *d.elements;
     Curs& set = d.snap->m_curs;
-    // A LightWave curve's replacement is written as soon as it is built: one curve, its segment,
-    // pool and samples serve them all in turn.
+    // A LightWave curve's replacement is written as soon as it is built, straight from its
+    // segment: one curve holding the segment and one set of samples serve them all in turn.
     Curs one(&e);
     Cur* c = one.AddEmptyCurM(1);
     NurbsSegment<double>* seg = new (std::nothrow) NurbsSegment<double>();
@@ -110,12 +110,9 @@ void ToNurbs(D& d, int divisions)
         if (!Spread(samples)) continue;
         seg->AllocInterp(params, samples, 3, false);
         if (seg->pw.m_count < 2) continue;
-        c->colour = e.SketchColor(i);
-        one.pnts.pos.m_count = one.pnts.elemI.m_count = 0;
-        BaseSegment<double>::RefreshNewPnt(one.pnts, c->segs, false);
         Keep(samples);
         // The source goes only once its replacement is in the mesh.
-        if (e.DrawNCur2(one.pnts, *c, "Nurbs Curve")) e.Remove(i);
+        if (e.DrawNSeg2(*seg, e.SketchColor(i), "Nurbs Curve")) e.Remove(i);
     }
     Curs local(&e);
     // Room for every curve and control point at once: the pool grows by one segment otherwise.
