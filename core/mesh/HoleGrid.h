@@ -134,6 +134,38 @@ public:
         return false;
     }
 
+    // Calls f(cell) for each cell that Walk passes for the segment p-q (p != q; needs Ready()).
+    template <class F>
+    void CellsAlong(const Vec2<T>& p, const Vec2<T>& q, F&& f) const
+    {
+        const double dx = double(q.x) - double(p.x), dy = double(q.y) - double(p.y);
+        const int ma = std::fabs(dx) >= std::fabs(dy) ? 0 : 1, mi = 1 - ma;
+        const double pm = double(p[ma]), qm = double(q[ma]), pn = double(p[mi]), qn = double(q[mi]);
+        const double k = (qn - pn) / (qm - pm);
+        const double segLo = std::min(pm, qm), segHi = std::max(pm, qm);
+        const double nLo = std::min(pn, qn), nHi = std::max(pn, qn);
+        if (segHi + m_margin < m_lo[ma] || segLo - m_margin > m_hi[ma] || nHi + m_margin < m_lo[mi] ||
+            nLo - m_margin > m_hi[mi])
+            return;
+        const int s0 = Cell(ma, segLo - m_margin), s1 = Cell(ma, segHi + m_margin);
+        for (int s = s0; s <= s1; ++s) {
+            const double a = std::max(segLo, m_lo[ma] + m_size[ma] * s);
+            const double b = std::min(segHi, m_lo[ma] + m_size[ma] * (s + 1));
+            double v0, v1;
+            if (a <= b) {
+                v0 = pn + (a - pm) * k;
+                v1 = pn + (b - pm) * k;
+                if (v0 > v1) std::swap(v0, v1);
+                v0 = std::max(v0, nLo);
+                v1 = std::min(v1, nHi);
+            } else {
+                v0 = v1 = (a > segHi) == (qm >= pm) ? qn : pn;
+            }
+            const int c0 = Cell(mi, v0 - m_margin), c1 = Cell(mi, v1 + m_margin);
+            for (int c = c0; c <= c1; ++c) f(ma == 0 ? c * m_n[0] + s : s * m_n[0] + c);
+        }
+    }
+
     // Calls visit(h) once for each hole listed in a cell that the box lo .. hi meets (so every hole
     // whose widened box meets it); needs Ready().
     template <class F>

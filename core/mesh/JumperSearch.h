@@ -349,7 +349,7 @@ public:
 private:
     // Blockers kept per kind; recent proof edges; hint slots: 8 start corners by 16 directions.
     static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 8, kWalkHoles = 6,
-                         kArcs = 1024, kViewOuter = 64, kGaps = 6, kViewHoles = 256, kConeStep = 4, kGridOuter = 256,
+                         kArcs = 1024, kViewOuter = 64, kGaps = 10, kViewHoles = 256, kConeStep = 4, kGridOuter = 256,
                          kArcBuckets = 256, kSegRun = 32, kStopScan = 4, kSectors = 64, kConeSrc = 8, kConeArcs = 48,
                          kCloseSteps = 1, kBlockHoles = 64, kManyCorners = 8, kConnBlock = 8, kRunSteps = 4,
                          kLongRun = 64, kMapCorners = 64, kMapArcs = 32, kMapHoles = 16, kMapEdges = 64;
@@ -382,6 +382,12 @@ private:
     // A cone walked: per hole the walk that met it, the holes met in a step, the arcs of their
     // edges that meet the cone.
     DynamicArray<unsigned> m_coneStamp;
+    // Per grid cell the jumpers that pass it (a list of jumper and next entry), per jumper and per
+    // cell the cone walk that tried it last: a jumper across a cone closes it.
+    DynamicArray<int> m_jumpCellHead;
+    DynamicArray<Vec2<int>> m_cellJumps;
+    DynamicArray<unsigned> m_wallStamp, m_wallCellStamp;
+    bool m_jumpCellsOn = false;
     DynamicArray<int> m_coneMet;
     unsigned m_coneQuery = 0;
     Arc m_coneArcs[kConeArcs];
@@ -1018,8 +1024,8 @@ private:
     const Arc* OtherArcs(ViewArcs& w, int others, int made);
 
     // The directions the arcs r (in order) within limit leave open, a cone across the half turn
-    // (at both ends of the sweep) as one, into v's gaps and cones; used: the farthest arc taken.
-    // False when they are too many or one is too wide.
+    // (at both ends of the sweep) as one, into v's gaps and cones (a gap of a quarter turn or more
+    // as several); used: the farthest arc taken. False when they make too many cones.
     bool Gaps(const Arc* r, int arcs, double limit, View& v, double& used) const;
 
     static constexpr double kViewPi = 3.14159265358979323846;
@@ -1125,6 +1131,11 @@ private:
     // holds no point beyond Beyond of their farthest end that is seen (coneFar, coneSrc).
     bool CloseCone(View& v, int k, int met);
 
+    // A jumper passing a cell of the box lo .. hi whose directions from the view's corner hold all
+    // of its cone k closes the cone past the farthest point of its line between the cone's rays,
+    // when that is nearer than the cone's distance so far: true then.
+    bool WallCloses(View& v, int k, const double lo[2], const double hi[2]);
+
     // The validator of the sanitizer build: an edge that closed the view's cone k refuses the
     // candidate.
     static bool ConeRefuses(const JumperSearch& s, const View& v, const Vec2<T>& Q, int k, const char** why);
@@ -1138,9 +1149,6 @@ private:
     // A free corner of hole h lies in the view's open cone k (as Hidden finds it) and beyond no stop
     // of the view: the view does not hide it.
     bool FreeCornerInCone(int h, const View& v, int k) const;
-
-    // Some free corner of hole h (one without a jumper) may be seen from a view made.
-    bool FreeCornerSeen(int h) const;
 
     // The pairs of a view made and a free corner of hole h (one without a jumper) that the view may
     // see, bit 8 f + o for view f and corner o; all bits (no pair passed over) beyond 8 corners.
@@ -1197,9 +1205,36 @@ private:
                 m_jumpNext.m_array[2 * m_k + j] = m_jumpHead.m_array[loops[j]];
                 m_jumpHead.m_array[loops[j]] = 2 * m_k + j;
             }
+        if (m_jumpCellsOn && !(P == Q))
+            m_grid.CellsAlong(P, Q, [&](int cell) {
+                const int at = m_cellJumps.m_count;
+                m_cellJumps.Add(Vec2<int>(m_k, m_jumpCellHead.m_array[cell]), 1024);
+                if (m_cellJumps.m_count == at + 1) m_jumpCellHead.m_array[cell] = at;
+            });
         ++m_k;
         // Checked at 1, 2, 4, ... jumpers.
-        if ((m_k & (m_k - 1)) == 0) KALDO_ASSERT_VALID(JumperListsFollow, *this);
+        if ((m_k & (m_k - 1)) == 0) {
+            KALDO_ASSERT_VALID(JumperListsFollow, *this);
+            KALDO_ASSERT_VALID(CellJumpersPass, *this);
+        }
+    }
+
+    // The validator of the sanitizer build: each cell lists jumpers made that pass it, each once.
+    static bool CellJumpersPass(const JumperSearch& s, const char** why)
+    {
+        if (!s.m_jumpCellsOn) return true;
+        for (int cell = 0; cell < s.m_jumpCellHead.m_count; ++cell)
+            for (int n = s.m_jumpCellHead.m_array[cell]; n >= 0; n = s.m_cellJumps.m_array[n].y) {
+                const int j = s.m_cellJumps.m_array[n].x;
+                if (j < 0 || j >= s.m_k || n >= s.m_cellJumps.m_count)
+                    return *why = "a cell lists a jumper not made", false;
+                int passes = 0;
+                s.m_grid.CellsAlong(s.m_seg.rows[j][0], s.m_seg.rows[j][1], [&](int c) { passes += c == cell; });
+                if (passes != 1) return *why = "a cell lists a jumper that does not pass it", false;
+                for (int o = s.m_cellJumps.m_array[n].y; o >= 0; o = s.m_cellJumps.m_array[o].y)
+                    if (s.m_cellJumps.m_array[o].x == j) return *why = "a cell lists a jumper twice", false;
+            }
+        return true;
     }
 
     // The validator of the sanitizer build: each hole lists exactly the ends of the jumpers that
@@ -1434,7 +1469,9 @@ private:
             auto visit = [&](int h) {
                 if (m_mark.m_array[h] == m_markQuery) return;
                 m_mark.m_array[h] = m_markQuery;
-                if (h != m && m_connected.m_array[h] && FreeCornerSeen(h)) AddCandidate(m_ordPos.m_array[h]);
+                // Whether a view sees it is left to TryHole (SeenPairs): most of them come after the
+                // hole that takes the jumper.
+                if (h != m && m_connected.m_array[h]) AddCandidate(m_ordPos.m_array[h]);
             };
             // The boxes of the views' radii in one query (they mostly overlap), then their cones.
             double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
@@ -1639,6 +1676,10 @@ private:
         m_connCount = 0;
         if (m_connCellsOn) std::fill(m_connCells.m_array, m_connCells.m_array + m_connCells.m_count, 0);
         if (m_connBlocksOn) std::fill(m_connBlocks.m_array, m_connBlocks.m_array + m_connBlocks.m_count, 0);
+        if (m_jumpCellsOn) {
+            std::fill(m_jumpCellHead.m_array, m_jumpCellHead.m_array + m_jumpCellHead.m_count, -1);
+            m_cellJumps.m_count = 0;
+        }
         std::fill(m_outerJ.m_array, m_outerJ.m_array + m_no, -1);
         for (int h = 0; h < m_nh; ++h) std::fill(m_holeJ.m_rows[h], m_holeJ.m_rows[h] + m_holeJ.Count(h), -1);
         // Blockers remembered from the last search may name its jumpers.

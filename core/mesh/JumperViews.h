@@ -52,6 +52,17 @@ inline void JumperSearch<T>::PrepareViews()
     m_connBlocks.ReAlloc(blocks);
     m_connBlocksOn = m_connBlocks.m_count == blocks;
     if (m_connBlocksOn) std::fill(m_connBlocks.m_array, m_connBlocks.m_array + blocks, 0);
+    m_jumpCellHead.ReAlloc(m_grid.CellCount());
+    m_wallStamp.ReAlloc(m_nh);
+    m_wallCellStamp.ReAlloc(m_grid.CellCount());
+    m_jumpCellsOn = m_jumpCellHead.m_count == m_grid.CellCount() && m_wallStamp.m_count == m_nh &&
+                    m_wallCellStamp.m_count == m_grid.CellCount();
+    if (m_jumpCellsOn) {
+        std::fill(m_jumpCellHead.m_array, m_jumpCellHead.m_array + m_jumpCellHead.m_count, -1);
+        std::fill(m_wallStamp.m_array, m_wallStamp.m_array + m_nh, 0u);
+        std::fill(m_wallCellStamp.m_array, m_wallCellStamp.m_array + m_wallCellStamp.m_count, 0u);
+        m_cellJumps.m_count = 0;
+    }
 }
 
 template <class T>
@@ -244,8 +255,20 @@ inline int JumperSearch<T>::NearArcs(ViewArcs& w, double reach)
         for (int j = m_jumpHead.m_array[h]; j >= 0; j = m_jumpNext.m_array[j])
             if (!SeenEnd(j)) EdgeArcs(w, m_seg.rows[j >> 1][0], m_seg.rows[j >> 1][1], -2 - (j >> 1));
     });
-    if (m_no <= kViewOuter)
-        for (int i = 0; i < m_no; ++i) EdgeArcs(w, m_outer.m_array[i], m_outer.m_array[i + 1 < m_no ? i + 1 : 0], -1);
+    if (m_no <= kViewOuter) {
+        // An edge whose box lies beyond the arcs' limit gives only arcs that no sweep takes.
+        const bool boxes = m_outer.edgBoxes.m_count >= m_no;
+        const double far2 = w.limit * w.limit * (1.0 + 1e-6);
+        for (int i = 0; i < m_no; ++i) {
+            if (boxes) {
+                const BBox2D<T, false>& b = m_outer.edgBoxes.m_array[i];
+                const double ex = std::max(std::max(double(b.min.x) - px, px - double(b.max.x)), 0.0);
+                const double ey = std::max(std::max(double(b.min.y) - py, py - double(b.max.y)), 0.0);
+                if (ex * ex + ey * ey > far2) continue;
+            }
+            EdgeArcs(w, m_outer.m_array[i], m_outer.m_array[i + 1 < m_no ? i + 1 : 0], -1);
+        }
+    }
     return others;
 }
 
@@ -294,7 +317,7 @@ inline bool JumperSearch<T>::Gaps(const Arc* r, int arcs, double limit, View& v,
     double open[kGaps + 1][2];
     int count = 0;
     auto gap = [&](double g0, double g1) {
-        if (count == kGaps + 1 || !(g1 - g0 < 0.5 * kViewPi)) return false;
+        if (count == kGaps + 1) return false;
         open[count][0] = g0, open[count][1] = g1;
         ++count;
         return true;
@@ -306,20 +329,34 @@ inline bool JumperSearch<T>::Gaps(const Arc* r, int arcs, double limit, View& v,
         used = std::max(used, r[i].r);
     }
     if (!(covered > kViewPi) && !gap(covered, kViewPi)) return false;
-    if (count >= 2 && open[0][0] == -kViewPi && open[count - 1][1] == kViewPi) {
+    if (count >= 2 && open[0][0] == -kViewPi && open[count - 1][1] == kViewPi)
         open[0][0] = open[--count][0] - 2.0 * kViewPi;
-        if (!(open[0][1] - open[0][0] < 0.5 * kViewPi)) return false;
+    // A gap of a quarter turn or more as cones side by side, each under 0.45 pi (neighbours share
+    // a ray before it is turned outwards).
+    double cut[kGaps][2];
+    int cuts = 0;
+    for (int i = 0; i < count; ++i) {
+        const double g0 = open[i][0], g1 = open[i][1], width = g1 - g0;
+        if (!(width < 2.0 * kViewPi + 1e-9)) return false;
+        const int n = width < 0.5 * kViewPi ? 1 : int(width / (0.45 * kViewPi)) + 1;
+        if (cuts + n > kGaps) return false;
+        for (int p = 0; p < n; ++p) {
+            cut[cuts][0] = p == 0 ? g0 : g0 + width * p / n;
+            cut[cuts][1] = p == n - 1 ? g1 : g0 + width * (p + 1) / n;
+            ++cuts;
+        }
     }
-    if (count > kGaps) return false;
+    count = cuts;
     v.gaps = count;
     for (int k = 0; k < count; ++k) {
+        const double* piece = cut[k];
         // The cone's rays turned outwards by far more than the rounding of the turns (twice
         // kGapTurn as a turn is at least kGapTurn as an angle).
         double* g = v.gap[k];
-        Ray(open[k][0] - 2.0 * kGapTurn, g);
-        Ray(open[k][1] + 2.0 * kGapTurn, g + 2);
-        v.cone[k][0] = open[k][0] - 3.0 * kGapTurn;
-        v.cone[k][1] = open[k][1] + 3.0 * kGapTurn;
+        Ray(piece[0] - 2.0 * kGapTurn, g);
+        Ray(piece[1] + 2.0 * kGapTurn, g + 2);
+        v.cone[k][0] = piece[0] - 3.0 * kGapTurn;
+        v.cone[k][1] = piece[1] + 3.0 * kGapTurn;
         v.coneFar[k] = std::numeric_limits<double>::infinity();
         v.coneSrcs[k] = 0;
     }
@@ -671,6 +708,8 @@ inline void JumperSearch<T>::NearView(View& v, F&& visit)
         // and of the axis directions inside it at d1.
         if (++m_coneQuery == 0) {
             std::fill(m_coneStamp.m_array, m_coneStamp.m_array + m_coneStamp.m_count, 0u);
+            std::fill(m_wallStamp.m_array, m_wallStamp.m_array + m_wallStamp.m_count, 0u);
+            std::fill(m_wallCellStamp.m_array, m_wallCellStamp.m_array + m_wallCellStamp.m_count, 0u);
             m_coneQuery = 1;
         }
         m_coneArcCount = 0;
@@ -703,6 +742,8 @@ inline void JumperSearch<T>::NearView(View& v, F&& visit)
                 if (NoneConnectedIn(rl, rh)) {
                     d0 = dn;
                     run = std::min(2 * run, kLongRun);
+                    if (m_jumpCellsOn && WallCloses(v, k, rl, rh))
+                        closed = std::min(closed, std::sqrt(v.coneFar[k]) * (1.0 + 1e-9) + pad);
                     if (!(d0 < closed)) break;
                     continue;
                 }
@@ -728,6 +769,8 @@ inline void JumperSearch<T>::NearView(View& v, F&& visit)
             if (++steps <= kCloseSteps && !(v.coneFar[k] < std::numeric_limits<double>::infinity()) &&
                 CloseCone(v, k, met))
                 closed = std::sqrt(v.coneFar[k]) * (1.0 + 1e-9) + pad;
+            if (m_jumpCellsOn && WallCloses(v, k, cl, ch))
+                closed = std::min(closed, std::sqrt(v.coneFar[k]) * (1.0 + 1e-9) + pad);
             if (!(d0 < closed)) break;
         }
     }
@@ -795,6 +838,54 @@ inline bool JumperSearch<T>::CloseCone(View& v, int k, int met)
 }
 
 template <class T>
+inline bool JumperSearch<T>::WallCloses(View& v, int k, const double lo[2], const double hi[2])
+{
+    constexpr double kPi = 3.14159265358979323846, kInf = std::numeric_limits<double>::infinity();
+    int r[4];
+    if (!m_grid.CellRange(lo, hi, r)) return false;
+    const double px = double(v.P.x), py = double(v.P.y), c0 = v.cone[k][0], c1 = v.cone[k][1];
+    const double* g = v.gap[k];
+    const int nx = m_grid.Cells(0);
+    bool closed = false;
+    for (int y = r[2]; y <= r[3]; ++y)
+        for (int x = r[0]; x <= r[1]; ++x) {
+            // Each cell once per cone walk: its jumpers were tried.
+            unsigned& seen = m_wallCellStamp.m_array[y * nx + x];
+            if (seen == m_coneQuery) continue;
+            seen = m_coneQuery;
+            for (int n = m_jumpCellHead.m_array[y * nx + x]; n >= 0; n = m_cellJumps.m_array[n].y) {
+                const int j = m_cellJumps.m_array[n].x;
+                if (m_wallStamp.m_array[j] == m_coneQuery) continue;
+                m_wallStamp.m_array[j] = m_coneQuery;
+                const Vec2<T>& c = m_seg.rows[j][0];
+                const Vec2<T>& d = m_seg.rows[j][1];
+                const double cx = double(c.x) - px, cy = double(c.y) - py, dx = double(d.x) - px, dy = double(d.y) - py;
+                // One end outside the first ray, the other outside the second.
+                const bool across = (g[0] * cy - g[1] * cx < 0.0 && g[2] * dy - g[3] * dx > 0.0) ||
+                                    (g[0] * dy - g[1] * dx < 0.0 && g[2] * cy - g[3] * cx > 0.0);
+                double a, w, far;
+                if (!across || !EdgeArc(px, py, c, d, true, a, w, far)) continue;
+                bool holds = false;
+                for (double shift = -2.0 * kPi; shift < 3.0 * kPi; shift += 2.0 * kPi)
+                    holds = holds || (a + shift < c0 && c1 < a + w + shift);
+                if (!holds) continue;
+                // Between the rays the line lies no farther than where it meets them.
+                const double ux = dx - cx, uy = dy - cy, s = cx * uy - cy * ux;
+                const double l0 = s / (g[0] * uy - g[1] * ux), l1 = s / (g[2] * uy - g[3] * ux);
+                if (l0 > 0.0 && l1 > 0.0 && l0 < kInf && l1 < kInf)
+                    far = std::min(far, std::max(l0, l1) * (1.0 + 1e-6));
+                const double b = Beyond(far);
+                if (!(b * b < v.coneFar[k])) continue;
+                v.coneFar[k] = b * b;
+                v.coneSrc[k][0] = -2 - j;
+                v.coneSrcs[k] = 1;
+                closed = true;
+            }
+        }
+    return closed;
+}
+
+template <class T>
 inline bool JumperSearch<T>::ConeRefuses(const JumperSearch& s, const View& v, const Vec2<T>& Q, int k,
                                          const char** why)
 {
@@ -850,20 +941,9 @@ inline bool JumperSearch<T>::FreeCornerInCone(int h, const View& v, int k) const
     for (int o = 0; o < he.m_count; ++o) {
         if (m_holeJ.m_rows[h][o] != -1) continue;
         const double x = double(he.m_array[o].x) - px, y = double(he.m_array[o].y) - py;
-        if (!(g[0] * y - g[1] * x < 0.0) && !(g[2] * y - g[3] * x > 0.0) && !BeyondStop(v, he.m_array[o])) return true;
-    }
-    return false;
-}
-
-template <class T>
-inline bool JumperSearch<T>::FreeCornerSeen(int h) const
-{
-    const Polygon2D<T>* he = HoleAt(h);
-    if (he == nullptr) return false;
-    for (int o = 0; o < he->m_count; ++o) {
-        if (m_holeJ.m_rows[h][o] != -1) continue;
-        for (const View* v = m_views.m_array; v != m_views.m_array + m_viewCount; ++v)
-            if (v->r >= 0.0 && !Unseen(*v, he->m_array[o])) return true;
+        if (!(g[0] * y - g[1] * x < 0.0) && !(g[2] * y - g[3] * x > 0.0) && !(x * x + y * y > v.coneFar[k]) &&
+            !BeyondStop(v, he.m_array[o]))
+            return true;
     }
     return false;
 }

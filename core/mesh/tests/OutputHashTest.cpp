@@ -215,6 +215,8 @@ TEST(OutputHashes, BridgedShapesKeepTheirTriangulation)
         {"ring 4096/500", tri_shapes::MakeShape(4096, 500), 1e-10, 0x72318e3179f70930ull},
         {"plate 64/500", tri_shapes::MakeShape(64, 500), 1e-10, 0x5619324a8feda3efull},
         {"plate 64/1000", tri_shapes::MakeShape(64, 1000), 1e-10, 0xfeefd44bbc6c0a21ull},
+        {"plate 64/4000", tri_shapes::MakeShape(64, 4000), 1e-10, 0xaac7aeab7b3c1e41ull},
+        {"plate 64/10000", tri_shapes::MakeShape(64, 10000), 1e-10, 0x6dc31fb02ad16ba0ull},
         {"circles 10", tri_shapes::MakeCircles(10, 16), 1e-6, 0x1c139a7bb249cb7eull},
         {"circles 100", tri_shapes::MakeCircles(100, 16), 1e-6, 0x58ab093d1b93600aull},
         {"circles 100/32", tri_shapes::MakeCircles(100, 32), 1e-6, 0x29ab13d6f88d225dull},
