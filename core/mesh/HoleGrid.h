@@ -90,80 +90,25 @@ public:
             std::fill(m_stamp.m_array, m_stamp.m_array + m_stamp.m_count, 0);
             m_query = 1;
         }
-        const double dx = double(q.x) - double(p.x), dy = double(q.y) - double(p.y);
-        // Slabs across the longer axis: the other coordinate changes by at most the slab's width.
-        const int ma = std::fabs(dx) >= std::fabs(dy) ? 0 : 1, mi = 1 - ma;
-        const double pm = double(p[ma]), qm = double(q[ma]), pn = double(p[mi]), qn = double(q[mi]);
-        const double k = (qn - pn) / (qm - pm);
-        const double segLo = std::min(pm, qm), segHi = std::max(pm, qm);
-        const double nLo = std::min(pn, qn), nHi = std::max(pn, qn);
-        // No hole's widened box reaches beyond the grid.
-        if (segHi + m_margin < m_lo[ma] || segLo - m_margin > m_hi[ma] || nHi + m_margin < m_lo[mi] ||
-            nLo - m_margin > m_hi[mi])
+        return ForCells(p, q, true, [&](int cell) {
+            for (int o = m_start.m_array[cell]; o < m_start.m_array[cell + 1]; ++o) {
+                const int h = m_items.m_array[o];
+                if (m_stamp.m_array[h] == m_query) continue;
+                m_stamp.m_array[h] = m_query;
+                if (visit(h)) return true;
+            }
             return false;
-        const int s0 = Cell(ma, segLo - m_margin), s1 = Cell(ma, segHi + m_margin);
-        const bool up = qm >= pm;
-        for (int i = 0; i <= s1 - s0; ++i) {
-            const int s = up ? s0 + i : s1 - i;
-            const double a = std::max(segLo, m_lo[ma] + m_size[ma] * s);
-            const double b = std::min(segHi, m_lo[ma] + m_size[ma] * (s + 1));
-            double v0, v1;
-            if (a <= b) {
-                v0 = pn + (a - pm) * k;
-                v1 = pn + (b - pm) * k;
-                if (v0 > v1) std::swap(v0, v1);
-                v0 = std::max(v0, nLo);
-                v1 = std::min(v1, nHi);
-            } else {
-                // Only the margin reaches this slab: the segment's end there.
-                v0 = v1 = (a > segHi) == (qm >= pm) ? qn : pn;
-            }
-            const int c0 = Cell(mi, v0 - m_margin), c1 = Cell(mi, v1 + m_margin);
-            const bool upN = qn >= pn;
-            for (int j = 0; j <= c1 - c0; ++j) {
-                const int c = upN ? c0 + j : c1 - j;
-                const int cell = ma == 0 ? c * m_n[0] + s : s * m_n[0] + c;
-                for (int o = m_start.m_array[cell]; o < m_start.m_array[cell + 1]; ++o) {
-                    const int h = m_items.m_array[o];
-                    if (m_stamp.m_array[h] == m_query) continue;
-                    m_stamp.m_array[h] = m_query;
-                    if (visit(h)) return true;
-                }
-            }
-        }
-        return false;
+        });
     }
 
     // Calls f(cell) for each cell that Walk passes for the segment p-q (p != q; needs Ready()).
     template <class F>
     void CellsAlong(const Vec2<T>& p, const Vec2<T>& q, F&& f) const
     {
-        const double dx = double(q.x) - double(p.x), dy = double(q.y) - double(p.y);
-        const int ma = std::fabs(dx) >= std::fabs(dy) ? 0 : 1, mi = 1 - ma;
-        const double pm = double(p[ma]), qm = double(q[ma]), pn = double(p[mi]), qn = double(q[mi]);
-        const double k = (qn - pn) / (qm - pm);
-        const double segLo = std::min(pm, qm), segHi = std::max(pm, qm);
-        const double nLo = std::min(pn, qn), nHi = std::max(pn, qn);
-        if (segHi + m_margin < m_lo[ma] || segLo - m_margin > m_hi[ma] || nHi + m_margin < m_lo[mi] ||
-            nLo - m_margin > m_hi[mi])
-            return;
-        const int s0 = Cell(ma, segLo - m_margin), s1 = Cell(ma, segHi + m_margin);
-        for (int s = s0; s <= s1; ++s) {
-            const double a = std::max(segLo, m_lo[ma] + m_size[ma] * s);
-            const double b = std::min(segHi, m_lo[ma] + m_size[ma] * (s + 1));
-            double v0, v1;
-            if (a <= b) {
-                v0 = pn + (a - pm) * k;
-                v1 = pn + (b - pm) * k;
-                if (v0 > v1) std::swap(v0, v1);
-                v0 = std::max(v0, nLo);
-                v1 = std::min(v1, nHi);
-            } else {
-                v0 = v1 = (a > segHi) == (qm >= pm) ? qn : pn;
-            }
-            const int c0 = Cell(mi, v0 - m_margin), c1 = Cell(mi, v1 + m_margin);
-            for (int c = c0; c <= c1; ++c) f(ma == 0 ? c * m_n[0] + s : s * m_n[0] + c);
-        }
+        ForCells(p, q, false, [&](int cell) {
+            f(cell);
+            return false;
+        });
     }
 
     // Calls visit(h) once for each hole listed in a cell that the box lo .. hi meets (so every hole
@@ -235,6 +180,48 @@ public:
     }
 
 private:
+    // Calls f(cell) for each cell the segment p-q passes with the margin (slabs across the longer
+    // axis, p's end first when fromP, else in ascending order) until it answers true; the answer.
+    template <class F>
+    bool ForCells(const Vec2<T>& p, const Vec2<T>& q, bool fromP, F&& f) const
+    {
+        const double dx = double(q.x) - double(p.x), dy = double(q.y) - double(p.y);
+        // Slabs across the longer axis: the other coordinate changes by at most the slab's width.
+        const int ma = std::fabs(dx) >= std::fabs(dy) ? 0 : 1, mi = 1 - ma;
+        const double pm = double(p[ma]), qm = double(q[ma]), pn = double(p[mi]), qn = double(q[mi]);
+        const double k = (qn - pn) / (qm - pm);
+        const double segLo = std::min(pm, qm), segHi = std::max(pm, qm);
+        const double nLo = std::min(pn, qn), nHi = std::max(pn, qn);
+        // No hole's widened box reaches beyond the grid.
+        if (segHi + m_margin < m_lo[ma] || segLo - m_margin > m_hi[ma] || nHi + m_margin < m_lo[mi] ||
+            nLo - m_margin > m_hi[mi])
+            return false;
+        const int s0 = Cell(ma, segLo - m_margin), s1 = Cell(ma, segHi + m_margin);
+        const bool up = !fromP || qm >= pm, upN = !fromP || qn >= pn;
+        for (int i = 0; i <= s1 - s0; ++i) {
+            const int s = up ? s0 + i : s1 - i;
+            const double a = std::max(segLo, m_lo[ma] + m_size[ma] * s);
+            const double b = std::min(segHi, m_lo[ma] + m_size[ma] * (s + 1));
+            double v0, v1;
+            if (a <= b) {
+                v0 = pn + (a - pm) * k;
+                v1 = pn + (b - pm) * k;
+                if (v0 > v1) std::swap(v0, v1);
+                v0 = std::max(v0, nLo);
+                v1 = std::min(v1, nHi);
+            } else {
+                // Only the margin reaches this slab: the segment's end there.
+                v0 = v1 = (a > segHi) == (qm >= pm) ? qn : pn;
+            }
+            const int c0 = Cell(mi, v0 - m_margin), c1 = Cell(mi, v1 + m_margin);
+            for (int j = 0; j <= c1 - c0; ++j) {
+                const int c = upN ? c0 + j : c1 - j;
+                if (f(ma == 0 ? c * m_n[0] + s : s * m_n[0] + c)) return true;
+            }
+        }
+        return false;
+    }
+
     int Cell(int a, double v) const
     {
         const double c = std::floor((v - m_lo[a]) * m_inv[a]);

@@ -37,6 +37,9 @@ namespace {
 // by index, and the nodes made together lie together. A node deleted before the end keeps its
 // bytes (poisoned under ASan); the blocks go back when the arena does, to the thread's few kept
 // blocks first (a roof built again, as a refresh does, finds its pages there already).
+// n rounded up to the arena's alignment.
+constexpr std::size_t ArenaAligned(std::size_t n) { return (n + 15) / 16 * 16; }
+
 class NodeArena {
 public:
     // Each node follows a header naming its arena (null: from the heap) and its size.
@@ -44,8 +47,7 @@ public:
         NodeArena* arena;
         std::size_t size;
     };
-    static constexpr std::size_t kAlign = 16;
-    static constexpr std::size_t kHeader = (sizeof(Header) + kAlign - 1) / kAlign * kAlign;
+    static constexpr std::size_t kHeader = ArenaAligned(sizeof(Header));
     static constexpr std::size_t kBlockBytes = std::size_t(1) << 20;
     static constexpr int kMaxKept = 16;  // blocks kept per thread
 
@@ -64,8 +66,7 @@ public:
                 kept.head = b;
                 ++kept.count;
             } else {
-                Unpoison(b, b->bytes);
-                ::operator delete(static_cast<void*>(b));
+                Free(b);
             }
         }
     }
@@ -73,7 +74,7 @@ public:
     // The header of size bytes of node, null when no block could be had.
     Header* Take(std::size_t size) noexcept
     {
-        const std::size_t need = kHeader + (size + kAlign - 1) / kAlign * kAlign;
+        const std::size_t need = kHeader + ArenaAligned(size);
         if (m_blocks == nullptr || m_blocks->bytes - m_used < need) {
             Block* b = nullptr;
             Kept& kept = t_kept;
@@ -144,7 +145,12 @@ private:
         Block* next;
         std::size_t bytes;
     };
-    static constexpr std::size_t kBlockHeader = (sizeof(Block) + kAlign - 1) / kAlign * kAlign;
+    static constexpr std::size_t kBlockHeader = ArenaAligned(sizeof(Block));
+    static void Free(Block* b)
+    {
+        Unpoison(b, b->bytes);
+        ::operator delete(static_cast<void*>(b));
+    }
     // The blocks kept on this thread between roofs, poisoned under ASan but for their link.
     struct Kept {
         Block* head = nullptr;
@@ -157,8 +163,7 @@ private:
             while (head != nullptr) {
                 Block* b = head;
                 head = b->next;
-                Unpoison(b, b->bytes);
-                ::operator delete(static_cast<void*>(b));
+                Free(b);
             }
         }
     };

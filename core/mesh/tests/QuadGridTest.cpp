@@ -286,21 +286,55 @@ TEST(CalculateQuadGrids, TopologyKeepsTheCallersCornerCounts)
     }
 }
 
-TEST(CalculateQuadGrids, SeededMeshesKeepTheirGrids)
-{
-    // Grids with holes, triangles and flipped quads; every output index hashed in order.
-    std::uint64_t hash = 1469598103934665603ull;
-    const auto mix = [&hash](long long v) {
-        hash ^= std::uint64_t(v);
-        hash *= 1099511628211ull;
-    };
-    std::uint64_t state = 88172645463325252ull;
-    const auto next = [&state] {
+namespace {
+
+// The seeded meshes' draws.
+struct XorShift {
+    std::uint64_t state;
+    std::uint64_t operator()()
+    {
         state ^= state << 13;
         state ^= state >> 7;
         state ^= state << 17;
         return state;
+    }
+};
+
+// Runs the grids over s and mixes every output index into hash in order (with the nodes checked
+// around the cells when asked); the number of grids.
+int HashGrids(Mesh& s, std::uint64_t& hash, bool nodesAroundCells)
+{
+    const auto mix = [&hash](long long v) {
+        hash ^= std::uint64_t(v);
+        hash *= 1099511628211ull;
     };
+    s.Topo();
+    Grids g;
+    g.Run(s.m);
+    mix(g.quads.m_count);
+    for (int k = 0; k < g.quads.m_count; ++k) mix(g.quads[k]);
+    EXPECT_EQ(g.pols.Count(), g.pnts.Count());
+    if (g.pols.Count() != g.pnts.Count()) return 0;
+    for (int k = 0; k < g.pols.Count(); ++k) {
+        const GridArray<int>& pg = *g.pols[k];
+        const GridArray<int>& ng = *g.pnts[k];
+        mix(pg.nRows), mix(pg.nCols);
+        for (int r = 0; r < pg.nRows; ++r)
+            for (int c = 0; c < pg.nCols; ++c) mix(pg(r, c));
+        for (int r = 0; r < ng.nRows; ++r)
+            for (int c = 0; c < ng.nCols; ++c) mix(ng(r, c));
+        if (nodesAroundCells) ExpectNodesAroundCells(s.m, pg, ng);
+    }
+    return g.pols.Count();
+}
+
+}  // namespace
+
+TEST(CalculateQuadGrids, SeededMeshesKeepTheirGrids)
+{
+    // Grids with holes, triangles and flipped quads; every output index hashed in order.
+    std::uint64_t hash = 1469598103934665603ull;
+    XorShift next{88172645463325252ull};
     int grids = 0;
     for (int round = 0; round < 40; ++round) {
         Mesh s;
@@ -324,23 +358,7 @@ TEST(CalculateQuadGrids, SeededMeshesKeepTheirGrids)
                     s.Pol({a, b, c, d});
                 }
             }
-        s.Topo();
-        Grids g;
-        g.Run(s.m);
-        mix(g.quads.m_count);
-        for (int k = 0; k < g.quads.m_count; ++k) mix(g.quads[k]);
-        ASSERT_EQ(g.pols.Count(), g.pnts.Count());
-        for (int k = 0; k < g.pols.Count(); ++k) {
-            const GridArray<int>& pg = *g.pols[k];
-            const GridArray<int>& ng = *g.pnts[k];
-            mix(pg.nRows), mix(pg.nCols);
-            for (int r = 0; r < pg.nRows; ++r)
-                for (int c = 0; c < pg.nCols; ++c) mix(pg(r, c));
-            for (int r = 0; r < ng.nRows; ++r)
-                for (int c = 0; c < ng.nCols; ++c) mix(ng(r, c));
-            ExpectNodesAroundCells(s.m, pg, ng);
-        }
-        grids += g.pols.Count();
+        grids += HashGrids(s, hash, true);
     }
     std::printf("%d grids, hash %016llx\n", grids, static_cast<unsigned long long>(hash));
     // Integers only: the same in every build.
@@ -353,17 +371,7 @@ TEST(CalculateQuadGrids, SeededFinsPinchesAndTwinsKeepTheirGrids)
     // Grids whose sides carry fins (three or more faces on an edge), twin quads, quads with a
     // repeated corner and triangles beside them; every output index hashed in order.
     std::uint64_t hash = 1469598103934665603ull;
-    const auto mix = [&hash](long long v) {
-        hash ^= std::uint64_t(v);
-        hash *= 1099511628211ull;
-    };
-    std::uint64_t state = 2463534242ull;
-    const auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    XorShift next{2463534242ull};
     int grids = 0;
     for (int round = 0; round < 40; ++round) {
         Mesh s;
@@ -397,22 +405,7 @@ TEST(CalculateQuadGrids, SeededFinsPinchesAndTwinsKeepTheirGrids)
                     s.Pol({a, b, c, d});
                 }
             }
-        s.Topo();
-        Grids g;
-        g.Run(s.m);
-        mix(g.quads.m_count);
-        for (int k = 0; k < g.quads.m_count; ++k) mix(g.quads[k]);
-        ASSERT_EQ(g.pols.Count(), g.pnts.Count());
-        for (int k = 0; k < g.pols.Count(); ++k) {
-            const GridArray<int>& pg = *g.pols[k];
-            const GridArray<int>& ng = *g.pnts[k];
-            mix(pg.nRows), mix(pg.nCols);
-            for (int r = 0; r < pg.nRows; ++r)
-                for (int c = 0; c < pg.nCols; ++c) mix(pg(r, c));
-            for (int r = 0; r < ng.nRows; ++r)
-                for (int c = 0; c < ng.nCols; ++c) mix(ng(r, c));
-        }
-        grids += g.pols.Count();
+        grids += HashGrids(s, hash, false);
     }
     std::printf("%d grids, hash %016llx\n", grids, static_cast<unsigned long long>(hash));
     // Integers only: the same in every build.

@@ -338,6 +338,36 @@ TEST_F(VolumeTool, WholeMeshAndPartOfAMeshWriteTheSameDimension)
 
 using Fnv = LwBytesHash;
 
+namespace {
+
+// The m by n points of a torus of radii 3 and 1 about z, row i at angle 2 pi i / m.
+std::vector<int> TorusPoints(LwMeshBuilder& b, int m, int n)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double u = 2 * M_PI * i / m, v = 2 * M_PI * j / n, r = 3 + std::cos(v);
+            ids.push_back(b.Point({r * std::cos(u), r * std::sin(u), std::sin(v)}));
+        }
+    return ids;
+}
+
+// The dimensions' count, and each one's points and tags.
+void HashDims(Fnv& hash, const std::vector<LwPolygonHandle>& dims)
+{
+    hash.Add(dims.size());
+    for (LwPolygonHandle d : dims) {
+        hash.Add(d->points.size());
+        for (int p : d->points) hash.Add(p);
+        for (const auto& [tag, text] : d->tags) {
+            hash.Add(tag);
+            hash.Add(std::string(text));
+        }
+    }
+}
+
+}  // namespace
+
 // Clicks of the volume and area tools on seeded tori (mixed quads and triangle pairs, a second
 // torus beside, some faces unselected, dimensions already over all or part of the points) hash
 // the written dimensions and the messages to the values they had when the tools were first
@@ -353,12 +383,7 @@ TEST_F(VolumeTool, SeededClicksOfBothMeasureToolsHashAsBefore)
         host.MakeCurrent();
         LwMeshBuilder b(host.polygons);
         const int m = 8 + next(20), n = 6 + next(12);
-        std::vector<int> ids;
-        for (int i = 0; i < m; ++i)
-            for (int j = 0; j < n; ++j) {
-                const double u = 2 * M_PI * i / m, v = 2 * M_PI * j / n, r = 3 + std::cos(v);
-                ids.push_back(b.Point({r * std::cos(u), r * std::sin(u), std::sin(v)}));
-            }
+        const std::vector<int> ids = TorusPoints(b, m, n);
         const auto at = [&](int i, int j) { return ids[(i % m) * n + (j % n)]; };
         std::vector<LwPolygonHandle> faces;
         for (int i = 0; i < m; ++i)
@@ -407,15 +432,7 @@ TEST_F(VolumeTool, SeededClicksOfBothMeasureToolsHashAsBefore)
                 const auto dims = host.polygons.Polygons(kLwTypeWDIM);
                 written += dims.size() > before;
                 refused += dims.size() == before;
-                hash.Add(dims.size());
-                for (LwPolygonHandle d : dims) {
-                    hash.Add(d->points.size());
-                    for (int p : d->points) hash.Add(p);
-                    for (const auto& [tag, text] : d->tags) {
-                        hash.Add(tag);
-                        hash.Add(std::string(text));
-                    }
-                }
+                HashDims(hash, dims);
                 for (const auto& message : host.Messages()) {
                     hash.Add(int(message.kind));
                     hash.Add(message.text);
@@ -448,12 +465,7 @@ TEST_F(VolumeTool, SeededClicksOnTriangleToriHashAsBefore)
         host.MakeCurrent();
         LwMeshBuilder b(host.polygons);
         const int m = 6 + next(14), n = 4 + next(10);
-        std::vector<int> ids;
-        for (int i = 0; i < m; ++i)
-            for (int j = 0; j < n; ++j) {
-                const double u = 2 * M_PI * i / m, v = 2 * M_PI * j / n, r = 3 + std::cos(v);
-                ids.push_back(b.Point({r * std::cos(u), r * std::sin(u), std::sin(v)}));
-            }
+        const std::vector<int> ids = TorusPoints(b, m, n);
         const auto at = [&](int i, int j) { return ids[(i % m) * n + (j % n)]; };
         std::vector<std::vector<int>> tris;
         for (int i = 0; i < m; ++i)
@@ -493,15 +505,7 @@ TEST_F(VolumeTool, SeededClicksOnTriangleToriHashAsBefore)
             run.Help();
             const auto dims = host.polygons.Polygons(kLwTypeWDIM);
             written += dims.size() > before;
-            hash.Add(dims.size());
-            for (LwPolygonHandle d : dims) {
-                hash.Add(d->points.size());
-                for (int p : d->points) hash.Add(p);
-                for (const auto& [tag, text] : d->tags) {
-                    hash.Add(tag);
-                    hash.Add(std::string(text));
-                }
-            }
+            HashDims(hash, dims);
             for (const auto& message : host.Messages()) {
                 hash.Add(int(message.kind));
                 hash.Add(message.text);
