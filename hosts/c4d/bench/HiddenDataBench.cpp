@@ -16,6 +16,7 @@
 #include "core/foundation/SObject.h"
 #include "hosts/c4d/C4dHiddenDataControl.h"
 #include "hosts/c4d/C4dNumPanel.h"
+#include "testing/host/EvictCaches.h"
 
 namespace {
 
@@ -92,20 +93,12 @@ private:
     std::vector<unsigned char> m_bytes, m_back;
 };
 
-// Writes a buffer far larger than the caches, so that the next run starts cold.
-void EvictCaches()
-{
-    static std::vector<unsigned char> junk(std::size_t(64) << 20);
-    for (std::size_t i = 0; i < junk.size(); i += 64) junk[i] = static_cast<unsigned char>(junk[i] + 1);
-    benchmark::DoNotOptimize(junk.data());
-}
-
 template <class F>
 double Best(F&& f, int runs, bool cold = false)
 {
     double best = 1e300;
     for (int i = 0; i < runs; ++i) {
-        if (cold) EvictCaches();
+        if (cold) EvictCaches(std::size_t(64) << 20);
         const auto t0 = std::chrono::steady_clock::now();
         f();
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());

@@ -20,6 +20,7 @@
 #include "hosts/c4d/tests/HostMeshHash.h"
 #include "standins/c4d/C4dHost.h"
 #include "testing/c4d/C4dTestFace.h"
+#include "testing/host/EvictCaches.h"
 
 namespace {
 
@@ -77,14 +78,6 @@ struct Fixture {
 };
 
 const int kCols[2] = {100, 1000};
-
-// Writes a buffer far larger than the caches, so that the next run starts cold.
-void EvictCaches()
-{
-    static std::vector<unsigned char> junk(std::size_t(128) << 20);
-    for (std::size_t i = 0; i < junk.size(); i += 64) junk[i] = static_cast<unsigned char>(junk[i] + 1);
-    benchmark::DoNotOptimize(junk.data());
-}
 
 // The fastest of a few runs, each from cold caches.
 template <class F>

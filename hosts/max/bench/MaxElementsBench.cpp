@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "hosts/max/MaxElements.h"
+#include "testing/host/EvictCaches.h"
 
 namespace {
 
@@ -119,14 +120,6 @@ void Keep(benchmark::State& st, int k, int n, double best)
 double Ms(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// Writes a buffer far larger than the caches, so that the next run starts cold.
-void EvictCaches()
-{
-    static std::vector<unsigned char> junk(std::size_t(128) << 20);
-    for (std::size_t i = 0; i < junk.size(); i += 64) junk[i] = static_cast<unsigned char>(junk[i] + 1);
-    benchmark::DoNotOptimize(junk.data());
 }
 
 // The best of a few runs of run (prepare untimed before each), each from cold caches, kept as
