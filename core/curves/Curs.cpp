@@ -1264,27 +1264,49 @@ struct SegEnd {
 
 bool FinitePnt(const Vec3<double>& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
+// The lines of the n bytes at p (which may run past a smaller object: a fetch never faults).
+KALDO_ALWAYS_INLINE void FetchBytes(const void* p, std::uintptr_t n)
+{
+    const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(p);
+    for (std::uintptr_t o = 0; o < n; o += 64) KALDO_PREFETCH(reinterpret_cast<const void*>(b + o));
+    KALDO_PREFETCH(reinterpret_cast<const void*>(b + (n - 1)));
+}
+
+// The knots and control points of a NURBS segment about both its ends.
+KALDO_ALWAYS_INLINE void FetchSegEnds(const BaseSegment<double>& g)
+{
+    if (!g.IsNSEG()) return;
+    const NurbsSegment<double>& s = static_cast<const NurbsSegment<double>&>(g);
+    if (s.knot.m_count > 0) {
+        KALDO_PREFETCH(s.knot.m_array);
+        KALDO_PREFETCH(s.knot.m_array + (s.knot.m_count - 1));
+    }
+    if (s.pw.m_count > 0) {
+        KALDO_PREFETCH(s.pw.m_array);
+        KALDO_PREFETCH(s.pw.m_array + (s.pw.m_count - 1));
+    }
+}
+
 // The curves of a set lie apart on the heap: a pass over them in order fetches each one's object,
-// then its segment slots, then its first and last segments, some steps before it reads them.
+// then its segment slots, then its first and last segments (as large as a NURBS segment), then
+// their knots and control points, some steps before it reads them.
 KALDO_ALWAYS_INLINE void FetchCurAhead(const Container<Cur>& curs, int i)
 {
     constexpr int kAhead = 4;
     const int n = curs.Count();
+    if (i + 4 * kAhead < n)
+        if (const Cur* c = curs[i + 4 * kAhead]) FetchBytes(c, sizeof(Cur));
     if (i + 3 * kAhead < n)
-        if (const Cur* c = curs[i + 3 * kAhead]) {
-            KALDO_PREFETCH(c);
-            KALDO_PREFETCH(reinterpret_cast<const char*>(c) + 64);
-        }
+        if (const Cur* c = curs[i + 3 * kAhead]) KALDO_PREFETCH(c->segs.ArrayC());
     if (i + 2 * kAhead < n)
-        if (const Cur* c = curs[i + 2 * kAhead]) KALDO_PREFETCH(c->segs.ArrayC());
+        if (const Cur* c = curs[i + 2 * kAhead]; c && c->segs.Count() > 0) {
+            FetchBytes(c->segs[0], sizeof(NurbsSegment<double>));
+            if (c->segs.Count() > 1) FetchBytes(c->segs[c->segs.Count() - 1], sizeof(NurbsSegment<double>));
+        }
     if (i + kAhead < n)
         if (const Cur* c = curs[i + kAhead]; c && c->segs.Count() > 0) {
-            const BaseSegment<double>* f = c->segs[0];
-            const BaseSegment<double>* l = c->segs[c->segs.Count() - 1];
-            KALDO_PREFETCH(f);
-            KALDO_PREFETCH(reinterpret_cast<const char*>(f) + 64);
-            KALDO_PREFETCH(l);
-            KALDO_PREFETCH(reinterpret_cast<const char*>(l) + 64);
+            FetchSegEnds(*c->segs[0]);
+            if (c->segs.Count() > 1) FetchSegEnds(*c->segs[c->segs.Count() - 1]);
         }
 }
 
