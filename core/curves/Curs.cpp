@@ -1368,8 +1368,13 @@ public:
         }
         for (size_t b = 0; b < buckets; ++b) m_first[b + 1] += m_first[b];
         m_items.resize(m_ends.size());
-        for (size_t e = m_ends.size(); e-- > 0;)
+        // The slots are written in no order: each one is fetched some ends before (its bucket still
+        // holds that end, so the slot is inside the array).
+        constexpr size_t kAhead = 16;
+        for (size_t e = m_ends.size(); e-- > 0;) {
+            if (e >= kAhead) KALDO_PREFETCH(m_items.data() + (m_first[BucketOf(keyOf[e - kAhead]) + 1] - 1));
             m_items[--m_first[BucketOf(keyOf[e]) + 1]] = Item{unsigned(e), TagOf(keyOf[e])};
+        }
         // Bucket b's start is now in slot b + 1.
         for (size_t b = 0; b < buckets; ++b) m_first[b] = m_first[b + 1];
         m_first[buckets] = unsigned(m_ends.size());
