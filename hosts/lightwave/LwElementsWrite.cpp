@@ -472,10 +472,15 @@ LwPolID LwElements::DrawNSurf(Points<double>& pnts, NSurf& surf)
         for (int k = 0; k < K; ++k) {
             const Vec4<double>& h = row[k];
             const int at = indexed ? s.pntIdx.rows[r][k] : -1;
-            // A net point outside the pool is made from its homogeneous point.
-            LwPntID id = at >= 0 ? DrawPnt(pnts, at)
-                                 : (h.w != 0 ? DrawPnt(Vec3<double>(h.x / h.w, h.y / h.w, h.z / h.w)) : nullptr);
-            if (!id || !AppendOut(ids, id)) return nullptr;
+            // A pool point written before is looked up here (DrawPnt would find it the same way);
+            // a net point outside the pool is made from its homogeneous point.
+            LwPntID id = at >= 0 && m_edit->addPoint ? WrittenPnt(pnts, at, m_outPnts) : nullptr;
+            if (!id)
+                id = at >= 0 ? DrawPnt(pnts, at)
+                             : (h.w != 0 ? DrawPnt(Vec3<double>(h.x / h.w, h.y / h.w, h.z / h.w)) : nullptr);
+            if (!id) return nullptr;
+            if (ids.m_count < ids.m_capacity) ids.m_array[ids.m_count++] = id;
+            else if (!AppendOut(ids, id)) return nullptr;
         }
     }
     return DrawSurfacePolygon(ids, texts, surf);
