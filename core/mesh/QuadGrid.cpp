@@ -37,6 +37,8 @@ struct QuadWalk {
     DynamicArray<QuadLink> links;       // per polygon, used for the quads only
     DynamicArray<unsigned char> plain;  // per polygon: a quad of four distinct corners
     DynamicArray<int> cells;            // a grid's cells column by column, as its counts walk them
+    DynamicArray<int> stack;            // a walk's quads still to visit
+    DynamicArray<PolEdgPntI> inc;       // the polygons on a side, when a list holds other kinds
     int steps = 0;                      // bound of every walk: the polygon count
 
     QuadLink& L(int p) { return links[p]; }
@@ -71,10 +73,11 @@ int PlainNeighbour(const Polys& mesh, const QuadWalk& w, int q, int e, int f)
 
 void LinkQuads(const Polys& mesh, QuadWalk& w, int start)
 {
-    DynamicArray<int> stack;
-    DynamicArray<PolEdgPntI> inc;
-    DynamicArray<int> c;  // a neighbour's corners, one buffer for the whole walk
+    DynamicArray<int>& stack = w.stack;
+    DynamicArray<PolEdgPntI>& inc = w.inc;
+    int c[4];  // a neighbour's corners before its rotation
     w.state[start] = kReached;
+    stack.m_count = 0;
     stack.Add(start, 16);
     while (stack.m_count > 0) {
         const int q = stack[--stack.m_count];
@@ -93,13 +96,18 @@ void LinkQuads(const Polys& mesh, QuadWalk& w, int start)
             const int o = (k + 2) % 4;
             QuadLink& H = w.L(h);
             if (w.state[h] == kUnreached) {
-                c.m_count = 0;
-                for (int i = 0; i < 4; ++i) c.Add(H.corn[i], 4);
-                const int s = ArrayFindTwoItemsSequenceFwdRevLoop(c, f, e);
+                for (int i = 0; i < 4; ++i) c[i] = H.corn[i];
+                // The first corner holding f whose next one is e, else (there) the one before it.
+                int s = -1;
+                for (int j = 0; j < 4 && s < 0; ++j) {
+                    if (c[j] != f) continue;
+                    if (c[(j + 1) & 3] == e) s = j;
+                    else if (c[(j + 3) & 3] == e) s = (j + 3) & 3;
+                }
                 if (s >= 0) {
                     for (int i = 0; i < 4; ++i) H.corn[(i + o - s + 8) % 4] = c[i];
                     w.state[h] = kReached;
-                    stack.Add(h, 16);
+                    stack.Add(h, stack.m_count > 16 ? stack.m_count : 16);
                 }
             }
             QuadLink& Q = w.L(q);
@@ -199,6 +207,7 @@ void CalculateQuadGrids(const Polys& mesh, DynamicArray<int>& quads, Container<G
     w.links.ReAlloc(np);
     w.plain.ReAlloc(np);
     if (w.state.m_count != np || w.links.m_count != np || w.plain.m_count != np) return;
+    quads.ReAllocMem(quads.m_count + np);
     // The neighbour search reads the corner counts side by side instead of through each polygon.
     const DynamicArray<int>* given = mesh.polTopo.CornerCounts();
     DynamicArray<int> corners;

@@ -48,6 +48,20 @@ auto AsProfile(V* v) -> std::conditional_t<std::is_const_v<V>, const ProfileHPic
 
 bool IsLiveSurfPnt(const PosHPick* p) { return p && p->Pick() && p->Pick()->IsPntSurfPick(); }
 
+// A chain's entries and their vertices lie apart on the heap: a pass over a long chain fetches
+// an entry some steps before it reads it, and the entry's vertices once the entry has come in.
+KALDO_ALWAYS_INLINE void FetchChainAhead(const Container<ChainHPick>& chain, int i)
+{
+    constexpr int kAhead = 8;
+    const int n = chain.Count();
+    if (i + 2 * kAhead < n) KALDO_PREFETCH(chain[i + 2 * kAhead]);
+    if (i + kAhead < n)
+        if (const ChainHPick* e = chain[i + kAhead]) {
+            KALDO_PREFETCH(e->m_prev.Obj());
+            KALDO_PREFETCH(e->m_next.Obj());
+        }
+}
+
 // Appends p to the list; false (p deleted) when the list could not grow.
 bool AppendVertex(Container<PosHPick>& vertices, PosHPick* p) { return p && vertices.Move(p, ChainHPick::kGrow); }
 
@@ -171,6 +185,7 @@ int ChainHPick::AddEdgPickToChain(Container<ChainHPick>& chain, Container<PosHPi
 bool ChainHPick::ExportRailNSeg(Container<BaseSegment<double>>& out, const Container<ChainHPick>& chain)
 {
     for (int i = 0; i < chain.Count(); ++i) {
+        FetchChainAhead(chain, i);
         const ChainHPick* e = chain[i];
         const GeomPick<double>* pick = e ? e->Pick() : nullptr;
         if (!pick || !e->m_seg) continue;
@@ -200,8 +215,10 @@ bool ChainHPick::ExportRailNSeg(Container<BaseSegment<double>>& out, const Conta
 
 void ChainHPick::RefreshSegs(Container<ChainHPick>& chain, const GObj* o)
 {
-    for (int i = 0; i < chain.Count(); ++i)
+    for (int i = 0; i < chain.Count(); ++i) {
+        if (i + 8 < chain.Count()) KALDO_PREFETCH(chain[i + 8]);
         if (ChainHPick* e = chain[i]) e->m_seg = o && e->Pick() ? o->PickSeg(*e->Pick()) : nullptr;
+    }
 }
 
 bool ChainHPick::ExportPicks(const Container<ChainHPick>& chain, Container<GeomPick<double>>& out)
@@ -365,6 +382,7 @@ void ProfileZone::Refresh()
     const Tag* valueTag = m_valueTag.Obj();
     const int type = TypeOf(valueTag);
     for (int i = 0; i < m_vertices.Count(); ++i) {
+        if (i + 8 < m_vertices.Count()) KALDO_PREFETCH(m_vertices[i + 8]);
         PosHPick* v = m_vertices[i];
         ProfileHPick* p = AsProfile(v);
         if (p && p->m_valueTag.Obj() == valueTag) p->RefreshAs(type);
@@ -592,6 +610,7 @@ bool ProfileTool::ExportRailsLegacy(Curs& curves, VectorArray<Vec3<double>, doub
         // 3.
         const int n = pz.m_chain.Count();
         for (int i = 0; i < n || (i == n && n > 0 && !closed); ++i) {
+            FetchChainAhead(pz.m_chain, i);
             const ChainHPick* e = pz.m_chain[i < n ? i : n - 1];
             const PosHPick* v = e ? (i < n ? e->m_prev.Obj() : e->m_next.Obj()) : nullptr;
             if (!v) continue;

@@ -459,18 +459,30 @@ LwPolID LwElements::DrawNSurf(Points<double>& pnts, NSurf& surf)
     NurbsTexts::Room(texts.nwgt, int(count));
     for (const BKnot<double>* knot : knots) {
         texts.nknt.ChunkWriteInt(knot->degree);
-        for (int k = 0; k < knot->Count(); ++k) texts.nknt.ChunkWriteDouble(knot->m_array[k]);
+        texts.nknt.ChunkWriteDoubles(knot->m_array, knot->Count());
     }
-    for (int r = 0; r < R; ++r)
+    // A row's weights go in at once, from a buffer of one row.
+    DynamicArray<double> weights;
+    weights.ReAllocMem(K);
+    if (weights.m_capacity < K) return nullptr;
+    for (int r = 0; r < R; ++r) {
+        const Vec4<double>* row = s.Pw.rows[r];
+        for (int k = 0; k < K; ++k) weights.m_array[k] = row[k].w;
+        texts.nwgt.ChunkWriteDoubles(weights.m_array, K);
         for (int k = 0; k < K; ++k) {
-            const Vec4<double>& h = s.Pw.rows[r][k];
-            texts.nwgt.ChunkWriteDouble(h.w);
+            const Vec4<double>& h = row[k];
             const int at = indexed ? s.pntIdx.rows[r][k] : -1;
-            // A net point outside the pool is made from its homogeneous point.
-            LwPntID id = at >= 0 ? DrawPnt(pnts, at)
-                                 : (h.w != 0 ? DrawPnt(Vec3<double>(h.x / h.w, h.y / h.w, h.z / h.w)) : nullptr);
-            if (!id || !AppendOut(ids, id)) return nullptr;
+            // A pool point written before is looked up here (DrawPnt would find it the same way);
+            // a net point outside the pool is made from its homogeneous point.
+            LwPntID id = at >= 0 && m_edit->addPoint ? WrittenPnt(pnts, at, m_outPnts) : nullptr;
+            if (!id)
+                id = at >= 0 ? DrawPnt(pnts, at)
+                             : (h.w != 0 ? DrawPnt(Vec3<double>(h.x / h.w, h.y / h.w, h.z / h.w)) : nullptr);
+            if (!id) return nullptr;
+            if (ids.m_count < ids.m_capacity) ids.m_array[ids.m_count++] = id;
+            else if (!AppendOut(ids, id)) return nullptr;
         }
+    }
     return DrawSurfacePolygon(ids, texts, surf);
 }
 
