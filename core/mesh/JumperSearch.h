@@ -434,6 +434,11 @@ private:
     int m_mapHoleCount[kMapCorners] = {};
     int m_mapFor = -1;         // the hole the arcs are of, -1: none
     Arc m_nearArcs[kMapArcs];  // those of one corner that meet the directions to a hole's box
+    // TurnsOf's last corner and box (none yet: not a number), and its answer.
+    mutable Vec2<T> m_turnsP{std::numeric_limits<T>::quiet_NaN(), std::numeric_limits<T>::quiet_NaN()};
+    mutable BBox2D<T, false> m_turnsBox{};
+    mutable double m_turns[2] = {0.0, 0.0};
+    mutable bool m_turnsOk = false;
     bool m_mapTried = false;
     int m_refusedBy = -1;  // what refused Valid's last candidate (as Arc::src), -1: none known
     // The hole corners by the lines along each axis they lie on: m_lines[a] sorted by the coordinate
@@ -849,6 +854,17 @@ private:
         }
     }
 
+    // BoxTurns of a corner and a box, those of the last pair kept.
+    bool TurnsOf(const Vec2<T>& P, const BBox2D<T, false>& box, double& t0, double& t1) const
+    {
+        if (!(P == m_turnsP && box.min == m_turnsBox.min && box.max == m_turnsBox.max)) {
+            m_turnsP = P, m_turnsBox = box;
+            m_turnsOk = BoxTurns(double(P.x), double(P.y), box, m_turns[0], m_turns[1]);
+        }
+        t0 = m_turns[0], t1 = m_turns[1];
+        return m_turnsOk;
+    }
+
     // Corner f's map (at P) proves every candidate from P to a point of the box refused: the
     // directions of the box lie inside those of arcs whose distances the box lies beyond.
     bool MapHides(int f, const Vec2<T>& P, const BBox2D<T, false>& box) const
@@ -856,7 +872,7 @@ private:
         if (m_mapFor < 0 || f >= kMapCorners || m_mapCount[f] == 0) return false;
         const double px = double(P.x), py = double(P.y);
         double t0, t1;
-        if (!BoxTurns(px, py, box, t0, t1)) return false;
+        if (!TurnsOf(P, box, t0, t1)) return false;
         const double gx = std::max({0.0, double(box.min.x) - px, px - double(box.max.x)});
         const double gy = std::max({0.0, double(box.min.y) - py, py - double(box.max.y)});
         const double near2 = (gx * gx + gy * gy) * (1.0 - 1e-9);
@@ -890,7 +906,7 @@ private:
     {
         if (m_mapFor < 0 || f >= kMapCorners) return 0;
         double t0, t1;
-        if (!BoxTurns(double(P.x), double(P.y), box, t0, t1)) return -1;
+        if (!TurnsOf(P, box, t0, t1)) return -1;
         const Arc* arcs = m_mapArcs.m_array + f * kMapArcs;
         int n = 0;
         for (int i = 0; i < m_mapCount[f]; ++i) {
@@ -1661,7 +1677,7 @@ private:
                 if (m_holeJ.m_rows[e][o] != -1) continue;
                 if (pairs ? ((seen >> (8 * f + o)) & 1u) == 0 : views != nullptr && Unseen(views[f], he->m_array[o]))
                     continue;
-                if (views == nullptr) {
+                if (views == nullptr && m_mapFor >= 0) {
                     if (f < kMapCorners && mapped != m_mapCount[f]) {
                         mapped = m_mapCount[f];
                         near = MapArcsNear(f, P, he->box, m_nearArcs);
