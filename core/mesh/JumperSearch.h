@@ -432,7 +432,13 @@ private:
     int m_mapCount[kMapCorners] = {};
     int m_mapHoles[kMapCorners][kMapHoles] = {};
     int m_mapHoleCount[kMapCorners] = {};
-    int m_mapFor = -1;  // the hole the arcs are of, -1: none
+    int m_mapFor = -1;         // the hole the arcs are of, -1: none
+    Arc m_nearArcs[kMapArcs];  // those of one corner that meet the directions to a hole's box
+    // TurnsOf's last corner and box (none yet: not a number), and its answer.
+    mutable Vec2<T> m_turnsP{std::numeric_limits<T>::quiet_NaN(), std::numeric_limits<T>::quiet_NaN()};
+    mutable BBox2D<T, false> m_turnsBox{};
+    mutable double m_turns[2] = {0.0, 0.0};
+    mutable bool m_turnsOk = false;
     bool m_mapTried = false;
     int m_refusedBy = -1;  // what refused Valid's last candidate (as Arc::src), -1: none known
     // The hole corners by the lines along each axis they lie on: m_lines[a] sorted by the coordinate
@@ -848,6 +854,17 @@ private:
         }
     }
 
+    // BoxTurns of a corner and a box, those of the last pair kept.
+    bool TurnsOf(const Vec2<T>& P, const BBox2D<T, false>& box, double& t0, double& t1) const
+    {
+        if (!(P == m_turnsP && box.min == m_turnsBox.min && box.max == m_turnsBox.max)) {
+            m_turnsP = P, m_turnsBox = box;
+            m_turnsOk = BoxTurns(double(P.x), double(P.y), box, m_turns[0], m_turns[1]);
+        }
+        t0 = m_turns[0], t1 = m_turns[1];
+        return m_turnsOk;
+    }
+
     // Corner f's map (at P) proves every candidate from P to a point of the box refused: the
     // directions of the box lie inside those of arcs whose distances the box lies beyond.
     bool MapHides(int f, const Vec2<T>& P, const BBox2D<T, false>& box) const
@@ -855,7 +872,7 @@ private:
         if (m_mapFor < 0 || f >= kMapCorners || m_mapCount[f] == 0) return false;
         const double px = double(P.x), py = double(P.y);
         double t0, t1;
-        if (!BoxTurns(px, py, box, t0, t1)) return false;
+        if (!TurnsOf(P, box, t0, t1)) return false;
         const double gx = std::max({0.0, double(box.min.x) - px, px - double(box.max.x)});
         const double gy = std::max({0.0, double(box.min.y) - py, py - double(box.max.y)});
         const double near2 = (gx * gx + gy * gy) * (1.0 - 1e-9);
@@ -875,25 +892,47 @@ private:
     }
 
     // BoxHidden for corner f at P; what hid the box into f's map.
-    bool HiddenAndMapped(int f, const Vec2<T>& P, const BBox2D<T, false>& box, bool search)
+    bool HiddenAndMapped(int f, const Vec2<T>& P, const BBox2D<T, false>& box)
     {
-        if (!BoxHidden(P, box, f, search)) return false;
+        if (!BoxHidden(P, box, f)) return false;
         if (m_mapFor >= 0) MapHole(f, P, m_lastBoxEdge.src);
         return true;
     }
 
-    // Corner f's map (at P) proves the candidate from P to Q refused.
-    bool MapHidesPoint(int f, const Vec2<T>& P, const Vec2<T>& Q) const
+    // The arcs of corner f's map that meet the directions from P to the box, also a whole turn
+    // either way, in order, into out (kMapArcs of room); their count, or -1 when BoxTurns has no
+    // directions for the box (then every arc may hold a point's).
+    int MapArcsNear(int f, const Vec2<T>& P, const BBox2D<T, false>& box, Arc* out) const
+    {
+        if (m_mapFor < 0 || f >= kMapCorners) return 0;
+        double t0, t1;
+        if (!TurnsOf(P, box, t0, t1)) return -1;
+        const Arc* arcs = m_mapArcs.m_array + f * kMapArcs;
+        int n = 0;
+        for (int i = 0; i < m_mapCount[f]; ++i) {
+            const Arc& a = arcs[i];
+            bool meets = false;
+            for (const double s : {-2.0 * kViewPi, 0.0, 2.0 * kViewPi}) meets = meets || (a.a < t1 + s && a.b > t0 + s);
+            if (meets) out[n++] = a;
+        }
+        return n;
+    }
+
+    // Corner f's map (at P) proves the candidate from P to Q refused: one of the arcs (n of them,
+    // by first direction, f's own when n < 0) holds its direction and lies nearer.
+    bool MapHidesPoint(int f, const Vec2<T>& P, const Vec2<T>& Q, const Arc* near, int n) const
     {
         if (m_mapFor < 0 || f >= kMapCorners || m_mapCount[f] == 0) return false;
         const double x = double(Q.x) - double(P.x), y = double(Q.y) - double(P.y), d2 = (x * x + y * y) * (1.0 - 1e-9);
         if (!(std::fabs(x) + std::fabs(y) > 0.0)) return false;
         constexpr double kMargin = 1e-9;
         const double t = Turn(x, y), u = t - 2.0 * kViewPi;
-        const Arc* arcs = m_mapArcs.m_array + f * kMapArcs;
-        for (int i = 0; i < m_mapCount[f]; ++i) {
+        const Arc* arcs = n < 0 ? m_mapArcs.m_array + f * kMapArcs : near;
+        const int count = n < 0 ? m_mapCount[f] : n;
+        // By first direction: none from t on holds t.
+        for (int i = 0; i < count && arcs[i].a < t - kMargin; ++i) {
             const Arc& a = arcs[i];
-            if (a.r < d2 && ((a.a < t - kMargin && t + kMargin < a.b) || (a.a < u - kMargin && u + kMargin < a.b))) {
+            if (a.r < d2 && (t + kMargin < a.b || (a.a < u - kMargin && u + kMargin < a.b))) {
                 KALDO_ASSERT_VALID(SourceRefusesAt, *this, P, Q, a.src);
                 return true;
             }
@@ -1601,7 +1640,8 @@ private:
     // from the one nearest.
     // With views (of every free corner of m) a corner is passed over where its view hides the hole,
     // and so is each of e's corners its view hides; without, a hole proven hidden from all of m's
-    // free corners is (and, for a hole of many corners, each corner of m it is proven hidden from).
+    // free corners is (and each later corner of m whose map hides the hole's box, and each of e's
+    // corners its map hides).
     // A hole that refused m in m's last search refuses it again.
     void TryHole(int m, const Polygon2D<T>& hm, int e, const View* views = nullptr)
     {
@@ -1615,7 +1655,7 @@ private:
         if (views == nullptr) {
             while (first < hm.m_count &&
                    (m_holeJ.m_rows[m][first] != -1 || MapHides(first, hm.m_array[first], he->box) ||
-                    HiddenAndMapped(first, hm.m_array[first], he->box, true)))
+                    HiddenAndMapped(first, hm.m_array[first], he->box)))
                 ++first;
             if (first == hm.m_count) return;
         }
@@ -1626,17 +1666,24 @@ private:
             if (m_holeJ.m_rows[m][f] != -1) continue;
             if (pairs ? ((seen >> (8 * f)) & 0xffu) == 0 : views != nullptr && Unseen(views[f], he->box)) continue;
             const Vec2<T>& P = hm.m_array[f];
-            if (views == nullptr && f > first &&
-                (MapHides(f, P, he->box) || (he->m_count >= kManyCorners && HiddenAndMapped(f, P, he->box, false))))
-                continue;
+            if (views == nullptr && f > first && MapHides(f, P, he->box)) continue;
             // One corner of e seen: the order of e's corners does not matter.
             const unsigned one = pairs ? unsigned(seen >> (8 * f)) & 0xffu : 3u;
             const int o0 = (one & (one - 1)) == 0 ? 0 : CalculateNearestPnt2D(*he, P), ec = he->m_count;
+            // Without views, the arcs of f's map that may hold the direction of one of e's corners
+            // (taken again when the map grows).
+            int mapped = -1, near = 0;
             for (int r = 0, o = o0; r < ec; ++r, o = o + 1 < ec ? o + 1 : 0) {
                 if (m_holeJ.m_rows[e][o] != -1) continue;
                 if (pairs ? ((seen >> (8 * f + o)) & 1u) == 0 : views != nullptr && Unseen(views[f], he->m_array[o]))
                     continue;
-                if (views == nullptr && MapHidesPoint(f, P, he->m_array[o])) continue;
+                if (views == nullptr && m_mapFor >= 0) {
+                    if (f < kMapCorners && mapped != m_mapCount[f]) {
+                        mapped = m_mapCount[f];
+                        near = MapArcsNear(f, P, he->box, m_nearArcs);
+                    }
+                    if (MapHidesPoint(f, P, he->m_array[o], m_nearArcs, near)) continue;
+                }
                 if (!Valid(P, he->m_array[o], f)) {
                     if (views == nullptr && m_mapFor >= 0) MapHole(f, P, m_refusedBy);
                     continue;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -394,4 +396,74 @@ TEST_F(CursToSurfToolTest, NeighbourPatchesFreezeIntoFacesSharingTheirEdgesPoint
         EXPECT_TRUE(left && right) << used[a]->xyz[2];
     }
     EXPECT_GE(onEdge, 2);
+}
+
+// Rectangles holding grids of unit circles (as the tool's benchmark draws them) and seeded
+// scenes of circles that keep apart, filled with holes: FNV-1a over every face's corner count
+// and corner positions in the order written, and the number of faces.
+TEST_F(CursToSurfToolTest, CircleFieldsKeepTheirFaces)
+{
+    const auto mix = [](std::uint64_t h, const void* p, std::size_t n) {
+        const unsigned char* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+        return h;
+    };
+    const auto fill = [&](const std::vector<V3>& centres, const std::vector<double>& radii, double w, double h) {
+        m_host.polygons.Clear();
+        lw_curves::Write(m_host, [&](Points<double>& p, Container<Cur>& cs) {
+            lw_curves::Polyline(p, cs, {V3(0, 0, 0), V3(w, 0, 0), V3(w, 0, h), V3(0, 0, h), V3(0, 0, 0)});
+            for (std::size_t k = 0; k < centres.size(); ++k) CircleXZ(p, cs, centres[k], radii[k]);
+        });
+        SetOptions(0, 0, 1, 1, 0);
+        Run();
+        std::uint64_t hash = 1469598103934665603ull;
+        int faces = 0;
+        for (const LwCorePolygon* f : OfType(kLwTypeFACE)) {
+            ++faces;
+            const std::size_t n = f->ids.size();
+            hash = mix(hash, &n, sizeof n);
+            for (LwPntID id : f->ids) hash = mix(hash, Pt(id)->xyz, 3 * sizeof(double));
+        }
+        return mix(hash, &faces, sizeof faces);
+    };
+    const auto grid = [&](int n) {
+        std::vector<V3> centres;
+        for (int i = 0; i < n; ++i) centres.push_back(V3(2.0 + 3.0 * (i % 10), 0, 2.0 + 3.0 * (i / 10)));
+        return fill(centres, std::vector<double>(centres.size(), 1.0), 31, 3.0 * ((n + 9) / 10) + 1);
+    };
+    const auto seeded = [&](std::uint64_t seed) {
+        std::uint64_t s = seed * 7919 + 17;
+        const auto next = [&s] {
+            s = s * 6364136223846793005ull + 1442695040888963407ull;
+            return double(s >> 11) / 9007199254740992.0;
+        };
+        std::vector<V3> centres;
+        std::vector<double> radii;
+        const int want = 20 + int(next() * 100);
+        for (int tries = 0; tries < 4000 && int(centres.size()) < want; ++tries) {
+            const double r = 0.3 + 1.2 * next();
+            const double x = r + 0.5 + (39 - 2 * r) * next();
+            const double z = r + 0.5 + (39 - 2 * r) * next();
+            bool apart = true;
+            for (std::size_t k = 0; k < centres.size() && apart; ++k)
+                apart = std::hypot(centres[k].x - x, centres[k].z - z) > r + radii[k] + 0.05;
+            if (!apart) continue;
+            centres.push_back(V3(x, 0, z));
+            radii.push_back(r);
+        }
+        return fill(centres, radii, 40, 40);
+    };
+    struct Case {
+        const char* name;
+        std::uint64_t hash;
+    };
+    const std::uint64_t got[] = {grid(10), grid(100), seeded(1), seeded(2), seeded(3)};
+    const Case cases[] = {
+        {"grid 10", 0x49a3d8c1a3356d64ull},  {"grid 100", 0x6854db9672913d8full}, {"seeded 1", 0xc5139b65f64e37a9ull},
+        {"seeded 2", 0xbff87d6e0856b6f3ull}, {"seeded 3", 0x19b826f4d25e491full},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        std::printf("%s %016llx\n", cases[k].name, static_cast<unsigned long long>(got[k]));
+        EXPECT_EQ(got[k], cases[k].hash) << cases[k].name;
+    }
 }
