@@ -129,10 +129,12 @@ int readPnt(void* data, const LwPointInfo* info)
 }
 
 namespace {
-// The skips both polygon scans share: by layer and, in mode 1, by the selected flag.
-bool SkipPolygon(const LwElements& e, const LwPolygonInfo& info)
+// The skips both polygon scans share: by layer and, in mode 1, by the selected flag. The
+// dimensions on the read's layers are counted before the selection skips.
+bool SkipPolygon(const LwElements& e, const LwPolygonInfo& info, int& dimensions)
 {
     if (e.LayerChoice() == kLwLayerAll && !e.IsLayerRead(info.layer)) return true;
+    dimensions += info.type == kLwTypeWDIM;
     return e.ReadMode() == LwElements::kReadSelected && !(info.flags & kLwFlagSelected);
 }
 }  // namespace
@@ -142,7 +144,7 @@ int readPolOneType(void* data, const LwPolygonInfo* info)
     LwElements* e = static_cast<LwElements*>(data);
     if (!e || !info || e->m_failed) return 0;
     if (e->m_mode != LwElements::kReadSelected || (info->flags & kLwFlagSelected)) ++e->m_readPolCount;
-    if (SkipPolygon(*e, *info) || info->type != e->m_type) return 0;
+    if (SkipPolygon(*e, *info, e->m_dimensionsScanned) || info->type != e->m_type) return 0;
     // The typed scan skips only the selected polygons in mode 3.
     if (e->m_mode == LwElements::kReadUnselected && (info->flags & kLwFlagSelected)) return 0;
     if (!e->AppendPolygon(*info)) e->FailRead();
@@ -154,7 +156,7 @@ int readPolAllType(void* data, const LwPolygonInfo* info)
     LwElements* e = static_cast<LwElements*>(data);
     if (!e || !info || e->m_failed) return 0;
     if (e->m_mode != LwElements::kReadSelected || (info->flags & kLwFlagSelected)) ++e->m_readPolCount;
-    if (SkipPolygon(*e, *info)) return 0;
+    if (SkipPolygon(*e, *info, e->m_dimensionsScanned)) return 0;
     if (e->m_mode == LwElements::kReadUnselected && info->flags != 0) return 0;
     if (!e->AppendPolygon(*info)) e->FailRead();
     return 0;
@@ -235,6 +237,7 @@ void LwElements::AddLwMesh(int mode, std::uint32_t type, int layer, LwMeshEditOp
     SetMeshEdit(op);
     m_failed = false;
     m_readPntCount = m_readPolCount = -1;
+    m_dimensionsScanned = 0;
     m_layerTable.ReAlloc(0);
     m_layersGiven = layer == kLwLayerAll && layers;
     if (!Live() || !op->pointCount || !op->polyCount || !op->pointScan || !op->polyScan || !op->pointInfo) {

@@ -97,6 +97,9 @@ public:
     std::uint32_t InPolType(int i) const { return i >= 0 && i < m_inPolTypes.m_count ? m_inPolTypes.m_array[i] : 0; }
     int ReadMode() const { return m_mode; }
     int LayerChoice() const { return m_layer; }
+    // The 'WDIM' polygons the last read's polygon scan met on its layers, selected or not, of
+    // whatever type the read took.
+    int DimensionsScanned() const { return m_dimensionsScanned; }
     // Whether the zero-based layer is read with layer choice kLwLayerAll.
     bool IsLayerRead(int layer) const;
 
@@ -393,6 +396,7 @@ private:
     bool m_layersGiven = false;       // the table came with the read, not from the state query
     int m_readPntCount = -1;          // the host's counts when read, as the scans delivered them
     int m_readPolCount = -1;
+    int m_dimensionsScanned = 0;
     bool m_failed = false;
     bool m_pointPolygonLists = true;          // the reads fill pntElems
     bool m_sketchColours = true;              // SketchColor reads the tags

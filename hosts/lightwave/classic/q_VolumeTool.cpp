@@ -61,7 +61,10 @@ void Click(D& d, LwMeshEditOp* op)
         inputs.m_count = 0;
         mesh.ExportElemPolys(inputs, faces);
     }
-    if (DimensionAssigned(*d.in, inputs, op, kLwTagWVOL)) {
+    // The guard's own scan is needed only when the read met a dimension on the layer or this run
+    // wrote one since.
+    const bool dimensions = d.written || d.in->DimensionsScanned() > 0 || d.in->LayerChoice() != kLwLayerPrimary;
+    if (dimensions && DimensionAssigned(*d.in, inputs, op, kLwTagWVOL)) {
         msg.AddMessageToQueue(Messages::kWarning, LWMakeString("Volume dimension is already assigned!"));
         return;
     }
@@ -84,6 +87,7 @@ void Click(D& d, LwMeshEditOp* op)
         // Short of memory for the ids, the dimension is not written.
         if (ids.m_count != 3 * faces.m_count || !WriteDimensionIds(ids, op, kLwTagWVOL, colourMode))
             msg.AddMessageToQueue(Messages::kError, LWMakeString("Unknown error!"));
+        else d.written = 1;
         return;
     }
     Polys local(*d.in);
@@ -97,6 +101,7 @@ void Click(D& d, LwMeshEditOp* op)
     }
     if (!WriteDimension(*d.in, local, op, kLwTagWVOL, colourMode))
         msg.AddMessageToQueue(Messages::kError, LWMakeString("Unknown error!"));
+    else d.written = 1;
 }
 
 void DoneVolume(void* inst)
@@ -151,6 +156,7 @@ const char* BuildVolume(void* inst, LwMeshEditOp* op)
         d->snap->FreeSnapObj();
         d->snap->ResetGeom();
         d->in->AddLwMesh(LwElements::kReadSelected, 0, kLwLayerPrimary, op);
+        d->written = 0;
         d->snap->AllocObjectTopo(false);
     }
     if (d->clicked) Click(*d, op);
@@ -187,7 +193,13 @@ int Activate_q_VolumeTool(int version, LwGlobalFunc global, void* local, void*)
     if (!d) return 1;
     LwFrame::FillTool(host, d, &g_funcs, &TestVolume, &BuildVolume, &EndVolume);
     d->in = new (std::nothrow) LwElements();
-    if (d->in) d->snap = new (std::nothrow) CSnap(*d->in, o->snapOptions);
+    if (d->in) {
+        // The mesh builds its own point-to-polygon table, and the dimension takes no colour of
+        // the faces.
+        d->in->SetPointPolygonLists(false);
+        d->in->SetSketchColours(false);
+        d->snap = new (std::nothrow) CSnap(*d->in, o->snapOptions);
+    }
     if (!d->snap) {
         DoneVolume(d);
         *host = LwMeshEditTool{};

@@ -15,6 +15,7 @@ struct st_VolumeData {
     int clicked;
     int test;
     int dirty;
+    int written;  // dimensions written since in was read (the read saw none of them)
 };
 
 // The form's control ids (panelVolume.cpp).

@@ -685,3 +685,34 @@ TEST_F(LwRead, CountsTakenFromTheScansMatchTheHosts)
     EXPECT_TRUE(e.CheckDirty()) << "the host's counts disagree with its scans";
     m.countSkew = 0;
 }
+
+// The dimensions a read's polygon scan meets on its layers are counted whatever the read keeps:
+// selected or not, in every mode and type; those on a layer the read leaves out are not.
+TEST_F(LwRead, DimensionsMetOnTheReadsLayersAreCountedWhateverItKeeps)
+{
+    LwPolygonMesh& m = host.polygons;
+    m.foreground = {1, 2};
+    const std::vector<LwPolygonHandle> q = b.Grid(2, 1);
+    b.SelectPolygon(q[0]);
+    const LwPolygonHandle selected = b.Polygon(kLwTypeWDIM, {0, 1});
+    b.SelectPolygon(selected);
+    b.Polygon(kLwTypeWDIM, {1, 2});
+    m.SetPolygonLayer(b.Polygon(kLwTypeWDIM, {3, 4}), 2);
+    m.SetPolygonLayer(b.Polygon(kLwTypeWDIM, {4, 5}), 3);
+    struct Case {
+        int layer, dimensions;
+    } cases[] = {{kLwLayerPrimary, 2}, {kLwLayerAll, 3}};
+    for (const Case& c : cases)
+        for (int mode : {LwElements::kReadAll, LwElements::kReadSelected, LwElements::kReadUnselected})
+            for (std::uint32_t type : {0u, kLwTypeFACE, kLwTypeWDIM}) {
+                LwElements e;
+                Read(e, mode, type, c.layer);
+                EXPECT_EQ(e.DimensionsScanned(), c.dimensions) << mode << " " << type << " " << c.layer;
+            }
+    // A read again counts afresh.
+    LwElements e;
+    Read(e, LwElements::kReadSelected, 0, kLwLayerPrimary);
+    m.primaryLayer = 3;
+    Read(e, LwElements::kReadSelected, 0, kLwLayerPrimary);
+    EXPECT_EQ(e.DimensionsScanned(), 1);
+}

@@ -291,6 +291,50 @@ TEST_F(VolumeTool, ClosedMeshOfTenThousandTrianglesGivesThirtyThousandIds)
     EXPECT_EQ(Dims()[0]->points.size(), 30000u);
 }
 
+// A dimension written over a mesh of triangles by one down blocks the next down of the same run,
+// though the snapshot is not read again in between; one already there before the run blocks the
+// first down, selected or not.
+TEST_F(VolumeTool, ADimensionOverTrianglesBlocksTheNextDownOfTheRun)
+{
+    for (int before : {0, 1, 2}) {
+        LwHost host;
+        host.MakeCurrent();
+        LwMeshBuilder b(host.polygons);
+        Torus(b, 3, 1, 8, 6);
+        for (LwPolygonHandle h : host.polygons.Polygons(kLwTypeFACE)) b.SelectPolygon(h);
+        const LwPolygonHandle top = host.polygons.Polygons(kLwTypeFACE)[2];
+        double c[3] = {0, 0, 0};
+        for (int p : top->points)
+            for (int i = 0; i < 3; ++i) c[i] += host.polygons.Point(p)->xyz[i] / 3;
+        if (before > 0) {
+            std::vector<int> all;
+            for (int i = 0; i < host.polygons.PointCount(); ++i) all.push_back(i);
+            const LwPolygonHandle d = host.polygons.AddPolygon(kLwTypeWDIM, all);
+            d->tags[kLwTagWVOL] = "true";
+            if (before == 2) b.SelectPolygon(d);
+        }
+        LwToolRun run(host);
+        ASSERT_EQ(run.Activate(&Activate_q_VolumeTool), 0);
+        std::vector<std::string> messages;
+        for (int down = 0; down < 2; ++down) {
+            run.Down("Perspective", {c[0], c[1], c[2]});
+            run.Help();
+            for (const auto& m : host.Messages()) messages.push_back(m.text);
+            host.ClearLogs();
+        }
+        run.End(true);
+        run.Done();
+        // The first down writes unless a dimension is there; every later one is refused.
+        const std::vector<std::string> refused(before == 0 ? 1 : 2, "Volume dimension is already assigned!");
+        EXPECT_EQ(messages, refused) << before;
+        ASSERT_EQ(host.polygons.Polygons(kLwTypeWDIM).size(), 1u) << before;
+        EXPECT_EQ(host.polygons.Polygons(kLwTypeWDIM)[0]->points.size(),
+                  before == 0 ? 3u * 2 * 8 * 6 : std::size_t(8 * 6))
+            << before;
+    }
+    m_host.MakeCurrent();
+}
+
 // A mesh made only of the clicked part's triangles is checked and written in place; a triangle
 // apart from it sends the same click through the copy. Both give the same ids in the same order
 // and the same message, closed or with one face left out.
