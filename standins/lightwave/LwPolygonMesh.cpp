@@ -640,6 +640,7 @@ void LwPolygonMesh::FinishTable()
     if (m_table) m_table->state = nullptr;
     m_table = nullptr;
     m_undoable = false;
+    m_pointsAdded = 0;
     m_undo.clear();
     m_pools.Clear();
     for (int i : m_pendingPoints) m_pointState[std::size_t(i)] &= ~(kPointPending | kPointUsed);
@@ -650,6 +651,7 @@ void LwPolygonMesh::FinishTable()
 void LwPolygonMesh::Commit()
 {
     std::vector<LwCorePoint*> removedPoints;
+    bool pointsRemoved = false;
     if (!m_pendingPoints.empty()) {
         // The marked points a listed polygon uses.
         unsigned char* state = m_pointState.data();
@@ -664,6 +666,7 @@ void LwPolygonMesh::Commit()
             }
             LwCorePoint* p = m_points[std::size_t(i)];
             SetRemoved(p, true);
+            pointsRemoved = true;
             // An undo step gets the point's values back with it.
             for (auto& map : m_maps) {
                 if (m_undoable) WriteValue(map.get(), p, nullptr, map->dim, nullptr);
@@ -682,8 +685,9 @@ void LwPolygonMesh::Commit()
         m_pendingFree.clear();
     } else {
         FreeRecords(m_pendingFree);
-        // A change that keeps no undo drops the steps before it: they take back by count from the end.
-        if (!m_undo.empty() || m_pointsAdded > 0) DropUndoSteps();
+        // A change that keeps no undo drops the steps before it: they take back by count from the
+        // end, and a polygon they bring back may use a point removed here.
+        if (!m_undo.empty() || m_pointsAdded > 0 || pointsRemoved) DropUndoSteps();
     }
     FinishTable();
     assert(Check());
