@@ -10,6 +10,18 @@
 #include <unordered_map>
 #include <unordered_set>
 
+namespace {
+// Fetches the line at the address ahead of a write; nothing where the compiler has no such hint.
+inline void FetchForWrite(const void* at)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(at, 1);
+#else
+    (void)at;
+#endif
+}
+}  // namespace
+
 LwPolygonMesh::LwPolygonMesh()
 {
     m_access = LwPolygonTypeAccess{this, &PointCountOf, &PointOf, &PositionOf, &TagOf};
@@ -87,6 +99,16 @@ LwCorePolygon* LwPolygonMesh::NewPolygon(std::uint32_t type, int layer)
         m_free.pop_back();
     } else {
         p = m_polygonRecords.Make();
+        // Records taken back are made again in turn, cold by then in a large edit: the record some
+        // makes ahead is fetched, and the corner buffers of a nearer one.
+        if (const LwCorePolygon* later = m_polygonRecords.Ahead(16)) {
+            const char* at = reinterpret_cast<const char*>(later);
+            for (std::size_t b = 0; b < sizeof(LwCorePolygon); b += 64) FetchForWrite(at + b);
+        }
+        if (const LwCorePolygon* sooner = m_polygonRecords.Ahead(8)) {
+            FetchForWrite(sooner->points.data());
+            FetchForWrite(sooner->ids.data());
+        }
     }
     p->type = type;
     p->points.clear();
