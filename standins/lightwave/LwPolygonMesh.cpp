@@ -10,6 +10,18 @@
 #include <unordered_map>
 #include <unordered_set>
 
+namespace {
+// Fetches the line at the address ahead of a write; nothing where the compiler has no such hint.
+inline void FetchForWrite(const void* at)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(at, 1);
+#else
+    (void)at;
+#endif
+}
+}  // namespace
+
 LwPolygonMesh::LwPolygonMesh()
 {
     m_access = LwPolygonTypeAccess{this, &PointCountOf, &PointOf, &PositionOf, &TagOf};
@@ -87,6 +99,16 @@ LwCorePolygon* LwPolygonMesh::NewPolygon(std::uint32_t type, int layer)
         m_free.pop_back();
     } else {
         p = m_polygonRecords.Make();
+        // Records taken back are made again in turn, cold by then in a large edit: the record some
+        // makes ahead is fetched, and the corner buffers of a nearer one.
+        if (const LwCorePolygon* later = m_polygonRecords.Ahead(16)) {
+            const char* at = reinterpret_cast<const char*>(later);
+            for (std::size_t b = 0; b < sizeof(LwCorePolygon); b += 64) FetchForWrite(at + b);
+        }
+        if (const LwCorePolygon* sooner = m_polygonRecords.Ahead(8)) {
+            FetchForWrite(sooner->points.data());
+            FetchForWrite(sooner->ids.data());
+        }
     }
     p->type = type;
     p->points.clear();
@@ -640,6 +662,7 @@ void LwPolygonMesh::FinishTable()
     if (m_table) m_table->state = nullptr;
     m_table = nullptr;
     m_undoable = false;
+    m_pointsAdded = 0;
     m_undo.clear();
     m_pools.Clear();
     for (int i : m_pendingPoints) m_pointState[std::size_t(i)] &= ~(kPointPending | kPointUsed);
@@ -650,6 +673,7 @@ void LwPolygonMesh::FinishTable()
 void LwPolygonMesh::Commit()
 {
     std::vector<LwCorePoint*> removedPoints;
+    bool pointsRemoved = false;
     if (!m_pendingPoints.empty()) {
         // The marked points a listed polygon uses.
         unsigned char* state = m_pointState.data();
@@ -664,6 +688,7 @@ void LwPolygonMesh::Commit()
             }
             LwCorePoint* p = m_points[std::size_t(i)];
             SetRemoved(p, true);
+            pointsRemoved = true;
             // An undo step gets the point's values back with it.
             for (auto& map : m_maps) {
                 if (m_undoable) WriteValue(map.get(), p, nullptr, map->dim, nullptr);
@@ -682,8 +707,9 @@ void LwPolygonMesh::Commit()
         m_pendingFree.clear();
     } else {
         FreeRecords(m_pendingFree);
-        // A change that keeps no undo drops the steps before it: they take back by count from the end.
-        if (!m_undo.empty() || m_pointsAdded > 0) DropUndoSteps();
+        // A change that keeps no undo drops the steps before it: they take back by count from the
+        // end, and a polygon they bring back may use a point removed here.
+        if (!m_undo.empty() || m_pointsAdded > 0 || pointsRemoved) DropUndoSteps();
     }
     FinishTable();
     assert(Check());

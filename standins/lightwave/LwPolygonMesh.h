@@ -99,6 +99,12 @@ public:
         ++m_count;
         return t;
     }
+    // The record k places after the next one made, constructed but not made; null past the blocks.
+    const T* Ahead(std::size_t k) const
+    {
+        const std::size_t at = m_count + k;
+        return at < m_blocks.size() * kBlock ? &m_blocks[at / kBlock][at % kBlock] : nullptr;
+    }
     // Takes back the last record made.
     void PopLast()
     {

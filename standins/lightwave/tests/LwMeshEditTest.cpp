@@ -658,6 +658,40 @@ TEST(LwMeshEdit, AnEditWithoutUndoDropsTheStepsBeforeIt)
     EXPECT_TRUE(host.polygons.Check(&why)) << why;
 }
 
+// An edit without undo that only removes points drops the steps too: undoing a step's polygon
+// removal would bring the polygon back over points that are gone.
+TEST(LwMeshEdit, AnEditThatOnlyRemovesPointsDropsTheStepsBeforeIt)
+{
+    LwHost host;
+    host.MakeCurrent();
+    LwMeshBuilder b(host.polygons);
+    const std::vector<LwPolygonHandle> quads = b.Grid(2, 1);
+    LwModCommand* cmd = host.Command();
+    LwMeshEditOp* op = cmd->editBegin(0, 0, kLwEditSelUser);
+    ASSERT_EQ(op->remPoly(op->state, quads[0]), 1);
+    op->done(op->state, kLwEditOk, 0);
+    ASSERT_EQ(host.polygons.UndoStepCount(), 1);
+    // The removed quad's points that the other quad does not use.
+    std::vector<LwPntID> own;
+    for (LwPntID id : quads[0]->ids)
+        if (std::find(quads[1]->ids.begin(), quads[1]->ids.end(), id) == quads[1]->ids.end()) own.push_back(id);
+    ASSERT_EQ(own.size(), 2u);
+    // A point still used is not removed: that edit changes nothing and keeps the step.
+    op = host.BeginEdit(false);
+    ASSERT_EQ(op->remPoint(op->state, quads[1]->ids[0]), 1);
+    op->done(op->state, kLwEditOk, 0);
+    EXPECT_EQ(host.polygons.UndoStepCount(), 1);
+    op = host.BeginEdit(false);
+    for (LwPntID id : own) ASSERT_EQ(op->remPoint(op->state, id), 1);
+    op->done(op->state, kLwEditOk, 0);
+    EXPECT_FALSE(host.polygons.IsPoint(own[0]));
+    EXPECT_EQ(host.polygons.UndoStepCount(), 0);
+    EXPECT_EQ(cmd->evaluate(cmd->data, "UNDO"), 1);
+    EXPECT_EQ(host.polygons.Live(), (std::vector<LwCorePolygon*>{quads[1]}));
+    std::string why;
+    EXPECT_TRUE(host.polygons.Check(&why)) << why;
+}
+
 namespace {
 // Everything the journal restores: points with their flags and removal, the live polygons by
 // address with type, layer, flags, vertices, surface and tags, every value of every map (also
