@@ -153,10 +153,10 @@ struct PBArg {
 
     // The integer of an integer argument.
     long long IntValue() const { return kind == kInt ? m_value.i : 0; }
-    // Component k (0 to 3) of a point, the value of a real as its component 0.
+    // Component k (0 to 3) of a point, the value of a real as its component 0; 0 otherwise.
     double RealAt(int k) const
     {
-        if (kind == kPoint) return m_value.d[k];
+        if (kind == kPoint && k >= 0 && k < 4) return m_value.d[k];
         return kind == kReal && k == 0 ? m_value.d[0] : 0.0;
     }
     // The text of a text argument (empty for none).
