@@ -106,26 +106,23 @@ private:
 
 // One recorded argument of a tag list: integers (ints, enums, tags, ids), reals (floats and
 // doubles, as C varargs pass them), texts, points and pointers. A plain value: its text lives in
-// the description that recorded it (the descriptions of a load hold thousands of arguments).
+// the description that recorded it (the descriptions of a load hold thousands of arguments), and
+// one payload holds whichever the kind is; the readers answer 0, empty or null for the others.
 struct PBArg {
-    enum Kind : int { kInt, kReal, kText, kPoint, kPointer } kind = kInt;
+    enum Kind : unsigned char { kInt, kReal, kText, kPoint, kPointer } kind = kInt;
     bool null = false;
-    long long i = 0;
-    double d[4] = {0, 0, 0, 0};
-    PBText text;
-    const void* pointer = nullptr;
 
     static PBArg Int(long long v)
     {
         PBArg a;
-        a.i = v;
+        a.m_value.i = v;
         return a;
     }
     static PBArg Real(double v)
     {
         PBArg a;
         a.kind = kReal;
-        a.d[0] = v;
+        a.m_value.d[0] = v;
         return a;
     }
     static PBArg Text(const MCHAR* t)
@@ -133,25 +130,61 @@ struct PBArg {
         PBArg a;
         a.kind = kText;
         a.null = t == nullptr;
-        if (t) a.text = PBText(t, std::char_traits<MCHAR>::length(t));
+        a.m_value.text = t ? Chars{t, std::char_traits<MCHAR>::length(t)} : Chars{};
         return a;
     }
     static PBArg Point(double x, double y, double z, double w = 0)
     {
         PBArg a;
         a.kind = kPoint;
-        a.d[0] = x;
-        a.d[1] = y;
-        a.d[2] = z;
-        a.d[3] = w;
+        a.m_value.d[0] = x;
+        a.m_value.d[1] = y;
+        a.m_value.d[2] = z;
+        a.m_value.d[3] = w;
         return a;
     }
+    static PBArg Pointer(const void* p)
+    {
+        PBArg a;
+        a.kind = kPointer;
+        a.m_value.pointer = p;
+        return a;
+    }
+
+    // The integer of an integer argument.
+    long long IntValue() const { return kind == kInt ? m_value.i : 0; }
+    // Component k (0 to 3) of a point, the value of a real as its component 0; 0 otherwise.
+    double RealAt(int k) const
+    {
+        if (kind == kPoint && k >= 0 && k < 4) return m_value.d[k];
+        return kind == kReal && k == 0 ? m_value.d[0] : 0.0;
+    }
+    // The text of a text argument (empty for none).
+    PBText TextValue() const { return kind == kText ? PBText(m_value.text.units, m_value.text.size) : PBText(); }
+    const void* PointerValue() const { return kind == kPointer ? m_value.pointer : nullptr; }
+
     bool operator==(const PBArg& o) const
     {
-        return kind == o.kind && i == o.i && d[0] == o.d[0] && d[1] == o.d[1] && d[2] == o.d[2] && d[3] == o.d[3] &&
-               text == o.text && null == o.null && pointer == o.pointer;
+        return kind == o.kind && IntValue() == o.IntValue() && RealAt(0) == o.RealAt(0) && RealAt(1) == o.RealAt(1) &&
+               RealAt(2) == o.RealAt(2) && RealAt(3) == o.RealAt(3) && TextValue() == o.TextValue() && null == o.null &&
+               PointerValue() == o.PointerValue();
     }
+
+private:
+    friend class ParamBlockDesc2;
+    struct Chars {
+        const MCHAR* units = L"";
+        std::size_t size = 0;
+    };
+    union Value {
+        long long i;
+        double d[4];
+        Chars text;
+        const void* pointer;
+        Value() : d{0, 0, 0, 0} {}
+    } m_value;
 };
+static_assert(sizeof(PBArg) == 40);
 static_assert(std::is_trivially_copyable_v<PBArg>);
 
 // A parameter's recorded arguments: a run that lives in the description that recorded it (as
@@ -192,19 +225,11 @@ inline PBArg MakePBArg(const MCHAR* t) { return PBArg::Text(t); }
 inline PBArg MakePBArg(MCHAR* t) { return PBArg::Text(t); }
 inline PBArg MakePBArg(const Point3& p) { return PBArg::Point(p.x, p.y, p.z); }
 inline PBArg MakePBArg(const Point4& p) { return PBArg::Point(p.x, p.y, p.z, p.w); }
-inline PBArg MakePBArg(std::nullptr_t)
-{
-    PBArg a;
-    a.kind = PBArg::kPointer;
-    return a;
-}
+inline PBArg MakePBArg(std::nullptr_t) { return PBArg::Pointer(nullptr); }
 template <class T>
 PBArg MakePBArg(T* p)
 {
-    PBArg a;
-    a.kind = PBArg::kPointer;
-    a.pointer = p;
-    return a;
+    return PBArg::Pointer(p);
 }
 
 class IParamMap2;
@@ -242,10 +267,10 @@ public:
         ParamID id;
         PBArgs args;  // everything after the id, p_end included
         // Read from the arguments: the type, and for a table the initial size.
-        int Type() const { return args.size() > 1 && args[1].kind == PBArg::kInt ? int(args[1].i) : -1; }
+        int Type() const { return args.size() > 1 && args[1].kind == PBArg::kInt ? int(args[1].IntValue()) : -1; }
         int TableSize() const
         {
-            return (Type() & TYPE_TAB) && args.size() > 2 && args[2].kind == PBArg::kInt ? int(args[2].i) : 1;
+            return (Type() & TYPE_TAB) && args.size() > 2 && args[2].kind == PBArg::kInt ? int(args[2].IntValue()) : 1;
         }
     };
 
@@ -255,7 +280,7 @@ public:
     ParamBlockDesc2(BlockID id, Args... args) : m_id(id), m_ctor_args{MakePBArg(args)...}
     {
         for (PBArg& a : m_ctor_args) Own(a);
-        if (m_ctor_args.size() > 3 && m_ctor_args[3].kind == PBArg::kInt) flags = int(m_ctor_args[3].i);
+        if (m_ctor_args.size() > 3 && m_ctor_args[3].kind == PBArg::kInt) flags = int(m_ctor_args[3].IntValue());
         (Attach(args), ...);
     }
     ParamBlockDesc2(const ParamBlockDesc2&) = delete;
@@ -390,15 +415,15 @@ private:
     void Own(PBArg& a)
     {
         if (a.kind != PBArg::kText || a.null) return;
-        const std::size_t n = a.text.size();
+        const std::size_t n = a.m_value.text.size;
         auto* copy = static_cast<MCHAR*>(m_store.Take((n + 1) * sizeof(MCHAR), alignof(MCHAR)));
         if (!copy) {
-            a.text = PBText();
+            a.m_value.text = PBArg::Chars{};
             return;
         }
-        std::copy(a.text.begin(), a.text.end(), copy);
+        std::copy(a.m_value.text.units, a.m_value.text.units + n, copy);
         copy[n] = 0;
-        a.text = PBText(copy, n);
+        a.m_value.text = PBArg::Chars{copy, n};
     }
     bool IsHeld(const ParamMap2UserDlgProc* proc) const
     {

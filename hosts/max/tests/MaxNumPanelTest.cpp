@@ -22,13 +22,7 @@ namespace {
 
 constexpr unsigned long long kNoMapKey = Crc64OfName("MaxNumPanelTestClass");
 
-PBArg P(const void* p)
-{
-    PBArg a;
-    a.kind = PBArg::kPointer;
-    a.pointer = p;
-    return a;
-}
+PBArg P(const void* p) { return PBArg::Pointer(p); }
 PBArg End() { return I(p_end); }
 
 // A path to a tag of MaxRowOwner: the step of the tag at position tag with the value's class.

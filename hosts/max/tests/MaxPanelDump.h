@@ -89,15 +89,15 @@ inline std::string Arg(const PBArg& a)
 {
     switch (a.kind) {
         case PBArg::kInt:
-            return std::to_string(a.i);
+            return std::to_string(a.IntValue());
         case PBArg::kReal:
-            return Number(a.d[0]);
+            return Number(a.RealAt(0));
         case PBArg::kText:
-            return "\"" + std::string(Utf8OfWide(a.text.c_str()).Text()) + "\"";
+            return "\"" + std::string(Utf8OfWide(a.TextValue().c_str()).Text()) + "\"";
         case PBArg::kPoint:
-            return "(" + Number(a.d[0]) + "," + Number(a.d[1]) + "," + Number(a.d[2]) + ")";
+            return "(" + Number(a.RealAt(0)) + "," + Number(a.RealAt(1)) + "," + Number(a.RealAt(2)) + ")";
         case PBArg::kPointer:
-            return a.pointer ? "ptr" : "null";
+            return a.PointerValue() ? "ptr" : "null";
     }
     return "?";
 }

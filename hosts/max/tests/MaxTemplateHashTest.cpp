@@ -44,12 +44,13 @@ struct Hasher {
     void Arg(const PBArg& a)
     {
         Int(a.kind);
-        Int(a.i);
-        for (double d : a.d) Real(d);
-        Int((long long)a.text.size());
-        for (wchar_t c : a.text) Int(c);
+        Int(a.IntValue());
+        for (int k = 0; k < 4; ++k) Real(a.RealAt(k));
+        const PBText text = a.TextValue();
+        Int((long long)text.size());
+        for (wchar_t c : text) Int(c);
         Int(a.null);
-        Int(a.pointer != nullptr);
+        Int(a.PointerValue() != nullptr);
     }
     void Panel(const MaxNumPanel& panel)
     {

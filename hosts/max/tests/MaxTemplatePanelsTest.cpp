@@ -100,7 +100,7 @@ TEST_F(MaxTemplatePanels, FortyBuiltInOrderEachWithItsDescription)
         EXPECT_EQ(desc->flags, 0x226);
         EXPECT_EQ(desc->version, 55100);
         ASSERT_EQ(desc->ConstructorArgs().size(), 6u);
-        const ClassDesc2* cd = static_cast<const ClassDesc2*>(desc->ConstructorArgs()[2].pointer);
+        const ClassDesc2* cd = static_cast<const ClassDesc2*>(desc->ConstructorArgs()[2].PointerValue());
         ASSERT_NE(cd, nullptr);
         const MaxClassDescBase* base = dynamic_cast<const MaxClassDescBase*>(cd);
         ASSERT_NE(base, nullptr);

@@ -186,7 +186,7 @@ struct ParamPlace {
 
 long long IntArg(const PBArgs& args, std::size_t i)
 {
-    return i < args.size() && args[i].kind == PBArg::kInt ? args[i].i : -1;
+    return i < args.size() && args[i].kind == PBArg::kInt ? args[i].IntValue() : -1;
 }
 
 std::vector<ParamPlace> PlacesOf(const ClassDesc2& cd)
@@ -199,8 +199,9 @@ std::vector<ParamPlace> PlacesOf(const ClassDesc2& cd)
         for (const ParamBlockDesc2::ParamDef& p : d->Params()) {
             ParamPlace place;
             place.id = p.id;
-            place.name = p.args.empty() || p.args[0].kind != PBArg::kText ? std::string()
-                                                                          : MaxHost::Utf8(p.args[0].text.c_str());
+            place.name = p.args.empty() || p.args[0].kind != PBArg::kText
+                             ? std::string()
+                             : MaxHost::Utf8(p.args[0].TextValue().c_str());
             std::size_t ui = 0;
             while (ui < p.args.size() && IntArg(p.args, ui) != p_ui) ++ui;
             const long long map = IntArg(p.args, ui + 1), control = IntArg(p.args, ui + 2);

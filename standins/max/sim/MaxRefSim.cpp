@@ -154,7 +154,7 @@ void ClassDesc2::MakeAutoParamBlocks(ReferenceMaker* owner)
     for (ParamBlockDesc2* d : m_pbdescs) {
         if (!d || !(d->flags & P_AUTO_CONSTRUCT)) continue;
         const std::vector<PBArg>& args = d->ConstructorArgs();
-        const int ref = args.size() > 4 && args[4].kind == PBArg::kInt ? int(args[4].i) : 0;
+        const int ref = args.size() > 4 && args[4].kind == PBArg::kInt ? int(args[4].IntValue()) : 0;
         auto* block = new (std::nothrow) IParamBlock2(*d);
         if (block && owner->ReplaceReference(ref, block) != REF_SUCCEED) delete block;
     }

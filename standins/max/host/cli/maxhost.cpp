@@ -34,7 +34,7 @@ void PrintDescription(const MaxHost& host, const char* name)
                 std::printf("rollout %d %d %d %d %d %s %d\n", int(m.map_id), m.dlg_template, m.title, m.test_flags,
                             m.rollup_flags, m.user_dlg_proc ? "proc" : "none", m.category);
             for (const ParamBlockDesc2::ParamDef& p : d->Params()) {
-                const std::wstring text = p.args.empty() ? std::wstring() : p.args[0].text;
+                const std::wstring text = p.args.empty() ? std::wstring() : std::wstring(p.args[0].TextValue());
                 std::printf("param %d %s 0x%X\n", int(p.id), MaxHost::Utf8(text.c_str()).c_str(), unsigned(p.Type()));
             }
         }

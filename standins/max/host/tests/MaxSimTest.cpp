@@ -111,8 +111,8 @@ TEST(MaxSim, RecordedArgumentsStayPutWhileTheDescriptionGrows)
         const PBArgs& args = desc.Params()[std::size_t(i)].args;
         ASSERT_EQ(args.size(), 7u) << i;
         EXPECT_EQ(args.begin(), first[std::size_t(i)]) << i;
-        EXPECT_EQ(std::wstring(args[0].text), i == 300 ? big : names[std::size_t(i)]) << i;
-        EXPECT_NE(args[0].text.c_str(), (i == 300 ? big : names[std::size_t(i)]).c_str()) << i;
+        EXPECT_EQ(std::wstring(args[0].TextValue()), i == 300 ? big : names[std::size_t(i)]) << i;
+        EXPECT_NE(args[0].TextValue().c_str(), (i == 300 ? big : names[std::size_t(i)]).c_str()) << i;
         EXPECT_TRUE(args[5] == PBArg::Real(double(i))) << i;
         EXPECT_TRUE(args == std::vector<PBArg>(args.begin(), args.end())) << i;
     }
@@ -121,7 +121,7 @@ TEST(MaxSim, RecordedArgumentsStayPutWhileTheDescriptionGrows)
     const PBArgs& copy = other.Params()[0].args;
     EXPECT_TRUE(copy == desc.Params()[300].args);
     EXPECT_NE(copy.begin(), desc.Params()[300].args.begin());
-    EXPECT_NE(copy[0].text.c_str(), desc.Params()[300].args[0].text.c_str());
+    EXPECT_NE(copy[0].TextValue().c_str(), desc.Params()[300].args[0].TextValue().c_str());
 }
 
 // A block's values through its scene-file form: texts beyond the basic plane, tables, unset
