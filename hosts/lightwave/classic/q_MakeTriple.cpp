@@ -39,6 +39,7 @@ int Activate_q_MakeTriple(int version, LwGlobalFunc global, void* local, void*)
         for (int k = 0; k < polys.pols.Count(); ++k)
             if (const Pol* pol = polys.pols[k]; pol && pol->chain.m_count > 3) extra += pol->chain.m_count - 2;
         polys.pols.ReAllocMem(polys.pols.Count() + extra);
+        polys.ReservePols(extra);
         for (int j = 0; j < polys.uvMaps.Count(); ++j)
             if (PolysUVMap* map = polys.uvMaps.MapAt(j))
                 map->polUV.Reserve(map->polUV.Count() + extra,
