@@ -2247,14 +2247,11 @@ bool IsLinkStanding(const RoofConnect* c)
         bool owns = false;
         for (int i = 0; p != nullptr && i < p->connects.Count() && !owns; ++i) owns = p->connects[i] == c;
         if (!owns) continue;
-        const SSlave<RoofPnt> at = HandleOf(const_cast<RoofPnt*>(p));
         const int n = p->slopes.Count();
         for (int i = 0; i < n; ++i) {
             const RoofSlope* si = SlopeAt(p->slopes, i);
             const RoofSlope* sj = SlopeAt(p->slopes, (i + 1) % n);
-            if (si != nullptr && sj != nullptr && si->CalcPntSurfAcw(at).Obj() == sa &&
-                sj->CalcPntSurfCw(at).Obj() == sb)
-                return true;
+            if (si != nullptr && sj != nullptr && SurfAcwAt(si, p) == sa && SurfCwAt(sj, p) == sb) return true;
         }
         return false;
     }
