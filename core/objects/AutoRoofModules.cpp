@@ -433,14 +433,23 @@ public:
         for (int i = 0; go && i < m_hubs.Count(); ++i) {
             const RoofPnt* hub = m_hubs[i] != nullptr ? m_hubs[i]->Obj() : nullptr;
             if (hub == nullptr || hub == skipA || hub == skipB) continue;
-            bool filtered = false;
+            bool filtered = false, windowed = false;
             NearHub nearHub[2];
+            bool nearMade = false;
             const auto walk = [&](int b) {
                 int& mark = m_bucketQuery.m_array[i * (m_buckets + 1) + b];
                 if (mark == m_query) return;
                 mark = m_query;
+                int* head = &m_hubHead.m_array[i * (m_buckets + 1) + b];
+                if (*head < 0) return;
                 double lo[2] = {0, 0}, hi[2] = {0, 0};
-                if (filtered && b < m_buckets && nearHub[0].on && nearHub[1].on) {
+                if (windowed && b < m_buckets && !nearMade) {
+                    nearMade = true;
+                    for (int j = 0; j < 2; ++j)
+                        nearHub[j] = NearHub(hub->pos2D, (*rays)[j], tol, m_hubOffset.m_array[i], m_hubReach.m_array[i],
+                                             m_short, m_buckets);
+                }
+                if (windowed && b < m_buckets && nearHub[0].on && nearHub[1].on) {
                     const int g = b / NearHub::kGroup;
                     for (NearHub& n : nearHub)
                         if (n.group != g) n.Group(g);
@@ -454,7 +463,6 @@ public:
                         hi[j] = nearHub[j].hi;
                     }
                 }
-                int* head = &m_hubHead.m_array[i * (m_buckets + 1) + b];
                 // Entries of an older stamp, of a deleted slope or of one that no longer ends here
                 // stay stale (a slope that comes back is entered anew): they leave on the way.
                 for (int h = *head, prev = -1; h >= 0 && go; h = m_hubPool.m_array[h].next) {
@@ -491,9 +499,7 @@ public:
                 for (int b = 0; go && b <= m_buckets; ++b) walk(b);
                 continue;
             }
-            for (int j = 0; j < 2; ++j)
-                nearHub[j] = NearHub(hub->pos2D, (*rays)[j], tol, m_hubOffset.m_array[i], m_hubReach.m_array[i],
-                                     m_short, m_buckets);
+            windowed = true;  // the slopes' offsets narrow the windowed buckets
             walk(m_buckets);  // the short slopes
             for (int c = 0; go && c < 4; ++c) {
                 const int b0 = BucketOf(centres[c] - halves[c]), b1 = BucketOf(centres[c] + halves[c]);
