@@ -433,12 +433,36 @@ public:
         for (int i = 0; go && i < m_hubs.Count(); ++i) {
             const RoofPnt* hub = m_hubs[i] != nullptr ? m_hubs[i]->Obj() : nullptr;
             if (hub == nullptr || hub == skipA || hub == skipB) continue;
-            bool filtered = false;
+            bool filtered = false, windowed = false;
+            NearHub nearHub[2];
+            bool nearMade = false;
             const auto walk = [&](int b) {
                 int& mark = m_bucketQuery.m_array[i * (m_buckets + 1) + b];
                 if (mark == m_query) return;
                 mark = m_query;
                 int* head = &m_hubHead.m_array[i * (m_buckets + 1) + b];
+                if (*head < 0) return;
+                double lo[2] = {0, 0}, hi[2] = {0, 0};
+                if (windowed && b < m_buckets && !nearMade) {
+                    nearMade = true;
+                    for (int j = 0; j < 2; ++j)
+                        nearHub[j] = NearHub(hub->pos2D, (*rays)[j], tol, m_hubOffset.m_array[i], m_hubReach.m_array[i],
+                                             m_short, m_buckets);
+                }
+                if (windowed && b < m_buckets && nearHub[0].on && nearHub[1].on) {
+                    const int g = b / NearHub::kGroup;
+                    for (NearHub& n : nearHub)
+                        if (n.group != g) n.Group(g);
+                    // Every slope listed in the bucket meets both rays' lines too near the hub.
+                    const Span& span = m_bucketOffsets.m_array[i * (m_buckets + 1) + b];
+                    if (nearHub[0].lo < span.lo && span.hi < nearHub[0].hi && nearHub[1].lo < span.lo &&
+                        span.hi < nearHub[1].hi)
+                        return;
+                    for (int j = 0; j < 2; ++j) {
+                        lo[j] = nearHub[j].lo;
+                        hi[j] = nearHub[j].hi;
+                    }
+                }
                 // Entries of an older stamp, of a deleted slope or of one that no longer ends here
                 // stay stale (a slope that comes back is entered anew): they leave on the way.
                 for (int h = *head, prev = -1; h >= 0 && go; h = m_hubPool.m_array[h].next) {
@@ -450,8 +474,9 @@ public:
                     }
                     // A slope of the entry's current stamp that still ends here has the entry's
                     // ray and end: one that crosses neither ray cannot block.
-                    if (filtered && !CrossesInside((*rays)[0], en.ray, en.end, tol) &&
-                        !CrossesInside((*rays)[1], en.ray, en.end, tol)) {
+                    if (filtered &&
+                        ((lo[0] < en.offset && en.offset < hi[0]) || !CrossesInside((*rays)[0], en.ray, en.end, tol)) &&
+                        ((lo[1] < en.offset && en.offset < hi[1]) || !CrossesInside((*rays)[1], en.ray, en.end, tol))) {
                         prev = h;
                         continue;
                     }
@@ -474,6 +499,7 @@ public:
                 for (int b = 0; go && b <= m_buckets; ++b) walk(b);
                 continue;
             }
+            windowed = true;  // the slopes' offsets narrow the windowed buckets
             walk(m_buckets);  // the short slopes
             for (int c = 0; go && c < 4; ++c) {
                 const int b0 = BucketOf(centres[c] - halves[c]), b1 = BucketOf(centres[c] + halves[c]);
@@ -563,7 +589,15 @@ public:
                     const RoofSlope* t = en.slope < m_slopes->Count() ? (*m_slopes)[en.slope] : nullptr;
                     if (en.stamp != m_mark.m_array[en.slope].stamp || t == nullptr || t->endPnt.Obj() != hub) continue;
                     double angle = 0, delta = 0;
+                    const double offset = HubOffset(en.ray, hub->pos2D);
                     if (Place(*t, hub->pos2D, angle, delta) != b) fault = "a hub entry lies in another bucket";
+                    else if (!(en.offset == offset) && !(std::isnan(en.offset) && std::isnan(offset)))
+                        fault = "a hub entry's offset is not its line's";
+                    else if (std::fabs(offset) > m_hubOffset.m_array[i])
+                        fault = "a hub entry's offset is beyond its hub's largest";
+                    else if (!std::isnan(offset) && !(m_bucketOffsets.m_array[i * (m_buckets + 1) + b].lo <= offset &&
+                                                      offset <= m_bucketOffsets.m_array[i * (m_buckets + 1) + b].hi))
+                        fault = "a hub entry's offset lies beyond its bucket's";
                     else if (delta > m_hubDelta.m_array[i]) fault = "a hub slope passes farther than its hub's largest";
                     mark[en.slope] = i + 1;
                 }
@@ -606,6 +640,93 @@ private:
         int next;
         BRay2<double> ray;  // the slope's ray and the parameter of its end on it, as when listed
         double end;
+        double offset;  // HubOffset of the ray at the hub
+    };
+
+    // The least and largest of some values (empty while lo > hi).
+    struct Span {
+        double lo, hi;
+    };
+
+    // Where the line of the ray r passes the hub at H: d × (o - H), of its direction d and origin o;
+    // NaN for a direction not of unit length (to the rounding of a normalised one).
+    static double HubOffset(const BRay2<double>& r, const V2& H)
+    {
+        const V2& d = r.direction;
+        if (!(std::fabs(d.Dot(d) - 1) < 1e-14)) return std::nan("");
+        const V2 a = r.origin - H;
+        return d.x * a.y - d.y * a.x;
+    }
+
+    // One query ray seen from a hub. The lines of offsets c (a listed slope's) and cq (the ray's)
+    // with unit directions v and w meet at H + (c w - cq v) / (v × w), |c - cq (v·w)| / |v × w| far
+    // from H but for the part cq; a crossing the ray may block at lies rho from H at least (tol
+    // before the slope's end, its foot of H, less the rounding of rays at least kParallelSine
+    // apart). A bucket's slopes are seen from H within its angles, their lines within gamma of
+    // that, so the angles between v and w are known to the bucket: of its slopes, those whose c
+    // lies in the bucket's interval meet the ray's line nearer H than rho and cannot block.
+    struct NearHub {
+        bool on = false;
+        double phi = 0;                  // the angle of -w
+        double cq = 0, r0 = 0, err = 0;  // cq, the bound on |c - cq (v·w)| per sine, rounding
+        double gamma = 0;
+        double width = 1;  // of a group of kGroup buckets
+        // The last group of kGroup buckets asked and its interval (lo, hi).
+        int group = -1;
+        double lo = 0, hi = 0;
+        static constexpr int kGroup = 8;
+        NearHub() = default;
+        NearHub(const V2& H, const QueryRay& r, double tol, double offsets, double reach, double shortest, int buckets)
+        {
+            width = VEC_2PI / buckets * kGroup;
+            const double h1 = std::fabs(H.x) + std::fabs(H.y), a1 = std::fabs(r.origin.x) + std::fabs(r.origin.y);
+            const double c1 = 2 * h1 + 1.5 * reach;  // bounds |o|_1 + |H|_1 of every listed origin o
+            if (!(std::fabs(r.dir.Dot(r.dir) - 1) < 1e-14)) return;
+            cq = HubOffset(BRay2<double>(r.origin, r.dir), H);
+            const double e = 64 * DBL_EPSILON * (c1 + a1 + reach + std::fabs(r.len) + 1) / kParallelSine;
+            const double rho = tol * (1 - 1e-6) - 64 * DBL_EPSILON * c1 - 4 * e;
+            err = 64 * DBL_EPSILON * (c1 + 2 * a1 + 2 * h1 + std::fabs(cq) + 1);
+            const double g = (offsets + 64 * DBL_EPSILON * c1) / (shortest * (1 - 1e-9));
+            // |cq| + err bounds the exact offset; the margin holds the rounding of unit lengths.
+            const double q = std::fabs(cq) + err;
+            if (!(rho > q) || !(g < 0.5) || !std::isfinite(err) || !std::isfinite(cq)) return;
+            r0 = std::sqrt(rho * rho * (1 - 1e-5) - q * q);
+            gamma = std::asin(g) + 8 * DBL_EPSILON * c1 / shortest + 1e-12;
+            phi = (-r.dir).AngleAcw();
+            on = std::isfinite(r0) && std::isfinite(gamma) && std::isfinite(phi);
+        }
+        // Makes (lo, hi) the offsets of the slopes of buckets g kGroup to (g + 1) kGroup that
+        // cannot cross the ray; empty (0, 0) when none is known.
+        void Group(int g)
+        {
+            group = g;
+            lo = hi = 0;
+            Interval(g);
+        }
+        void Interval(int g)
+        {
+            double d0 = g * width - gamma - phi, d1 = (g + 1) * width + gamma - phi;
+            // The nearest multiple k pi of the middle (the angles lie within a few turns of 0).
+            const double m = 0.5 * (d0 + d1) * (1 / VEC_PI);
+            if (!(m > -64 && m < 64)) return;
+            const int k = int(m + 64.5) - 64;
+            d0 -= k * VEC_PI;
+            d1 -= k * VEC_PI;
+            if (!(d0 > 1e-12 || d1 < -1e-12)) return;  // holds a multiple of pi: lines parallel to the ray
+            const double near = std::fmin(std::fabs(d0), std::fabs(d1)) - 1e-12;
+            const double far = std::fmax(std::fabs(d0), std::fabs(d1)) + 1e-12;
+            if (!(far < 1)) return;
+            const double sine = near - near * near * near * (1.0 / 6) - 1e-12;  // sin x >= x - x^3 / 6
+            if (!(sine >= kParallelSine)) return;
+            // v·w lies in s [1 - far^2 / 2, 1], s its sign: cos x >= 1 - x^2 / 2.
+            const double s = (k & 1) == 0 ? 1.0 : -1.0;
+            const double a = s * cq * (1 - 0.5 * far * far), z = s * cq;
+            const double m0 = std::fmin(a, z) - 1e-9 * std::fabs(cq), m1 = std::fmax(a, z) + 1e-9 * std::fabs(cq);
+            const double half = sine * r0 - err;
+            if (!(half > 0) || !(m1 - half < m0 + half)) return;
+            lo = m1 - half;
+            hi = m0 + half;
+        }
     };
 
     // The hub p is at among the hubs, or -1.
@@ -686,9 +807,17 @@ private:
         }
         m_hubDelta.m_array[i] = std::fmax(m_hubDelta.m_array[i], delta);
         m_hubReach.m_array[i] = std::fmax(m_hubReach.m_array[i], (t.ray.origin - H).Length());
+        // A direction of no unit length (never a slope's own) leaves no bound on the offsets.
+        const double offset = HubOffset(t.ray, H);
+        const bool none = t.ray.direction.x == 0 && t.ray.direction.y == 0;
+        m_hubOffset.m_array[i] =
+            std::isnan(offset) && !none ? HUGE_VAL : std::fmax(m_hubOffset.m_array[i], std::fabs(offset));
+        Span& span = m_bucketOffsets.m_array[i * (m_buckets + 1) + b];
+        span.lo = std::isnan(offset) && !none ? -HUGE_VAL : std::fmin(span.lo, offset);
+        span.hi = std::isnan(offset) && !none ? HUGE_VAL : std::fmax(span.hi, offset);
         int& head = m_hubHead.m_array[i * (m_buckets + 1) + b];
         const int at = m_hubPool.m_count;
-        m_hubPool.Add(HubEntry{t.index, stamp, head, t.ray, t.ray.ProjectPntToLineNorm(H)},
+        m_hubPool.Add(HubEntry{t.index, stamp, head, t.ray, t.ray.ProjectPntToLineNorm(H), offset},
                       GrowthStep(m_hubPool.m_count, 1024));
         if (m_hubPool.m_count != at + 1) m_ok = false;
         else head = at;
@@ -717,20 +846,24 @@ private:
         const int width = m_buckets + 1;
         m_hubHead.ReAllocMem(GrowthStep((i + 1) * width, 8 * width));
         m_bucketQuery.ReAllocMem(m_hubHead.Capacity());
+        m_bucketOffsets.ReAllocMem(m_hubHead.Capacity());
         m_hubDelta.ReAllocMem(GrowthStep(i + 1, 8));
         m_hubReach.ReAllocMem(m_hubDelta.Capacity());
+        m_hubOffset.ReAllocMem(m_hubDelta.Capacity());
         if (m_hubHead.Capacity() < (i + 1) * width || m_bucketQuery.Capacity() < (i + 1) * width ||
-            m_hubDelta.Capacity() < i + 1 || m_hubReach.Capacity() < i + 1) {
+            m_bucketOffsets.Capacity() < (i + 1) * width || m_hubDelta.Capacity() < i + 1 ||
+            m_hubReach.Capacity() < i + 1 || m_hubOffset.Capacity() < i + 1) {
             m_ok = false;
             return;
         }
         for (int b = 0; b < width; ++b) {
             m_hubHead.m_array[i * width + b] = -1;
+            m_bucketOffsets.m_array[i * width + b] = Span{HUGE_VAL, -HUGE_VAL};
             m_bucketQuery.m_array[i * width + b] = 0;
         }
-        m_hubHead.m_count = m_bucketQuery.m_count = (i + 1) * width;
-        m_hubDelta.m_array[i] = m_hubReach.m_array[i] = 0;
-        m_hubDelta.m_count = m_hubReach.m_count = i + 1;
+        m_hubHead.m_count = m_bucketQuery.m_count = m_bucketOffsets.m_count = (i + 1) * width;
+        m_hubDelta.m_array[i] = m_hubReach.m_array[i] = m_hubOffset.m_array[i] = 0;
+        m_hubDelta.m_count = m_hubReach.m_count = m_hubOffset.m_count = i + 1;
         p->hub = i;
         for (int j = 0; m_ok && j < p->slopes.Count(); ++j) {
             const RoofSlope* t = p->slopes[j] != nullptr ? p->slopes[j]->Obj() : nullptr;
@@ -846,11 +979,13 @@ private:
     const Container<RoofSlope>* m_slopes = nullptr;
     double m_short = 0;  // below this distance from its hub a slope's origin has no angle
     int m_buckets = kMinBuckets;
-    DynamicArray<int> m_hubHead;      // per hub, per bucket (the short ones last), the newest entry or -1
-    DynamicArray<int> m_bucketQuery;  // per hub and bucket, the last query that walked it
+    DynamicArray<int> m_hubHead;         // per hub, per bucket (the short ones last), the newest entry or -1
+    DynamicArray<int> m_bucketQuery;     // per hub and bucket, the last query that walked it
+    DynamicArray<Span> m_bucketOffsets;  // per hub and bucket, the HubOffsets of its entries lie within
     DynamicArray<HubEntry> m_hubPool;
-    DynamicArray<double> m_hubDelta;  // per hub, the largest distance of a listed slope's line from it
-    DynamicArray<double> m_hubReach;  // per hub, the farthest origin of a listed slope
+    DynamicArray<double> m_hubDelta;   // per hub, the largest distance of a listed slope's line from it
+    DynamicArray<double> m_hubReach;   // per hub, the farthest origin of a listed slope
+    DynamicArray<double> m_hubOffset;  // per hub, the largest |HubOffset| of a listed slope
 };
 
 [[maybe_unused]] bool CheckSlopeGrid(const SlopeGrid& g, const char** why) { return g.Check(why); }
@@ -2247,14 +2382,11 @@ bool IsLinkStanding(const RoofConnect* c)
         bool owns = false;
         for (int i = 0; p != nullptr && i < p->connects.Count() && !owns; ++i) owns = p->connects[i] == c;
         if (!owns) continue;
-        const SSlave<RoofPnt> at = HandleOf(const_cast<RoofPnt*>(p));
         const int n = p->slopes.Count();
         for (int i = 0; i < n; ++i) {
             const RoofSlope* si = SlopeAt(p->slopes, i);
             const RoofSlope* sj = SlopeAt(p->slopes, (i + 1) % n);
-            if (si != nullptr && sj != nullptr && si->CalcPntSurfAcw(at).Obj() == sa &&
-                sj->CalcPntSurfCw(at).Obj() == sb)
-                return true;
+            if (si != nullptr && sj != nullptr && SurfAcwAt(si, p) == sa && SurfCwAt(sj, p) == sb) return true;
         }
         return false;
     }

@@ -104,3 +104,22 @@ TEST(RoofOutputHash, EveryFamilyAsBefore)
     }
     std::printf("roof hash all %016llx\n", static_cast<unsigned long long>(all));
 }
+
+// The regular ring of 2,819 edges of about 1 m (the roof benchmark's), one roof: thousands of
+// slopes end at its centre, and most blocking queries there read its angular buckets.
+TEST(RoofOutputHash, TheRegularRingOf2819CornersAsBefore)
+{
+    const int n = 2819;
+    const double radius = n / VEC_2PI;
+    Outline regular;
+    for (const Vec2<double>& p : RegularPolygon(n)) regular.push_back(p * radius);
+    RoofResult r;
+    RunRoof(r, regular, 0, Frame(true), k45, TolOf(regular), 4 * n);
+    std::uint64_t h = 1469598103934665603ull;
+    h = Mix(h, r.ok);
+    h = Mix(h, std::uint64_t(r.report.eliminations));
+    h = Mix(h, std::uint64_t(r.report.facesExported));
+    h = Mix(h, HashFaces(r.mesh));
+    std::printf("roof hash ring 2819 %016llx\n", static_cast<unsigned long long>(h));
+    EXPECT_EQ(h, 0xfd712de31516f193ull);
+}
