@@ -456,8 +456,18 @@ public:
                     // Every slope listed in the bucket meets both rays' lines too near the hub.
                     const Span& span = m_bucketOffsets.m_array[i * (m_buckets + 1) + b];
                     if (nearHub[0].lo < span.lo && span.hi < nearHub[0].hi && nearHub[1].lo < span.lo &&
-                        span.hi < nearHub[1].hi)
+                        span.hi < nearHub[1].hi) {
+#if defined(KALDO_ASSERTS)
+                        for (int h = *head; h >= 0; h = m_hubPool.m_array[h].next) {
+                            const HubEntry& en = m_hubPool.m_array[h];
+                            KALDO_ASSERT(en.stamp != m_mark.m_array[en.slope].stamp ||
+                                             (!CrossesInside((*rays)[0], en.ray, en.end, tol) &&
+                                              !CrossesInside((*rays)[1], en.ray, en.end, tol)),
+                                         "a bucket passed near a hub holds a slope that crosses a ray");
+                        }
+#endif
                         return;
+                    }
                     for (int j = 0; j < 2; ++j) {
                         lo[j] = nearHub[j].lo;
                         hi[j] = nearHub[j].hi;
@@ -474,9 +484,13 @@ public:
                     }
                     // A slope of the entry's current stamp that still ends here has the entry's
                     // ray and end: one that crosses neither ray cannot block.
-                    if (filtered &&
-                        ((lo[0] < en.offset && en.offset < hi[0]) || !CrossesInside((*rays)[0], en.ray, en.end, tol)) &&
-                        ((lo[1] < en.offset && en.offset < hi[1]) || !CrossesInside((*rays)[1], en.ray, en.end, tol))) {
+                    const bool near0 = lo[0] < en.offset && en.offset < hi[0];
+                    const bool near1 = lo[1] < en.offset && en.offset < hi[1];
+                    KALDO_ASSERT(!(near0 && CrossesInside((*rays)[0], en.ray, en.end, tol)) &&
+                                     !(near1 && CrossesInside((*rays)[1], en.ray, en.end, tol)),
+                                 "a slope passed near a hub crosses a ray");
+                    if (filtered && (near0 || !CrossesInside((*rays)[0], en.ray, en.end, tol)) &&
+                        (near1 || !CrossesInside((*rays)[1], en.ray, en.end, tol))) {
                         prev = h;
                         continue;
                     }
