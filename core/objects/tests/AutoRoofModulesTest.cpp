@@ -1008,9 +1008,11 @@ TEST(AutoRoofLoop, ARoofBuiltAgainOnTheSameThreadIsTheSameAndOutsideNodesOutlive
 TEST(AutoRoofLoop, AFailedAllocationAddsNothingOfTheRoofAndSaysSo)
 {
     // Each allocation of the run fails in turn: the graph, the elimination (with its links and
-    // merges on the T), the points and the export.
-    for (const auto* plan : {&kT, &kSplit}) {
-        const std::vector<V2> outline = World(*plan);
+    // merges on the T), the points and the export. The centre of the regular 100-gon ends every
+    // slope: the slope grid keeps them by angle there (a hub), with buckets of their own.
+    std::vector<V2> ring;
+    for (const V2& p : RegularPolygon(100)) ring.push_back(p * 16.0);
+    for (const std::vector<V2>& outline : {World(kT), World(kSplit), ring}) {
         const int m = int(outline.size());
         const double tol = TolOf(outline);
         auto floorOnly = [&](RoofResult& r) {
@@ -1064,56 +1066,6 @@ TEST(AutoRoofLoop, AFailedAllocationAddsNothingOfTheRoofAndSaysSo)
             EXPECT_EQ(text.rfind(line), 20u) << k << ": " << text;
             EXPECT_EQ(text[0], '[') << k;
         }
-    }
-}
-
-TEST(AutoRoofLoop, AFailedAllocationOverAHubIsReportedAsWell)
-{
-    // The centre of a regular 100-gon ends every slope: the slope grid keeps them by angle there
-    // (a hub). Each allocation of the run fails in turn, those of the hub's buckets among them:
-    // the roof answers false with nothing of it added, or, after the last, the roof it builds.
-    std::vector<V2> outline;
-    for (const V2& p : RegularPolygon(100)) outline.push_back(p * 16.0);
-    const int m = int(outline.size());
-    const double tol = TolOf(outline);
-    auto floorOnly = [&](RoofResult& r) {
-        DynamicArray<int> chain;
-        for (int k = 0; k < m; ++k)
-            chain.Add(r.mesh.pnts.AddPoint(V3(outline[size_t(k)].x, outline[size_t(k)].y, 0), 8), m);
-        r.mesh.AddPol(chain, 4);
-        r.mesh.PolysToFSurf(nullptr);
-        r.mesh.pols.Reset();
-        return r.mesh.surfs.Count() == 1;
-    };
-    int used = 0;
-    {
-        RoofResult r;
-        ASSERT_TRUE(floorOnly(r));
-        SetAllocFailAfter(1 << 30);
-        const bool ok =
-            AllocRoofLoop(r.mesh, static_cast<FSurf&>(*r.mesh.surfs[0]), k45, 10000, Frame(true), tol, r.report);
-        used = (1 << 30) - SetAllocFailAfter(-1);
-        ASSERT_TRUE(ok);
-        ASSERT_GT(used, 100);
-    }
-    for (int k = 0; k <= used; ++k) {
-        LogCapture log;
-        RoofResult r;
-        ASSERT_TRUE(floorOnly(r));
-        SetAllocFailAfter(k);
-        r.ok = AllocRoofLoop(r.mesh, static_cast<FSurf&>(*r.mesh.surfs[0]), k45, 10000, Frame(true), tol, r.report);
-        const bool failed = SetAllocFailAfter(-1) == -1;
-        ASSERT_EQ(failed, k < used) << k;
-        if (!failed) {
-            EXPECT_TRUE(r.ok);
-            EXPECT_EQ(r.report.facesExported, m);
-            break;
-        }
-        EXPECT_FALSE(r.ok) << k;
-        EXPECT_EQ(r.report.facesExported, 0) << k;
-        EXPECT_EQ(r.mesh.surfs.Count(), 1) << k;
-        EXPECT_EQ(r.mesh.pnts.pos.m_count, m) << k;
-        EXPECT_NE(log.Text().find("Roof not built: out of memory, nothing was added."), std::string::npos) << k;
     }
 }
 
