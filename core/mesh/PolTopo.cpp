@@ -3,7 +3,6 @@
 
 #include "core/mesh/PolTopo.h"
 
-#include "core/mesh/FetchAhead.h"
 #include "core/mesh/Pol.h"
 #include "core/mesh/geometry_common.h"
 #include "core/sort/Compiler.h"
@@ -901,7 +900,15 @@ bool PolTopo<T, P>::FillShared(const DynamicArray<int>* list)
     std::memset(ends.m_array, 0, sizeof(int) * std::size_t(n));
     int64_t total = 0;
     for (int i = 0; i < count; ++i) {
-        FetchPolAhead(i, count, [&](int k) { return PolAt(list ? (*list)[k] : k); });
+        // Only the chain's header is read of a polygon: its line (two when it straddles) is
+        // fetched, not the whole object, so more polygons are under way at once.
+        if (i + 16 < count)
+            if (const P* a = PolAt(list ? (*list)[i + 16] : i + 16)) {
+                KALDO_PREFETCH(&a->chain.m_array);
+                KALDO_PREFETCH(&a->chain.m_count);
+            }
+        if (i + 8 < count)
+            if (const P* a = PolAt(list ? (*list)[i + 8] : i + 8)) KALDO_PREFETCH(a->chain.m_array);
         const P* pol = PolAt(list ? (*list)[i] : i);
         const int c = pol ? pol->chain.m_count : 0;
         corners.m_array[corners.m_count++] = c;

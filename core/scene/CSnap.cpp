@@ -28,7 +28,7 @@ using Seg = BaseSegment<double>;
 
 constexpr int kGrow = 16;
 // How many polygons ahead the candidate filter asks for their bounds.
-constexpr int kAhead = 8;
+constexpr int kAhead = 24;
 // The precision the nearest-point searches converge to.
 constexpr double kSearchEps = 1e-10;
 // Polygon faces and trimmed-surface interiors: the tolerance of their hit tests.
