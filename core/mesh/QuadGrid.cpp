@@ -97,13 +97,7 @@ void LinkQuads(const Polys& mesh, QuadWalk& w, int start)
             QuadLink& H = w.L(h);
             if (w.state[h] == kUnreached) {
                 for (int i = 0; i < 4; ++i) c[i] = H.corn[i];
-                // The first corner holding f whose next one is e, else (there) the one before it.
-                int s = -1;
-                for (int j = 0; j < 4 && s < 0; ++j) {
-                    if (c[j] != f) continue;
-                    if (c[(j + 1) & 3] == e) s = j;
-                    else if (c[(j + 3) & 3] == e) s = (j + 3) & 3;
-                }
+                const int s = ArrayFindTwoItemsSequenceFwdRevLoop(c, 4, f, e);
                 if (s >= 0) {
                     for (int i = 0; i < 4; ++i) H.corn[(i + o - s + 8) % 4] = c[i];
                     w.state[h] = kReached;

@@ -345,16 +345,20 @@ T* getIntervalFromArray(T* dst, int& count, int& cap, const T* src, const int& s
 
 // The first position j holding x whose next entry (cyclic) is y; else, at that j, the previous
 // position when it holds y; -1 when no pair is found or the array has fewer than 2 entries.
+template <class E, class T>
+int ArrayFindTwoItemsSequenceFwdRevLoop(const E* a, int n, const T& x, const T& y)
+{
+    if (n < 2) return -1;
+    for (int j = 0; j < n; ++j) {
+        if (!(a[j] == x)) continue;
+        if (a[(j + 1) % n] == y) return j;
+        const int p = (j + n - 1) % n;
+        if (a[p] == y) return p;
+    }
+    return -1;
+}
 template <class A, class T>
 int ArrayFindTwoItemsSequenceFwdRevLoop(const A& arr, const T& x, const T& y)
 {
-    const int n = arr.m_count;
-    if (n < 2) return -1;
-    for (int j = 0; j < n; ++j) {
-        if (!(arr.m_array[j] == x)) continue;
-        if (arr.m_array[(j + 1) % n] == y) return j;
-        const int p = (j + n - 1) % n;
-        if (arr.m_array[p] == y) return p;
-    }
-    return -1;
+    return ArrayFindTwoItemsSequenceFwdRevLoop(arr.m_array, arr.m_count, x, y);
 }

@@ -461,26 +461,24 @@ LwPolID LwElements::DrawNSurf(Points<double>& pnts, NSurf& surf)
         texts.nknt.ChunkWriteInt(knot->degree);
         texts.nknt.ChunkWriteDoubles(knot->m_array, knot->Count());
     }
-    // A row's weights go in at once, from a buffer of one row.
-    DynamicArray<double> weights;
-    weights.ReAllocMem(K);
-    if (weights.m_capacity < K) return nullptr;
+    // A row's weights go in at once, from the texts' weight buffer (one by one without it).
+    texts.values.ReAlloc(K);
+    const bool buffered = texts.values.m_count == K;
     for (int r = 0; r < R; ++r) {
         const Vec4<double>* row = s.Pw.rows[r];
-        for (int k = 0; k < K; ++k) weights.m_array[k] = row[k].w;
-        texts.nwgt.ChunkWriteDoubles(weights.m_array, K);
+        if (buffered) {
+            for (int k = 0; k < K; ++k) texts.values.m_array[k] = row[k].w;
+            texts.nwgt.ChunkWriteDoubles(texts.values.m_array, K);
+        } else {
+            for (int k = 0; k < K; ++k) texts.nwgt.ChunkWriteDouble(row[k].w);
+        }
         for (int k = 0; k < K; ++k) {
             const Vec4<double>& h = row[k];
             const int at = indexed ? s.pntIdx.rows[r][k] : -1;
-            // A pool point written before is looked up here (DrawPnt would find it the same way);
-            // a net point outside the pool is made from its homogeneous point.
-            LwPntID id = at >= 0 && m_edit->addPoint ? WrittenPnt(pnts, at, m_outPnts) : nullptr;
-            if (!id)
-                id = at >= 0 ? DrawPnt(pnts, at)
-                             : (h.w != 0 ? DrawPnt(Vec3<double>(h.x / h.w, h.y / h.w, h.z / h.w)) : nullptr);
-            if (!id) return nullptr;
-            if (ids.m_count < ids.m_capacity) ids.m_array[ids.m_count++] = id;
-            else if (!AppendOut(ids, id)) return nullptr;
+            // A net point outside the pool is made from its homogeneous point.
+            LwPntID id = at >= 0 ? DrawPnt(pnts, at)
+                                 : (h.w != 0 ? DrawPnt(Vec3<double>(h.x / h.w, h.y / h.w, h.z / h.w)) : nullptr);
+            if (!id || !AppendOut(ids, id)) return nullptr;
         }
     }
     return DrawSurfacePolygon(ids, texts, surf);

@@ -328,38 +328,52 @@ int HashGrids(Mesh& s, std::uint64_t& hash, bool nodesAroundCells)
     return g.pols.Count();
 }
 
+// Forty seeded grids of 1 to sides x sides cells, hashed by HashGrids; cell(s, i, j, a, b, c, d,
+// r) makes the faces of cell (i, j) over its corners a, b, c, d (anticlockwise), r drawn below
+// kinds. The number of grids.
+template <class Cell>
+int HashSeededGrids(std::uint64_t seed, int sides, std::uint64_t kinds, bool nodesAroundCells, std::uint64_t& hash,
+                    Cell cell)
+{
+    XorShift next{seed};
+    int grids = 0;
+    for (int round = 0; round < 40; ++round) {
+        Mesh s;
+        const int nx = 1 + int(next() % sides), ny = 1 + int(next() % sides);
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i) s.Pnt(i, j);
+        const int w = nx + 1;
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const int a = j * w + i;
+                const std::uint64_t r = next() % kinds;
+                cell(s, i, j, a, a + 1, a + w + 1, a + w, r);
+            }
+        grids += HashGrids(s, hash, nodesAroundCells);
+    }
+    return grids;
+}
+
 }  // namespace
 
 TEST(CalculateQuadGrids, SeededMeshesKeepTheirGrids)
 {
     // Grids with holes, triangles and flipped quads; every output index hashed in order.
     std::uint64_t hash = 1469598103934665603ull;
-    XorShift next{88172645463325252ull};
-    int grids = 0;
-    for (int round = 0; round < 40; ++round) {
-        Mesh s;
-        const int nx = 1 + int(next() % 12), ny = 1 + int(next() % 12);
-        for (int j = 0; j <= ny; ++j)
-            for (int i = 0; i <= nx; ++i) s.Pnt(i, j);
-        const int w = nx + 1;
-        for (int j = 0; j < ny; ++j)
-            for (int i = 0; i < nx; ++i) {
-                const int a = j * w + i, b = a + 1, c = a + w + 1, d = a + w;
-                const std::uint64_t r = next() % 16;
-                if (r == 0) continue;  // a hole
-                if (r == 1) {
-                    s.Pol({a, b, c});
-                    s.Pol({a, c, d});
-                } else if (r == 2) {
-                    s.Pol({a, d, c, b});  // clockwise
-                } else if (r == 3) {
-                    s.Pol({b, c, d, a});  // another start
-                } else {
-                    s.Pol({a, b, c, d});
-                }
-            }
-        grids += HashGrids(s, hash, true);
-    }
+    const int grids = HashSeededGrids(88172645463325252ull, 12, 16, true, hash,
+                                      [](Mesh& s, int, int, int a, int b, int c, int d, std::uint64_t r) {
+                                          if (r == 0) return;  // a hole
+                                          if (r == 1) {
+                                              s.Pol({a, b, c});
+                                              s.Pol({a, c, d});
+                                          } else if (r == 2) {
+                                              s.Pol({a, d, c, b});  // clockwise
+                                          } else if (r == 3) {
+                                              s.Pol({b, c, d, a});  // another start
+                                          } else {
+                                              s.Pol({a, b, c, d});
+                                          }
+                                      });
     std::printf("%d grids, hash %016llx\n", grids, static_cast<unsigned long long>(hash));
     // Integers only: the same in every build.
     EXPECT_EQ(grids, 503);
@@ -371,42 +385,30 @@ TEST(CalculateQuadGrids, SeededFinsPinchesAndTwinsKeepTheirGrids)
     // Grids whose sides carry fins (three or more faces on an edge), twin quads, quads with a
     // repeated corner and triangles beside them; every output index hashed in order.
     std::uint64_t hash = 1469598103934665603ull;
-    XorShift next{2463534242ull};
-    int grids = 0;
-    for (int round = 0; round < 40; ++round) {
-        Mesh s;
-        const int nx = 1 + int(next() % 10), ny = 1 + int(next() % 10);
-        for (int j = 0; j <= ny; ++j)
-            for (int i = 0; i <= nx; ++i) s.Pnt(i, j);
-        const int w = nx + 1;
-        for (int j = 0; j < ny; ++j)
-            for (int i = 0; i < nx; ++i) {
-                const int a = j * w + i, b = a + 1, c = a + w + 1, d = a + w;
-                const std::uint64_t r = next() % 12;
-                if (r == 0) {
-                    s.Pol({a, b, c});
-                    s.Pol({a, c, d});
-                } else if (r == 1) {
-                    s.Pol({a, b, c, c});  // a repeated corner
-                } else if (r == 2) {
-                    s.Pol({a, b, c, d});
-                    s.Pol({a, b, c, d});  // its twin
-                } else if (r == 3) {
-                    s.Pol({a, b, c, d});
-                    const int e = s.Pnt(i, j, 1), f = s.Pnt(i + 1, j, 1);
-                    s.Pol({b, a, e, f});  // a fin on side a-b
-                } else if (r == 4) {
-                    const int e = s.Pnt(i, j + 1, 1), f = s.Pnt(i + 1, j + 1, 1);
-                    s.Pol({d, c, f, e});  // the fin first
-                    s.Pol({a, b, c, d});
-                } else if (r == 5) {
-                    s.Pol({a, d, c, b});  // clockwise
-                } else {
-                    s.Pol({a, b, c, d});
-                }
-            }
-        grids += HashGrids(s, hash, false);
-    }
+    const int grids = HashSeededGrids(2463534242ull, 10, 12, false, hash,
+                                      [](Mesh& s, int i, int j, int a, int b, int c, int d, std::uint64_t r) {
+                                          if (r == 0) {
+                                              s.Pol({a, b, c});
+                                              s.Pol({a, c, d});
+                                          } else if (r == 1) {
+                                              s.Pol({a, b, c, c});  // a repeated corner
+                                          } else if (r == 2) {
+                                              s.Pol({a, b, c, d});
+                                              s.Pol({a, b, c, d});  // its twin
+                                          } else if (r == 3) {
+                                              s.Pol({a, b, c, d});
+                                              const int e = s.Pnt(i, j, 1), f = s.Pnt(i + 1, j, 1);
+                                              s.Pol({b, a, e, f});  // a fin on side a-b
+                                          } else if (r == 4) {
+                                              const int e = s.Pnt(i, j + 1, 1), f = s.Pnt(i + 1, j + 1, 1);
+                                              s.Pol({d, c, f, e});  // the fin first
+                                              s.Pol({a, b, c, d});
+                                          } else if (r == 5) {
+                                              s.Pol({a, d, c, b});  // clockwise
+                                          } else {
+                                              s.Pol({a, b, c, d});
+                                          }
+                                      });
     std::printf("%d grids, hash %016llx\n", grids, static_cast<unsigned long long>(hash));
     // Integers only: the same in every build.
     EXPECT_EQ(grids, 758);
