@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -222,6 +223,37 @@ TEST(CursConnect, OpenEndsPointIntoTheCurve)
     EXPECT_NEAR(ends[1].ray.direction.x, -1, 1e-12);
     EXPECT_EQ(ends[1].pick.EdgPntI(), 1);
     EXPECT_EQ(ends[0].pick.ItemI(), 0);
+}
+
+// Ends that are not finite are never met and still marked; the rays go after what the list
+// held; a tip met only by a curve far on in the set's order is met.
+TEST(CursConnect, UnconnectedEndsOfFarAndNonFiniteTips)
+{
+    Curs s;
+    s.AddLine(V3(0, 0, 0), V3(1, 0, 0), -1, 1);
+    s.AddLine(V3(1, 0, 0), V3(2, 0, 0), -1, 1);
+    for (int k = 0; k < 12; ++k) s.AddLine(V3(10 + k, 5, 0), V3(10 + k, 6, 0), -1, 1);
+    s.AddLine(V3(2, 0, 0), V3(3, 1, 0), -1, 1);
+    s.AddLine(V3(9, 9, 9), V3(9, 8, 9), -1, 1);
+    s.curs[15]->segs[0]->SetCp(1, V3(std::numeric_limits<double>::infinity(), 8, 9));
+    std::vector<CurEnd> ends(1);
+    ends[0].pick = Pick(-7, -7, -7, 0.25);
+    s.CalculateUnconnectedEnds(ends, 1e-3);
+    std::vector<std::array<int, 3>> got;
+    for (size_t e = 1; e < ends.size(); ++e)
+        got.push_back({ends[e].pick.ItemI(), ends[e].pick.EdgI(), ends[e].pick.EdgPntI()});
+    std::vector<std::array<int, 3>> want = {{0, 0, 0}};
+    for (int k = 2; k < 14; ++k) {
+        want.push_back({k, 0, 0});
+        want.push_back({k, 0, 1});
+    }
+    want.push_back({14, 0, 1});
+    want.push_back({15, 0, 0});
+    want.push_back({15, 0, 1});
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(ends[0].pick.ItemI(), -7);
+    EXPECT_EQ(ends[0].pick.EdgT(), 0.25);
+    EXPECT_FALSE(std::isfinite(ends.back().ray.origin.x));
 }
 
 // The open ends as the pairwise loop finds them: (curve, segment, point) of each, starts first.
