@@ -1319,21 +1319,21 @@ KALDO_ALWAYS_INLINE void FetchCurAhead(const Container<Cur>& curs, int i)
 // curves' order.
 class EndGrid {
 public:
-    // open[k] is set to 1 for each open curve k; opened counts them.
-    EndGrid(const Container<Cur>& curs, double tol, std::vector<unsigned char>& open, size_t& opened)
+    // gathered(k, lo, ends) is called for each open curve k once its segment ends are listed,
+    // from ends[lo] on.
+    template <class F>
+    EndGrid(const Container<Cur>& curs, double tol, F&& gathered)
     {
         // Two a curve of one segment; more grow the array.
         m_ends.reserve(2 * size_t(curs.Count()));
         double far = 0;
-        opened = 0;
         for (int k = 0; k < curs.Count(); ++k) {
             FetchCurAhead(curs, k);
             const Cur* c = curs[k];
             if (c == nullptr) continue;
             const int n = c->segs.Count();
             const bool isOpen = n > 0 && !c->IsClosed();
-            open[size_t(k)] = isOpen ? 1 : 0;
-            opened += isOpen ? 1 : 0;
+            const size_t lo = m_ends.size();
             for (int j = 0; j < n; ++j) {
                 const BaseSegment<double>& g = *c->segs[j];
                 Vec3<double> p[2];
@@ -1347,6 +1347,7 @@ public:
                     m_ends.push_back(SegEnd{q, k, unsigned(j), tip ? unsigned(s + 1) : 0u});
                 }
             }
+            if (isOpen) gathered(k, lo, static_cast<const std::vector<SegEnd>&>(m_ends));
         }
         m_cell = std::max(4 * tol, far * 0x1p-40);
         if (!(m_cell > 0)) m_cell = 1;
@@ -1436,12 +1437,14 @@ public:
         return false;
     }
 
-    // Fetches ahead of the queries that the tips of Ends() make in their order: for the tip
-    // 3 * kAhead queries on, the slot of its own cell's bucket; kAhead queries later the index
-    // listed first there; kAhead later again the end it names. Step once before each tip's query.
+    // Fetches ahead of the queries that the ends listed in asks (indices into Ends(), kNone
+    // skipped) make in their order: for the end 3 * kAhead queries on, the slot of its own cell's
+    // bucket; kAhead queries later the index listed first there; kAhead later again the end it
+    // names. Step once before each end's query.
     class Ahead {
     public:
-        explicit Ahead(const EndGrid& grid) : m_grid(grid)
+        static constexpr unsigned kNone = ~0u;
+        Ahead(const EndGrid& grid, const std::vector<unsigned>& asks) : m_grid(grid), m_asks(asks)
         {
             for (size_t k = 0; k < 3 * kAhead; ++k) Find(k);
             for (size_t k = 0; k < 2 * kAhead; ++k) Index(k);
@@ -1456,17 +1459,16 @@ public:
         }
 
     private:
-        static constexpr size_t kAhead = 8, kRing = 32, kNone = ~size_t(0);
+        static constexpr size_t kAhead = 8, kRing = 32, kNoBucket = ~size_t(0);
         void Find(size_t k)
         {
-            const std::vector<SegEnd>& all = m_grid.m_ends;
-            while (m_scan < all.size() && all[m_scan].tip == 0) ++m_scan;
+            while (m_scan < m_asks.size() && m_asks[m_scan] == kNone) ++m_scan;
             size_t& b = m_ring[k % kRing];
-            if (m_scan == all.size()) {
-                b = kNone;
+            if (m_scan == m_asks.size()) {
+                b = kNoBucket;
                 return;
             }
-            const Vec3<double>& p = all[m_scan++].at;
+            const Vec3<double>& p = m_grid.m_ends[m_asks[m_scan++]].at;
             const std::uint64_t key = m_grid.Key(m_grid.Cell(p.x), m_grid.Cell(p.y), m_grid.Cell(p.z));
             b = m_grid.BucketOf(key);
             m_tag[k % kRing] = m_grid.TagOf(key);
@@ -1474,13 +1476,13 @@ public:
         }
         void Index(size_t k) const
         {
-            if (const size_t b = m_ring[k % kRing]; b != kNone)
+            if (const size_t b = m_ring[k % kRing]; b != kNoBucket)
                 KALDO_PREFETCH(m_grid.m_items.data() + m_grid.m_first[b]);
         }
         void End(size_t k) const
         {
             const size_t b = m_ring[k % kRing];
-            if (b == kNone) return;
+            if (b == kNoBucket) return;
             for (unsigned e = m_grid.m_first[b]; e < m_grid.m_first[b + 1]; ++e)
                 if (m_grid.m_items[e].tag == m_tag[k % kRing]) {
                     KALDO_PREFETCH(&m_grid.m_ends[m_grid.m_items[e].end]);
@@ -1488,6 +1490,7 @@ public:
                 }
         }
         const EndGrid& m_grid;
+        const std::vector<unsigned>& m_asks;
         size_t m_scan = 0, m_step = 0;
         size_t m_ring[kRing];
         unsigned m_tag[kRing];
@@ -1557,36 +1560,73 @@ void Curs::CalculateUnconnectedEnds(std::vector<CurEnd>& ends, double tol) const
         }
         return;
     }
-    std::vector<unsigned char> open(size_t(curs.Count()), 0);
-    size_t opened = 0;
-    const EndGrid cells(curs, tol, open, opened);
-    ends.reserve(ends.size() + 2 * opened);
-    // The curves' own segment ends come in their order: e walks them along with i.
-    const std::vector<SegEnd>& all = cells.Ends();
-    size_t e = 0;
-    EndGrid::Ahead ahead(cells);
-    for (int i = 0; i < curs.Count(); ++i) {
-        FetchCurAhead(curs, i);
-        if (open[size_t(i)] == 0) continue;
-        const Cur& c = *curs[i];
-        while (e < all.size() && all[e].cur < i) ++e;
+    // Cur::IsCurEndsConnectBB's tests of the tip P of curve i on the segment end q of another curve.
+    auto meets = [&](int i, const Vec3<double>& P, const SegEnd& q) {
+        if (q.cur == i || !Cur::NearLoose(P, q.at, tol)) return false;
+        const Cur& k = *curs[q.cur];
+        return !Cur::BoxesApart(curs[i]->box, k.box, tol) && k.segs[int(q.seg)]->box.IsPntInside(P, tol);
+    };
+    constexpr unsigned kNone = EndGrid::Ahead::kNone;
+    // An open curve's tips are first tried, while the curve is still at hand, on the segment ends
+    // listed about its own (kNear on either side: the curves next to it in the set's order), once
+    // kNear more are listed; a tip met there is met. Every other tip takes its ray at once and, in
+    // asks, the index of its end (kNone for an end that is not finite, which nothing meets), to be
+    // asked of the whole grid.
+    constexpr size_t kNear = 4;
+    struct Listed {
+        int cur;
+        size_t lo, hi;
+    };
+    // The open curves listed and not yet judged: listed[judged] on.
+    std::vector<Listed> listed;
+    size_t judged = 0;
+    std::vector<unsigned> asks;
+    const size_t base = ends.size();
+    auto judge = [&](const std::vector<SegEnd>& all, const Listed& l) {
+        const size_t from = l.lo > kNear ? l.lo - kNear : 0, to = std::min(all.size(), l.hi + kNear);
         int bits = 0;
-        for (; e < all.size() && all[e].cur == i; ++e) {
+        unsigned at[2] = {kNone, kNone};
+        for (size_t e = l.lo; e < l.hi; ++e) {
             const SegEnd& tip = all[e];
             if (tip.tip == 0) continue;
-            ahead.Step();
-            if ((bits & int(tip.tip)) != 0) continue;
-            const Vec3<double>& P = tip.at;
-            // Cur::IsCurEndsConnectBB's tests on the segment ends of other curves near the tip.
-            const bool met = cells.Near(P, [&](const SegEnd& q) {
-                if (q.cur == i || !Cur::NearLoose(P, q.at, tol)) return false;
-                const Cur& k = *curs[q.cur];
-                return !Cur::BoxesApart(c.box, k.box, tol) && k.segs[int(q.seg)]->box.IsPntInside(P, tol);
-            });
-            if (met) bits |= int(tip.tip);
+            at[tip.tip - 1] = unsigned(e);
+            for (size_t q = from; q < to; ++q)
+                if (meets(l.cur, tip.at, all[q])) {
+                    bits |= int(tip.tip);
+                    break;
+                }
         }
-        loose(i, bits);
+        loose(l.cur, bits);
+        if ((bits & 1) == 0) asks.push_back(at[0]);
+        if ((bits & 2) == 0) asks.push_back(at[1]);
+    };
+    // Two a curve at most.
+    ends.reserve(base + 2 * size_t(curs.Count()));
+    asks.reserve(2 * size_t(curs.Count()));
+    const EndGrid cells(curs, tol, [&](int k, size_t lo, const std::vector<SegEnd>& all) {
+        listed.push_back(Listed{k, lo, all.size()});
+        for (; judged < listed.size() && listed[judged].hi + kNear <= all.size(); ++judged) judge(all, listed[judged]);
+        // Only the curves still waiting are kept.
+        if (judged == listed.size()) {
+            listed.clear();
+            judged = 0;
+        }
+    });
+    const std::vector<SegEnd>& all = cells.Ends();
+    for (; judged < listed.size(); ++judged) judge(all, listed[judged]);
+    // The tips left asked of the whole grid in their order; the met ones' rays are dropped.
+    EndGrid::Ahead ahead(cells, asks);
+    size_t kept = base;
+    for (size_t k = 0; k < asks.size(); ++k) {
+        if (asks[k] != kNone) {
+            ahead.Step();
+            const SegEnd& tip = all[asks[k]];
+            if (cells.Near(tip.at, [&](const SegEnd& q) { return meets(tip.cur, tip.at, q); })) continue;
+        }
+        if (kept != base + k) ends[kept] = ends[base + k];
+        ++kept;
     }
+    ends.resize(kept);
 }
 
 void Curs::ConnectCurs(DynamicArray<int>& newCurs, int colour, double tol)
