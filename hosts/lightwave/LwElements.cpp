@@ -674,6 +674,13 @@ void LwElements::ReadUv(Polys& polys)
     const LwSceneObjectFuncs* so = SceneObjects();
     if (!so || !so->vmapCount || !so->vmapName || !so->vmapDim || so->vmapCount(0) <= 0) return;
     void* state = m_edit->state;
+    const auto pointVGet = m_edit->pointVGet;
+    const auto pointVPGet = m_edit->pointVPGet;
+    // The host id of each pool point, found once for every map (null for a point not read).
+    DynamicArray<LwPntID> pointIds;
+    pointIds.ReAlloc(np);
+    if (np > 0 && pointIds.m_count != np) return;
+    for (int k = 0; k < np; ++k) pointIds.m_array[k] = InPntID(polys.pnts.elemI.m_array[k]);
     DynamicArray<int> pointUV;
     const int maps = so->vmapCount(kLwMapTXUV);
     for (int j = 0; j < maps; ++j) {
@@ -699,24 +706,27 @@ void LwElements::ReadUv(Polys& polys)
         };
         pointUV.ReAlloc(np);
         for (int k = 0; k < pointUV.m_count; ++k) {
-            const int h = polys.pnts.elemI.m_array[k];
-            const LwPntID id = InPntID(h);
-            pointUV.m_array[k] = id ? take(m_edit->pointVGet(state, id, v) != 0) : -1;
+            const LwPntID id = pointIds.m_array[k];
+            pointUV.m_array[k] = id ? take(pointVGet(state, id, v) != 0) : -1;
         }
+        // A corner's own value on its polygon first, else its point's.
         for (int p = 0; p < nq; ++p) {
             FetchPolAhead(p, nq, [&](int k) { return polys.pols[k]; });
             const Pol* pol = polys.pols[p];
             const int n = pol ? pol->chain.m_count : 0;
             map->polUV.AddFilled(n, -1, nq);
-            const LwPolID polygon = pol ? InPolID(pol->elemI) : nullptr;
+            if (n == 0) continue;
+            const LwPolID polygon = InPolID(pol->elemI);
+            UVChain chain = map->polUV.At(p);
+            const int stored = chain ? chain.m_count : 0;
+            const int* corners = pol->chain.m_array;
             for (int k = 0; k < n; ++k) {
-                const int pk = pol->chain.m_array[k];
-                const int h = pk >= 0 && pk < np ? polys.pnts.elemI.m_array[pk] : -1;
-                const LwPntID id = InPntID(h);
-                int at = polygon && id ? take(m_edit->pointVPGet(state, id, polygon, v) != 0) : -1;
-                if (at < 0 && pk >= 0 && pk < pointUV.m_count) at = pointUV.m_array[pk];
-                UVChain chain = map->polUV.At(p);
-                if (chain && k < chain.m_count) chain[k] = at;
+                const int pk = corners[k];
+                const bool inPool = pk >= 0 && pk < np;
+                const LwPntID id = inPool ? pointIds.m_array[pk] : nullptr;
+                int at = polygon && id ? take(pointVPGet(state, id, polygon, v) != 0) : -1;
+                if (at < 0 && inPool && pk < pointUV.m_count) at = pointUV.m_array[pk];
+                if (k < stored) chain[k] = at;
             }
         }
         if (found) polys.uvMaps.Move(map, 4);
