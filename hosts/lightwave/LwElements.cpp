@@ -421,30 +421,33 @@ bool LwElements::FillPointPolygons()
 {
     const int np = inPnts.m_count;
     if (!pntElems.SetRows(np)) return false;
+    TopoRows& lists = pntElems;
+    const TopoRows& chains = elemPnts;
     DynamicArray<int> uses;
     uses.ReAlloc(np);
     if (np > 0 && uses.m_count != np) return false;
     for (int i = 0; i < np; ++i) uses.m_array[i] = 0;
     int total = 0;
-    for (int p = 0; p < elemPnts.Rows(); ++p) {
+    const int nq = chains.Rows();
+    for (int p = 0; p < nq; ++p) {
         const std::uint32_t t = m_inPolTypes.m_array[p];
         if (t != kLwTypeFACE && t != kLwTypeWDIM) continue;
-        const int* row = elemPnts.Row(p);
-        for (int k = 0, n = elemPnts.Count(p); k < n; ++k) ++uses.m_array[row[k]];
-        total += elemPnts.Count(p);
+        const int* row = chains.Row(p);
+        const int n = chains.Count(p);
+        for (int k = 0; k < n; ++k) ++uses.m_array[row[k]];
+        total += n;
     }
-    if (!pntElems.ReservePool(total)) return false;
-    for (int i = 0; i < np; ++i)
-        if (uses.m_array[i] > 0 && !pntElems.Reserve(i, uses.m_array[i])) return false;
-    for (int p = 0; p < elemPnts.Rows(); ++p) {
+    // Every list's room side by side in the pool, in point order.
+    if (!lists.ReservePool(total) || !lists.ReserveEach(0, np, uses.m_array)) return false;
+    for (int p = 0; p < nq; ++p) {
         const std::uint32_t t = m_inPolTypes.m_array[p];
         if (t != kLwTypeFACE && t != kLwTypeWDIM) continue;
-        const int* row = elemPnts.Row(p);
-        for (int k = 0, n = elemPnts.Count(p); k < n; ++k) {
-            const int i = row[k], c = pntElems.Count(i);
+        const int* row = chains.Row(p);
+        for (int k = 0, n = chains.Count(p); k < n; ++k) {
+            const int i = row[k], c = lists.Count(i);
             // Polygons come in order: one already listed is the list's last entry.
-            if (c > 0 && pntElems.Row(i)[c - 1] == p) continue;
-            pntElems.Push(i, p);
+            if (c > 0 && lists.Row(i)[c - 1] == p) continue;
+            lists.Push(i, p);
         }
     }
     return true;
