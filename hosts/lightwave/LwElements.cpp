@@ -421,30 +421,33 @@ bool LwElements::FillPointPolygons()
 {
     const int np = inPnts.m_count;
     if (!pntElems.SetRows(np)) return false;
+    TopoRows& lists = pntElems;
+    const TopoRows& chains = elemPnts;
     DynamicArray<int> uses;
     uses.ReAlloc(np);
     if (np > 0 && uses.m_count != np) return false;
     for (int i = 0; i < np; ++i) uses.m_array[i] = 0;
     int total = 0;
-    for (int p = 0; p < elemPnts.Rows(); ++p) {
+    const int nq = chains.Rows();
+    for (int p = 0; p < nq; ++p) {
         const std::uint32_t t = m_inPolTypes.m_array[p];
         if (t != kLwTypeFACE && t != kLwTypeWDIM) continue;
-        const int* row = elemPnts.Row(p);
-        for (int k = 0, n = elemPnts.Count(p); k < n; ++k) ++uses.m_array[row[k]];
-        total += elemPnts.Count(p);
+        const int* row = chains.Row(p);
+        const int n = chains.Count(p);
+        for (int k = 0; k < n; ++k) ++uses.m_array[row[k]];
+        total += n;
     }
-    if (!pntElems.ReservePool(total)) return false;
-    for (int i = 0; i < np; ++i)
-        if (uses.m_array[i] > 0 && !pntElems.Reserve(i, uses.m_array[i])) return false;
-    for (int p = 0; p < elemPnts.Rows(); ++p) {
+    // Every list's room side by side in the pool, in point order.
+    if (!lists.ReservePool(total) || !lists.ReserveEach(0, np, uses.m_array)) return false;
+    for (int p = 0; p < nq; ++p) {
         const std::uint32_t t = m_inPolTypes.m_array[p];
         if (t != kLwTypeFACE && t != kLwTypeWDIM) continue;
-        const int* row = elemPnts.Row(p);
-        for (int k = 0, n = elemPnts.Count(p); k < n; ++k) {
-            const int i = row[k], c = pntElems.Count(i);
+        const int* row = chains.Row(p);
+        for (int k = 0, n = chains.Count(p); k < n; ++k) {
+            const int i = row[k], c = lists.Count(i);
             // Polygons come in order: one already listed is the list's last entry.
-            if (c > 0 && pntElems.Row(i)[c - 1] == p) continue;
-            pntElems.Push(i, p);
+            if (c > 0 && lists.Row(i)[c - 1] == p) continue;
+            lists.Push(i, p);
         }
     }
     return true;
@@ -674,6 +677,13 @@ void LwElements::ReadUv(Polys& polys)
     const LwSceneObjectFuncs* so = SceneObjects();
     if (!so || !so->vmapCount || !so->vmapName || !so->vmapDim || so->vmapCount(0) <= 0) return;
     void* state = m_edit->state;
+    const auto pointVGet = m_edit->pointVGet;
+    const auto pointVPGet = m_edit->pointVPGet;
+    // The host id of each pool point, found once for every map (null for a point not read).
+    DynamicArray<LwPntID> pointIds;
+    pointIds.ReAlloc(np);
+    if (np > 0 && pointIds.m_count != np) return;
+    for (int k = 0; k < np; ++k) pointIds.m_array[k] = InPntID(polys.pnts.elemI.m_array[k]);
     DynamicArray<int> pointUV;
     const int maps = so->vmapCount(kLwMapTXUV);
     for (int j = 0; j < maps; ++j) {
@@ -699,24 +709,27 @@ void LwElements::ReadUv(Polys& polys)
         };
         pointUV.ReAlloc(np);
         for (int k = 0; k < pointUV.m_count; ++k) {
-            const int h = polys.pnts.elemI.m_array[k];
-            const LwPntID id = InPntID(h);
-            pointUV.m_array[k] = id ? take(m_edit->pointVGet(state, id, v) != 0) : -1;
+            const LwPntID id = pointIds.m_array[k];
+            pointUV.m_array[k] = id ? take(pointVGet(state, id, v) != 0) : -1;
         }
+        // A corner's own value on its polygon first, else its point's.
         for (int p = 0; p < nq; ++p) {
             FetchPolAhead(p, nq, [&](int k) { return polys.pols[k]; });
             const Pol* pol = polys.pols[p];
             const int n = pol ? pol->chain.m_count : 0;
             map->polUV.AddFilled(n, -1, nq);
-            const LwPolID polygon = pol ? InPolID(pol->elemI) : nullptr;
+            if (n == 0) continue;
+            const LwPolID polygon = InPolID(pol->elemI);
+            UVChain chain = map->polUV.At(p);
+            const int stored = chain ? chain.m_count : 0;
+            const int* corners = pol->chain.m_array;
             for (int k = 0; k < n; ++k) {
-                const int pk = pol->chain.m_array[k];
-                const int h = pk >= 0 && pk < np ? polys.pnts.elemI.m_array[pk] : -1;
-                const LwPntID id = InPntID(h);
-                int at = polygon && id ? take(m_edit->pointVPGet(state, id, polygon, v) != 0) : -1;
-                if (at < 0 && pk >= 0 && pk < pointUV.m_count) at = pointUV.m_array[pk];
-                UVChain chain = map->polUV.At(p);
-                if (chain && k < chain.m_count) chain[k] = at;
+                const int pk = corners[k];
+                const bool inPool = pk >= 0 && pk < np;
+                const LwPntID id = inPool ? pointIds.m_array[pk] : nullptr;
+                int at = polygon && id ? take(pointVPGet(state, id, polygon, v) != 0) : -1;
+                if (at < 0 && inPool && pk < pointUV.m_count) at = pointUV.m_array[pk];
+                if (k < stored) chain[k] = at;
             }
         }
         if (found) polys.uvMaps.Move(map, 4);

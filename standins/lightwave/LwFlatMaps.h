@@ -212,6 +212,13 @@ public:
         return it->first == key ? it : end();
     }
     const_iterator find(const Key& key) const { return const_cast<LwValueMap*>(this)->find(key); }
+    // find for a key whose place the caller knows already (the key's record is not read).
+    const_iterator FindAt(const Key& key, std::size_t place) const
+    {
+        if (place >= m_slots.size() || m_slots[place] == kEmpty) return end();
+        const_iterator it = begin() + m_slots[place];
+        return it->first == key ? it : end();
+    }
     std::size_t count(const Key& key) const { return find(key) != end() ? 1 : 0; }
     const std::vector<float>& at(const Key& key) const
     {

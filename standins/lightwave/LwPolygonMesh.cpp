@@ -1029,10 +1029,12 @@ int LwPolygonMesh::EdPointVPGet(void* state, LwPntID pnt, LwPolID pol, float* va
     const LwVertexMap* map = m->m_selectedMap;
     // No per-polygon values: nothing to find (the common case, asked at every corner).
     if (pol && map->polyValues.empty()) return 0;
-    if (!m->IsPoint(pnt)) return 0;
+    const int at = m->PointIndexOf(pnt);
+    if (at < 0) return 0;
     const LwCorePoint* p = static_cast<const LwCorePoint*>(pnt);
     if (!pol) {
-        auto it = map->values.find(p);
+        // The point's place is its index: its record is not read.
+        auto it = map->values.FindAt(p, std::size_t(at));
         if (it == map->values.end()) return 0;
         return CopyValue(map, it->second.data(), it->second.size(), val);
     }
