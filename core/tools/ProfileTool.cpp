@@ -356,6 +356,22 @@ Vec3<double> ProfileHPick::HndPos() const
     return h ? h->m_pos : m_pos;
 }
 
+void ProfileHPick::FetchValuesAhead(int step) const
+{
+    if (m_tags.Count() <= kAngle) return;
+    BTag* const* tags = m_tags.m_array;
+    if (step == 0) {
+        KALDO_PREFETCH(tags + kRadius);
+    } else if (step == 1) {
+        KALDO_PREFETCH(tags[kRadius]);
+        KALDO_PREFETCH(tags[kAngle]);
+        KALDO_PREFETCH(m_hnd.Obj());
+    } else {
+        for (const BTag* t : {tags[kRadius], tags[kAngle]})
+            if (t && t->IsTag()) KALDO_PREFETCH(static_cast<const Tag*>(t)->Value());
+    }
+}
+
 // ---- ProfileZone ----
 
 ProfileZone::ProfileZone(EditTool& tool, const GeomPick<double>& pick, Tag& valueTag)
@@ -616,9 +632,18 @@ bool ProfileTool::ExportRailsLegacy(Curs& curves, VectorArray<Vec3<double>, doub
             radii.Add(p ? p->Radius() : 0.0, step);
             angles.Add(p ? p->Angle() : 0.0, step);
         };
+        // The vertex values come in over the entries before theirs.
+        auto ahead = [&](int k, int fetchStep) {
+            const ChainHPick* a = k < n ? pz.m_chain[k] : nullptr;
+            const PosHPick* v = a ? a->m_prev.Obj() : nullptr;
+            if (const ProfileHPick* p = v ? AsProfile(v) : nullptr) p->FetchValuesAhead(fetchStep);
+        };
         Container<Seg> segs;
         for (int i = 0; i < n; ++i) {
             FetchChainAhead(pz.m_chain, i);
+            ahead(i + 4, 0);
+            ahead(i + 2, 1);
+            ahead(i + 1, 2);
             ChainHPick* e = pz.m_chain[i];
             if (!e) continue;
             e->m_seg = o && e->Pick() ? o->PickSeg(*e->Pick()) : nullptr;
