@@ -65,6 +65,32 @@ KALDO_ALWAYS_INLINE void FetchChainAhead(const Container<ChainHPick>& chain, int
 // Appends p to the list; false (p deleted) when the list could not grow.
 bool AppendVertex(Container<PosHPick>& vertices, PosHPick* p) { return p && vertices.Move(p, ChainHPick::kGrow); }
 
+// A clone of the entry's segment in chain direction, a curve segment's without its point
+// references; null without a pick or segment, or when the segment's start is neither vertex.
+Seg* EntrySeg(const ChainHPick& e)
+{
+    const GeomPick<double>* pick = e.Pick();
+    if (!pick || !e.m_seg || e.m_seg->Count() < 1) return nullptr;
+    // The segment's start as CalcEndPick would make it, held on the stack.
+    V3 pos;
+    e.m_seg->CalcCP(pos, 0);
+    const int index = const_cast<Seg&>(*e.m_seg)[0];
+    const PntCurPick<double> onCurve(index);
+    const PntSurfPick<double> onSurf(index);
+    const GeomPick<double>& start = pick->IsCurPick() ? static_cast<const GeomPick<double>&>(onCurve) : onSurf;
+    const PosHPick* prev = e.m_prev.Obj();
+    const PosHPick* next = e.m_next.Obj();
+    bool reversed = false;
+    if (prev && prev->IsAt(start, pos)) reversed = false;
+    else if (next && next->IsAt(start, pos)) reversed = true;
+    else return nullptr;
+    Seg* c = e.m_seg->Clone();
+    if (!c) return nullptr;
+    if (reversed) c->Reverse();
+    if (pick->IsCurPick()) c->ClearPnt();
+    return c;
+}
+
 }  // namespace
 
 // ---- ChainHPick ----
@@ -187,28 +213,8 @@ bool ChainHPick::ExportRailNSeg(Container<BaseSegment<double>>& out, const Conta
     for (int i = 0; i < chain.Count(); ++i) {
         FetchChainAhead(chain, i);
         const ChainHPick* e = chain[i];
-        const GeomPick<double>* pick = e ? e->Pick() : nullptr;
-        if (!pick || !e->m_seg) continue;
-        // The segment's start as CalcEndPick would make it, held on the stack.
-        if (e->m_seg->Count() < 1) continue;
-        V3 pos;
-        e->m_seg->CalcCP(pos, 0);
-        const int index = const_cast<Seg&>(*e->m_seg)[0];
-        const PntCurPick<double> onCurve(index);
-        const PntSurfPick<double> onSurf(index);
-        const GeomPick<double>& start = pick->IsCurPick() ? static_cast<const GeomPick<double>&>(onCurve) : onSurf;
-        const PosHPick* prev = e->m_prev.Obj();
-        const PosHPick* next = e->m_next.Obj();
-        bool reversed = false;
-        if (prev && prev->IsAt(start, pos)) reversed = false;
-        else if (next && next->IsAt(start, pos)) reversed = true;
-        else continue;
-        Seg* c = e->m_seg->Clone();
-        if (!c) continue;
-        if (reversed) c->Reverse();
-        if (pick->IsCurPick()) c->ClearPnt();
         // One step for the whole chain.
-        out.Move(c, chain.Count());
+        if (Seg* c = e ? EntrySeg(*e) : nullptr) out.Move(c, chain.Count());
     }
     return out.Count() > 0;
 }
@@ -348,6 +354,22 @@ Vec3<double> ProfileHPick::HndPos() const
 {
     const Hnd* h = m_hnd.Obj();
     return h ? h->m_pos : m_pos;
+}
+
+void ProfileHPick::FetchValuesAhead(int step) const
+{
+    if (m_tags.Count() <= kAngle) return;
+    BTag* const* tags = m_tags.m_array;
+    if (step == 0) {
+        KALDO_PREFETCH(tags + kRadius);
+    } else if (step == 1) {
+        KALDO_PREFETCH(tags[kRadius]);
+        KALDO_PREFETCH(tags[kAngle]);
+        KALDO_PREFETCH(m_hnd.Obj());
+    } else {
+        for (const BTag* t : {tags[kRadius], tags[kAngle]})
+            if (t && t->IsTag()) KALDO_PREFETCH(static_cast<const Tag*>(t)->Value());
+    }
 }
 
 // ---- ProfileZone ----
@@ -595,32 +617,48 @@ bool ProfileTool::ExportRailsLegacy(Curs& curves, VectorArray<Vec3<double>, doub
         // 1.
         DynamicArray<int>* rail = new (std::nothrow) DynamicArray<int>();
         if (!rail || !rails.Move(rail, ChainHPick::kGrow)) return false;
-        // 2. The segments in chain direction, every point reference cleared: the curve registers
-        // its own points in the curves' pool (a surface edge's indices name the mesh's points).
-        ChainHPick::RefreshSegs(pz.m_chain, o);
+        // 2. and 3. in one pass over the chain: each entry's segment resolved again and cloned in
+        // chain direction, every point reference cleared (the curve registers its own points in
+        // the curves' pool; a surface edge's indices name the mesh's points), and the entry's
+        // start vertex taken; an open chain's end vertex after it.
         const bool closed = ChainHPick::IsClosed(pz.m_chain);
-        Container<Seg> segs;
-        ChainHPick::ExportRailNSeg(segs, pz.m_chain);
-        for (int k = 0; k < segs.Count(); ++k)
-            if (segs[k]) segs[k]->ClearPnt();
-        if (Cur* cur = curves.AddEmptyCurM(ChainHPick::kGrow)) {
-            cur->MoveSeg(segs, closed);
-            Seg::RefreshNewPnt(curves.pnts, cur->segs, closed);
-        }
-        // 3.
         const int n = pz.m_chain.Count();
-        for (int i = 0; i < n || (i == n && n > 0 && !closed); ++i) {
-            FetchChainAhead(pz.m_chain, i);
-            const ChainHPick* e = pz.m_chain[i < n ? i : n - 1];
-            const PosHPick* v = e ? (i < n ? e->m_prev.Obj() : e->m_next.Obj()) : nullptr;
-            if (!v) continue;
+        // The lists grow once per zone, by its vertex count.
+        const int step = n + 1;
+        auto take = [&](const PosHPick* v) {
             const ProfileHPick* p = AsProfile(v);
-            // The lists grow once per zone, by its vertex count.
-            const int step = n + 1;
             rail->Add(points.m_count, step);
             points.Add(p ? p->HndPos() : v->m_pos, step);
             radii.Add(p ? p->Radius() : 0.0, step);
             angles.Add(p ? p->Angle() : 0.0, step);
+        };
+        // The vertex values come in over the entries before theirs.
+        auto ahead = [&](int k, int fetchStep) {
+            const ChainHPick* a = k < n ? pz.m_chain[k] : nullptr;
+            const PosHPick* v = a ? a->m_prev.Obj() : nullptr;
+            if (const ProfileHPick* p = v ? AsProfile(v) : nullptr) p->FetchValuesAhead(fetchStep);
+        };
+        Container<Seg> segs;
+        for (int i = 0; i < n; ++i) {
+            FetchChainAhead(pz.m_chain, i);
+            ahead(i + 4, 0);
+            ahead(i + 2, 1);
+            ahead(i + 1, 2);
+            ChainHPick* e = pz.m_chain[i];
+            if (!e) continue;
+            e->m_seg = o && e->Pick() ? o->PickSeg(*e->Pick()) : nullptr;
+            if (Seg* c = EntrySeg(*e)) {
+                c->ClearPnt();
+                segs.Move(c, n);
+            }
+            if (const PosHPick* v = e->m_prev.Obj()) take(v);
+        }
+        if (n > 0 && !closed)
+            if (const ChainHPick* e = pz.m_chain[n - 1])
+                if (const PosHPick* v = e->m_next.Obj()) take(v);
+        if (Cur* cur = curves.AddEmptyCurM(ChainHPick::kGrow)) {
+            cur->MoveSeg(segs, closed);
+            Seg::RefreshNewPnt(curves.pnts, cur->segs, closed);
         }
     }
     return true;

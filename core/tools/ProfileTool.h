@@ -98,6 +98,9 @@ public:
     // The handle's position; the stored position without a handle.
     Vec3<double> HndPos() const;
     Hnd* HndP() const { return m_hnd.Obj(); }
+    // What Radius, Angle and HndPos read, fetched in the order they reach it, for a pass that
+    // runs some vertices ahead: step 0 the tag list, 1 the two tags and the handle, 2 the values.
+    void FetchValuesAhead(int step) const;
 
     Zone* m_zone = nullptr;
     SSlave<Tag> m_valueTag;
