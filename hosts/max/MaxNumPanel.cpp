@@ -186,19 +186,32 @@ void MaxNumPanel::IniHiddenTagsPlatf()
 // ---------------------------------------------------------------------------------------------
 // Rows
 
+ObjPanelControl* MaxNumPanel::AddRow(ObjPanelControl* control)
+{
+    if (!control) return nullptr;
+    // A row just made: no list holds it, so the parent's membership test is skipped.
+    HCell* parent = CurrentParentP();
+    parent->ConnectAddNew(control);
+    if (control->Parent() != parent) {
+        delete control;
+        return nullptr;
+    }
+    return control;
+}
+
 void MaxNumPanel::AddCounted(MaxControl* control)
 {
-    if (ObjPanelControl* added = AddToCurrentParent(control))
+    if (ObjPanelControl* added = AddRow(control))
         if (MaxControl* c = RowAs<MaxControl>(added)) m_param_counter += c->ParamCount();
 }
 
 void MaxNumPanel::AddGroup(const TagPath& path, bool keepEnabled, const char* label, bool open)
 {
-    AddToCurrentParent(new (std::nothrow) MaxGroupControl(m_group_counter, path, keepEnabled, label, open));
+    AddRow(new (std::nothrow) MaxGroupControl(m_group_counter, path, keepEnabled, label, open));
     ++m_group_counter;
 }
 
-void MaxNumPanel::AddSeparator() { AddToCurrentParent(new (std::nothrow) MaxSeparatorControl()); }
+void MaxNumPanel::AddSeparator() { AddRow(new (std::nothrow) MaxSeparatorControl()); }
 
 void MaxNumPanel::AddIntControl(const TagPath& path, const IntParamCell& limits, const char* label,
                                 const ConditionWrapper& condition)
@@ -294,7 +307,7 @@ void MaxNumPanel::AddHiddenDataControl(const TagPath& path)
 
 void MaxNumPanel::AddHiddenDataControlDyn(const TagPath& path)
 {
-    AddToCurrentParent(new (std::nothrow) MaxHiddenDataControl(-1, path));
+    AddRow(new (std::nothrow) MaxHiddenDataControl(-1, path));
 }
 
 void MaxNumPanel::AddStaticTextControl(const char* text, const ConditionWrapper& condition)
@@ -304,7 +317,7 @@ void MaxNumPanel::AddStaticTextControl(const char* text, const ConditionWrapper&
 
 void MaxNumPanel::BeginHGroup()
 {
-    if (ObjPanelControl* row = AddToCurrentParent(new (std::nothrow) MaxHGroupControl())) SetCurrentParent(*row);
+    if (ObjPanelControl* row = AddRow(new (std::nothrow) MaxHGroupControl())) SetCurrentParent(*row);
 }
 
 void MaxNumPanel::EndHGroup()
