@@ -47,6 +47,7 @@ constexpr struct {
                  {18, "m_dyn_id_int"},    {20, "m_dyn_id_float"},      {25, "m_dyn_id_vec3"},
                  {23, "m_dyn_id_string"}, {26, "m_dyn_id_vec4_tab[0]"}};
 constexpr int kServiceCount = int(sizeof kServices / sizeof kServices[0]);
+constexpr int kFirstRows = 64;
 
 // Their paths, made once: every panel's description asks for them.
 const TagPath& ServicePath(int k)
@@ -191,6 +192,8 @@ ObjPanelControl* MaxNumPanel::AddRow(ObjPanelControl* control)
     if (!control) return nullptr;
     // A row just made: no list holds it, so the parent's membership test is skipped.
     HCell* parent = CurrentParentP();
+    // Room for a usual template's rows at once, rather than a list grown from one slot.
+    if (parent == this && m_children.m_capacity == 0) m_children.ReAllocMem(kFirstRows);
     parent->ConnectAddNew(control);
     if (control->Parent() != parent) {
         delete control;
