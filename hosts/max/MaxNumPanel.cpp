@@ -47,6 +47,7 @@ constexpr struct {
                  {18, "m_dyn_id_int"},    {20, "m_dyn_id_float"},      {25, "m_dyn_id_vec3"},
                  {23, "m_dyn_id_string"}, {26, "m_dyn_id_vec4_tab[0]"}};
 constexpr int kServiceCount = int(sizeof kServices / sizeof kServices[0]);
+constexpr int kFirstRows = 64;
 
 // Their paths, made once: every panel's description asks for them.
 const TagPath& ServicePath(int k)
@@ -186,19 +187,34 @@ void MaxNumPanel::IniHiddenTagsPlatf()
 // ---------------------------------------------------------------------------------------------
 // Rows
 
+ObjPanelControl* MaxNumPanel::AddRow(ObjPanelControl* control)
+{
+    if (!control) return nullptr;
+    // A row just made: no list holds it, so the parent's membership test is skipped.
+    HCell* parent = CurrentParentP();
+    // Room for a usual template's rows at once, rather than a list grown from one slot.
+    if (parent == this && m_children.m_capacity == 0) m_children.ReAllocMem(kFirstRows);
+    parent->ConnectAddNew(control);
+    if (control->Parent() != parent) {
+        delete control;
+        return nullptr;
+    }
+    return control;
+}
+
 void MaxNumPanel::AddCounted(MaxControl* control)
 {
-    if (ObjPanelControl* added = AddToCurrentParent(control))
+    if (ObjPanelControl* added = AddRow(control))
         if (MaxControl* c = RowAs<MaxControl>(added)) m_param_counter += c->ParamCount();
 }
 
 void MaxNumPanel::AddGroup(const TagPath& path, bool keepEnabled, const char* label, bool open)
 {
-    AddToCurrentParent(new (std::nothrow) MaxGroupControl(m_group_counter, path, keepEnabled, label, open));
+    AddRow(new (std::nothrow) MaxGroupControl(m_group_counter, path, keepEnabled, label, open));
     ++m_group_counter;
 }
 
-void MaxNumPanel::AddSeparator() { AddToCurrentParent(new (std::nothrow) MaxSeparatorControl()); }
+void MaxNumPanel::AddSeparator() { AddRow(new (std::nothrow) MaxSeparatorControl()); }
 
 void MaxNumPanel::AddIntControl(const TagPath& path, const IntParamCell& limits, const char* label,
                                 const ConditionWrapper& condition)
@@ -294,7 +310,7 @@ void MaxNumPanel::AddHiddenDataControl(const TagPath& path)
 
 void MaxNumPanel::AddHiddenDataControlDyn(const TagPath& path)
 {
-    AddToCurrentParent(new (std::nothrow) MaxHiddenDataControl(-1, path));
+    AddRow(new (std::nothrow) MaxHiddenDataControl(-1, path));
 }
 
 void MaxNumPanel::AddStaticTextControl(const char* text, const ConditionWrapper& condition)
@@ -304,7 +320,7 @@ void MaxNumPanel::AddStaticTextControl(const char* text, const ConditionWrapper&
 
 void MaxNumPanel::BeginHGroup()
 {
-    if (ObjPanelControl* row = AddToCurrentParent(new (std::nothrow) MaxHGroupControl())) SetCurrentParent(*row);
+    if (ObjPanelControl* row = AddRow(new (std::nothrow) MaxHGroupControl())) SetCurrentParent(*row);
 }
 
 void MaxNumPanel::EndHGroup()

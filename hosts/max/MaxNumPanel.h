@@ -133,6 +133,8 @@ public:
 private:
     // Connects the control as the last child of the insertion container; the counter advances by
     // its parameters.
+    // AddToCurrentParent for a row just made.
+    ObjPanelControl* AddRow(ObjPanelControl* control);
     void AddCounted(MaxControl* control);
     void EnsureFirstGroup();
     void AssignWindowIds(HCell& container, int& next);

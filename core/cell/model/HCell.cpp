@@ -277,7 +277,19 @@ bool HCell::IsUnconnected(const HCell* other) const { return !HasChild(other) &&
 void HCell::ConnectAdd(HCell* child)
 {
     if (!child || child == this) return;
-    if (!IsUnconnected(child) || !IsConnectable(child->ShortKey())) return;
+    if (IsUnconnected(child)) Append(child);
+}
+
+void HCell::ConnectAddNew(HCell* child)
+{
+    if (!child || child == this) return;
+    KALDO_ASSERT(!child->Parent() && !HasChild(child) && !child->HasChild(this), "a child just made");
+    Append(child);
+}
+
+void HCell::Append(HCell* child)
+{
+    if (!IsConnectable(child->ShortKey())) return;
     // The slot first: a list that cannot grow deletes what it is given, and the child is the
     // caller's while it is refused. A full list grows by half, so long lists are built in linear
     // time.

@@ -61,6 +61,9 @@ public:
     // Connects child as the last child, unless it is already connected either way or its class
     // is not connectable or the child list cannot grow; a refused child stays with the caller.
     void ConnectAdd(HCell* child);
+    // ConnectAdd of a child just made, which no list holds yet: no membership test (a long
+    // list's address index is neither built nor grown).
+    void ConnectAddNew(HCell* child);
     bool IsUnconnected(const HCell* other) const;
     // ConnectAdd, then a handle on the child when it is now a child (empty when refused).
     SSlave<HCell> CreateChildAdd(HCell* child);
@@ -133,6 +136,8 @@ private:
     // The addresses of a long child list, kept by ConnectChild; rebuilt whenever its count and the
     // list's differ (a removal or a change it did not see), dropped by DisconnectChild.
     mutable ChildIndex* m_childIndex = nullptr;
+    // ConnectAdd's end: the class test, the slot and the link.
+    void Append(HCell* child);
     bool ChildIndexReady() const;
 };
 

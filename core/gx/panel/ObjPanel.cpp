@@ -1,6 +1,8 @@
 // ObjPanel: the panel's slots, roots, paths, switches, Ini with the hidden data, and host events.
 #include "core/gx/panel/ObjPanel.h"
 
+#include <algorithm>
+
 #include "KaldoVariant.h"
 #include "core/cell/stream/CellStream.h"
 #include "core/foundation/Language.h"
@@ -139,6 +141,10 @@ void ObjPanel::AddTagsRootPath(HCell& root, bool hiddenTags)
 
 void ObjPanel::AddTagPath(const TagPath& path, int reserve)
 {
+    // Full lists grow by half: a long panel is built in linear time.
+    const int count = m_tag_paths.Count();
+    if (m_tag_paths.m_capacity <= count) m_tag_paths.ReAllocMem(count + std::max(std::max(reserve, 1), count / 2));
+    if (m_tag_path_growth.m_capacity <= count) m_tag_path_growth.ReAllocMem(count + std::max(1, count / 2));
     m_tag_paths.Move(new TagPath(path), reserve);
     SetGrowth(m_tag_paths.Count() - 1, reserve);
 }
