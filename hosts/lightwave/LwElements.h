@@ -311,6 +311,8 @@ private:
     bool AppendOut(DynamicArray<LwPntID>& ids, LwPntID id);
     // The host ids of pool points (through DrawPnt), false when one is refused.
     bool DrawPnts(Points<double>& pnts, const int* indices, int n, DynamicArray<LwPntID>& ids);
+    // DrawPnt of pool point i (in range, not written, the table writable with its addPoint).
+    LwPntID DrawNewPnt(Points<double>& pnts, int i);
     // The polygon's surface from its element index, else its material index, else as it is.
     void SetSurface(LwPolID polygon, int elem, int mat);
     // The surface name a new face is made with: its element index's, else its material's, else

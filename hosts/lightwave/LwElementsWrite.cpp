@@ -28,6 +28,23 @@
 namespace {
 int Grow(int n) { return n > 64 ? n : 64; }
 
+template <class T>
+[[gnu::noinline]] bool AppendGrown(DynamicArray<T>& a, const T& v)
+{
+    const int n = a.m_count;
+    a.Add(v, Grow(n));
+    return a.m_count == n + 1;
+}
+
+// Appends v, a full array growing by Grow of its count; false when memory is short.
+template <class T>
+bool Append(DynamicArray<T>& a, const T& v)
+{
+    if (a.m_count >= a.m_capacity) return AppendGrown(a, v);
+    a.m_array[a.m_count++] = v;
+    return true;
+}
+
 // The host id point i was written as in this build, or null.
 LwPntID WrittenPnt(const Points<double>& pnts, int i, const DynamicArray<LwPntID>& written)
 {
@@ -118,12 +135,7 @@ bool LwElements::Writable() const
     return m_edit->state != nullptr;
 }
 
-bool LwElements::AppendOut(DynamicArray<LwPntID>& ids, LwPntID id)
-{
-    const int n = ids.m_count;
-    ids.Add(id, Grow(n));
-    return ids.m_count == n + 1;
-}
+bool LwElements::AppendOut(DynamicArray<LwPntID>& ids, LwPntID id) { return Append(ids, id); }
 
 // ---- the build ----
 
@@ -156,14 +168,18 @@ Elements::HostPnt LwElements::DrawPnt(Points<double>& pnts, int i)
 {
     if (!Writable() || !m_edit->addPoint || i < 0 || i >= pnts.Count()) return nullptr;
     if (LwPntID id = WrittenPnt(pnts, i, m_outPnts)) return id;
-    const bool indexed = i < pnts.elemI.m_count;
+    return DrawNewPnt(pnts, i);
+}
+
+LwPntID LwElements::DrawNewPnt(Points<double>& pnts, int i)
+{
     const Vec3<double>& p = pnts.pos.m_array[i];
     double xyz[3] = {p.x, p.y, p.z};
     LwPntID id = m_edit->addPoint(m_edit->state, xyz);
     if (!id) return nullptr;
     NoteAdded(id, nullptr);
     const int at = m_outPnts.m_count;
-    if (indexed && AppendOut(m_outPnts, id)) pnts.elemI.m_array[i] = at;
+    if (i < pnts.elemI.m_count && Append(m_outPnts, id)) pnts.elemI.m_array[i] = at;
     return id;
 }
 
@@ -176,10 +192,12 @@ bool LwElements::DrawPnts(Points<double>& pnts, const int* indices, int n, Dynam
         return false;
     }
     // Most corners were written by an earlier face: their ids are looked up here, only new
-    // points go through DrawPnt. On a refusal ids holds the corners before it.
+    // points are added (the checks above hold for all). On a refusal ids holds the corners before it.
+    const int count = pnts.Count();
     for (int k = 0; k < n; ++k) {
-        LwPntID id = WrittenPnt(pnts, indices[k], m_outPnts);
-        if (!id) id = DrawPnt(pnts, indices[k]);
+        const int i = indices[k];
+        LwPntID id = WrittenPnt(pnts, i, m_outPnts);
+        if (!id && i >= 0 && i < count) id = DrawNewPnt(pnts, i);
         if (!id) {
             ids.m_count = k;
             return false;
@@ -252,9 +270,8 @@ bool LwElements::DrawFace(Pol& pol, int)
     NoteAdded(nullptr, face);
     drawSketchColor(face, pol.sketchColor);
     const int at = m_outPols.m_count;
-    if (!AppendOut(m_outPols, face)) return false;
-    m_outWriters.Add(&pol, Grow(at));
-    if (m_outWriters.m_count != at + 1) {
+    if (!Append(m_outPols, face)) return false;
+    if (!Append(m_outWriters, static_cast<const Pol*>(&pol))) {
         m_outPols.m_count = at;
         return false;
     }

@@ -30,15 +30,23 @@ LwPolygonMesh::LwPolygonMesh()
 
 LwPolygonMesh::~LwPolygonMesh() {}
 
-int LwPolygonMesh::AddPoint(double x, double y, double z, int layer)
+LwCorePoint* LwPolygonMesh::MakePoint(const double xyz[3], int layer)
 {
-    if (!m_table) DropUndoSteps();
-    const int index = PointCount();
+    if (!m_table && !m_steps.empty()) DropUndoSteps();
     LwCorePoint* p = m_pointRecords.Make();
-    *p = LwCorePoint{{x, y, z}, layer, 0, index};
+    // Records taken back are made again in turn, cold by then in a large edit: one some makes
+    // ahead is fetched.
+    if (const LwCorePoint* later = m_pointRecords.Ahead(8)) FetchForWrite(later);
+    *p = LwCorePoint{{xyz[0], xyz[1], xyz[2]}, layer, 0, PointCount()};
     m_points.push_back(p);
     m_pointState.push_back(0);
-    return index;
+    return p;
+}
+
+int LwPolygonMesh::AddPoint(double x, double y, double z, int layer)
+{
+    const double xyz[3] = {x, y, z};
+    return MakePoint(xyz, layer)->index;
 }
 
 LwCorePoint* LwPolygonMesh::Point(int index) const
@@ -307,8 +315,11 @@ std::vector<LwPolygonHandle> LwPolygonMesh::Polygons(std::uint32_t type) const
 
 LwSurface* LwPolygonMesh::FindSurface(const char* name) const
 {
-    if (!name) return nullptr;
-    const std::size_t n = std::strlen(name);
+    return name ? FindSurface(name, std::strlen(name)) : nullptr;
+}
+
+LwSurface* LwPolygonMesh::FindSurface(const char* name, std::size_t n) const
+{
     for (const auto& s : m_surfaces)
         if (s->name.size() == n && std::memcmp(s->name.data(), name, n) == 0) return s.get();
     return nullptr;
@@ -316,7 +327,7 @@ LwSurface* LwPolygonMesh::FindSurface(const char* name) const
 
 LwSurface* LwPolygonMesh::Surface(const std::string& name)
 {
-    if (LwSurface* s = FindSurface(name.c_str())) return s;
+    if (LwSurface* s = FindSurface(name.data(), name.size())) return s;
     m_surfaces.push_back(std::make_unique<LwSurface>());
     LwSurface* s = m_surfaces.back().get();
     s->name = name;
@@ -424,7 +435,7 @@ LwPolygonMesh* Self(void* state) { return static_cast<LwPolygonMesh*>(state); }
 
 LwCorePoint* LwPolygonMesh::EditAddPoint(const double xyz[3])
 {
-    LwCorePoint* p = Point(AddPoint(xyz[0], xyz[1], xyz[2], primaryLayer));
+    LwCorePoint* p = MakePoint(xyz, primaryLayer);
     // Its undo takes the edit's points back by count, last first, unjournalled.
     if (m_table) {
         p->madeBy = m_editSerial;
@@ -465,30 +476,37 @@ LwPntID LwPolygonMesh::EdAddPoint(void* state, double* xyz)
 LwCorePolygon* LwPolygonMesh::EditAddPolygon(std::uint32_t type, int numPnt, const LwPntID* pnts, const char* what,
                                              bool refused)
 {
-    const auto refuse = [&](const char* why) -> LwCorePolygon* {
-        editLog.push_back(std::string(what) + " refused: " + why);
-        return nullptr;
-    };
-    if (refused) return refuse("the switch is set");
-    if (numPnt < 1 || !pnts) return refuse("no points");
-    std::vector<int>& points = m_scratch;
-    points.clear();
-    for (int i = 0; i < numPnt; ++i) {
+    if (refused) return RefuseAdd(what, "the switch is set");
+    if (numPnt < 1 || !pnts) return RefuseAdd(what, "no points");
+    const std::size_t n = std::size_t(numPnt);
+    if (m_scratch.size() < n) m_scratch.resize(n);
+    int* points = m_scratch.data();
+    for (std::size_t i = 0; i < n; ++i) {
         const int at = PointIndexOf(pnts[i]);
-        if (at < 0) return refuse("an unknown point");
+        if (at < 0) return RefuseAdd(what, "an unknown point");
         // A point removed in this edit stays when this polygon survives the commit.
-        points.push_back(at);
+        points[i] = at;
     }
-    if (!m_table) DropUndoSteps();
-    const std::size_t freeBefore = m_free.size();
+    if (!m_table && !m_steps.empty()) DropUndoSteps();
+    const bool reused = !m_free.empty();
     // Each id checked once above: the ids are the records at those indices. On the primary layer.
     LwCorePolygon* p = NewPolygon(type, primaryLayer);
-    p->points.assign(points.begin(), points.end());
-    p->ids.assign(pnts, pnts + numPnt);
-    const bool reused = m_free.size() != freeBefore;
+    // Copied one by one into room made once: a few corners cost less than a block copy's call.
+    if (p->points.capacity() < n) p->points.reserve(n);
+    if (p->ids.capacity() < n) p->ids.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        p->points.push_back(points[i]);
+        p->ids.push_back(pnts[i]);
+    }
     if (m_table) p->madeBy = m_editSerial;
     Journal(Undo{Undo::AddedPolygon, reused, 0, p});
     return p;
+}
+
+LwCorePolygon* LwPolygonMesh::RefuseAdd(const char* what, const char* why)
+{
+    editLog.push_back(std::string(what) + " refused: " + why);
+    return nullptr;
 }
 
 LwPolID LwPolygonMesh::EdAddCurve(void* state, const char* surf, int numPnt, const LwPntID* pnts, int flags)

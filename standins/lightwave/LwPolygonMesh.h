@@ -88,13 +88,7 @@ public:
     // caller sets every field.
     T* Make()
     {
-        if (m_count == m_blocks.size() * kBlock) {
-            m_blocks.push_back(std::make_unique<T[]>(kBlock));
-            const auto base = reinterpret_cast<std::uintptr_t>(m_blocks.back().get());
-            m_byAddress.insert(
-                std::upper_bound(m_byAddress.begin(), m_byAddress.end(), std::make_pair(base, std::size_t{0})),
-                std::make_pair(base, m_blocks.size() - 1));
-        }
+        if (m_count == m_blocks.size() * kBlock) AddBlock();
         T* t = &m_blocks[m_count / kBlock][m_count % kBlock];
         ++m_count;
         return t;
@@ -116,41 +110,64 @@ public:
     static constexpr std::size_t npos = std::size_t(-1);
     std::size_t IndexOf(const void* id) const
     {
-        const auto at = reinterpret_cast<std::uintptr_t>(id);
         // Ids come in runs from one block (a face's new points, one template): that block first.
-        if (m_hint < m_byAddress.size()) {
-            const auto& [base, block] = m_byAddress[m_hint];
-            if (at >= base && at - base < kBlock * sizeof(T)) return InBlock(at - base, block);
-        }
-        // Else mostly a record just made (faces over old and new points alternate): the newest
-        // record's block, the hint left on the other.
+        const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(id) - m_hintBase;
+        if (offset < m_hintSpan) return InBlock(offset, m_hintFirst);
+        return IndexOfElsewhere(id);
+    }
+    bool Holds(const void* id) const { return IndexOf(id) != npos; }
+
+private:
+    static constexpr std::size_t kSpan = kBlock * sizeof(T);
+    [[gnu::noinline]] void AddBlock()
+    {
+        m_blocks.push_back(std::make_unique<T[]>(kBlock));
+        const auto base = reinterpret_cast<std::uintptr_t>(m_blocks.back().get());
+        m_byAddress.insert(
+            std::upper_bound(m_byAddress.begin(), m_byAddress.end(), std::make_pair(base, std::size_t{0})),
+            std::make_pair(base, m_blocks.size() - 1));
+    }
+    // The place of the record at offset bytes into the block whose first record is at first; npos
+    // unless it is one made and not taken back.
+    std::size_t InBlock(std::uintptr_t offset, std::size_t first) const
+    {
+        const std::size_t i = first + offset / sizeof(T);
+        return offset % sizeof(T) == 0 && i < m_count ? i : npos;
+    }
+    // Mostly a record just made: the newest record's block, else the block found by its base; the
+    // block found becomes the hint.
+    [[gnu::noinline]] std::size_t IndexOfElsewhere(const void* id) const
+    {
+        const auto at = reinterpret_cast<std::uintptr_t>(id);
         if (m_count > 0) {
             const std::size_t block = (m_count - 1) / kBlock;
             const auto base = reinterpret_cast<std::uintptr_t>(m_blocks[block].get());
-            if (at >= base && at - base < kBlock * sizeof(T)) return InBlock(at - base, block);
+            if (at >= base && at - base < kSpan) {
+                Hint(base, block);
+                return InBlock(at - base, block * kBlock);
+            }
         }
         auto it = std::upper_bound(m_byAddress.begin(), m_byAddress.end(),
                                    std::make_pair(at, std::numeric_limits<std::size_t>::max()));
         if (it == m_byAddress.begin()) return npos;
         --it;
         const std::uintptr_t offset = at - it->first;
-        if (offset >= kBlock * sizeof(T)) return npos;
-        m_hint = std::size_t(it - m_byAddress.begin());
-        return InBlock(offset, it->second);
+        if (offset >= kSpan) return npos;
+        Hint(it->first, it->second);
+        return InBlock(offset, m_hintFirst);
     }
-    bool Holds(const void* id) const { return IndexOf(id) != npos; }
-
-private:
-    // The record's place, npos unless it is one made and not taken back.
-    std::size_t InBlock(std::uintptr_t offset, std::size_t block) const
+    void Hint(std::uintptr_t base, std::size_t block) const
     {
-        const std::size_t i = block * kBlock + offset / sizeof(T);
-        return offset % sizeof(T) == 0 && i < m_count ? i : npos;
+        m_hintBase = base;
+        m_hintFirst = block * kBlock;
+        m_hintSpan = kSpan;
     }
     std::vector<std::unique_ptr<T[]>> m_blocks;
     std::vector<std::pair<std::uintptr_t, std::size_t>> m_byAddress;  // block bases, sorted
     std::size_t m_count = 0;
-    mutable std::size_t m_hint = 0;  // index into m_byAddress of the last block found
+    // The last block found: its base, its first record's place, its span in bytes (0 before any).
+    mutable std::uintptr_t m_hintBase = 0;
+    mutable std::size_t m_hintFirst = 0, m_hintSpan = 0;
 };
 
 // A map's per-polygon values read as one map by (point, polygon): they live on the polygon records,
@@ -415,11 +432,17 @@ private:
     // The edit's add of a polygon: not refused by its switch, every point known and not removed
     // in this edit, else null (logged); the add journalled.
     LwCorePolygon* EditAddPolygon(std::uint32_t type, int numPnt, const LwPntID* pnts, const char* what, bool refused);
+    // Logs the add's refusal; null.
+    [[gnu::noinline]] LwCorePolygon* RefuseAdd(const char* what, const char* why);
     LwCorePoint* EditAddPoint(const double xyz[3]);
+    // A new point record at the end, on the layer; outside an edit the undo steps go.
+    LwCorePoint* MakePoint(const double xyz[3], int layer);
     // AddPolygon on the layer given (null: its first point's).
     LwCorePolygon* AddPolygonOn(std::uint32_t type, const std::vector<int>& points, const int* layer);
     // A record live in the list on the layer, its points, ids and all else empty.
     LwCorePolygon* NewPolygon(std::uint32_t type, int layer);
+    // The surface of the name of n characters, else null.
+    LwSurface* FindSurface(const char* name, std::size_t n) const;
     void WriteValue(LwVertexMap* map, const LwCorePoint* p, LwCorePolygon* pol, int dim, const float* val);
     LwVertexMap* EditMap(std::uint32_t type, const char* name, int dim);
     // One record of the journal, run last first: an added polygon (taken back last first) or a
