@@ -277,17 +277,17 @@ bool HCell::IsUnconnected(const HCell* other) const { return !HasChild(other) &&
 void HCell::ConnectAdd(HCell* child)
 {
     if (!child || child == this) return;
-    if (IsUnconnected(child)) Append(child);
+    if (IsUnconnected(child)) AppendChild(child);
 }
 
 void HCell::ConnectAddNew(HCell* child)
 {
     if (!child || child == this) return;
     KALDO_ASSERT(!child->Parent() && !HasChild(child) && !child->HasChild(this), "a child just made");
-    Append(child);
+    AppendChild(child);
 }
 
-void HCell::Append(HCell* child)
+void HCell::AppendChild(HCell* child)
 {
     if (!IsConnectable(child->ShortKey())) return;
     // The slot first: a list that cannot grow deletes what it is given, and the child is the

@@ -137,7 +137,7 @@ private:
     // list's differ (a removal or a change it did not see), dropped by DisconnectChild.
     mutable ChildIndex* m_childIndex = nullptr;
     // ConnectAdd's end: the class test, the slot and the link.
-    void Append(HCell* child);
+    void AppendChild(HCell* child);
     bool ChildIndexReady() const;
 };
 
