@@ -987,13 +987,13 @@ bool QuadElem::BuildEnd()
         return false;
     };
     if (!inBuild) return abandon();
-    // 1. Points of surviving faces stay.
+    // 1. Points of surviving faces stay (already so while every face and point is kept).
     int removed = 0;
-    for (int f = 0; f < nq; ++f) {
-        if (quadState[f] == MESHELEM_REMOVED) {
-            ++removed;
-            continue;
-        }
+    for (int f = 0; f < nq; ++f) removed += quadState[f] == MESHELEM_REMOVED ? 1 : 0;
+    bool allKept = removed == 0;
+    for (int pt = 0; pt < nIn && allKept; ++pt) allKept = pntState[pt] == MESHELEM_KEEP;
+    for (int f = 0; f < nq && !allKept; ++f) {
+        if (quadState[f] == MESHELEM_REMOVED) continue;
         for (int k = 0; k < inQuads[f].Corners(); ++k) {
             const int pt = inQuads[f].pnt[k];
             if (pt >= 0 && pt < nIn) pntState[pt] = MESHELEM_KEEP;

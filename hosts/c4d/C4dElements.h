@@ -360,12 +360,19 @@ inline bool C4dElements::BuildEnd()
         const Vec3<double>& p = outPnts[i];
         mod->SetPoint(op, i, Vector{p.x, p.y, -p.z});
     }
+    // Per output face its corner count; whether a side of a made polygon is hidden, found here
+    // when every face made the polygon of its own index.
+    std::vector<unsigned char> sides(static_cast<std::size_t>(Q));
+    bool inOrder = true, anyHidden = false;
     for (int j = 0; j < Q; ++j) {
         const Quad& q = outQuads[j];
         const int n = q.Corners();
         Int32 c[4] = {0, 0, 0, 0};
         for (int k = 0; k < n; ++k) c[k] = q.pnt[n - 1 - k];
-        mod->CreateNgon(op, c, n, 0);
+        inOrder = mod->CreateNgon(op, c, n, 0) == j && inOrder;
+        const bool tri = n == 3 || c[2] == c[3];
+        sides[std::size_t(j)] = static_cast<unsigned char>(n);
+        for (int s = 0; s < (tri ? 3 : 4); ++s) anyHidden = anyHidden || !q.edgVis[CoreEdgeOfSide(tri, s)];
     }
     m_committed = mod->Commit(nullptr, 0, nullptr);
     Modeling::Free(mod);
@@ -373,11 +380,13 @@ inline bool C4dElements::BuildEnd()
         const Int32 V = op->GetPolygonCount();
         const CPolygon* polys = op->GetPolygonR();
         // Hidden edges, each by the first polygon that has it (no table when none is hidden).
-        bool anyHidden = false;
-        for (Int32 j = 0; j < V && j < Q && !anyHidden; ++j) {
-            const bool tri = IsTriangle(polys[j]);
-            for (int s = 0; s < SideCount(polys[j]); ++s)
-                anyHidden = anyHidden || !outQuads[j].edgVis[CoreEdgeOfSide(tri, s)];
+        if (!inOrder || V != Q) {
+            anyHidden = false;
+            for (Int32 j = 0; j < V && j < Q && !anyHidden; ++j) {
+                const bool tri = IsTriangle(polys[j]);
+                for (int s = 0; s < SideCount(polys[j]); ++s)
+                    anyHidden = anyHidden || !outQuads[j].edgVis[CoreEdgeOfSide(tri, s)];
+            }
         }
         std::unordered_map<std::uint64_t, Int32> owner;
         if (anyHidden) owner.reserve(std::size_t(V) * 2 + 1);
@@ -397,8 +406,9 @@ inline bool C4dElements::BuildEnd()
                 if (owner[EdgeKey(u, v)] == j) hiddenSel.Select(4 * j + s);
             }
         }
+        // A new object has no hidden edges: the table only when some are.
         Neighbor nb;
-        if (nb.Init(P, polys, V)) op->SetSelectedEdges(nb, hiddenSel, EDGESELECTIONTYPE_HIDDEN);
+        if (anyHidden && nb.Init(P, polys, V)) op->SetSelectedEdges(nb, hiddenSel, EDGESELECTIONTYPE_HIDDEN);
         // UVW tags, each at the front.
         for (int m = 0; m < outMaps.Count(); ++m) {
             const QuadMap<double>* map = outMaps[m];
@@ -410,7 +420,7 @@ inline bool C4dElements::BuildEnd()
             for (Int32 j = 0; j < V && j < map->uvQuads.m_count && j < Q && entries; ++j) {
                 const UvQuad<double>& u = map->uvQuads[j];
                 UVWStruct s;
-                if (outQuads[j].Corners() == 3) {
+                if (sides[std::size_t(j)] == 3) {
                     s.a = WriteUvw(u.uv[2]), s.b = WriteUvw(u.uv[1]), s.c = WriteUvw(u.uv[0]);
                 } else {
                     s.a = WriteUvw(u.uv[3]), s.b = WriteUvw(u.uv[2]), s.c = WriteUvw(u.uv[1]), s.d = WriteUvw(u.uv[0]);

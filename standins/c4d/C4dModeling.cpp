@@ -26,30 +26,13 @@ Bool Modeling::InitObject(BaseObject* op)
     return m_op != nullptr;
 }
 
-Bool Modeling::SetPoint(BaseObject* op, Int32 i, const Vector& p)
-{
-    if (!m_op || op != m_op || i < 0 || i >= m_op->GetPointCount()) return false;
-    m_op->GetPointW()[i] = p;
-    return true;
-}
-
-Int32 Modeling::CreateNgon(BaseObject* op, const Int32* corners, Int32 count, Int32)
-{
-    if (!m_op || op != m_op || !corners || (count != 3 && count != 4)) return -1;
-    for (Int32 k = 0; k < count; ++k)
-        if (corners[k] < 0 || corners[k] >= m_op->GetPointCount()) return -1;
-    CPolygon p{corners[0], corners[1], corners[2], count == 4 ? corners[3] : corners[2]};
-    m_polys.push_back(p);
-    return Int32(m_polys.size()) - 1;
-}
-
 Bool Modeling::Commit(BaseObject* op, Int32, BaseObject** result)
 {
     if (result) *result = nullptr;
     if (!m_op || (op && op != m_op)) return false;
     if (C4dHost* h = C4dHost::Current(); h && h->failCommit) return false;
     if (!m_op->ResizeObject(m_op->GetPointCount(), Int32(m_polys.size()))) return false;
-    for (std::size_t j = 0; j < m_polys.size(); ++j) m_op->GetPolygonW()[j] = m_polys[j];
+    std::copy(m_polys.begin(), m_polys.end(), m_op->GetPolygonW());
     return true;
 }
 
