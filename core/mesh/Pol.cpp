@@ -52,14 +52,14 @@ public:
 }  // namespace
 
 // A block: this header, then its slots, each the block's address followed by the polygon. The
-// block starts on a cache line and the slots are whole lines, so that each polygon starts on a
-// line and the fields one pass reads share as few lines as they can.
+// block and its slots start on cache lines, so that every polygon lies alike across its lines (the
+// block's address on the first with the object's start) and a pass over one field of each reads
+// the fewest lines.
 struct PolSlots::Block {
     static constexpr std::size_t kLine = 64;
     static constexpr std::size_t kObj = sizeof(BlockPol);
     static constexpr std::size_t kSlot = (sizeof(Block*) + kObj + kLine - 1) / kLine * kLine;
-    // The header's end is a slot's start: the block's address, then the polygon on the next line.
-    static constexpr std::size_t kHeader = kLine - sizeof(Block*);
+    static constexpr std::size_t kHeader = kLine;
     static constexpr int kSlots = int((64 * 1024 - kLine) / kSlot);
     void* raw = nullptr;  // what malloc gave
     int slots = 0, used = 0, live = 0;
