@@ -51,21 +51,28 @@ public:
 };
 }  // namespace
 
-// A block: this header, then its slots, each the block's address followed by the polygon.
+// A block: this header, then its slots, each the block's address followed by the polygon. The
+// block and its slots start on cache lines, so that every polygon lies alike across its lines (the
+// block's address on the first with the object's start) and a pass over one field of each reads
+// the fewest lines.
 struct PolSlots::Block {
-    static constexpr std::size_t kHeader = 16;
+    static constexpr std::size_t kLine = 64;
     static constexpr std::size_t kObj = sizeof(BlockPol);
-    static constexpr std::size_t kSlot = (sizeof(Block*) + kObj + 7) / 8 * 8;
-    static constexpr int kSlots = int((64 * 1024 - kHeader) / kSlot);
+    static constexpr std::size_t kSlot = (sizeof(Block*) + kObj + kLine - 1) / kLine * kLine;
+    static constexpr std::size_t kHeader = kLine;
+    static constexpr int kSlots = int((64 * 1024 - kLine) / kSlot);
+    void* raw = nullptr;  // what malloc gave
     int slots = 0, used = 0, live = 0;
     bool cutting = true;  // a mesh still cuts slots from it
 
     unsigned char* Slot(int i) { return reinterpret_cast<unsigned char*>(this) + kHeader + kSlot * std::size_t(i); }
     static Block* Take(int slots)
     {
-        void* mem = std::malloc(kHeader + kSlot * std::size_t(slots));
+        void* mem = std::malloc(kLine + kHeader + kSlot * std::size_t(slots));
         if (!mem) return nullptr;  // the caller makes its polygons on the heap
-        Block* b = new (mem) Block();
+        const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(mem) + kLine - 1) / kLine * kLine;
+        Block* b = new (reinterpret_cast<void*>(at)) Block();
+        b->raw = mem;
         b->slots = slots;
         for (int i = 0; i < slots; ++i) PoisonSlot(b->Slot(i) + sizeof(Block*), kObj);
         return b;
@@ -73,8 +80,9 @@ struct PolSlots::Block {
     static void Free(Block* b)
     {
         for (int i = 0; i < b->slots; ++i) UnpoisonSlot(b->Slot(i) + sizeof(Block*), kObj);
+        void* raw = b->raw;
         b->~Block();
-        std::free(static_cast<void*>(b));
+        std::free(raw);
     }
 };
 

@@ -783,6 +783,48 @@ bool Polys::IsPolEdgOpen(int p, int e, bool withSurf) const
 
 namespace {
 
+// The sides' count of the closed-volume test over chains laid out flat (total entries), polygon p's
+// corners(p) of them from flat[at(p)]: 1 closed, 0 open, -1 when the lists are not as the test needs.
+template <class At, class Corners>
+int CountSides(const int* flat, int64_t total, int n, const PntPolLists& lists, At&& at, Corners&& corners)
+{
+    const int np = lists.Count();
+    int64_t entries = 0;
+    bool closed = true;
+    DynamicArray<int> beside;
+    for (int a = 0; a < np; ++a) {
+        const DynamicArray<PolPntI>& l = *lists[a];
+        entries += l.m_count;
+        beside.m_count = 0;
+        if (beside.m_capacity < 2 * l.m_count && (beside.ReAllocMem(2 * l.m_count), beside.m_capacity < 2 * l.m_count))
+            return -1;  // short of memory for the sides' count
+        for (int k = 0; k < l.m_count; ++k) {
+            const PolPntI e = l.m_array[k];
+            if (e.pol < 0 || e.pol >= n) return -1;
+            if (k > 0) {
+                const PolPntI b = l.m_array[k - 1];
+                if (e.pol < b.pol || (e.pol == b.pol && e.pos <= b.pos)) return -1;
+            }
+            const int s = at(e.pol), c = corners(e.pol);
+            if (e.pos < 0 || e.pos >= c || flat[s + e.pos] != a) return -1;
+            const int next = flat[s + (e.pos + 1 < c ? e.pos + 1 : 0)];
+            const int prev = flat[s + (e.pos > 0 ? e.pos - 1 : c - 1)];
+            if (next > a) beside.m_array[beside.m_count++] = next;
+            if (prev > a) beside.m_array[beside.m_count++] = prev;
+        }
+        if (!closed || beside.m_count == 0) continue;
+        if (beside.m_count > 1) SortArray<int>(beside.m_array, 0, beside.m_count - 1);
+        for (int i = 0; i < beside.m_count && closed;) {
+            int j = i + 1;
+            while (j < beside.m_count && beside.m_array[j] == beside.m_array[i]) ++j;
+            closed = j - i != 1;
+            i = j;
+        }
+    }
+    if (entries != total) return -1;
+    return closed ? 1 : 0;
+}
+
 // The closed-volume test when the incidence lists hold exactly the present polygons' corners: every
 // chain of three or more distinct points in range, with the corner count in use, every list
 // ascending and each entry naming its point's place in a present chain, as many entries as
@@ -822,40 +864,27 @@ int ClosedBySides(const Container<Pol>& pols, const PntPolLists& lists, const Dy
         at += c;
     }
     starts.m_array[n] = int(total);
-    int64_t entries = 0;
-    bool closed = true;
-    DynamicArray<int> beside;
-    for (int a = 0; a < np; ++a) {
-        const DynamicArray<PolPntI>& l = *lists[a];
-        entries += l.m_count;
-        beside.m_count = 0;
-        if (beside.m_capacity < 2 * l.m_count && (beside.ReAllocMem(2 * l.m_count), beside.m_capacity < 2 * l.m_count))
-            return -1;  // short of memory for the sides' count
-        for (int k = 0; k < l.m_count; ++k) {
-            const PolPntI e = l.m_array[k];
-            if (e.pol < 0 || e.pol >= n) return -1;
-            if (k > 0) {
-                const PolPntI b = l.m_array[k - 1];
-                if (e.pol < b.pol || (e.pol == b.pol && e.pos <= b.pos)) return -1;
-            }
-            const int s = starts.m_array[e.pol], c = starts.m_array[e.pol + 1] - s;
-            if (e.pos < 0 || e.pos >= c || flat.m_array[s + e.pos] != a) return -1;
-            const int next = flat.m_array[s + (e.pos + 1 < c ? e.pos + 1 : 0)];
-            const int prev = flat.m_array[s + (e.pos > 0 ? e.pos - 1 : c - 1)];
-            if (next > a) beside.m_array[beside.m_count++] = next;
-            if (prev > a) beside.m_array[beside.m_count++] = prev;
-        }
-        if (!closed || beside.m_count == 0) continue;
-        if (beside.m_count > 1) SortArray<int>(beside.m_array, 0, beside.m_count - 1);
-        for (int i = 0; i < beside.m_count && closed;) {
-            int j = i + 1;
-            while (j < beside.m_count && beside.m_array[j] == beside.m_array[i]) ++j;
-            closed = j - i != 1;
-            i = j;
-        }
+    return CountSides(
+        flat.m_array, total, n, lists, [&](int p) { return starts.m_array[p]; },
+        [&](int p) { return starts.m_array[p + 1] - starts.m_array[p]; });
+}
+
+// ClosedBySides over tris, the chains of a mesh whose polygons are all present triangles, three
+// entries each in polygon order.
+int ClosedTrianglesBySides(const DynamicArray<int>& tris, int n, const PntPolLists& lists,
+                           const DynamicArray<int>* given)
+{
+    const int np = lists.Count();
+    if (int64_t(tris.m_count) != 3 * int64_t(n)) return -1;
+    for (int p = 0; p < n; ++p) {
+        const int* e = tris.m_array + 3 * p;
+        if (given && p < given->m_count && given->m_array[p] != 3) return -1;
+        for (int i = 0; i < 3; ++i)
+            if (e[i] < 0 || e[i] >= np) return -1;
+        if (e[0] == e[1] || e[0] == e[2] || e[1] == e[2]) return -1;
     }
-    if (entries != total) return -1;
-    return closed ? 1 : 0;
+    return CountSides(
+        tris.m_array, tris.m_count, n, lists, [](int p) { return 3 * p; }, [](int) { return 3; });
 }
 
 }  // namespace
@@ -893,6 +922,16 @@ bool Polys::IsPolVolumeObj() const
     }
     polTopo.UseCornerCounts(given);
     return closed;
+}
+
+bool Polys::IsTriangleVolumeObj(const DynamicArray<int>& tris) const
+{
+    const int n = pols.Count();
+    if (n == 0 || int64_t(tris.m_count) != 3 * int64_t(n)) return IsPolVolumeObj();
+    if (!IsTopoCurrent()) return false;
+    if (const int bySides = ClosedTrianglesBySides(tris, n, polTopo.pntPolI, polTopo.CornerCounts()); bySides >= 0)
+        return bySides == 1;
+    return IsPolVolumeObj();
 }
 
 bool Polys::IsPolEdg(int a, int b) const

@@ -148,6 +148,10 @@ public:
     bool ShrinkPolNull();
     // No polygon edge is open (IsPolEdgOpen without surfaces: the incidence tables must be current).
     bool IsPolVolumeObj() const;
+    // IsPolVolumeObj of a mesh whose polygons are all present triangles, over tris, their chains
+    // read once (three entries per polygon, in polygon order) instead of the polygons: the same
+    // answer.
+    bool IsTriangleVolumeObj(const DynamicArray<int>& tris) const;
     // A new segment (owned by the caller) of a picked polygon or surface edge; null otherwise.
     BaseSegment<double>* ClonePickEdgSeg(const GeomPick<double>& pick) const;
 
@@ -189,6 +193,9 @@ public:
     void CalculateConnectedPol(DynamicArray<PolPntI>& out, int p) const;
     // Breadth-first over shared points from start (start first); rest gets every other polygon.
     void CalculateConnected_slow(DynamicArray<int>& conn, DynamicArray<int>* rest, int start) const;
+    // CalculateConnected_slow without rest for a mesh whose polygons are all present triangles, over
+    // tris as IsTriangleVolumeObj reads them: the same polygons in the same order.
+    void CalculateConnectedTriangles(DynamicArray<int>& conn, int start, const DynamicArray<int>& tris) const;
     // The listed polygons split into groups connected through shared points, in discovery order.
     void CalculateConnectedGroups(Container<DynamicArray<int>>& groups, const DynamicArray<int>& list) const;
     // Per group: true when no closed edge of it is shared with a polygon outside it (later groups

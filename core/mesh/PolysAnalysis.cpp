@@ -108,6 +108,52 @@ void Polys::CalculateConnected_slow(DynamicArray<int>& conn, DynamicArray<int>* 
             if (!seen[i]) rest->Add(i, n);
 }
 
+void Polys::CalculateConnectedTriangles(DynamicArray<int>& conn, int start, const DynamicArray<int>& tris) const
+{
+    const int n = pols.Count();
+    if (int64_t(tris.m_count) != 3 * int64_t(n)) return CalculateConnected_slow(conn, nullptr, start);
+    if (start < 0 || start >= n || !pols[start]) return;
+    DynamicArray<bool> seen;
+    seen.m_array = AddArrayItemToArray(seen.m_array, seen.m_count, seen.m_capacity, false, n);
+    if (seen.m_count != n) return;
+    const PntPolLists& lists = polTopo.pntPolI;
+    const int np = lists.Count();
+    const auto list = [&](int pt) { return pt >= 0 && pt < np ? lists[pt] : nullptr; };
+    const int first = conn.m_count;
+    conn.Add(start, 16);
+    seen[start] = true;
+    // As PolIncidPolysUnmarked: each step appends its triangle's unseen neighbours, ascending.
+    constexpr int kAhead = 8;
+    for (int q = first; q < conn.m_count; ++q) {
+        if (q + 2 * kAhead < conn.m_count) KALDO_PREFETCH(tris.m_array + 3 * conn.m_array[q + 2 * kAhead]);
+        if (q + kAhead < conn.m_count)
+            for (int j = 0, a = 3 * conn.m_array[q + kAhead]; j < 3; ++j)
+                if (const DynamicArray<PolPntI>* l = list(tris.m_array[a + j])) KALDO_PREFETCH(l->m_array);
+        const int p = conn.m_array[q];
+        const int* e = tris.m_array + 3 * p;
+        int room = 0;
+        for (int j = 0; j < 3; ++j)
+            if (const DynamicArray<PolPntI>* l = list(e[j])) room += l->m_count;
+        if (room == 0) continue;
+        if (conn.m_capacity - conn.m_count < room) {
+            conn.ReAllocMem(conn.m_count + (room > conn.m_count / 2 ? room : conn.m_count / 2));
+            if (conn.m_capacity - conn.m_count < room) continue;
+        }
+        const int from = conn.m_count;
+        for (int j = 0; j < 3; ++j) {
+            const DynamicArray<PolPntI>* l = list(e[j]);
+            if (!l) continue;
+            for (int i = 0; i < l->m_count; ++i) {
+                const int o = l->m_array[i].pol;
+                if (o == p || o < 0 || o >= n || seen[o]) continue;
+                seen[o] = true;
+                conn.m_array[conn.m_count++] = o;
+            }
+        }
+        if (conn.m_count - from > 1) SortArray<int>(conn.m_array, from, conn.m_count - 1);
+    }
+}
+
 void Polys::CalculateConnectedGroups(Container<DynamicArray<int>>& groups, const DynamicArray<int>& list) const
 {
     const int n = pols.Count();

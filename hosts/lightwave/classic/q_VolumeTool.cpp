@@ -12,10 +12,29 @@ namespace {
 using D = st_VolumeData;
 D* Rec(void* inst) { return static_cast<D*>(inst); }
 
-// When the faces (each polygon at most once, as the search gives them) are every polygon of the
-// mesh, each a triangle, and its incidences are current: the chains, three entries per polygon,
-// and the input indices, read in one pass in the polygons' own order, so that the search order
-// later reads these compact lists instead of the polygons. False otherwise.
+// When every polygon of the mesh is present and a triangle and its incidences are current: the
+// chains, three entries per polygon, and the input indices, read in one pass in the polygons' own
+// order, so that the search, the check and the ids later read these compact lists instead of the
+// polygons. False otherwise.
+bool MeshOfTriangles(const Polys& mesh, DynamicArray<int>& chains, DynamicArray<int>& elems)
+{
+    const int n = mesh.pols.Count();
+    if (n == 0 || mesh.pnts.Count() == 0 || mesh.polTopo.pntPolI.Count() != mesh.pnts.Count()) return false;
+    chains.ReAlloc(3 * n);
+    elems.ReAlloc(n);
+    if (chains.m_count != 3 * n || elems.m_count != n) return false;
+    for (int k = 0; k < n; ++k) {
+        FetchPolAhead(k, n, [&](int i) { return mesh.pols[i]; });
+        const Pol* p = mesh.pols[k];
+        if (!p || p->chain.m_count != 3) return false;
+        for (int i = 0; i < 3; ++i) chains.m_array[3 * k + i] = p->chain.m_array[i];
+        elems.m_array[k] = p->elemI;
+    }
+    return true;
+}
+
+// As MeshOfTriangles for a mesh with missing polygons, when the faces (each polygon at most once,
+// as the search gives them) are every present one; the chains of the missing ones are not set.
 bool WholeMeshOfTriangles(const Polys& mesh, const DynamicArray<int>& faces, DynamicArray<int>& chains,
                           DynamicArray<int>& elems)
 {
@@ -45,12 +64,18 @@ void Click(D& d, LwMeshEditOp* op)
     const int picked = current && current->pick ? current->pick->ItemI() : -1;
     const Polys& mesh = d.snap->m_polys;
     if (picked < 0 || picked >= mesh.pols.Count()) return;
-    DynamicArray<int> faces;
+    DynamicArray<int> faces, chains, elems, inputs;
     // Room for every face at once: the search adds in small steps.
     faces.EnlargeMem(mesh.pols.Count() - 1, 0);
-    mesh.CalculateConnected_slow(faces, nullptr, picked);
-    DynamicArray<int> chains, elems, inputs;
-    bool whole = WholeMeshOfTriangles(mesh, faces, chains, elems);
+    const bool triangles = MeshOfTriangles(mesh, chains, elems);
+    bool whole = false;
+    if (triangles) {
+        mesh.CalculateConnectedTriangles(faces, picked, chains);
+        whole = faces.m_count == mesh.pols.Count();
+    } else {
+        mesh.CalculateConnected_slow(faces, nullptr, picked);
+        whole = WholeMeshOfTriangles(mesh, faces, chains, elems);
+    }
     if (whole) {
         inputs.ReAlloc(faces.m_count);
         whole = inputs.m_count == faces.m_count;
@@ -72,7 +97,7 @@ void Click(D& d, LwMeshEditOp* op)
     const int colourMode = o ? o->volumeSketchColorMode : 0;
     if (whole) {
         // The mesh is the triangles themselves: checked in place, written in search order.
-        if (!mesh.IsPolVolumeObj()) {
+        if (!(triangles ? mesh.IsTriangleVolumeObj(chains) : mesh.IsPolVolumeObj())) {
             msg.AddMessageToQueue(Messages::kError, LWMakeString("NOT valid volume object!"));
             return;
         }
