@@ -6,6 +6,7 @@
 #include "core/foundation/SysIO.h"
 #include "core/gx/viewport/Viewport.h"
 #include "core/scene/BEvent.h"
+#include "core/sort/Compiler.h"
 
 #include <new>
 
@@ -97,8 +98,17 @@ void Zone::SetValue(double v)
 
 void Zone::EnableSubHnd(bool enabled)
 {
-    for (int i = 0; i < m_hnds.Count(); ++i)
+    // Each handle sits behind its slave and the slave's block: the three are fetched in stages
+    // ahead of the walk.
+    const int n = m_hnds.Count();
+    for (int i = 0; i < n; ++i) {
+        if (i + 48 < n) KALDO_PREFETCH(m_hnds[i + 48]);
+        if (i + 24 < n)
+            if (const SSlave<Hnd>* s = m_hnds[i + 24]) KALDO_PREFETCH(s->Shared());
+        if (i + 8 < n)
+            if (const SSlave<Hnd>* s = m_hnds[i + 8]) KALDO_PREFETCH(s->Obj());
         if (Hnd* h = m_hnds[i] ? m_hnds[i]->Obj() : nullptr) h->SetEnabled(enabled);
+    }
 }
 
 void Zone::CalcBox(BBox<double, false>& box) const
