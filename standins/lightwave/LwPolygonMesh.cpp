@@ -701,7 +701,7 @@ void LwPolygonMesh::Commit()
                 if (q >= 0 && std::size_t(q) < n && (state[q] & kPointPending)) state[q] |= kPointUsed;
         for (int i : m_pendingPoints) {
             if (state[i] & kPointUsed) {
-                editLog.push_back("remPoint ignored: point " + std::to_string(i) + " is still used");
+                editLog.Ignored(i);
                 continue;
             }
             LwCorePoint* p = m_points[std::size_t(i)];

@@ -269,6 +269,33 @@ struct LwVertexMap {
     LwPolyValues polyValues;
 };
 
+// The mesh's edit log, one line per entry in order. A commit's "remPoint ignored" lines are
+// kept as point indices and spelled out when the log is next read.
+class LwEditLog {
+public:
+    void push_back(std::string line)
+    {
+        Spell();
+        m_lines.push_back(std::move(line));
+    }
+    void Ignored(int point) { m_ignored.push_back(point); }
+    std::size_t size() const { return m_lines.size() + m_ignored.size(); }
+    bool empty() const { return m_lines.empty() && m_ignored.empty(); }
+    const std::string& operator[](std::size_t i) const { return Spell()[i]; }
+    std::vector<std::string>::const_iterator begin() const { return Spell().begin(); }
+    std::vector<std::string>::const_iterator end() const { return Spell().end(); }
+
+private:
+    const std::vector<std::string>& Spell() const
+    {
+        for (int i : m_ignored) m_lines.push_back("remPoint ignored: point " + std::to_string(i) + " is still used");
+        m_ignored.clear();
+        return m_lines;
+    }
+    mutable std::vector<std::string> m_lines;
+    mutable std::vector<int> m_ignored;  // after m_lines
+};
+
 class LwPolygonMesh {
 public:
     // The longest text one tag holds; longer texts are the module's to split into chain pieces.
@@ -340,7 +367,7 @@ public:
     // Tag writes through the edit: refused all (for the writers' failure paths) when set; every
     // refused write is logged.
     bool refuseTagWrites = false;
-    std::vector<std::string> editLog;
+    LwEditLog editLog;
     // The edit's adds refused (for the writers' failure paths): points, faces, every other polygon
     // (curves and typed polygons).
     bool refuseAddPoints = false, refuseAddFaces = false, refuseAddPolys = false;
