@@ -119,6 +119,9 @@ MAXSIM_API void ResetHold();
 // answer (true by default).
 MAXSIM_API Value* CallPrimitive(const MCHAR* name, Value** args, int count);
 MAXSIM_API int PrimitiveCount();
+// The functions whose code lies in the image loaded at image are dropped (the host's unload of a
+// module its loader keeps mapped).
+MAXSIM_API void ForgetPrimitivesOf(const void* image);
 MAXSIM_API const std::vector<WStr>& RecordedScripts();
 MAXSIM_API const std::vector<WStr>& PythonFiles();
 MAXSIM_API void SetScanFails(bool fails);

@@ -140,7 +140,7 @@ public:
     CSys<double> m_set_cs = Identity();
     // Selected in the host (SelectNodeInScene sets it; the scene's SyncSel reads it).
     bool m_selected = false;
-    BBox<double, false> m_box;
+    BBox<double, false> m_box{};
     // The object of an object node, owned as the host node owns it.
     SObject<GObj> m_ownedObj;
     SObject<Ucs> m_nodeUcs;

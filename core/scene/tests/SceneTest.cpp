@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -519,6 +521,21 @@ TEST_F(SceneTest, AnUnregisteredFocusClassHasNoPrototypeAndNoNote)
     // A registered class that makes no choice has none either.
     Focus g(GObj::kShortKey);
     EXPECT_EQ(g.PrototypeP(), nullptr);
+}
+
+// A recording node's box starts unset at the origin whatever its memory held before: the focus
+// tests draw the parent link between two such boxes and expect it to have no length.
+TEST(RecWrapTest, ANewNodesBoxIsTheUnsetOriginOnDirtyMemory)
+{
+    RecScene scene;
+    alignas(RecWrap) unsigned char buf[sizeof(RecWrap)];
+    std::memset(buf, 0x5a, sizeof buf);
+    RecWrap* w = new (buf) RecWrap(&scene, "w");
+    const BBox<double, false> box = w->BoxWorld(nullptr);
+    EXPECT_FALSE(box.set);
+    EXPECT_EQ(box.min, Vec3<double>(0, 0, 0));
+    EXPECT_EQ(box.max, Vec3<double>(0, 0, 0));
+    w->~RecWrap();
 }
 
 TEST_F(SceneTest, FocusDrawsFramesAndTheNoteAboveTheCursor)

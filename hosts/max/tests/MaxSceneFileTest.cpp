@@ -37,10 +37,12 @@ Object* Made(ClassDesc* desc) { return static_cast<Object*>(static_cast<Animatab
 TEST(MaxSceneFile, AWallABoxAndAFloorSavedResetAndLoaded)
 {
     maxsim::Reset();
+    const int functions = maxsim::PrimitiveCount();
     MaxHost host;
     std::string error;
     ASSERT_TRUE(host.SetSandbox(MaxTestSandbox(), error)) << error;
     ASSERT_TRUE(host.Load(KALDO_MAX_MODULE_FILE, error)) << error;
+    EXPECT_EQ(maxsim::PrimitiveCount(), functions + 12);
     ASSERT_EQ(host.NumberClasses(), 49);
     ASSERT_EQ(host.Initialize(), 1);
     // Wall, box and floor: entries 14, 9 and 15 of the description table.
@@ -91,5 +93,8 @@ TEST(MaxSceneFile, AWallABoxAndAFloorSavedResetAndLoaded)
     maxsim::ResetScene();
     host.Shutdown();
     host.Unload();
+    // The objects made thread-local state for which the loader keeps the module mapped: its script
+    // functions go all the same, or the in-process plug-in's would be shadowed by them.
+    EXPECT_EQ(maxsim::PrimitiveCount(), functions);
     std::filesystem::remove(file);
 }

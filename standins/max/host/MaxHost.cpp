@@ -129,6 +129,9 @@ void MaxHost::Unload()
     if (!m_handle) return;
     maxsim::SetSceneFiles(nullptr);
     maxsim::SetClassDirectory(nullptr, nullptr);
+    // A module its loader keeps mapped (it made a thread-local object with a destructor) runs no
+    // unload routine at dlclose: its script functions are dropped here.
+    maxsim::ForgetPrimitivesOf(m_module);
     m_main(m_module, DLL_PROCESS_DETACH, nullptr);
     if (m_controls) m_controls->uninstall();
     m_controls = nullptr;

@@ -30,7 +30,8 @@ public:
     // points looked up, the host's custom controls installed in its image, DllMain with process
     // attach. False with a text in error.
     bool Load(const char* modulePath, std::string& error);
-    // DllMain with process detach, the controls taken back, dlclose.
+    // The module's script functions dropped, DllMain with process detach, the controls taken back,
+    // dlclose.
     void Unload();
     bool IsLoaded() const { return m_handle != nullptr; }
     HINSTANCE Module() const { return m_module; }

@@ -4,6 +4,8 @@
 #include "standins/max/MaxScript.h"
 #include "standins/max/MaxSim.h"
 
+#include <dlfcn.h>
+
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -145,6 +147,15 @@ Value* CallPrimitive(const MCHAR* name, Value** args, int count)
     return nullptr;
 }
 int PrimitiveCount() { return int(S().primitives.size()); }
+void ForgetPrimitivesOf(const void* image)
+{
+    auto& p = S().primitives;
+    for (std::size_t i = p.size(); i-- > 0;) {
+        Dl_info at{};
+        if (::dladdr(reinterpret_cast<void*>(p[i]->Function()), &at) != 0 && at.dli_fbase == image)
+            p.erase(p.begin() + long(i));
+    }
+}
 const std::vector<WStr>& RecordedScripts() { return S().scripts; }
 const std::vector<WStr>& PythonFiles() { return S().pythonFiles; }
 void SetScanFails(bool fails) { S().scanFails = fails; }
