@@ -31,10 +31,12 @@ symbolizer="$(command -v "llvm-symbolizer-$CLANG_VERSION" || command -v llvm-sym
 fuzz_one() {
   local name="$1" corpus="$2"
   local found="$BUILD/corpus/$name" artifacts="$BUILD/artifacts/$name" log="$BUILD/logs/$name.log"
-  mkdir -p "$found" "$artifacts" "$(dirname "$log")"
+  # Targets run side by side and some write under $HOME and check what it holds: each its own.
+  local home="$BUILD/home/$name"
+  mkdir -p "$found" "$artifacts" "$(dirname "$log")" "$home"
   echo "== fuzzing $name for ${SECONDS_EACH} s"
   local rc=0
-  (cd "$BUILD" && "$BUILD/bin/$name" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -malloc_limit_mb=512 \
+  (cd "$BUILD" && HOME="$home" "$BUILD/bin/$name" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -malloc_limit_mb=512 \
     -timeout=5 -print_final_stats=1 -artifact_prefix="$artifacts/" "$found" "$corpus") >"$log" 2>&1 || rc=$?
   local last execs runs cov ft crashes
   last=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
