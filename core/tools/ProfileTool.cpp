@@ -65,6 +65,9 @@ KALDO_ALWAYS_INLINE void FetchChainAhead(const Container<ChainHPick>& chain, int
 // Appends p to the list; false (p deleted) when the list could not grow.
 bool AppendVertex(Container<PosHPick>& vertices, PosHPick* p) { return p && vertices.Move(p, ChainHPick::kGrow); }
 
+// The entry's segment resolved again from its pick in o (null without either).
+void RefreshSeg(ChainHPick& e, const GObj* o) { e.m_seg = o && e.Pick() ? o->PickSeg(*e.Pick()) : nullptr; }
+
 // A clone of the entry's segment in chain direction, a curve segment's without its point
 // references; null without a pick or segment, or when the segment's start is neither vertex.
 Seg* EntrySeg(const ChainHPick& e)
@@ -223,7 +226,7 @@ void ChainHPick::RefreshSegs(Container<ChainHPick>& chain, const GObj* o)
 {
     for (int i = 0; i < chain.Count(); ++i) {
         if (i + 8 < chain.Count()) KALDO_PREFETCH(chain[i + 8]);
-        if (ChainHPick* e = chain[i]) e->m_seg = o && e->Pick() ? o->PickSeg(*e->Pick()) : nullptr;
+        if (ChainHPick* e = chain[i]) RefreshSeg(*e, o);
     }
 }
 
@@ -646,7 +649,7 @@ bool ProfileTool::ExportRailsLegacy(Curs& curves, VectorArray<Vec3<double>, doub
             ahead(i + 1, 2);
             ChainHPick* e = pz.m_chain[i];
             if (!e) continue;
-            e->m_seg = o && e->Pick() ? o->PickSeg(*e->Pick()) : nullptr;
+            RefreshSeg(*e, o);
             if (Seg* c = EntrySeg(*e)) {
                 c->ClearPnt();
                 segs.Move(c, n);

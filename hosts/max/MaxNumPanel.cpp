@@ -189,17 +189,9 @@ void MaxNumPanel::IniHiddenTagsPlatf()
 
 ObjPanelControl* MaxNumPanel::AddRow(ObjPanelControl* control)
 {
-    if (!control) return nullptr;
-    // A row just made: no list holds it, so the parent's membership test is skipped.
-    HCell* parent = CurrentParentP();
     // Room for a usual template's rows at once, rather than a list grown from one slot.
-    if (parent == this && m_children.m_capacity == 0) m_children.ReAllocMem(kFirstRows);
-    parent->ConnectAddNew(control);
-    if (control->Parent() != parent) {
-        delete control;
-        return nullptr;
-    }
-    return control;
+    if (control && CurrentParentP() == this && m_children.m_capacity == 0) m_children.ReAllocMem(kFirstRows);
+    return AddToCurrentParent(control);
 }
 
 void MaxNumPanel::AddCounted(MaxControl* control)

@@ -131,10 +131,10 @@ public:
     static Cell* Create() { return new MaxNumPanel(); }
 
 private:
+    // AddToCurrentParent, the panel's row list first given room for a usual template's rows.
+    ObjPanelControl* AddRow(ObjPanelControl* control);
     // Connects the control as the last child of the insertion container; the counter advances by
     // its parameters.
-    // AddToCurrentParent for a row just made.
-    ObjPanelControl* AddRow(ObjPanelControl* control);
     void AddCounted(MaxControl* control);
     void EnsureFirstGroup();
     void AssignWindowIds(HCell& container, int& next);

@@ -165,7 +165,8 @@ ObjPanelControl* ObjPanel::AddToCurrentParent(ObjPanelControl* control)
 {
     if (!control) return nullptr;
     HCell* parent = CurrentParentP();
-    parent->ConnectAdd(control);
+    // A control just made: no list holds it, so the parent's membership test is skipped.
+    parent->ConnectAddNew(control);
     // A connected child knows its parent: no scan of a long row list.
     if (control->Parent() != parent) {
         delete control;

@@ -178,8 +178,8 @@ public:
 protected:
     // Hosts move the current parent (horizontal groups).
     void SetCurrentParent(HCell& parent) { m_current_parent = &parent; }
-    // Connects control as the last child of the current parent; deletes it and gives null when
-    // the parent refuses it.
+    // Connects control, just made, as the last child of the current parent; deletes it and gives
+    // null when the parent refuses it.
     ObjPanelControl* AddToCurrentParent(ObjPanelControl* control);
 
     void IniPanel(HCell& target, const HCell& source);

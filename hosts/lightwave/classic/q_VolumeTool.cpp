@@ -12,38 +12,19 @@ namespace {
 using D = st_VolumeData;
 D* Rec(void* inst) { return static_cast<D*>(inst); }
 
-// When every polygon of the mesh is present and a triangle and its incidences are current: the
-// chains, three entries per polygon, and the input indices, read in one pass in the polygons' own
-// order, so that the search, the check and the ids later read these compact lists instead of the
-// polygons. False otherwise.
-bool MeshOfTriangles(const Polys& mesh, DynamicArray<int>& chains, DynamicArray<int>& elems)
+// When every present polygon of the mesh is a triangle and its incidences are current: the chains,
+// three entries per polygon, and the input indices, read in one pass in the polygons' own order,
+// so that the search, the check and the ids later read these compact lists instead of the
+// polygons; present counts the polygons read (the chains of missing ones are not set). False
+// otherwise.
+bool ReadTriangles(const Polys& mesh, DynamicArray<int>& chains, DynamicArray<int>& elems, int& present)
 {
     const int n = mesh.pols.Count();
+    present = 0;
     if (n == 0 || mesh.pnts.Count() == 0 || mesh.polTopo.pntPolI.Count() != mesh.pnts.Count()) return false;
     chains.ReAlloc(3 * n);
     elems.ReAlloc(n);
     if (chains.m_count != 3 * n || elems.m_count != n) return false;
-    for (int k = 0; k < n; ++k) {
-        FetchPolAhead(k, n, [&](int i) { return mesh.pols[i]; });
-        const Pol* p = mesh.pols[k];
-        if (!p || p->chain.m_count != 3) return false;
-        for (int i = 0; i < 3; ++i) chains.m_array[3 * k + i] = p->chain.m_array[i];
-        elems.m_array[k] = p->elemI;
-    }
-    return true;
-}
-
-// As MeshOfTriangles for a mesh with missing polygons, when the faces (each polygon at most once,
-// as the search gives them) are every present one; the chains of the missing ones are not set.
-bool WholeMeshOfTriangles(const Polys& mesh, const DynamicArray<int>& faces, DynamicArray<int>& chains,
-                          DynamicArray<int>& elems)
-{
-    const int n = mesh.pols.Count();
-    if (faces.m_count == 0 || mesh.pnts.Count() == 0 || mesh.polTopo.pntPolI.Count() != mesh.pnts.Count()) return false;
-    chains.ReAlloc(3 * n);
-    elems.ReAlloc(n);
-    if (chains.m_count != 3 * n || elems.m_count != n) return false;
-    int present = 0;
     for (int k = 0; k < n; ++k) {
         FetchPolAhead(k, n, [&](int i) { return mesh.pols[i]; });
         const Pol* p = mesh.pols[k];
@@ -53,7 +34,7 @@ bool WholeMeshOfTriangles(const Polys& mesh, const DynamicArray<int>& faces, Dyn
         elems.m_array[k] = p->elemI;
         ++present;
     }
-    return faces.m_count == present;
+    return true;
 }
 
 void Click(D& d, LwMeshEditOp* op)
@@ -67,15 +48,14 @@ void Click(D& d, LwMeshEditOp* op)
     DynamicArray<int> faces, chains, elems, inputs;
     // Room for every face at once: the search adds in small steps.
     faces.EnlargeMem(mesh.pols.Count() - 1, 0);
-    const bool triangles = MeshOfTriangles(mesh, chains, elems);
-    bool whole = false;
-    if (triangles) {
-        mesh.CalculateConnectedTriangles(faces, picked, chains);
-        whole = faces.m_count == mesh.pols.Count();
-    } else {
-        mesh.CalculateConnected_slow(faces, nullptr, picked);
-        whole = WholeMeshOfTriangles(mesh, faces, chains, elems);
-    }
+    // The faces (each polygon at most once, as the search gives them) are the whole mesh when they
+    // are every present polygon.
+    int present = 0;
+    const bool read = ReadTriangles(mesh, chains, elems, present);
+    const bool triangles = read && present == mesh.pols.Count();
+    if (triangles) mesh.CalculateConnectedTriangles(faces, picked, chains);
+    else mesh.CalculateConnected_slow(faces, nullptr, picked);
+    bool whole = read && faces.m_count == present;
     if (whole) {
         inputs.ReAlloc(faces.m_count);
         whole = inputs.m_count == faces.m_count;
