@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -65,6 +66,13 @@ int DownQuadUV(void* inst, LwToolEvent* event)
     return answer;
 }
 
+// Whether the options turn or flip the grid.
+bool Turned()
+{
+    return uv_tool::IntOf(Opt::kRectUV, RectUVOpt::kOrientHV) == 1 ||
+           uv_tool::IntOf(Opt::kQuadUV, QuadUVOpt::kFlipU) != 0 || uv_tool::IntOf(Opt::kQuadUV, QuadUVOpt::kFlipV) != 0;
+}
+
 // The grid's copy turned and flipped as the options say, each cell's corners with it.
 void TurnAndFlip(Container2D<QP>& grid)
 {
@@ -114,14 +122,25 @@ void MapQuadGridUV(D& d, OPTIONS& o, LwMeshEditOp* op)
     o.rectangleUV.StretchMode.SetValue(
         QuadUVUtil::StretchMode(uv_tool::IntOf(Opt::kQuadUV, QuadUVOpt::kStretchU) != 0,
                                 uv_tool::IntOf(Opt::kQuadUV, QuadUVOpt::kStretchV) != 0));
-    Container2D<QP> grid(d.tool->grid);
-    if (grid.IsEmpty()) return;
+    Container2D<QP>& own = d.tool->grid;
+    if (own.IsEmpty()) return;
     // A cell naming no polygon of the copy is left out of the mapping and the writes.
-    for (int j = 0; j < grid.Rows(); ++j)
-        for (int k = 0; k < grid.Cols(); ++k)
-            if (const QP* q = grid(j, k); q && (q->pol < 0 || q->pol >= copy.pols.Count() || !copy.pols[q->pol]))
-                grid.Set(j, k, nullptr);
-    TurnAndFlip(grid);
+    const auto named = [&](const QP* q) { return q->pol >= 0 && q->pol < copy.pols.Count() && copy.pols[q->pol]; };
+    bool whole = !Turned();
+    for (int j = 0; j < own.Rows() && whole; ++j)
+        for (int k = 0; k < own.Cols() && whole; ++k)
+            if (const QP* q = own(j, k)) whole = named(q);
+    // The tool's grid is read as it is unless a cell goes or the layout turns it.
+    std::optional<Container2D<QP>> turned;
+    if (!whole) {
+        turned.emplace(own);
+        if (turned->IsEmpty()) return;
+        for (int j = 0; j < turned->Rows(); ++j)
+            for (int k = 0; k < turned->Cols(); ++k)
+                if (const QP* q = (*turned)(j, k); q && !named(q)) turned->Set(j, k, nullptr);
+        TurnAndFlip(*turned);
+    }
+    Container2D<QP>& grid = whole ? own : *turned;
     const int mode = uv_tool::IntOf(Opt::kQuadUV, QuadUVOpt::kMode);
     GridArray<int> pnts;
     CalculatePntGridFromQuadGrid(pnts, grid);
