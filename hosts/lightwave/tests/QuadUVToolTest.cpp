@@ -251,6 +251,39 @@ TEST_F(QuadUVToolTest, WrittenMeshesHashAsBefore)
 #endif
 }
 
+// Rebuilds over one read start from what was read: with the active map switched between builds
+// the map mapped before comes back as read, and mapping the first map again gives its first UVs.
+TEST_F(QuadUVToolTest, RebuildsStartFromTheRead)
+{
+    Mesh();
+    LwMeshBuilder b(m_host.polygons);
+    LwVertexMap* second = b.Map(kLwMapTXUV, "Second", 2);
+    for (LwPolygonHandle h : m_host.polygons.Polygons(kLwTypeFACE))
+        for (int pt : static_cast<const LwCorePolygon*>(h)->points) b.PolyValue(second, pt, h, {7, 7});
+    Layout(0, 0, 0);
+    LwToolRun run(m_host);
+    Grid(run);
+    const auto first = GridUvs(m_uv);
+    ASSERT_EQ(first.size(), 12u);
+    const std::map<std::pair<double, double>, std::vector<float>> read = [&] {
+        auto r = first;
+        for (auto& [at, uv] : r) uv = {9, 9};
+        return r;
+    }();
+    m_host.currentTextureMap = "Second";
+    ASSERT_EQ(run.Build(), nullptr);
+    EXPECT_EQ(GridUvs(second), first) << "the second map mapped as the first was";
+    EXPECT_EQ(GridUvs(m_uv), read) << "the first map as read";
+    m_host.currentTextureMap = "Texture";
+    ASSERT_EQ(run.Build(), nullptr);
+    EXPECT_EQ(GridUvs(m_uv), first);
+    for (const auto& [at, uv] : GridUvs(second)) EXPECT_EQ(uv, (std::vector<float>{7, 7}));
+    for (const auto& [at, uv] : GridUvs(m_uv, true)) EXPECT_EQ(uv, (std::vector<float>{9, 9}));
+    for (const auto& [at, uv] : GridUvs(second, true)) EXPECT_EQ(uv, (std::vector<float>{7, 7}));
+    run.End(false);
+    run.Done();
+}
+
 // The stretch byte 1088 for none, U, V and both; "U Size" and "V Size" show nothing while
 // stretched; each stretched direction runs 0 to 1 over the grid.
 TEST_F(QuadUVToolTest, StretchModes)
