@@ -71,18 +71,27 @@ public:
         }
         return r;
     }
+    // A new row of n > 0 values at the pool's end, in room reserved before (ReserveRows,
+    // ReservePool): its values, for the caller to set; null, nothing added, without the room.
+    int* AddReservedRow(int n)
+    {
+        const int r = m_off.m_count;
+        if (n <= 0 || r >= m_off.m_capacity || r >= m_cnt.m_capacity || r >= m_cap.m_capacity ||
+            n > m_pool.m_capacity - m_pool.m_count)
+            return nullptr;
+        const int at = m_pool.m_count;
+        m_pool.m_count += n;
+        m_off.m_array[r] = at, m_cnt.m_array[r] = n, m_cap.m_array[r] = n;
+        ++m_off.m_count, ++m_cnt.m_count, ++m_cap.m_count;
+        return m_pool.m_array + at;
+    }
     // A new row holding v[0 .. n - 1]; its index, -1 when memory is short.
     int AddRowOf(const int* v, int n)
     {
-        if (const int r = m_off.m_count; n > 0 && r < m_off.m_capacity && r < m_cnt.m_capacity &&
-                                         r < m_cap.m_capacity && n <= m_pool.m_capacity - m_pool.m_count) {
-            // Room reserved: the row goes to the pool's end as Reserve would put it.
-            const int at = m_pool.m_count;
-            m_pool.m_count += n;
-            std::copy_n(v, n, m_pool.m_array + at);
-            m_off.m_array[r] = at, m_cnt.m_array[r] = n, m_cap.m_array[r] = n;
-            ++m_off.m_count, ++m_cnt.m_count, ++m_cap.m_count;
-            return r;
+        // Room reserved: the row goes to the pool's end as Reserve would put it.
+        if (int* row = AddReservedRow(n)) {
+            std::copy_n(v, n, row);
+            return m_off.m_count - 1;
         }
         const int r = AddRow();
         if (r < 0) return -1;

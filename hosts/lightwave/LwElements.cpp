@@ -364,13 +364,13 @@ bool LwElements::ResolvePolygons()
 
     int total = 0;
     for (int p = 0; p < m_inPolVerts.Rows(); ++p) total += m_inPolVerts.Count(p);
-    if (!elemPnts.ReserveRows(m_inPols.m_count) || !elemPnts.ReservePool(total)) return false;
+    TopoRows& chains = elemPnts;
+    if (!chains.ReserveRows(m_inPols.m_count) || !chains.ReservePool(total)) return false;
     // Neighbouring polygons share most of their vertices: the ids resolved last are kept in a small
     // direct-mapped table, looked at before the large one.
     constexpr unsigned kRecent = 1024;
     IdIndex recent[kRecent];
     for (IdIndex& r : recent) r.index = -1;
-    DynamicArray<int> chain;
     // The table is far larger than the cache: the slots of the corner some steps ahead are fetched
     // (unless the recent table holds its id), and its hash kept for when its turn comes.
     const LwPntID* corners = m_inPolVerts.m_ids.m_array;
@@ -387,30 +387,43 @@ bool LwElements::ResolvePolygons()
         const int first = m_inPolVerts.m_starts.m_array[p];
         const LwPntID* row = corners + first;
         const int n = m_inPolVerts.Count(p);
-        chain.ReAlloc(n);
-        if (n > 0 && chain.m_count != n) return false;
+        // Resolved in place, in the room reserved at the pool's end.
+        int* chain = n > 0 ? chains.AddReservedRow(n) : nullptr;
+        if (n > 0 && (!chain || chains.Rows() != p + 1)) return false;
         for (int k = 0; k < n; ++k) {
             if (first + k + kAhead < cornerCount) lookAhead(first + k + kAhead);
             const unsigned long long id = Bits(row[k]), hash = hashes[(first + k) & (kRing - 1)];
             IdIndex& slot = recent[hash & (kRecent - 1)];
             if (slot.index >= 0 && slot.id == id) {
-                chain.m_array[k] = slot.index;
+                chain[k] = slot.index;
                 continue;
             }
             unsigned free = 0;
             int found = ids.Find(id, hash, free);
             if (found < 0) {
-                // A vertex the scan did not deliver: fetched from the host. One the host does
-                // not know leaves no whole snapshot.
-                const LwPointInfo* info = m_edit->pointInfo(m_edit->state, row[k]);
-                if (!info || !AppendPoint(row[k], info->layer, info->position)) return false;
-                found = m_inPnts.m_count - 1;
-                if (!ids.AddAt(free, found, hash)) return false;
+                // A vertex the scan did not deliver: its id now, its place and layer fetched below.
+                found = m_inPnts.m_count;
+                m_inPnts.Add(row[k], Grow(found));
+                if (m_inPnts.m_count != found + 1 || !ids.AddAt(free, found, hash)) return false;
             }
-            chain.m_array[k] = found;
+            chain[k] = found;
             slot = IdIndex{id, found};
         }
-        if (elemPnts.AddRowOf(chain.m_array, n) != p) return false;
+        if (n == 0 && chains.AddRowOf(nullptr, 0) != p) return false;
+    }
+    // The fetched points from the host, in the order they were met, apart from the search so that
+    // no lookup waits on the host's records. One the host does not know leaves no whole snapshot.
+    const int all = m_inPnts.m_count;
+    if (all == scanned) return true;
+    inPnts.ReAllocMem(all);
+    m_inPntLayers.ReAllocMem(all);
+    if (inPnts.m_capacity < all || m_inPntLayers.m_capacity < all) return false;
+    for (int i = scanned; i < all; ++i) {
+        const LwPointInfo* info = m_edit->pointInfo(m_edit->state, m_inPnts.m_array[i]);
+        if (!info) return false;
+        inPnts.m_array[i] = Vec3<double>(info->position[0], info->position[1], info->position[2]);
+        m_inPntLayers.m_array[i] = info->layer;
+        inPnts.m_count = m_inPntLayers.m_count = i + 1;
     }
     return true;
 }

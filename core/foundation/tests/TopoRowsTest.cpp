@@ -1,5 +1,5 @@
 // Rows of ints in one pool: rows filled in turn keep their values while they move, reserved room
-// moves nothing, and copies and resets.
+// moves nothing (rows set in place within it), and copies and resets.
 #include "core/foundation/TopoRows.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +50,27 @@ TEST(TopoRows, ReservedRoomMovesNothing)
     EXPECT_EQ(rows.Row(first), at);
     EXPECT_EQ(rows.PoolCount(), 3 + 49 * 2);
     EXPECT_EQ(RowOf(rows, 49), (std::vector<int>{49, 49}));
+    // Rows set in place take the room left and nothing past it: no row past the reserved ones, no
+    // values past the pool's room, none empty; a refused row adds nothing.
+    TopoRows inPlace;
+    ASSERT_TRUE(inPlace.ReserveRows(2));
+    ASSERT_TRUE(inPlace.ReservePool(5));
+    int* row = inPlace.AddReservedRow(3);
+    ASSERT_NE(row, nullptr);
+    row[0] = 7, row[1] = 8, row[2] = 9;
+    EXPECT_EQ(inPlace.AddReservedRow(0), nullptr);
+    EXPECT_EQ(inPlace.AddReservedRow(3), nullptr);
+    EXPECT_EQ(inPlace.Rows(), 1);
+    EXPECT_EQ(inPlace.PoolCount(), 3);
+    row = inPlace.AddReservedRow(2);
+    ASSERT_NE(row, nullptr);
+    row[0] = 1, row[1] = 2;
+    EXPECT_EQ(inPlace.AddReservedRow(1), nullptr);
+    ASSERT_EQ(inPlace.Rows(), 2);
+    EXPECT_EQ(inPlace.PoolCount(), 5);
+    EXPECT_EQ(RowOf(inPlace, 0), (std::vector<int>{7, 8, 9}));
+    EXPECT_EQ(RowOf(inPlace, 1), (std::vector<int>{1, 2}));
+    EXPECT_EQ(inPlace.Row(1), inPlace.Row(0) + 3);
 }
 
 TEST(TopoRows, CopyResetAndResetMem)
