@@ -35,6 +35,10 @@ public:
     // segments. A joint where the rail runs straight on or turns straight back gets a zero miter; the
     // one that turns back keeps the previous frame's axes. The int is not read.
     void AllocCoordSys(Cur& rail, int);
+    // The same, but the frames and miters stay as they are when the rail's vertices and tangents
+    // are bit for bit those of the last call on this rail object (frames and miters not written
+    // between the two).
+    void RefreshCoordSys(Cur& rail);
     int FrameCount() const { return frames.m_length; }
 
     // Every frame gets dim and angle 0.
@@ -73,5 +77,15 @@ public:
                             const double* angles);
 
 private:
+    // A frame's inputs as the segments give them: its vertex, the tangent leaving it and the one
+    // arriving (the leaving one at an open rail's ends).
+    struct Sample {
+        V3 at, out, in;
+    };
+    static_assert(sizeof(Sample) == 9 * sizeof(double), "compared as bytes");
+
+    void AllocFrames(Cur& rail, bool keep);
     bool SizesSet() const;
+
+    FixArray<Sample> m_samples;  // of the last frames made
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <numbers>
 #include <vector>
@@ -198,6 +199,47 @@ TEST(CRail, ClosedRailSpansOverTheEnd)
     // Mode 1 on a closed rail uses the first handle only.
     r.rail.SetDimAngleFromHnd(1, h.pos, h.dim, h.angle, idx, 2);
     for (int j = 0; j < 4; ++j) EXPECT_EQ(r.rail.dims[j].x, 2) << j;
+}
+
+// Frames and miters of a and b the same bit for bit.
+bool SameFrames(const CRail& a, const CRail& b)
+{
+    if (a.FrameCount() != b.FrameCount() || a.closed != b.closed) return false;
+    const std::size_t n = std::size_t(a.FrameCount());
+    return n == 0 || (std::memcmp(a.frames.m_array, b.frames.m_array, n * sizeof(CSys<double>)) == 0 &&
+                      std::memcmp(a.miters.m_array, b.miters.m_array, n * sizeof(V3)) == 0);
+}
+
+TEST(CRail, RefreshCoordSysMakesTheFramesAgainOnlyWhenTheRailMoved)
+{
+    for (bool shut : {false, true}) {
+        SCOPED_TRACE(shut);
+        Rail r({V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0.5), V3(0, 2, 1)}, shut);
+        CRail kept;
+        kept.RefreshCoordSys(r.cur);
+        EXPECT_TRUE(SameFrames(kept, r.rail));
+        // Unmoved, the frames are kept as they are (the mark shows it).
+        kept.frames[1].origin.x = 123;
+        kept.RefreshCoordSys(r.cur);
+        EXPECT_EQ(kept.frames[1].origin.x, 123);
+        // A moved vertex makes them again, as a fresh rail would.
+        Rail moved({V3(0, 0, 0), V3(1, 0, 0), V3(1.25, 1, 0.5), V3(0, 2, 1)}, shut);
+        kept.RefreshCoordSys(moved.cur);
+        const CRail& fresh = moved.rail;
+        EXPECT_TRUE(SameFrames(kept, fresh));
+        EXPECT_NE(kept.frames[1].origin.x, 123);
+        kept.frames[1].origin.x = 123;
+        kept.RefreshCoordSys(r.cur);
+        EXPECT_TRUE(SameFrames(kept, r.rail));
+        // AllocCoordSys always makes them again.
+        kept.frames[1].origin.x = 123;
+        kept.AllocCoordSys(r.cur, 0);
+        EXPECT_TRUE(SameFrames(kept, r.rail));
+        // Another rail of fewer segments.
+        Rail shorter({V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0.5)}, false);
+        kept.RefreshCoordSys(shorter.cur);
+        EXPECT_TRUE(SameFrames(kept, shorter.rail));
+    }
 }
 
 TEST(CRail, ClosedRailRepeatsItsFirstRowAndGetsNoCaps)
