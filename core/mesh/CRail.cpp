@@ -132,8 +132,8 @@ void CRail::AllocFrames(Cur& rail, bool keep)
     const bool shut = rail.IsClosed();
     const int n = segCount == 0 ? 0 : (shut ? segCount : segCount + 1);
     // The vertices and raw tangents first: the frames are a function of them alone.
-    FixArray<Sample> smp;
-    bool ok = Refit(smp, n);
+    FixArray<Sample>& smp = m_spare;
+    bool ok = smp.m_length == n || Refit(smp, n);
     for (int i = 0; ok && i < segCount; ++i) ok = rail.segs[i] != nullptr;
     for (int i = 0; ok && i < segCount; ++i) {
         const BaseSegment<double>& s = *rail.segs[i];
@@ -160,7 +160,8 @@ void CRail::AllocFrames(Cur& rail, bool keep)
         m_samples.m_length == n && std::memcmp(smp.m_array, m_samples.m_array, sizeof(Sample) * std::size_t(n)) == 0)
         return;
     closed = shut;
-    ok = ok && Refit(frames, n) && Refit(miters, n);
+    // Every field of a frame and miter is written below: a buffer of the right length is kept.
+    ok = ok && (frames.m_length == n || Refit(frames, n)) && (miters.m_length == n || Refit(miters, n));
     FixArray<CSys<double>> tmp;
     FixArray<V3> in, out;
     FixArray<unsigned char> back;  // the rail turns straight back at the frame

@@ -88,4 +88,5 @@ private:
     bool SizesSet() const;
 
     FixArray<Sample> m_samples;  // of the last frames made
+    FixArray<Sample> m_spare;    // room for the next call's, swapped in when they differ
 };
