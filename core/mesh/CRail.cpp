@@ -2,12 +2,14 @@
 
 #include "core/mesh/CRail.h"
 
+#include "core/curves/NurbsSegment.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/geometry_common.h"
 
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -43,6 +45,12 @@ void CopyAxes(CSys<double>& out, const CSys<double>& src)
 bool SamePos(const V3& a, const V3& b)
 {
     return std::fabs(a.x - b.x) <= kPosZero && std::fabs(a.y - b.y) <= kPosZero && std::fabs(a.z - b.z) <= kPosZero;
+}
+
+// A NURBS segment's points and tangents are a function of its knots and weighted points alone.
+const NurbsSegment<double>* AsNurbs(const BaseSegment<double>* s)
+{
+    return s && typeid(*s) == typeid(NurbsSegment<double>) ? static_cast<const NurbsSegment<double>*>(s) : nullptr;
 }
 
 // Inverse of the matrix whose columns are c0, c1, c2; false when it is singular.
@@ -126,11 +134,63 @@ void CRail::AllocCoordSys(Cur& rail, int) { AllocFrames(rail, false); }
 
 void CRail::RefreshCoordSys(Cur& rail) { AllocFrames(rail, true); }
 
+bool CRail::SameSegs(const Cur& rail) const
+{
+    if (m_segKey.m_count == 0) return false;
+    const double* k = m_segKey.m_array;
+    const double* end = k + m_segKey.m_count;
+    for (int i = 0, n = rail.segs.Count(); i < n; ++i) {
+        const NurbsSegment<double>* s = AsNurbs(rail.segs[i]);
+        if (!s || end - k < 3) return false;
+        const int knots = s->knot.m_count, pw = s->pw.m_count;
+        if (k[0] != double(s->knot.degree) || k[1] != double(knots) || k[2] != double(pw)) return false;
+        k += 3;
+        const std::size_t bytes = sizeof(double) * std::size_t(knots) + sizeof(Vec4<double>) * std::size_t(pw);
+        if (std::size_t(end - k) * sizeof(double) < bytes) return false;
+        if (knots > 0 && std::memcmp(k, s->knot.m_array, sizeof(double) * std::size_t(knots)) != 0) return false;
+        k += knots;
+        if (pw > 0 && std::memcmp(k, s->pw.m_array, sizeof(Vec4<double>) * std::size_t(pw)) != 0) return false;
+        k += 4 * pw;
+    }
+    return k == end;
+}
+
+void CRail::KeySegs(const Cur& rail)
+{
+    m_segKey.m_count = 0;
+    int count = 0;
+    for (int i = 0, n = rail.segs.Count(); i < n; ++i) {
+        const NurbsSegment<double>* s = AsNurbs(rail.segs[i]);
+        if (!s) return;
+        count += 3 + s->knot.m_count + 4 * s->pw.m_count;
+    }
+    m_segKey.ReAllocMem(count);
+    if (m_segKey.m_capacity < count) return;
+    double* k = m_segKey.m_array;
+    for (int i = 0, n = rail.segs.Count(); i < n; ++i) {
+        const NurbsSegment<double>& s = *AsNurbs(rail.segs[i]);
+        const int knots = s.knot.m_count, pw = s.pw.m_count;
+        *k++ = double(s.knot.degree);
+        *k++ = double(knots);
+        *k++ = double(pw);
+        if (knots > 0) std::memcpy(k, s.knot.m_array, sizeof(double) * std::size_t(knots));
+        k += knots;
+        if (pw > 0) std::memcpy(k, s.pw.m_array, sizeof(Vec4<double>) * std::size_t(pw));
+        k += 4 * pw;
+    }
+    m_segKey.m_count = count;
+}
+
 void CRail::AllocFrames(Cur& rail, bool keep)
 {
     const int segCount = rail.segs.Count();
     const bool shut = rail.IsClosed();
     const int n = segCount == 0 ? 0 : (shut ? segCount : segCount + 1);
+    // Segments bit for bit the last ones give the same samples: their frames stay.
+    if (keep && n > 0 && shut == closed && frames.m_length == n && miters.m_length == n && m_samples.m_length == n &&
+        SameSegs(rail))
+        return;
+    m_segKey.m_count = 0;
     // The vertices and raw tangents first: the frames are a function of them alone.
     FixArray<Sample>& smp = m_spare;
     bool ok = smp.m_length == n || Refit(smp, n);
@@ -157,8 +217,10 @@ void CRail::AllocFrames(Cur& rail, bool keep)
         a.in = a.out;
     }
     if (keep && ok && n > 0 && shut == closed && frames.m_length == n && miters.m_length == n &&
-        m_samples.m_length == n && std::memcmp(smp.m_array, m_samples.m_array, sizeof(Sample) * std::size_t(n)) == 0)
+        m_samples.m_length == n && std::memcmp(smp.m_array, m_samples.m_array, sizeof(Sample) * std::size_t(n)) == 0) {
+        KeySegs(rail);
         return;
+    }
     closed = shut;
     // Every field of a frame and miter is written below: a buffer of the right length is kept.
     ok = ok && (frames.m_length == n || Refit(frames, n)) && (miters.m_length == n || Refit(miters, n));
@@ -194,6 +256,7 @@ void CRail::AllocFrames(Cur& rail, bool keep)
     }
     std::swap(m_samples.m_array, smp.m_array);
     std::swap(m_samples.m_length, smp.m_length);
+    if (keep) KeySegs(rail);
 
     // Seed axes of the first scratch frame. A single frame, and a first joint that turns straight
     // back (no bend plane), are seeded as on a straight rail.

@@ -85,8 +85,13 @@ private:
     static_assert(sizeof(Sample) == 9 * sizeof(double), "compared as bytes");
 
     void AllocFrames(Cur& rail, bool keep);
+    // Whether the rail's segments are NURBS segments bit for bit those KeySegs saw last.
+    bool SameSegs(const Cur& rail) const;
+    // The key of the rail's segments: empty unless every one is a NURBS segment.
+    void KeySegs(const Cur& rail);
     bool SizesSet() const;
 
-    FixArray<Sample> m_samples;  // of the last frames made
-    FixArray<Sample> m_spare;    // room for the next call's, swapped in when they differ
+    FixArray<Sample> m_samples;     // of the last frames made
+    FixArray<Sample> m_spare;       // room for the next call's, swapped in when they differ
+    DynamicArray<double> m_segKey;  // per segment degree, knot and point counts, knots, points
 };

@@ -3,11 +3,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <numbers>
 #include <vector>
 
 #include "core/curves/LineSegment.h"
+#include "core/curves/NurbsSegment.h"
 #include "core/curves/tests/FakeElements.h"
 #include "core/mesh/CRail.h"
 #include "core/mesh/Polys.h"
@@ -239,6 +241,45 @@ TEST(CRail, RefreshCoordSysMakesTheFramesAgainOnlyWhenTheRailMoved)
         Rail shorter({V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0.5)}, false);
         kept.RefreshCoordSys(shorter.cur);
         EXPECT_TRUE(SameFrames(kept, shorter.rail));
+    }
+}
+
+TEST(CRail, RefreshCoordSysOverNurbsSegmentsComparesTheirKnotsAndPoints)
+{
+    const V3 at[4] = {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0.5), V3(0, 2, 1)};
+    Points<double> pool;
+    Cur cur{pool};
+    for (int i = 0; i < 3; ++i) cur.MoveSegBB(new NurbsSegment<double>(at[i], at[i + 1]), true, false, 4);
+    auto* mid = static_cast<NurbsSegment<double>*>(cur.segs[1]);
+    ASSERT_GE(mid->knot.m_count, 4);
+    ASSERT_EQ(mid->pw.m_count, 2);
+    CRail kept;
+    kept.RefreshCoordSys(cur);
+    {
+        CRail fresh;
+        fresh.AllocCoordSys(cur, 0);
+        EXPECT_TRUE(SameFrames(kept, fresh));
+    }
+    // Unchanged, the frames stay (the mark shows it); after each change, to a point, a weight or
+    // only the knots, they are those a fresh rail makes.
+    const std::function<void()> changes[] = {
+        [&] { mid->pw.m_array[1].x += 0.25; },
+        [&] {
+            for (int k = 0; k < mid->knot.m_count; ++k) mid->knot.m_array[k] *= 2;
+        },
+        [&] { mid->pw.m_array[0].w = 2; },
+    };
+    for (const auto& change : changes) {
+        const double x = kept.frames[2].origin.x;
+        kept.frames[2].origin.x = 123;
+        kept.RefreshCoordSys(cur);
+        EXPECT_EQ(kept.frames[2].origin.x, 123);
+        kept.frames[2].origin.x = x;
+        change();
+        kept.RefreshCoordSys(cur);
+        CRail fresh;
+        fresh.AllocCoordSys(cur, 0);
+        EXPECT_TRUE(SameFrames(kept, fresh));
     }
 }
 
