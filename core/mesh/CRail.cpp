@@ -2,11 +2,15 @@
 
 #include "core/mesh/CRail.h"
 
+#include "core/curves/NurbsSegment.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/geometry_common.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -41,6 +45,12 @@ void CopyAxes(CSys<double>& out, const CSys<double>& src)
 bool SamePos(const V3& a, const V3& b)
 {
     return std::fabs(a.x - b.x) <= kPosZero && std::fabs(a.y - b.y) <= kPosZero && std::fabs(a.z - b.z) <= kPosZero;
+}
+
+// A NURBS segment's points and tangents are a function of its knots and weighted points alone.
+const NurbsSegment<double>* AsNurbs(const BaseSegment<double>* s)
+{
+    return s && typeid(*s) == typeid(NurbsSegment<double>) ? static_cast<const NurbsSegment<double>*>(s) : nullptr;
 }
 
 // Inverse of the matrix whose columns are c0, c1, c2; false when it is singular.
@@ -120,57 +130,133 @@ void CRail::rotCOORDSYS(CSys<double>& out, const CSys<double>& prev, const CSys<
 
 // ---- frames ----
 
-void CRail::AllocCoordSys(Cur& rail, int)
+void CRail::AllocCoordSys(Cur& rail, int) { AllocFrames(rail, false); }
+
+void CRail::RefreshCoordSys(Cur& rail) { AllocFrames(rail, true); }
+
+bool CRail::SameSegs(const Cur& rail) const
+{
+    if (m_segKey.m_count == 0) return false;
+    const double* k = m_segKey.m_array;
+    const double* end = k + m_segKey.m_count;
+    for (int i = 0, n = rail.segs.Count(); i < n; ++i) {
+        const NurbsSegment<double>* s = AsNurbs(rail.segs[i]);
+        if (!s || end - k < 3) return false;
+        const int knots = s->knot.m_count, pw = s->pw.m_count;
+        if (k[0] != double(s->knot.degree) || k[1] != double(knots) || k[2] != double(pw)) return false;
+        k += 3;
+        const std::size_t bytes = sizeof(double) * std::size_t(knots) + sizeof(Vec4<double>) * std::size_t(pw);
+        if (std::size_t(end - k) * sizeof(double) < bytes) return false;
+        if (knots > 0 && std::memcmp(k, s->knot.m_array, sizeof(double) * std::size_t(knots)) != 0) return false;
+        k += knots;
+        if (pw > 0 && std::memcmp(k, s->pw.m_array, sizeof(Vec4<double>) * std::size_t(pw)) != 0) return false;
+        k += 4 * pw;
+    }
+    return k == end;
+}
+
+void CRail::KeySegs(const Cur& rail)
+{
+    m_segKey.m_count = 0;
+    int count = 0;
+    for (int i = 0, n = rail.segs.Count(); i < n; ++i) {
+        const NurbsSegment<double>* s = AsNurbs(rail.segs[i]);
+        if (!s) return;
+        count += 3 + s->knot.m_count + 4 * s->pw.m_count;
+    }
+    m_segKey.ReAllocMem(count);
+    if (m_segKey.m_capacity < count) return;
+    double* k = m_segKey.m_array;
+    for (int i = 0, n = rail.segs.Count(); i < n; ++i) {
+        const NurbsSegment<double>& s = *AsNurbs(rail.segs[i]);
+        const int knots = s.knot.m_count, pw = s.pw.m_count;
+        *k++ = double(s.knot.degree);
+        *k++ = double(knots);
+        *k++ = double(pw);
+        if (knots > 0) std::memcpy(k, s.knot.m_array, sizeof(double) * std::size_t(knots));
+        k += knots;
+        if (pw > 0) std::memcpy(k, s.pw.m_array, sizeof(Vec4<double>) * std::size_t(pw));
+        k += 4 * pw;
+    }
+    m_segKey.m_count = count;
+}
+
+void CRail::AllocFrames(Cur& rail, bool keep)
 {
     const int segCount = rail.segs.Count();
-    closed = rail.IsClosed();
-    const int n = segCount == 0 ? 0 : (closed ? segCount : segCount + 1);
-    bool ok = Refit(frames, n) && Refit(miters, n);
+    const bool shut = rail.IsClosed();
+    const int n = segCount == 0 ? 0 : (shut ? segCount : segCount + 1);
+    // Segments bit for bit the last ones give the same samples: their frames stay.
+    if (keep && n > 0 && shut == closed && frames.m_length == n && miters.m_length == n && m_samples.m_length == n &&
+        SameSegs(rail))
+        return;
+    m_segKey.m_count = 0;
+    // The vertices and raw tangents first: the frames are a function of them alone.
+    FixArray<Sample>& smp = m_spare;
+    bool ok = smp.m_length == n || Refit(smp, n);
+    for (int i = 0; ok && i < segCount; ++i) ok = rail.segs[i] != nullptr;
+    for (int i = 0; ok && i < segCount; ++i) {
+        const BaseSegment<double>& s = *rail.segs[i];
+        Sample& a = smp[i];
+        a = Sample{};
+        s.CalcPnt(a.at, s.StartT());
+        s.CalcTan(a.out, s.StartT());
+        if (i > 0 || shut) {
+            const BaseSegment<double>& p = *rail.segs[i > 0 ? i - 1 : segCount - 1];
+            p.CalcTan(a.in, p.EndT());
+        } else {
+            a.in = a.out;
+        }
+    }
+    if (ok && n > 0 && !shut) {
+        const BaseSegment<double>& s = *rail.segs[segCount - 1];
+        Sample& a = smp[n - 1];
+        a = Sample{};
+        s.CalcPnt(a.at, s.EndT());
+        s.CalcTan(a.out, s.EndT());
+        a.in = a.out;
+    }
+    if (keep && ok && n > 0 && shut == closed && frames.m_length == n && miters.m_length == n &&
+        m_samples.m_length == n && std::memcmp(smp.m_array, m_samples.m_array, sizeof(Sample) * std::size_t(n)) == 0) {
+        KeySegs(rail);
+        return;
+    }
+    closed = shut;
+    // Every field of a frame and miter is written below: a buffer of the right length is kept.
+    ok = ok && (frames.m_length == n || Refit(frames, n)) && (miters.m_length == n || Refit(miters, n));
     FixArray<CSys<double>> tmp;
     FixArray<V3> in, out;
     FixArray<unsigned char> back;  // the rail turns straight back at the frame
     ok = ok && Refit(tmp, n) && Refit(in, n) && Refit(out, n) && Refit(back, n);
-    for (int i = 0; ok && i < segCount; ++i) ok = rail.segs[i] != nullptr;
     if (!ok || n == 0) {
         Refit(frames, 0);
         Refit(miters, 0);
+        Refit(m_samples, 0);
         return;
     }
 
-    for (int i = 0; i < segCount; ++i) {
-        const BaseSegment<double>& s = *rail.segs[i];
-        s.CalcPnt(frames[i].origin, s.StartT());
-        s.CalcTan(out[i], s.StartT());
-        out[i] = Unit(out[i]);
-        if (i > 0 || closed) {
-            const BaseSegment<double>& p = *rail.segs[i > 0 ? i - 1 : segCount - 1];
-            p.CalcTan(in[i], p.EndT());
-            in[i] = Unit(in[i]);
-        } else {
-            in[i] = out[i];
-        }
-        frames[i].K = Unit(in[i] + out[i]);
+    for (int i = 0; i < n; ++i) {
+        frames[i].origin = smp[i].at;
+        out[i] = Unit(smp[i].out);
+        in[i] = Unit(smp[i].in);
         tmp[i].origin = frames[i].origin;
         tmp[i].K = out[i];
+        if (i == segCount) {  // an open rail's end
+            frames[i].K = out[i];
+            miters[i] = V3(0, 0, 0);
+            back[i] = 0;
+            continue;
+        }
+        frames[i].K = Unit(in[i] + out[i]);
         const double theta = out[i].Angle(-in[i]);  // -1 for a zero tangent
         back[i] = theta < kAngleZero;
         const bool straight = theta > std::numbers::pi - kAngleZero && theta < std::numbers::pi + kAngleZero;
         if (straight || back[i]) miters[i] = V3(0, 0, 0);
         else miters[i] = Unit(out[i] - in[i]) / std::sin(theta / 2);
     }
-    if (!closed) {
-        const int l = n - 1;
-        const BaseSegment<double>& s = *rail.segs[segCount - 1];
-        s.CalcPnt(frames[l].origin, s.EndT());
-        s.CalcTan(out[l], s.EndT());
-        out[l] = Unit(out[l]);
-        in[l] = out[l];
-        frames[l].K = out[l];
-        tmp[l].origin = frames[l].origin;
-        tmp[l].K = out[l];
-        miters[l] = V3(0, 0, 0);
-        back[l] = 0;
-    }
+    std::swap(m_samples.m_array, smp.m_array);
+    std::swap(m_samples.m_length, smp.m_length);
+    if (keep) KeySegs(rail);
 
     // Seed axes of the first scratch frame. A single frame, and a first joint that turns straight
     // back (no bend plane), are seeded as on a straight rail.

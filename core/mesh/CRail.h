@@ -35,6 +35,10 @@ public:
     // segments. A joint where the rail runs straight on or turns straight back gets a zero miter; the
     // one that turns back keeps the previous frame's axes. The int is not read.
     void AllocCoordSys(Cur& rail, int);
+    // The same, but the frames and miters stay as they are when the rail's vertices and tangents
+    // are bit for bit those of the last call on this rail object (frames and miters not written
+    // between the two).
+    void RefreshCoordSys(Cur& rail);
     int FrameCount() const { return frames.m_length; }
 
     // Every frame gets dim and angle 0.
@@ -73,5 +77,21 @@ public:
                             const double* angles);
 
 private:
+    // A frame's inputs as the segments give them: its vertex, the tangent leaving it and the one
+    // arriving (the leaving one at an open rail's ends).
+    struct Sample {
+        V3 at, out, in;
+    };
+    static_assert(sizeof(Sample) == 9 * sizeof(double), "compared as bytes");
+
+    void AllocFrames(Cur& rail, bool keep);
+    // Whether the rail's segments are NURBS segments bit for bit those KeySegs saw last.
+    bool SameSegs(const Cur& rail) const;
+    // The key of the rail's segments: empty unless every one is a NURBS segment.
+    void KeySegs(const Cur& rail);
     bool SizesSet() const;
+
+    FixArray<Sample> m_samples;     // of the last frames made
+    FixArray<Sample> m_spare;       // room for the next call's, swapped in when they differ
+    DynamicArray<double> m_segKey;  // per segment degree, knot and point counts, knots, points
 };

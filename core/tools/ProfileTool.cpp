@@ -660,6 +660,11 @@ bool ProfileTool::ExportRailsLegacy(Curs& curves, VectorArray<Vec3<double>, doub
             if (const ChainHPick* e = pz.m_chain[n - 1])
                 if (const PosHPick* v = e->m_next.Obj()) take(v);
         if (Cur* cur = curves.AddEmptyCurM(ChainHPick::kGrow)) {
+            // Room for every control point at once: the pool would grow by each segment's few.
+            int cps = 0;
+            for (int k = 0; k < segs.Count(); ++k) cps += segs[k]->Count();
+            curves.pnts.pos.ReAllocMem(curves.pnts.pos.m_count + cps);
+            curves.pnts.elemI.ReAllocMem(curves.pnts.elemI.m_count + cps);
             cur->MoveSeg(segs, closed);
             Seg::RefreshNewPnt(curves.pnts, cur->segs, closed);
         }

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <numbers>
 #include <vector>
 
 #include "core/curves/LineSegment.h"
+#include "core/curves/NurbsSegment.h"
 #include "core/curves/tests/FakeElements.h"
 #include "core/mesh/CRail.h"
 #include "core/mesh/Polys.h"
@@ -198,6 +201,86 @@ TEST(CRail, ClosedRailSpansOverTheEnd)
     // Mode 1 on a closed rail uses the first handle only.
     r.rail.SetDimAngleFromHnd(1, h.pos, h.dim, h.angle, idx, 2);
     for (int j = 0; j < 4; ++j) EXPECT_EQ(r.rail.dims[j].x, 2) << j;
+}
+
+// Frames and miters of a and b the same bit for bit.
+bool SameFrames(const CRail& a, const CRail& b)
+{
+    if (a.FrameCount() != b.FrameCount() || a.closed != b.closed) return false;
+    const std::size_t n = std::size_t(a.FrameCount());
+    return n == 0 || (std::memcmp(a.frames.m_array, b.frames.m_array, n * sizeof(CSys<double>)) == 0 &&
+                      std::memcmp(a.miters.m_array, b.miters.m_array, n * sizeof(V3)) == 0);
+}
+
+TEST(CRail, RefreshCoordSysMakesTheFramesAgainOnlyWhenTheRailMoved)
+{
+    for (bool shut : {false, true}) {
+        SCOPED_TRACE(shut);
+        Rail r({V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0.5), V3(0, 2, 1)}, shut);
+        CRail kept;
+        kept.RefreshCoordSys(r.cur);
+        EXPECT_TRUE(SameFrames(kept, r.rail));
+        // Unmoved, the frames are kept as they are (the mark shows it).
+        kept.frames[1].origin.x = 123;
+        kept.RefreshCoordSys(r.cur);
+        EXPECT_EQ(kept.frames[1].origin.x, 123);
+        // A moved vertex makes them again, as a fresh rail would.
+        Rail moved({V3(0, 0, 0), V3(1, 0, 0), V3(1.25, 1, 0.5), V3(0, 2, 1)}, shut);
+        kept.RefreshCoordSys(moved.cur);
+        const CRail& fresh = moved.rail;
+        EXPECT_TRUE(SameFrames(kept, fresh));
+        EXPECT_NE(kept.frames[1].origin.x, 123);
+        kept.frames[1].origin.x = 123;
+        kept.RefreshCoordSys(r.cur);
+        EXPECT_TRUE(SameFrames(kept, r.rail));
+        // AllocCoordSys always makes them again.
+        kept.frames[1].origin.x = 123;
+        kept.AllocCoordSys(r.cur, 0);
+        EXPECT_TRUE(SameFrames(kept, r.rail));
+        // Another rail of fewer segments.
+        Rail shorter({V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0.5)}, false);
+        kept.RefreshCoordSys(shorter.cur);
+        EXPECT_TRUE(SameFrames(kept, shorter.rail));
+    }
+}
+
+TEST(CRail, RefreshCoordSysOverNurbsSegmentsComparesTheirKnotsAndPoints)
+{
+    const V3 at[4] = {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0.5), V3(0, 2, 1)};
+    Points<double> pool;
+    Cur cur{pool};
+    for (int i = 0; i < 3; ++i) cur.MoveSegBB(new NurbsSegment<double>(at[i], at[i + 1]), true, false, 4);
+    auto* mid = static_cast<NurbsSegment<double>*>(cur.segs[1]);
+    ASSERT_GE(mid->knot.m_count, 4);
+    ASSERT_EQ(mid->pw.m_count, 2);
+    CRail kept;
+    kept.RefreshCoordSys(cur);
+    {
+        CRail fresh;
+        fresh.AllocCoordSys(cur, 0);
+        EXPECT_TRUE(SameFrames(kept, fresh));
+    }
+    // Unchanged, the frames stay (the mark shows it); after each change, to a point, a weight or
+    // only the knots, they are those a fresh rail makes.
+    const std::function<void()> changes[] = {
+        [&] { mid->pw.m_array[1].x += 0.25; },
+        [&] {
+            for (int k = 0; k < mid->knot.m_count; ++k) mid->knot.m_array[k] *= 2;
+        },
+        [&] { mid->pw.m_array[0].w = 2; },
+    };
+    for (const auto& change : changes) {
+        const double x = kept.frames[2].origin.x;
+        kept.frames[2].origin.x = 123;
+        kept.RefreshCoordSys(cur);
+        EXPECT_EQ(kept.frames[2].origin.x, 123);
+        kept.frames[2].origin.x = x;
+        change();
+        kept.RefreshCoordSys(cur);
+        CRail fresh;
+        fresh.AllocCoordSys(cur, 0);
+        EXPECT_TRUE(SameFrames(kept, fresh));
+    }
 }
 
 TEST(CRail, ClosedRailRepeatsItsFirstRowAndGetsNoCaps)

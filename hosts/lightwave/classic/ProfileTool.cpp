@@ -47,6 +47,8 @@ void DoneProfile(void* inst)
     d->tool = nullptr;
     delete d->swept;
     d->swept = nullptr;
+    delete d->rails;
+    d->rails = nullptr;
     LwFrame::ReleaseSnap(d->snap);
     delete d->snap;
     d->snap = nullptr;
@@ -121,6 +123,8 @@ void EndProfile(void* inst, int)
     if (d->tool) d->tool->Reset();
     delete d->swept;
     d->swept = nullptr;
+    delete d->rails;
+    d->rails = nullptr;
     SaveOptions(options, g_opt);
     d->test = 0;
 }
@@ -225,6 +229,17 @@ Polys& SweptMesh(D& d, Polys& fallback)
     return *d.swept;
 }
 
+// The record's frames of rail r, as the last sweep left them; fallback when they cannot be had.
+CRail& KeptRail(D& d, int r, CRail& fallback)
+{
+    if (!d.rails) d.rails = new (std::nothrow) Container<CRail>();
+    while (d.rails && d.rails->Count() <= r) {
+        CRail* rail = new (std::nothrow) CRail();
+        if (!rail || !d.rails->Move(rail, 4)) return fallback;
+    }
+    return d.rails ? *(*d.rails)[r] : fallback;
+}
+
 // Step 5: polygon sweeps along the rails; the rail curves removed unless they are kept.
 void BuildPolygons(D& d, OPTIONS& o, Curs& profile, const DynamicArray<int>& closed, double ratio)
 {
@@ -244,8 +259,9 @@ void BuildPolygons(D& d, OPTIONS& o, Curs& profile, const DynamicArray<int>& clo
         rails.FreezeCurs(std::clamp(int(o.railDivisions), 1, kProfMaxRailDivisions));
         const V2 pivot = PivotValue();
         for (int r = 0; r < rails.curs.Count() && r < railHnds.Count(); ++r) {
-            CRail rail;
-            rail.AllocCoordSys(*rails.curs[r], -1);
+            CRail own;
+            CRail& rail = KeptRail(d, r, own);
+            rail.RefreshCoordSys(*rails.curs[r]);
             const DynamicArray<int>& h = *railHnds[r];
             rail.SetDimAngleFromHnd(o.profileBuildFlag0, hndPos, sizes, angles, h.m_array, h.m_count);
             for (int c = 0; c < profile.curs.Count(); ++c) {

@@ -14,6 +14,7 @@
 #include "standins/lightwave/LwServices.h"
 #include "standins/lightwave/LwTool.h"
 
+class CRail;
 class Polys;
 
 struct st_ProfileData {
@@ -25,7 +26,8 @@ struct st_ProfileData {
     std::uint8_t flipV;
     int test;
     int dirty;
-    Polys* swept;  // the last polygon sweep, its polygons taken again by the next one; none before
+    Polys* swept;             // the last polygon sweep, its polygons taken again by the next one; none before
+    Container<CRail>* rails;  // per rail the last polygon sweep's frames, made again only when it moved
 };
 
 // The form's controls.
