@@ -262,6 +262,9 @@ void BuildPolygons(D& d, OPTIONS& o, Curs& profile, const DynamicArray<int>& clo
             CRail own;
             CRail& rail = KeptRail(d, r, own);
             rail.RefreshCoordSys(*rails.curs[r]);
+            // Sizes and rotations come from this sweep's handles alone, as on a new rail.
+            rail.dims.m_count = 0;
+            rail.angles.m_count = 0;
             const DynamicArray<int>& h = *railHnds[r];
             rail.SetDimAngleFromHnd(o.profileBuildFlag0, hndPos, sizes, angles, h.m_array, h.m_count);
             for (int c = 0; c < profile.curs.Count(); ++c) {
