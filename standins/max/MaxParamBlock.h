@@ -508,15 +508,14 @@ public:
     BOOL SetValue(ParamID id, TimeValue, const Matrix3& v, int tab = 0)
     {
         Entry* e = At(id, tab, {TYPE_MATRIX3});
-        return e ? (e->m = v, e->set = true, Wrote()) : FALSE;
+        return e ? (e->m.Set(v), e->set = true, Wrote()) : FALSE;
     }
     BOOL SetValue(ParamID id, TimeValue, const MCHAR* v, int tab = 0)
     {
         Entry* e = At(id, tab, {TYPE_STRING});
         if (!e) return FALSE;
-        if (!v) e->text.reset();
-        else if (e->text) e->text->assign(v);  // the text's storage reused
-        else e->text.emplace(v);
+        if (!v) e->text.Reset();
+        else e->text.Assign(v, std::char_traits<MCHAR>::length(v));
         e->set = true;
         return Wrote();
     }
@@ -549,14 +548,14 @@ public:
     BOOL GetValue(ParamID id, TimeValue, Matrix3& v, const Interval&, int tab = 0) const
     {
         const Entry* e = At(id, tab, {TYPE_MATRIX3});
-        return e ? (v = e->m, TRUE) : FALSE;
+        return e ? (v = e->m.Get(), TRUE) : FALSE;
     }
     // A text entry never set (or set to none) reads as null.
     BOOL GetValue(ParamID id, TimeValue, const MCHAR*& v, const Interval&, int tab = 0) const
     {
         const Entry* e = At(id, tab, {TYPE_STRING});
         if (!e) return FALSE;
-        v = e->text ? e->text->c_str() : nullptr;
+        v = e->text.c_str();
         return TRUE;
     }
     BOOL GetValue(ParamID id, TimeValue, ReferenceTarget*& v, const Interval&, int tab = 0) const
@@ -652,14 +651,118 @@ public:
     int Writes() const { return m_writes; }
 
 private:
+    // A text entry's value: none, or units, a short text kept in the entry itself (as the host's
+    // wide strings keep up to 7 units), a longer one on the heap, whose storage a later text
+    // that fits reuses.
+    class EntryText {
+    public:
+        EntryText() = default;
+        EntryText(const EntryText& o) { *this = o; }
+        EntryText(EntryText&& o) noexcept { Take(o); }
+        EntryText& operator=(const EntryText& o)
+        {
+            if (this == &o) return *this;
+            if (o.m_present) Assign(o.c_str(), o.m_size);
+            else Reset();
+            return *this;
+        }
+        EntryText& operator=(EntryText&& o) noexcept
+        {
+            if (this == &o) return *this;
+            delete[] m_heap;
+            Take(o);
+            return *this;
+        }
+        ~EntryText() { delete[] m_heap; }
+
+        explicit operator bool() const { return m_present; }
+        // The units, NUL-terminated; null for none.
+        const MCHAR* c_str() const { return !m_present ? nullptr : m_on_heap ? m_heap : m_inline; }
+        const MCHAR* begin() const { return c_str(); }
+        const MCHAR* end() const { return c_str() + (m_present ? m_size : 0); }
+        void Reset()
+        {
+            m_present = false;
+            m_on_heap = false;
+            m_size = 0;
+        }
+        // units may lie in this text's own storage.
+        void Assign(const MCHAR* units, std::size_t n)
+        {
+            MCHAR* to = n > kInline ? m_heap : m_inline;
+            if (n > kInline && n > m_capacity) {
+                auto* grown = new MCHAR[n + 1];
+                std::char_traits<MCHAR>::copy(grown, units, n);
+                delete[] m_heap;
+                m_heap = to = grown;
+                m_capacity = n;
+            } else {
+                std::char_traits<MCHAR>::move(to, units, n);
+            }
+            to[n] = 0;
+            m_size = n;
+            m_on_heap = to != m_inline;
+            m_present = true;
+        }
+
+    private:
+        static constexpr std::size_t kInline = 7;
+        // Takes o's value and heap storage; o is left with none.
+        void Take(EntryText& o)
+        {
+            std::copy(o.m_inline, o.m_inline + kInline + 1, m_inline);
+            m_heap = o.m_heap;
+            m_capacity = o.m_capacity;
+            m_size = o.m_size;
+            m_present = o.m_present;
+            m_on_heap = o.m_on_heap;
+            o.m_heap = nullptr;
+            o.m_capacity = 0;
+            o.Reset();
+        }
+        MCHAR* m_heap = nullptr;
+        std::size_t m_capacity = 0;  // of the heap storage
+        std::size_t m_size = 0;
+        bool m_present = false;
+        bool m_on_heap = false;
+        MCHAR m_inline[kInline + 1] = {};
+    };
+    // A matrix entry's value, kept apart (few parameters are matrices): the identity until set.
+    class EntryMatrix {
+    public:
+        EntryMatrix() = default;
+        EntryMatrix(const EntryMatrix& o) : m_value(o.m_value ? new Matrix3(*o.m_value) : nullptr) {}
+        EntryMatrix(EntryMatrix&&) noexcept = default;
+        EntryMatrix& operator=(const EntryMatrix& o)
+        {
+            if (this == &o) return *this;
+            if (o.m_value) Set(*o.m_value);
+            else m_value.reset();
+            return *this;
+        }
+        EntryMatrix& operator=(EntryMatrix&&) noexcept = default;
+        const Matrix3& Get() const
+        {
+            static const Matrix3 identity;
+            return m_value ? *m_value : identity;
+        }
+        void Set(const Matrix3& v)
+        {
+            if (m_value) *m_value = v;
+            else m_value = std::make_unique<Matrix3>(v);
+        }
+
+    private:
+        std::unique_ptr<Matrix3> m_value;
+    };
     struct Entry {
         bool set = false;
         int i = 0;
         float f = 0;
         Point4 p;
-        Matrix3 m;
-        std::optional<std::wstring> text;
         ReferenceTarget* ref = nullptr;
+        EntryMatrix m;
+        EntryText text;
     };
     struct Param {
         ParamID id = 0;
@@ -706,7 +809,7 @@ private:
                     break;
                 }
                 case TYPE_MATRIX3:
-                    for (const Point3& row : e.m.row) {
+                    for (const Point3& row : e.m.Get().row) {
                         const float f[3] = {row.x, row.y, row.z};
                         Floats(f, 3);
                     }
@@ -715,7 +818,7 @@ private:
                     Put(std::uint8_t(e.text ? 1 : 0));
                     if (!e.text) break;
                     std::vector<std::uint16_t> units;
-                    for (wchar_t c : *e.text) {
+                    for (wchar_t c : e.text) {
                         const auto u = std::uint32_t(c);
                         if (u > 0xFFFF && u <= 0x10FFFF) {
                             units.push_back(std::uint16_t(0xD800 + ((u - 0x10000) >> 10)));
@@ -765,13 +868,16 @@ private:
                     e.p = Point4(f[0], f[1], f[2], f[3]);
                     return true;
                 }
-                case TYPE_MATRIX3:
-                    for (Point3& row : e.m.row) {
+                case TYPE_MATRIX3: {
+                    Matrix3 m;
+                    for (Point3& row : m.row) {
                         float f[3];
                         if (!Floats(f, 3)) return false;
                         row = Point3(f[0], f[1], f[2]);
                     }
+                    e.m.Set(m);
                     return true;
+                }
                 case TYPE_STRING: {
                     std::uint8_t present = 0;
                     std::uint32_t n = 0;
@@ -793,7 +899,7 @@ private:
                             text.push_back(wchar_t(c));
                         }
                     }
-                    e.text.emplace(std::move(text));
+                    e.text.Assign(text.data(), text.size());
                     return true;
                 }
                 default:

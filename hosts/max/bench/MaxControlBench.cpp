@@ -85,9 +85,10 @@ struct Rollout {
             }
             rows.emplace_back(r);
             r->SetPanel(panel);
-            r->IniExTag(owner, owner.TagM(i));
-            r->AddParamToDesc(&desc, 0);
         }
+        // As the panel builds a rollout: its rows, then the description, then the rows bound.
+        for (auto& r : rows) r->AddParamToDesc(&desc, 0);
+        for (std::size_t i = 0; i < rows.size(); ++i) rows[i]->IniExTag(owner, owner.TagM(int(i)));
         owner.Refresh();
         block = std::make_unique<IParamBlock2>(desc);
         for (auto& r : rows) r->SetParamBlock(block.get());

@@ -195,6 +195,60 @@ TEST(MaxSim, ABlockComesBackFromItsSavedValues)
     }
 }
 
+// A text entry at every length (kept in the entry up to 7 units, on the heap beyond): each write
+// reads back whole, from outside or from the entry's own text, through a table's growth and an
+// undo and redo; none reads as null.
+TEST(MaxSim, ATextEntryReadsBackAtEveryLength)
+{
+    maxsim::ResetHold();
+    ParamBlockDesc2 desc(3, L"texts");
+    desc.AddParam(ParamID(20), L"t", TYPE_STRING, 0, 0, p_end);
+    desc.AddParam(ParamID(21), L"tab", TYPE_STRING_TAB, 2, 0, 0, p_end);
+    IParamBlock2 block(desc);
+    const auto text = [&block](int id, int tab) {
+        const MCHAR* t = nullptr;
+        EXPECT_TRUE(block.GetValue(ParamID(id), 0, t, FOREVER, tab));
+        return t ? std::wstring(t) : std::wstring(L"(none)");
+    };
+    const std::wstring longer(40, L'q');
+    const std::wstring writes[] = {L"", L"1995", L"1234567", L"12345678", longer, L"x", longer + L"tail", L"abc😀"};
+    for (const std::wstring& w : writes) {
+        for (int tab = 0; tab < 2; ++tab) {
+            ASSERT_TRUE(block.SetValue(ParamID(21), 0, w.c_str(), tab));
+            EXPECT_EQ(text(21, tab), w);
+        }
+        ASSERT_TRUE(block.SetValue(ParamID(20), 0, w.c_str()));
+        EXPECT_EQ(text(20, 0), w);
+        // The entry's own text, shifted by one unit.
+        const MCHAR* own = nullptr;
+        ASSERT_TRUE(block.GetValue(ParamID(20), 0, own, FOREVER));
+        if (!w.empty()) {
+            ASSERT_TRUE(block.SetValue(ParamID(20), 0, own + 1));
+            EXPECT_EQ(text(20, 0), w.substr(1));
+        }
+    }
+    ASSERT_TRUE(block.SetValue(ParamID(20), 0, static_cast<const MCHAR*>(nullptr)));
+    EXPECT_EQ(text(20, 0), L"(none)");
+
+    // Entries moved by a table's growth keep their texts; the new ones read as none.
+    ASSERT_TRUE(block.SetValue(ParamID(21), 0, L"short", 0));
+    ASSERT_EQ(block.SetCount(ParamID(21), 6), 6);
+    EXPECT_EQ(text(21, 0), L"short");
+    EXPECT_EQ(text(21, 1), writes[7]);
+    EXPECT_EQ(text(21, 5), L"(none)");
+
+    // An undo record keeps the texts of the whole parameter.
+    ASSERT_TRUE(block.SetValue(ParamID(20), 0, L"before"));
+    theHold.Begin();
+    ASSERT_TRUE(block.SetValue(ParamID(20), 0, longer.c_str()));
+    theHold.Accept(L"text");
+    ASSERT_TRUE(maxsim::HostUndo());
+    EXPECT_EQ(text(20, 0), L"before");
+    ASSERT_TRUE(maxsim::HostRedo());
+    EXPECT_EQ(text(20, 0), longer);
+    maxsim::ResetHold();
+}
+
 // Two writes of one parameter in one step: the undo gives back the value before the step, the
 // redo the last one written.
 TEST(MaxSim, AStepsWritesUndoToTheFirstValueAndRedoToTheLast)
