@@ -89,13 +89,26 @@ struct LwElements::NurbsTexts {
         const long long need = (text.Count() > 0 ? text.Count() : 1) + 12LL * n;
         if (need < (1LL << 30)) text.ReAllocMem(int(need));
     }
-    // The polygon is new: a text of one piece goes straight in, there is no chain to clear.
+    // The polygon is new: it has no tag and no chain to clear, so a text of one piece goes straight
+    // in and a longer one straight into its chain's pieces, its length known.
     static bool WriteNew(LwMeshEditOp* op, LwPolID polygon, std::uint32_t tag, std::uint32_t chain,
                          const ChunkString<char>& text)
     {
-        if (text.Count() > 0 && text.Count() - 1 <= kMaxTagPiece && op && op->state && op->polSetTag)
-            return op->polSetTag(op->state, polygon, tag, text.Text()) != 0;
-        return LwElements::WritePolTag(op, polygon, tag, chain, text.Text());
+        const long long n = text.Count() - 1;
+        if (n < 0 || n > kMaxChainPieces * kMaxTagPiece || !op || !op->state || !op->polSetTag)
+            return LwElements::WritePolTag(op, polygon, tag, chain, text.Text());
+        if (n <= kMaxTagPiece) return op->polSetTag(op->state, polygon, tag, text.Text()) != 0;
+        const std::uint32_t base = chain & 0xFFFF0000u;
+        const char* value = text.Text();
+        char piece[kMaxTagPiece + 1];
+        bool ok = true;
+        for (long long at = 0, k = 0; at < n; at += kMaxTagPiece, ++k) {
+            const std::size_t len = std::size_t(n - at < kMaxTagPiece ? n - at : kMaxTagPiece);
+            std::memcpy(piece, value + at, len);
+            piece[len] = '\0';
+            ok = op->polSetTag(op->state, polygon, base | std::uint32_t(k), piece) != 0 && ok;
+        }
+        return ok;
     }
     bool Write(LwMeshEditOp* op, LwPolID polygon) const
     {
@@ -183,7 +196,9 @@ LwPntID LwElements::DrawNewPnt(Points<double>& pnts, int i)
     return id;
 }
 
-bool LwElements::DrawPnts(Points<double>& pnts, const int* indices, int n, DynamicArray<LwPntID>& ids)
+// Inlined into its one caller, DrawFace, which runs once a face.
+[[gnu::always_inline]] inline bool LwElements::DrawPnts(Points<double>& pnts, const int* indices, int n,
+                                                        DynamicArray<LwPntID>& ids)
 {
     ids.m_count = 0;
     if (n <= 0) return true;
@@ -268,7 +283,8 @@ bool LwElements::DrawFace(Pol& pol, int)
     LwPolID face = m_edit->addFace(m_edit->state, FaceSurface(pol.elemI, pol.matI, source), ids.m_count, ids.m_array);
     if (!face) return false;
     NoteAdded(nullptr, face);
-    drawSketchColor(face, pol.sketchColor);
+    // No colour is nothing to write: the call is not made.
+    if (pol.sketchColor >= 0) drawSketchColor(face, pol.sketchColor);
     const int at = m_outPols.m_count;
     if (!Append(m_outPols, face)) return false;
     if (!Append(m_outWriters, static_cast<const Pol*>(&pol))) {
@@ -401,11 +417,19 @@ LwPolID LwElements::DrawNSeg2(const NurbsSegment<double>& seg, int colour, const
     ids.ReAllocMem(n);
     if (ids.m_capacity < n) return nullptr;
     for (int j = 0; j < n; ++j) {
-        const Vec3<double> p = seg.pw.m_array[j].Cartesian();
-        double xyz[3] = {p.x, p.y, p.z};
+        // A weight of 1 divides nothing: the point is the first three values as they are.
+        const Vec4<double>& h = seg.pw.m_array[j];
+        double xyz[3] = {h.x, h.y, h.z};
+        if (h.w != 1.0) {
+            const Vec3<double> p = h.Cartesian();
+            xyz[0] = p.x;
+            xyz[1] = p.y;
+            xyz[2] = p.z;
+        }
         LwPntID id = m_edit->addPoint(m_edit->state, xyz);
         if (!id) return nullptr;
-        NoteAdded(id, nullptr);
+        // The ledger keeps the first change only.
+        if (j == 0) NoteAdded(id, nullptr);
         ids.m_array[ids.m_count++] = id;
     }
     if (n < 2) return nullptr;

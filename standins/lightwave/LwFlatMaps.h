@@ -153,7 +153,8 @@ public:
         slot.first = id;
         slot.second.clear();
         ++m_size;
-        std::rotate(begin() + at, begin() + m_size - 1, end());
+        // A text added behind the others (the common case) is in place already.
+        if (at + 1 < m_size) std::rotate(begin() + at, begin() + m_size - 1, end());
         return m_items[at].second;
     }
     std::size_t erase(std::uint32_t id)

@@ -30,7 +30,7 @@ LwPolygonMesh::LwPolygonMesh()
 
 LwPolygonMesh::~LwPolygonMesh() {}
 
-LwCorePoint* LwPolygonMesh::MakePoint(const double xyz[3], int layer)
+inline LwCorePoint* LwPolygonMesh::MakePoint(const double xyz[3], int layer)
 {
     if (!m_table && !m_steps.empty()) DropUndoSteps();
     LwCorePoint* p = m_pointRecords.Make();
@@ -99,7 +99,7 @@ LwCorePolygon* LwPolygonMesh::AddPolygonOn(std::uint32_t type, const std::vector
     return p;
 }
 
-LwCorePolygon* LwPolygonMesh::NewPolygon(std::uint32_t type, int layer)
+inline LwCorePolygon* LwPolygonMesh::NewPolygon(std::uint32_t type, int layer)
 {
     LwCorePolygon* p = nullptr;
     if (!m_free.empty()) {
@@ -433,7 +433,7 @@ namespace {
 LwPolygonMesh* Self(void* state) { return static_cast<LwPolygonMesh*>(state); }
 }  // namespace
 
-LwCorePoint* LwPolygonMesh::EditAddPoint(const double xyz[3])
+inline LwCorePoint* LwPolygonMesh::EditAddPoint(const double xyz[3])
 {
     LwCorePoint* p = MakePoint(xyz, primaryLayer);
     // Its undo takes the edit's points back by count, last first, unjournalled.
@@ -473,8 +473,8 @@ LwPntID LwPolygonMesh::EdAddPoint(void* state, double* xyz)
     return m->EditAddPoint(xyz);
 }
 
-LwCorePolygon* LwPolygonMesh::EditAddPolygon(std::uint32_t type, int numPnt, const LwPntID* pnts, const char* what,
-                                             bool refused)
+inline LwCorePolygon* LwPolygonMesh::EditAddPolygon(std::uint32_t type, int numPnt, const LwPntID* pnts,
+                                                    const char* what, bool refused)
 {
     if (refused) return RefuseAdd(what, "the switch is set");
     if (numPnt < 1 || !pnts) return RefuseAdd(what, "no points");
@@ -499,7 +499,7 @@ LwCorePolygon* LwPolygonMesh::EditAddPolygon(std::uint32_t type, int numPnt, con
         p->ids.push_back(pnts[i]);
     }
     if (m_table) p->madeBy = m_editSerial;
-    Journal(Undo{Undo::AddedPolygon, reused, 0, p});
+    Journal(Undo::AddedPolygon, reused, 0, p);
     return p;
 }
 
@@ -576,7 +576,7 @@ int LwPolygonMesh::EdRemPoly(void* state, LwPolID pol)
     p->live = false;
     ++m->m_unlisted;
     m->m_pendingFree.push_back(p);
-    m->Journal(Undo{Undo::PolygonRemoved, false, 0, p});
+    m->Journal(Undo::PolygonRemoved, false, 0, p);
     return 1;
 }
 
@@ -587,7 +587,7 @@ int LwPolygonMesh::EdPolSurf(void* state, LwPolID pol, const char* surf)
     LwCorePolygon* p = static_cast<LwCorePolygon*>(pol);
     LwSurface* old = p->surface;
     p->surface = surf ? m->Surface(surf) : nullptr;
-    if (!m->MadeInEdit(p)) m->Journal(Undo{Undo::PolygonSurface, false, 0, p, old});
+    if (!m->MadeInEdit(p)) m->Journal(Undo::PolygonSurface, false, 0, p, old);
     return 1;
 }
 
@@ -866,12 +866,14 @@ void LwPolygonMesh::UndoOne(const Undo& u, Pools& pools)
 
 void LwPolygonMesh::PopPoints(std::size_t count)
 {
-    for (; count > 0 && !m_points.empty(); --count) {
-        for (auto& map : m_maps) map->values.erase(m_points.back());
-        m_points.pop_back();
-        m_pointState.pop_back();
-        m_pointRecords.PopLast();
-    }
+    const std::size_t n = m_points.size();
+    if (count > n) count = n;
+    // Their values go last first, then the points all at once.
+    for (std::size_t k = 0; k < count && !m_maps.empty(); ++k)
+        for (auto& map : m_maps) map->values.erase(m_points[n - 1 - k]);
+    m_points.resize(n - count);
+    m_pointState.resize(n - count);
+    m_pointRecords.PopLast(count);
 }
 
 void LwPolygonMesh::UndoAll(std::vector<Undo>& undo, Pools& pools)
@@ -1066,7 +1068,7 @@ int LwPolygonMesh::EdPolSelect(void* state, LwPolID pol, int on)
     LwPolygonMesh* m = Self(state);
     if (!m || !m->IsLivePolygon(pol)) return 0;
     LwCorePolygon* p = static_cast<LwCorePolygon*>(pol);
-    if (!m->MadeInEdit(p)) m->Journal(Undo{Undo::PolygonFlags, false, std::uint32_t(p->flags), p});
+    if (!m->MadeInEdit(p)) m->Journal(Undo::PolygonFlags, false, std::uint32_t(p->flags), p);
     p->flags = on ? (p->flags | kLwFlagSelected) : (p->flags & ~kLwFlagSelected);
     return 1;
 }
@@ -1076,7 +1078,7 @@ int LwPolygonMesh::EdPntSelect(void* state, LwPntID pnt, int on)
     LwPolygonMesh* m = Self(state);
     if (!m || !m->IsPoint(pnt)) return 0;
     LwCorePoint* p = static_cast<LwCorePoint*>(pnt);
-    if (!m->MadeInEdit(p)) m->Journal(Undo{Undo::PointFlags, false, std::uint32_t(p->flags), p});
+    if (!m->MadeInEdit(p)) m->Journal(Undo::PointFlags, false, std::uint32_t(p->flags), p);
     p->flags = on ? (p->flags | kLwFlagSelected) : (p->flags & ~kLwFlagSelected);
     return 1;
 }
@@ -1097,12 +1099,13 @@ int LwPolygonMesh::EdPolSetTag(void* state, LwPolID pol, std::uint32_t tag, cons
         return 1;
     }
     const char* why = m->refuseTagWrites ? "tag writes refused" : nullptr;
-    if (!why && std::strlen(value) > kMaxTagLength) why = "tag text over 255 characters";
+    const std::size_t length = std::strlen(value);
+    if (!why && length > kMaxTagLength) why = "tag text over 255 characters";
     if (why) {
         m->editLog.push_back(std::string(why) + ": tag " + std::to_string(tag));
         return 0;
     }
-    p->tags[tag] = value;
+    p->tags[tag].assign(value, length);
     return 1;
 }
 

@@ -99,11 +99,12 @@ public:
         const std::size_t at = m_count + k;
         return at < m_blocks.size() * kBlock ? &m_blocks[at / kBlock][at % kBlock] : nullptr;
     }
-    // Takes back the last record made.
+    // Takes back the last record made; the last count of them.
     void PopLast()
     {
         if (m_count > 0) --m_count;
     }
+    void PopLast(std::size_t count) { m_count -= count < m_count ? count : m_count; }
     std::size_t Count() const { return m_count; }
     const T& At(std::size_t i) const { return m_blocks[i / kBlock][i % kBlock]; }
     // The place of a record made and not taken back; npos for any other address.
@@ -456,18 +457,20 @@ private:
     static int EdPntVPMap(void* state, LwPntID pnt, LwPolID pol, std::uint32_t type, const char* name, int dim,
                           const float* val);
     static void EdDone(void* state, int error, int selm);
+    // The adds are inlined into the table's entries, which a module calls once a point or face.
     // The edit's add of a polygon: not refused by its switch, every point known and not removed
     // in this edit, else null (logged); the add journalled.
-    LwCorePolygon* EditAddPolygon(std::uint32_t type, int numPnt, const LwPntID* pnts, const char* what, bool refused);
+    [[gnu::always_inline]] LwCorePolygon* EditAddPolygon(std::uint32_t type, int numPnt, const LwPntID* pnts,
+                                                         const char* what, bool refused);
     // Logs the add's refusal; null.
     [[gnu::noinline]] LwCorePolygon* RefuseAdd(const char* what, const char* why);
-    LwCorePoint* EditAddPoint(const double xyz[3]);
+    [[gnu::always_inline]] LwCorePoint* EditAddPoint(const double xyz[3]);
     // A new point record at the end, on the layer; outside an edit the undo steps go.
-    LwCorePoint* MakePoint(const double xyz[3], int layer);
+    [[gnu::always_inline]] LwCorePoint* MakePoint(const double xyz[3], int layer);
     // AddPolygon on the layer given (null: its first point's).
     LwCorePolygon* AddPolygonOn(std::uint32_t type, const std::vector<int>& points, const int* layer);
     // A record live in the list on the layer, its points, ids and all else empty.
-    LwCorePolygon* NewPolygon(std::uint32_t type, int layer);
+    [[gnu::always_inline]] LwCorePolygon* NewPolygon(std::uint32_t type, int layer);
     // The surface of the name of n characters, else null.
     LwSurface* FindSurface(const char* name, std::size_t n) const;
     void WriteValue(LwVertexMap* map, const LwCorePoint* p, LwCorePolygon* pol, int dim, const float* val);
@@ -505,9 +508,18 @@ private:
             xyz.clear();
         }
     };
-    void Journal(const Undo& u)
+    // Written in place: a record made on the stack and copied would be read back in wider pieces
+    // than it was written, and the copy would wait for the writes.
+    [[gnu::always_inline]] void Journal(Undo::Kind kind, bool flag, std::uint32_t word, void* record,
+                                        void* other = nullptr)
     {
-        if (m_table) m_undo.push_back(u);
+        if (!m_table) return;
+        Undo& u = m_undo.emplace_back();
+        u.kind = kind;
+        u.flag = flag;
+        u.word = word;
+        u.record = record;
+        u.other = other;
     }
     // Added by the open edit: undoing the add takes the record back whole (tags, values, flags), so
     // its later changes need no journal.
