@@ -106,17 +106,21 @@ void BM_SyncAllSel(benchmark::State& st)
             return;
         }
     }
-    MaxScene scene;
     double best = 1e300;
-    for (auto _ : st) {
-        const auto t0 = std::chrono::steady_clock::now();
-        scene.SyncAll();
-        scene.SyncSel();
-        best = std::min(best, Ms(t0));
-        benchmark::DoNotOptimize(scene.SelWrapsC().Count());
+    {
+        MaxScene scene;
+        for (auto _ : st) {
+            const auto t0 = std::chrono::steady_clock::now();
+            scene.SyncAll();
+            scene.SyncSel();
+            best = std::min(best, Ms(t0));
+            benchmark::DoNotOptimize(scene.SelWrapsC().Count());
+        }
     }
     Keep(st, 1, n, best);
     if (Best(0).count(n)) st.counters["vs_walk"] = best / Best(0)[n];
+    // The host scene goes with its wraps, as after the walk: later rows start on an empty host.
+    maxsim::Reset();
 }
 
 }  // namespace
