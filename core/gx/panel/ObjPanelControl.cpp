@@ -33,7 +33,8 @@ void ObjPanelBTagConnector::Release()
     }
     Synapser* links = tag->Links();
     const SSlaveBase* own = m_owner->ThisSLC();
-    if (links && own && links->Find(*own)) links->DeleteFast(*own);
+    // One search: the delete leaves a list without the link as it is.
+    if (links && own) links->DeleteFast(*own);
     m_tag = static_cast<const BTag*>(nullptr);
 }
 
