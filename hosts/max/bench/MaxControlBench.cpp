@@ -1,6 +1,6 @@
 // Refreshing a rollout's rows into the parameter block against writing the same values straight
 // into a block of the same description, in the same run: BM_RefreshRows/n refreshes n rows (number,
-// integer, check box, text, enumeration and point rows in turn, each on its own tag, each dirtied
+// integer, check box, text, enumeration and point rows in turn, each on its own tag and parameter, each dirtied
 // first), BM_PlainWrites/n sets the n values with SetValue. Before timing, both blocks hold the
 // same values. Counters: ms (best run), vs_plain = the best time over the plain writes' at the
 // same n, and on the 2000-row runs growth = the best time over the same benchmark's at 200.
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,26 +62,28 @@ struct Rollout {
         const ConditionWrapper none;
         for (int i = 0; i < n; ++i) {
             const int id = 1000 + 20 * i;
+            // Each row on a path of its own, so that each writes a parameter of its own.
+            TagPath path;
+            path.m_text.SetString(("bench row " + std::to_string(i)).c_str());
             MaxControl* r = nullptr;
             switch (i % 6) {
                 case 0:
-                    r = new MaxDblControl(id, TagPath(), e_UnitType_Plain, range, "d", none);
+                    r = new MaxDblControl(id, path, e_UnitType_Plain, range, "d", none);
                     break;
                 case 1:
-                    r = new MaxIntControl(id, TagPath(), irange, "i", none);
+                    r = new MaxIntControl(id, path, irange, "i", none);
                     break;
                 case 2:
-                    r = new MaxBoolControl(id, TagPath(), "b", none);
+                    r = new MaxBoolControl(id, path, "b", none);
                     break;
                 case 3:
-                    r = new MaxStringControl(id, TagPath(), "s", none);
+                    r = new MaxStringControl(id, path, "s", none);
                     break;
                 case 4:
-                    r = new MaxEnumControl(id, TagPath(), e_EnumControlType_List, PanStrItems{"a", "b", "c"}, "e",
-                                           none);
+                    r = new MaxEnumControl(id, path, e_EnumControlType_List, PanStrItems{"a", "b", "c"}, "e", none);
                     break;
                 default:
-                    r = new MaxDblVec3Control(id, TagPath(), Cell::kShortKey, "p", none);
+                    r = new MaxDblVec3Control(id, path, Cell::kShortKey, "p", none);
                     break;
             }
             rows.emplace_back(r);
@@ -208,6 +211,12 @@ void BM_RefreshRows(benchmark::State& st)
     for (auto& row : r.rows) {
         row->Dirty();
         row->Refresh();
+    }
+    std::set<int> ids;
+    for (auto& row : r.rows) ids.insert(row->ParamId());
+    if (int(ids.size()) != n) {
+        st.SkipWithError("rows share parameter ids");
+        return;
     }
     IParamBlock2 plain(r.desc);
     PlainWrite(plain, r);
