@@ -186,10 +186,11 @@ void CRail::AllocFrames(Cur& rail, bool keep)
     const int segCount = rail.segs.Count();
     const bool shut = rail.IsClosed();
     const int n = segCount == 0 ? 0 : (shut ? segCount : segCount + 1);
+    // The last frames can stay only for a rail of the same shape and length.
+    const bool fits =
+        keep && n > 0 && shut == closed && frames.m_length == n && miters.m_length == n && m_samples.m_length == n;
     // Segments bit for bit the last ones give the same samples: their frames stay.
-    if (keep && n > 0 && shut == closed && frames.m_length == n && miters.m_length == n && m_samples.m_length == n &&
-        SameSegs(rail))
-        return;
+    if (fits && SameSegs(rail)) return;
     m_segKey.m_count = 0;
     // The vertices and raw tangents first: the frames are a function of them alone.
     FixArray<Sample>& smp = m_spare;
@@ -216,8 +217,7 @@ void CRail::AllocFrames(Cur& rail, bool keep)
         s.CalcTan(a.out, s.EndT());
         a.in = a.out;
     }
-    if (keep && ok && n > 0 && shut == closed && frames.m_length == n && miters.m_length == n &&
-        m_samples.m_length == n && std::memcmp(smp.m_array, m_samples.m_array, sizeof(Sample) * std::size_t(n)) == 0) {
+    if (fits && ok && std::memcmp(smp.m_array, m_samples.m_array, sizeof(Sample) * std::size_t(n)) == 0) {
         KeySegs(rail);
         return;
     }

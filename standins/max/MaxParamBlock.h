@@ -514,8 +514,9 @@ public:
     {
         Entry* e = At(id, tab, {TYPE_STRING});
         if (!e) return FALSE;
-        if (!v) e->text.Reset();
-        else e->text.Assign(v, std::char_traits<MCHAR>::length(v));
+        if (!v) e->text.reset();
+        else if (e->text) e->text->assign(v);  // the text's storage reused
+        else e->text.emplace(v);
         e->set = true;
         return Wrote();
     }
@@ -555,7 +556,7 @@ public:
     {
         const Entry* e = At(id, tab, {TYPE_STRING});
         if (!e) return FALSE;
-        v = e->text.c_str();
+        v = e->text ? e->text->c_str() : nullptr;
         return TRUE;
     }
     BOOL GetValue(ParamID id, TimeValue, ReferenceTarget*& v, const Interval&, int tab = 0) const
@@ -651,82 +652,6 @@ public:
     int Writes() const { return m_writes; }
 
 private:
-    // A text entry's value: none, or units, a short text kept in the entry itself (as the host's
-    // wide strings keep up to 7 units), a longer one on the heap, whose storage a later text
-    // that fits reuses.
-    class EntryText {
-    public:
-        EntryText() = default;
-        EntryText(const EntryText& o) { *this = o; }
-        EntryText(EntryText&& o) noexcept { Take(o); }
-        EntryText& operator=(const EntryText& o)
-        {
-            if (this == &o) return *this;
-            if (o.m_present) Assign(o.c_str(), o.m_size);
-            else Reset();
-            return *this;
-        }
-        EntryText& operator=(EntryText&& o) noexcept
-        {
-            if (this == &o) return *this;
-            delete[] m_heap;
-            Take(o);
-            return *this;
-        }
-        ~EntryText() { delete[] m_heap; }
-
-        explicit operator bool() const { return m_present; }
-        // The units, NUL-terminated; null for none.
-        const MCHAR* c_str() const { return !m_present ? nullptr : m_on_heap ? m_heap : m_inline; }
-        const MCHAR* begin() const { return c_str(); }
-        const MCHAR* end() const { return c_str() + (m_present ? m_size : 0); }
-        void Reset()
-        {
-            m_present = false;
-            m_on_heap = false;
-            m_size = 0;
-        }
-        // units may lie in this text's own storage.
-        void Assign(const MCHAR* units, std::size_t n)
-        {
-            MCHAR* to = n > kInline ? m_heap : m_inline;
-            if (n > kInline && n > m_capacity) {
-                auto* grown = new MCHAR[n + 1];
-                std::char_traits<MCHAR>::copy(grown, units, n);
-                delete[] m_heap;
-                m_heap = to = grown;
-                m_capacity = n;
-            } else {
-                std::char_traits<MCHAR>::move(to, units, n);
-            }
-            to[n] = 0;
-            m_size = n;
-            m_on_heap = to != m_inline;
-            m_present = true;
-        }
-
-    private:
-        static constexpr std::size_t kInline = 7;
-        // Takes o's value and heap storage; o is left with none.
-        void Take(EntryText& o)
-        {
-            std::copy(o.m_inline, o.m_inline + kInline + 1, m_inline);
-            m_heap = o.m_heap;
-            m_capacity = o.m_capacity;
-            m_size = o.m_size;
-            m_present = o.m_present;
-            m_on_heap = o.m_on_heap;
-            o.m_heap = nullptr;
-            o.m_capacity = 0;
-            o.Reset();
-        }
-        MCHAR* m_heap = nullptr;
-        std::size_t m_capacity = 0;  // of the heap storage
-        std::size_t m_size = 0;
-        bool m_present = false;
-        bool m_on_heap = false;
-        MCHAR m_inline[kInline + 1] = {};
-    };
     // A matrix entry's value, kept apart (few parameters are matrices): the identity until set.
     class EntryMatrix {
     public:
@@ -762,7 +687,7 @@ private:
         Point4 p;
         ReferenceTarget* ref = nullptr;
         EntryMatrix m;
-        EntryText text;
+        std::optional<std::wstring> text;
     };
     struct Param {
         ParamID id = 0;
@@ -818,7 +743,7 @@ private:
                     Put(std::uint8_t(e.text ? 1 : 0));
                     if (!e.text) break;
                     std::vector<std::uint16_t> units;
-                    for (wchar_t c : e.text) {
+                    for (wchar_t c : *e.text) {
                         const auto u = std::uint32_t(c);
                         if (u > 0xFFFF && u <= 0x10FFFF) {
                             units.push_back(std::uint16_t(0xD800 + ((u - 0x10000) >> 10)));
@@ -899,7 +824,7 @@ private:
                             text.push_back(wchar_t(c));
                         }
                     }
-                    e.text.Assign(text.data(), text.size());
+                    e.text.emplace(std::move(text));
                     return true;
                 }
                 default:
