@@ -251,6 +251,66 @@ TEST_F(QuadUVToolTest, WrittenMeshesHashAsBefore)
 #endif
 }
 
+// Rebuilds over one read of a seeded uneven 7 x 5 grid (heights and per-corner UVs drawn), the
+// layout, stretch, path mode and active map changed between builds: every build's mesh and values
+// hashed in turn against a fixed value.
+TEST_F(QuadUVToolTest, SeededRebuildsHashAsBefore)
+{
+    constexpr int kCols = 7, kRows = 5;
+    LwSeeded draw{20270103};
+    LwMeshBuilder b(m_host.polygons);
+    m_uv = b.Map(kLwMapTXUV, "Texture", 2);
+    LwVertexMap* second = b.Map(kLwMapTXUV, "Second", 2);
+    std::vector<int> at;
+    for (int j = 0; j <= kRows; ++j)
+        for (int i = 0; i <= kCols; ++i) {
+            // The picked quad's corners stay in the plane the pick is made in.
+            const double dz = draw.Next() - 0.5;
+            const double z = i <= 1 && j <= 1 ? 0.0 : dz;
+            at.push_back(b.Point({double(i), double(j), z}));
+        }
+    for (int j = 0; j < kRows; ++j)
+        for (int i = 0; i < kCols; ++i) {
+            const int c = j * (kCols + 1) + i;
+            LwPolygonHandle h =
+                b.Polygon(kLwTypeFACE, {at[std::size_t(c)], at[std::size_t(c + 1)], at[std::size_t(c + kCols + 2)],
+                                        at[std::size_t(c + kCols + 1)]});
+            b.SelectPolygon(h);
+            for (int pt : static_cast<const LwCorePolygon*>(h)->points) {
+                const float u = float(draw.Next());
+                const float v = float(draw.Next());
+                b.PolyValue(m_uv, pt, h, {u, v});
+                b.PolyValue(second, pt, h, {v, u});
+            }
+        }
+    Layout(0, 0, 0);
+    LwToolRun run(m_host);
+    ASSERT_EQ(run.Activate(&Activate_q_QuadUVTool), 0);
+    run.Step();
+    run.Down("Perspective", {0.5, 0.5, 0});
+    QuadTool& tool = *Record(run)->tool;
+    for (e_Edg4 side : {EDG4_0, EDG4_1, EDG4_2, EDG4_3}) tool._expandGrid(side, 1, true);
+    ASSERT_EQ(tool.grid.Rows() * tool.grid.Cols(), kCols * kRows);
+    const struct {
+        int vertical, flipU, flipV, stretchU, stretchV, mode;
+        const char* map;
+    } builds[] = {{0, 0, 0, 0, 0, 0, "Texture"}, {0, 0, 0, 0, 0, 0, "Texture"}, {1, 0, 0, 0, 0, 0, "Texture"},
+                  {0, 1, 1, 0, 0, 1, "Texture"}, {0, 0, 0, 1, 0, 0, "Second"},  {1, 1, 0, 0, 1, 1, "Second"},
+                  {0, 0, 1, 1, 1, 0, "Missing"}, {0, 0, 0, 0, 0, 1, "Texture"}, {0, 0, 0, 0, 0, 0, "Texture"}};
+    LwMeshHash all;
+    for (const auto& c : builds) {
+        Layout(c.vertical, c.flipU, c.flipV, c.stretchU, c.stretchV);
+        if (int* mode = form_cells::IntOf(uv_tool::OptTag(Opt::kQuadUV, QuadUVOpt::kMode))) *mode = c.mode;
+        m_host.currentTextureMap = c.map;
+        ASSERT_EQ(run.Build(), nullptr);
+        all.Add(m_host.polygons);
+        for (const LwCorePolygon* p : m_host.polygons.Live()) all.AddPolyValues(*p);
+    }
+    run.End(false);
+    run.Done();
+    EXPECT_EQ(all.h, 11781814144147578645ull);
+}
+
 // Rebuilds over one read start from what was read: with the active map switched between builds
 // the map mapped before comes back as read, and mapping the first map again gives its first UVs.
 TEST_F(QuadUVToolTest, RebuildsStartFromTheRead)
