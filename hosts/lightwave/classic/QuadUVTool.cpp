@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/edit/QuadUVUtil.h"
 #include "core/foundation/ArrayFunction.h"
 #include "core/mesh/Container2D.h"
+#include "core/mesh/MeshCheck.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/QuadGrid.h"
 #include "core/mesh/UVMap.h"
@@ -25,17 +27,101 @@ SObject<LwWrap> quaduv_node;
 
 void ReleaseQuadUVNode() { quaduv_node.ResetObj(); }
 
+// The copy of snap's polygons that the builds over one read map, made at the first of them: each
+// later build puts back what the writes change (the host indices of its points and polygons,
+// the polygons' surfaces, the UV maps), so that it maps the copy a fresh one would be.
+struct QuadUVCopy {
+    QuadUVCopy(const Polys& read, bool dense) : polys(*read.elem), dense(dense)
+    {
+        polys.Copy(read, false, !dense);
+        polys.polTopo.AllocPntPolI();
+        const DynamicArray<int>& e = polys.pnts.elemI;
+        pntElems.assign(e.m_array, e.m_array + e.m_count);
+        polElems.resize(std::size_t(polys.pols.Count()), -1);
+        polMats.resize(std::size_t(polys.pols.Count()), -1);
+        for (int k = 0; k < polys.pols.Count(); ++k)
+            if (const Pol* pol = polys.pols[k]) {
+                polElems[std::size_t(k)] = pol->elemI;
+                polMats[std::size_t(k)] = pol->matI;
+            }
+    }
+    // False when the copy no longer has the shape it was made with.
+    bool Restore(const Polys& read)
+    {
+        DynamicArray<int>& e = polys.pnts.elemI;
+        if (std::size_t(e.m_count) != pntElems.size() || std::size_t(polys.pols.Count()) != polElems.size())
+            return false;
+        std::copy(pntElems.begin(), pntElems.end(), e.m_array);
+        for (int k = 0; k < polys.pols.Count(); ++k)
+            if (Pol* pol = polys.pols[k]) {
+                pol->elemI = polElems[std::size_t(k)];
+                pol->matI = polMats[std::size_t(k)];
+            }
+        polys.uvMaps.Reset();
+        for (int j = 0; j < read.uvMaps.Count(); ++j)
+            if (const PolysUVMap* m = read.uvMaps.MapAt(j)) polys.uvMaps.Move(m->Clone(), read.uvMaps.Count());
+        return true;
+    }
+    Polys polys;
+    bool dense;  // snap has no empty slots: the copy's polygon i is snap's
+    std::vector<int> pntElems, polElems, polMats;
+};
+
+namespace {
+// A copy put back is read's again: the same points and host indices, one polygon per polygon of
+// read (slot for slot when dense) with its corners and host index, read's maps with their pools.
+[[maybe_unused]] bool CheckCopy(const QuadUVCopy& c, const Polys& read, const char** why)
+{
+    const auto fail = [why](const char* text) { return (*why = text), false; };
+    const Polys& p = c.polys;
+    if (!CheckPolys(p, why)) return false;
+    const int n = read.pnts.Count();
+    if (p.pnts.Count() != n || p.pnts.elemI.m_count != n) return fail("the copy's points are not read's");
+    for (int k = 0; k < n; ++k)
+        if (!(p.pnts.pos[k] == read.pnts.pos[k]) ||
+            (read.pnts.elemI.m_count >= n && p.pnts.elemI.m_array[k] != read.pnts.elemI.m_array[k]))
+            return fail("a point of the copy is not read's");
+    int at = 0;
+    for (int k = 0; k < read.pols.Count(); ++k) {
+        const Pol* src = read.pols[k];
+        if (!src) continue;
+        const Pol* pol = at < p.pols.Count() ? p.pols[at] : nullptr;
+        if (c.dense && at != k) return fail("a dense copy's slots are not read's");
+        if (!pol || pol->elemI != src->elemI || pol->chain.m_count != src->chain.m_count)
+            return fail("a polygon of the copy is not read's");
+        for (int j = 0; j < src->chain.m_count; ++j)
+            if (pol->chain.m_array[j] != src->chain.m_array[j]) return fail("a corner of the copy is not read's");
+        ++at;
+    }
+    if (at != p.pols.Count()) return fail("the copy has polygons read has not");
+    if (p.uvMaps.Count() != read.uvMaps.Count()) return fail("the copy's maps are not read's");
+    for (int j = 0; j < read.uvMaps.Count(); ++j) {
+        const PolysUVMap* a = p.uvMaps.MapAt(j);
+        const PolysUVMap* b = read.uvMaps.MapAt(j);
+        if (!a != !b || (a && a->uv.m_count != b->uv.m_count)) return fail("a map of the copy is not read's");
+    }
+    return true;
+}
+}  // namespace
+
 namespace {
 using D = st_QuadUVData;
 using QP = QuadPolygon<double>;
 
 D* Rec(void* inst) { return static_cast<D*>(inst); }
 
+void DropCopy(D& d)
+{
+    delete d.copy;
+    d.copy = nullptr;
+}
+
 void DoneQuadUV(void* inst)
 {
     D* d = Rec(inst);
     if (!d) return;
     ReleaseQuadUVNode();
+    DropCopy(*d);
     // The form may outlive the record: it forgets it.
     panelQuadUV = nullptr;
     delete d->tool;
@@ -107,13 +193,20 @@ void MapQuadGridUV(D& d, OPTIONS& o, LwMeshEditOp* op)
     LwElements& out = *d.out;
     CSnap& snap = *d.snap;
     if (Wrap* wrap = lw_wrap.Obj()) out.BuildBegin(*wrap);
-    // Without empty slots in snap the copy's polygon i is snap's: the copy takes no projections
-    // and the interpolation reads snap's, which they would clone.
-    bool dense = true;
-    for (int k = 0; k < snap.m_polys.pols.Count() && dense; ++k) dense = snap.m_polys.pols[k] != nullptr;
-    Polys copy(*snap.m_polys.elem);
-    copy.Copy(snap.m_polys, false, !dense);
-    copy.polTopo.AllocPntPolI();
+    if (d.copy) {
+        if (d.copy->Restore(snap.m_polys)) KALDO_ASSERT_VALID(CheckCopy, *d.copy, snap.m_polys);
+        else DropCopy(d);
+    }
+    if (!d.copy) {
+        // Without empty slots in snap the copy's polygon i is snap's: the copy takes no
+        // projections and the interpolation reads snap's, which they would clone.
+        bool dense = true;
+        for (int k = 0; k < snap.m_polys.pols.Count() && dense; ++k) dense = snap.m_polys.pols[k] != nullptr;
+        d.copy = new (std::nothrow) QuadUVCopy(snap.m_polys, dense);
+        if (!d.copy) return;
+    }
+    Polys& copy = d.copy->polys;
+    const bool dense = d.copy->dense;
     const std::string surface = uv_tool::ApplySurface();
     PolysUVMap* map = uv_tool::ActiveMap(copy);
     if (!map) return;
@@ -175,6 +268,7 @@ const char* BuildQuadUV(void* inst, LwMeshEditOp* op)
         // A grid grown on a plane not picked from a polygon goes with the mesh it was grown on.
         const Ucs* ucs = d->tool->WorkUcsC();
         if (!ucs || !ucs->IsPickPol()) d->tool->Reset();
+        DropCopy(*d);
         d->snap->FreeSnapObj();
         out.AddLwMesh(LwElements::kReadSelected, 0, kLwLayerPrimary, op);
         d->snap->AllocObjectTopo(true);
@@ -191,6 +285,7 @@ void EndQuadUV(void* inst, int)
 {
     D* d = Rec(inst);
     if (!d) return;
+    DropCopy(*d);
     if (d->snap) d->snap->FreeSnapObj();
     if (d->out) d->out->Reset(true);
     if (d->tool) d->tool->Reset();

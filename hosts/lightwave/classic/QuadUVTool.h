@@ -15,12 +15,15 @@
 #include "standins/lightwave/LwModule.h"
 #include "standins/lightwave/LwServices.h"
 
+struct QuadUVCopy;
+
 struct st_QuadUVData {
     LwElements* out;  // the selection, and the build's output
     CSnap* snap;      // over out: the scene's engine and the polygons mapped
     QuadTool* tool;
     int test;
     int dirty;
+    QuadUVCopy* copy;  // snap's polygons as the builds over one read map them; null until a build
 };
 
 // The form's controls.
