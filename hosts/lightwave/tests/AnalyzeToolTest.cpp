@@ -76,6 +76,20 @@ protected:
         }
         return out;
     }
+    // Every recorded call's primitive, position, value, radius and text, hashed in order.
+    static std::uint64_t CallsHash(const LwRecWireDraw& draw)
+    {
+        LwBytesHash h;
+        for (std::size_t k = 0; k < draw.calls.size(); ++k) {
+            const LwRecWireDraw::Call& c = draw.calls[k];
+            h.Add(int(c.primitive));
+            for (float f : c.pos) h.Add(f);
+            h.Add(c.value);
+            h.Add(c.radius);
+            h.Add(c.text);
+        }
+        return h.h;
+    }
     std::vector<std::array<float, 3>> PointsNow() const
     {
         std::vector<std::array<float, 3>> out;
@@ -156,19 +170,59 @@ TEST_F(AnalyzeTool, DrawnCallsOfASeededPileHashAsBefore)
     for (const auto& r : rows) {
         LwRecWireDraw draw;
         Draw(r.mode, draw);
-        LwBytesHash h;
-        for (std::size_t k = 0; k < draw.calls.size(); ++k) {
-            const LwRecWireDraw::Call& c = draw.calls[k];
-            h.Add(int(c.primitive));
-            for (float f : c.pos) h.Add(f);
-            h.Add(c.value);
-            h.Add(c.radius);
-            h.Add(c.text);
-        }
+        const std::uint64_t h = CallsHash(draw);
         std::printf("mode %d: %zu calls, hash %016llx\n", r.mode, draw.calls.size(),
-                    static_cast<unsigned long long>(h.h));
+                    static_cast<unsigned long long>(h));
         EXPECT_EQ(draw.calls.size(), r.calls) << r.mode;
-        EXPECT_EQ(h.h, r.hash) << r.mode;
+        EXPECT_EQ(h, r.hash) << r.mode;
+    }
+}
+
+TEST_F(AnalyzeTool, DrawnCallsOfALargeSeededPileHashAsBefore)
+{
+    // Polylines of two to four points on a wide grid, some points moved by half the pick tolerance
+    // (still meeting) or twice it (apart), some closed; then the same pile drawn twice by one run.
+    const double t = LwFrame::PickTolerance();
+    LwSeeded g{83};
+    std::vector<std::vector<V3>> lines;
+    for (int c = 0; c < 12000; ++c) {
+        std::vector<V3> line;
+        const int n = 2 + g.Below(3);
+        for (int k = 0; k < n; ++k) {
+            const int x = g.Below(120);
+            const int y = g.Below(120);
+            const int z = g.Below(2);
+            const int nudge = g.Below(8);
+            const double dx = nudge == 0 ? 0.5 * t : nudge == 1 ? 2 * t : 0;
+            line.push_back(V3(0.5 * x + dx, 0.25 * y, 0.125 * z));
+        }
+        if (g.Below(10) == 0) line.push_back(line.front());
+        bool apart = true;
+        for (std::size_t k = 0; k + 1 < line.size(); ++k) apart = apart && !(line[k] == line[k + 1]);
+        if (apart) lines.push_back(line);
+    }
+    Curves(lines);
+    const struct {
+        int mode;
+        std::size_t calls;
+        std::uint64_t hash;
+    } rows[] = {{0, 86536, 0x3b23e13d15921b1cull}, {1, 34152, 0x7a96dae9eba8cabdull}};
+    for (const auto& r : rows) {
+        LwToolRun run(m_host);
+        ASSERT_EQ(run.Activate(&Activate_q_AnalyzeTool), 0);
+        options->analyzeShowProblem = r.mode;
+        ASSERT_EQ(run.Build(), nullptr);
+        LwRecWireDraw first, again;
+        run.Draw(first);
+        run.Draw(again);
+        run.End(false);
+        run.Done();
+        const std::uint64_t h = CallsHash(first);
+        std::printf("mode %d: %zu calls, hash %016llx\n", r.mode, first.calls.size(),
+                    static_cast<unsigned long long>(h));
+        EXPECT_EQ(first.calls.size(), r.calls) << r.mode;
+        EXPECT_EQ(h, r.hash) << r.mode;
+        EXPECT_EQ(CallsHash(again), h) << r.mode;
     }
 }
 
