@@ -5,6 +5,8 @@
 #include "core/cell/values/EnumCells.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/curves/Curs.h"
+#include "core/curves/NurbsSegment.h"
+#include "core/foundation/ArrayFunction.h"
 #include "core/gx/viewport/Viewport.h"
 #include "core/scene/GObj.h"
 #include "core/scene/PntPick.h"
@@ -68,9 +70,32 @@ bool AppendVertex(Container<PosHPick>& vertices, PosHPick* p) { return p && vert
 // The entry's segment resolved again from its pick in o (null without either).
 void RefreshSeg(ChainHPick& e, const GObj* o) { e.m_seg = o && e.Pick() ? o->PickSeg(*e.Pick()) : nullptr; }
 
+// The next spare segment refilled as a clone of seg, when both are plain NURBS segments (their
+// whole state is what Copy writes, once the box and bubble are unset); null otherwise, the spare
+// kept. The one refilled leaves spare.
+Seg* SpareCopy(const Seg& seg, Container<Seg>* spare, int& next)
+{
+    using N = NurbsSegment<double>;
+    if (!spare || next >= spare->Count() || typeid(seg) != typeid(N)) return nullptr;
+    Seg* s = (*spare)[next];
+    if (!s || typeid(*s) != typeid(N)) return nullptr;
+    spare->ArrayM()[next++] = nullptr;
+    N& c = static_cast<N&>(*s);
+    const AllocFailWatch watch;
+    c.box = BBox<double, false>();
+    c.bubble = BBubble<double>();
+    c.Copy(seg, false);
+    if (watch.Failed()) {
+        delete s;
+        return nullptr;
+    }
+    return s;
+}
+
 // A clone of the entry's segment in chain direction, a curve segment's without its point
-// references; null without a pick or segment, or when the segment's start is neither vertex.
-Seg* EntrySeg(const ChainHPick& e)
+// references (a spare one refilled where it can be); null without a pick or segment, or when the
+// segment's start is neither vertex.
+Seg* EntrySeg(const ChainHPick& e, Container<Seg>* spare = nullptr, int* taken = nullptr)
 {
     const GeomPick<double>* pick = e.Pick();
     if (!pick || !e.m_seg || e.m_seg->Count() < 1) return nullptr;
@@ -87,7 +112,8 @@ Seg* EntrySeg(const ChainHPick& e)
     if (prev && prev->IsAt(start, pos)) reversed = false;
     else if (next && next->IsAt(start, pos)) reversed = true;
     else return nullptr;
-    Seg* c = e.m_seg->Clone();
+    Seg* c = taken ? SpareCopy(*e.m_seg, spare, *taken) : nullptr;
+    if (!c) c = e.m_seg->Clone();
     if (!c) return nullptr;
     if (reversed) c->Reverse();
     if (pick->IsCurPick()) c->ClearPnt();
@@ -609,9 +635,10 @@ void ProfileTool::ExportCurI(DynamicArray<int>& out) const
 
 bool ProfileTool::ExportRailsLegacy(Curs& curves, VectorArray<Vec3<double>, double>& points,
                                     DynamicArray<double>& radii, DynamicArray<double>& angles,
-                                    Container<DynamicArray<int>>& rails)
+                                    Container<DynamicArray<int>>& rails, Container<BaseSegment<double>>* spare)
 {
     if (m_zones.Count() == 0) return false;
+    int nextSpare = 0;
     const GObj* o = GObjM();
     for (int z = 0; z < m_zones.Count(); ++z) {
         Zone* zone = m_zones[z];
@@ -650,7 +677,7 @@ bool ProfileTool::ExportRailsLegacy(Curs& curves, VectorArray<Vec3<double>, doub
             ChainHPick* e = pz.m_chain[i];
             if (!e) continue;
             RefreshSeg(*e, o);
-            if (Seg* c = EntrySeg(*e)) {
+            if (Seg* c = EntrySeg(*e, spare, &nextSpare)) {
                 c->ClearPnt();
                 segs.Move(c, n);
             }
