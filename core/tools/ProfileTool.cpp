@@ -14,6 +14,7 @@
 #include "core/sort/Compiler.h"
 #include "core/sort/Sort.h"
 
+#include <algorithm>
 #include <new>
 #include <type_traits>
 #include <typeinfo>
@@ -668,7 +669,22 @@ bool ProfileTool::ExportRailsLegacy(Curs& curves, VectorArray<Vec3<double>, doub
             const PosHPick* v = a ? a->m_prev.Obj() : nullptr;
             if (const ProfileHPick* p = v ? AsProfile(v) : nullptr) p->FetchValuesAhead(fetchStep);
         };
-        Container<Seg> segs;
+        // 4. Each segment joins the zone's curve as it comes, its points registered once the next
+        // one is locked to it (the last after the loop, locked to the first on a closed chain):
+        // what MoveSeg and then Seg::RefreshNewPnt give, segment by segment while it is at hand.
+        Cur* cur = curves.AddEmptyCurM(ChainHPick::kGrow);
+        Seg* pending = nullptr;
+        auto place = [&](Seg& s) {
+            // The pool grows by half at least: a segment would add only its few points.
+            Points<double>& pool = curves.pnts;
+            const int need = pool.pos.m_count + s.Count();
+            if (pool.pos.m_capacity < need) {
+                const int room = std::max(need, pool.pos.m_count + pool.pos.m_count / 2);
+                pool.pos.ReAllocMem(room);
+                pool.elemI.ReAllocMem(room);
+            }
+            s.RefreshNewPnt(pool);
+        };
         for (int i = 0; i < n; ++i) {
             FetchChainAhead(pz.m_chain, i);
             ahead(i + 4, 0);
@@ -679,21 +695,23 @@ bool ProfileTool::ExportRailsLegacy(Curs& curves, VectorArray<Vec3<double>, doub
             RefreshSeg(*e, o);
             if (Seg* c = EntrySeg(*e, spare, &nextSpare)) {
                 c->ClearPnt();
-                segs.Move(c, n);
+                if (!cur) {
+                    delete c;
+                } else {
+                    if (pending) place(*pending);
+                    pending = nullptr;
+                    if (cur->MoveSegBB(c, true, true, n) >= 0) pending = c;
+                }
             }
             if (const PosHPick* v = e->m_prev.Obj()) take(v);
         }
         if (n > 0 && !closed)
             if (const ChainHPick* e = pz.m_chain[n - 1])
                 if (const PosHPick* v = e->m_next.Obj()) take(v);
-        if (Cur* cur = curves.AddEmptyCurM(ChainHPick::kGrow)) {
-            // Room for every control point at once: the pool would grow by each segment's few.
-            int cps = 0;
-            for (int k = 0; k < segs.Count(); ++k) cps += segs[k]->Count();
-            curves.pnts.pos.ReAllocMem(curves.pnts.pos.m_count + cps);
-            curves.pnts.elemI.ReAllocMem(curves.pnts.elemI.m_count + cps);
-            cur->MoveSeg(segs, closed);
-            Seg::RefreshNewPnt(curves.pnts, cur->segs, closed);
+        if (cur && cur->segs.Count() > 0) {
+            const int m = cur->segs.Count();
+            if (closed) Seg::Lock(*cur->segs[m - 1], *cur->segs[0]);
+            if (pending) place(*pending);
         }
     }
     return true;

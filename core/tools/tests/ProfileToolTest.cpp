@@ -574,6 +574,65 @@ TEST_F(ProfileToolTest, SpareSegmentsRefillToTheRailsOfAFreshExport)
     EXPECT_EQ(p, V3(0, 5, 0));
 }
 
+TEST_F(ProfileToolTest, RailPointsAreThoseOfMoveSegThenRefreshNewPnt)
+{
+    ProfileDrive d;
+    ProfileTool& t = d.Tool();
+    // An open chain against its segments, the closed surface ring, and a closed curve chain
+    // (curve 2, a square at z 5).
+    VectorArray<V3, double> sq;
+    for (const V3& p : {V3(0, 0, 5), V3(1, 0, 5), V3(1, 1, 5), V3(0, 1, 5)}) sq.Add(p, 4);
+    ASSERT_EQ(d.scene.Engine()->m_curs.AddPolyLine(sq, true, 1, 4), 2);
+    for (const CurPick<double>& p : {Seg(0, 1), Seg(0, 2), Seg(0, 0)}) t.AddPick(p, 1);
+    for (int e : {0, 1, 2, 3}) t.AddPick(Edg(e), 1);
+    for (int k : {0, 1, 2, 3}) t.AddPick(Seg(2, k), 1);
+    ASSERT_EQ(t.m_zones.Count(), 3);
+    Curs out;
+    VectorArray<V3, double> points;
+    DynamicArray<double> radii, angles;
+    Container<DynamicArray<int>> rails;
+    ASSERT_TRUE(t.ExportRailsLegacy(out, points, radii, angles, rails));
+    ASSERT_EQ(out.curs.Count(), 3);
+    // The same segments, their references cleared, moved into curves and registered in one go.
+    Curs want;
+    for (int r = 0; r < 3; ++r) {
+        const bool closed = ChainHPick::IsClosed(d.Z(r).m_chain);
+        EXPECT_EQ(closed, r > 0) << r;
+        Container<BaseSegment<double>> segs;
+        for (int k = 0; k < out.curs[r]->segs.Count(); ++k) {
+            BaseSegment<double>* c = out.curs[r]->segs[k]->Clone();
+            c->ClearPnt();
+            segs.Move(c, 4);
+        }
+        Cur* cur = want.AddEmptyCurM(ChainHPick::kGrow);
+        ASSERT_NE(cur, nullptr);
+        cur->MoveSeg(segs, closed);
+        BaseSegment<double>::RefreshNewPnt(want.pnts, cur->segs, closed);
+    }
+    ASSERT_EQ(out.pnts.pos.m_count, want.pnts.pos.m_count);
+    EXPECT_EQ(out.pnts.pos.m_count, 4 + 4 + 4);
+    EXPECT_EQ(std::memcmp(out.pnts.pos.m_array, want.pnts.pos.m_array, sizeof(V3) * std::size_t(want.pnts.pos.m_count)),
+              0);
+    for (int r = 0; r < 3; ++r) {
+        const Cur& a = *out.curs[r];
+        const Cur& b = *want.curs[r];
+        ASSERT_EQ(a.segs.Count(), b.segs.Count()) << r;
+        EXPECT_EQ(a.box.set, b.box.set) << r;
+        EXPECT_EQ(std::memcmp(&a.box.min, &b.box.min, sizeof(V3)), 0) << r;
+        EXPECT_EQ(std::memcmp(&a.box.max, &b.box.max, sizeof(V3)), 0) << r;
+        for (int k = 0; k < a.segs.Count(); ++k) {
+            ASSERT_EQ(a.segs[k]->Count(), b.segs[k]->Count());
+            for (int j = 0; j < a.segs[k]->Count(); ++j) EXPECT_EQ((*a.segs[k])[j], (*b.segs[k])[j]) << r << k << j;
+        }
+    }
+    // The closed ones end on their first point.
+    for (int r = 1; r < 3; ++r) {
+        const Cur& c = *out.curs[r];
+        const BaseSegment<double>& last = *c.segs[c.segs.Count() - 1];
+        EXPECT_EQ(last[last.Count() - 1], (*c.segs[0])[0]) << r;
+    }
+}
+
 TEST_F(ProfileToolTest, RailsOfARefilledEngineSkipTheEdgesItNoLongerHolds)
 {
     ProfileDrive d;
