@@ -5,6 +5,8 @@
 #include "core/cell/values/EnumCells.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/curves/Curs.h"
+#include "core/curves/NurbsSegment.h"
+#include "core/foundation/ArrayFunction.h"
 #include "core/gx/viewport/Viewport.h"
 #include "core/scene/GObj.h"
 #include "core/scene/PntPick.h"
@@ -12,6 +14,7 @@
 #include "core/sort/Compiler.h"
 #include "core/sort/Sort.h"
 
+#include <algorithm>
 #include <new>
 #include <type_traits>
 #include <typeinfo>
@@ -68,9 +71,32 @@ bool AppendVertex(Container<PosHPick>& vertices, PosHPick* p) { return p && vert
 // The entry's segment resolved again from its pick in o (null without either).
 void RefreshSeg(ChainHPick& e, const GObj* o) { e.m_seg = o && e.Pick() ? o->PickSeg(*e.Pick()) : nullptr; }
 
+// The next spare segment refilled as a clone of seg, when both are plain NURBS segments (their
+// whole state is what Copy writes, once the box and bubble are unset); null otherwise, the spare
+// kept. The one refilled leaves spare.
+Seg* SpareCopy(const Seg& seg, Container<Seg>* spare, int& next)
+{
+    using N = NurbsSegment<double>;
+    if (!spare || next >= spare->Count() || typeid(seg) != typeid(N)) return nullptr;
+    Seg* s = (*spare)[next];
+    if (!s || typeid(*s) != typeid(N)) return nullptr;
+    spare->ArrayM()[next++] = nullptr;
+    N& c = static_cast<N&>(*s);
+    const AllocFailWatch watch;
+    c.box = BBox<double, false>();
+    c.bubble = BBubble<double>();
+    c.Copy(seg, false);
+    if (watch.Failed()) {
+        delete s;
+        return nullptr;
+    }
+    return s;
+}
+
 // A clone of the entry's segment in chain direction, a curve segment's without its point
-// references; null without a pick or segment, or when the segment's start is neither vertex.
-Seg* EntrySeg(const ChainHPick& e)
+// references (a spare one refilled where it can be); null without a pick or segment, or when the
+// segment's start is neither vertex.
+Seg* EntrySeg(const ChainHPick& e, Container<Seg>* spare = nullptr, int* taken = nullptr)
 {
     const GeomPick<double>* pick = e.Pick();
     if (!pick || !e.m_seg || e.m_seg->Count() < 1) return nullptr;
@@ -87,7 +113,8 @@ Seg* EntrySeg(const ChainHPick& e)
     if (prev && prev->IsAt(start, pos)) reversed = false;
     else if (next && next->IsAt(start, pos)) reversed = true;
     else return nullptr;
-    Seg* c = e.m_seg->Clone();
+    Seg* c = taken ? SpareCopy(*e.m_seg, spare, *taken) : nullptr;
+    if (!c) c = e.m_seg->Clone();
     if (!c) return nullptr;
     if (reversed) c->Reverse();
     if (pick->IsCurPick()) c->ClearPnt();
@@ -609,9 +636,10 @@ void ProfileTool::ExportCurI(DynamicArray<int>& out) const
 
 bool ProfileTool::ExportRailsLegacy(Curs& curves, VectorArray<Vec3<double>, double>& points,
                                     DynamicArray<double>& radii, DynamicArray<double>& angles,
-                                    Container<DynamicArray<int>>& rails)
+                                    Container<DynamicArray<int>>& rails, Container<BaseSegment<double>>* spare)
 {
     if (m_zones.Count() == 0) return false;
+    int nextSpare = 0;
     const GObj* o = GObjM();
     for (int z = 0; z < m_zones.Count(); ++z) {
         Zone* zone = m_zones[z];
@@ -641,7 +669,22 @@ bool ProfileTool::ExportRailsLegacy(Curs& curves, VectorArray<Vec3<double>, doub
             const PosHPick* v = a ? a->m_prev.Obj() : nullptr;
             if (const ProfileHPick* p = v ? AsProfile(v) : nullptr) p->FetchValuesAhead(fetchStep);
         };
-        Container<Seg> segs;
+        // 4. Each segment joins the zone's curve as it comes, its points registered once the next
+        // one is locked to it (the last after the loop, locked to the first on a closed chain):
+        // what MoveSeg and then Seg::RefreshNewPnt give, segment by segment while it is at hand.
+        Cur* cur = curves.AddEmptyCurM(ChainHPick::kGrow);
+        Seg* pending = nullptr;
+        auto place = [&](Seg& s) {
+            // The pool grows by half at least: a segment would add only its few points.
+            Points<double>& pool = curves.pnts;
+            const int need = pool.pos.m_count + s.Count();
+            if (pool.pos.m_capacity < need) {
+                const int room = std::max(need, pool.pos.m_count + pool.pos.m_count / 2);
+                pool.pos.ReAllocMem(room);
+                pool.elemI.ReAllocMem(room);
+            }
+            s.RefreshNewPnt(pool);
+        };
         for (int i = 0; i < n; ++i) {
             FetchChainAhead(pz.m_chain, i);
             ahead(i + 4, 0);
@@ -650,23 +693,25 @@ bool ProfileTool::ExportRailsLegacy(Curs& curves, VectorArray<Vec3<double>, doub
             ChainHPick* e = pz.m_chain[i];
             if (!e) continue;
             RefreshSeg(*e, o);
-            if (Seg* c = EntrySeg(*e)) {
+            if (Seg* c = EntrySeg(*e, spare, &nextSpare)) {
                 c->ClearPnt();
-                segs.Move(c, n);
+                if (!cur) {
+                    delete c;
+                } else {
+                    if (pending) place(*pending);
+                    pending = nullptr;
+                    if (cur->MoveSegBB(c, true, true, n) >= 0) pending = c;
+                }
             }
             if (const PosHPick* v = e->m_prev.Obj()) take(v);
         }
         if (n > 0 && !closed)
             if (const ChainHPick* e = pz.m_chain[n - 1])
                 if (const PosHPick* v = e->m_next.Obj()) take(v);
-        if (Cur* cur = curves.AddEmptyCurM(ChainHPick::kGrow)) {
-            // Room for every control point at once: the pool would grow by each segment's few.
-            int cps = 0;
-            for (int k = 0; k < segs.Count(); ++k) cps += segs[k]->Count();
-            curves.pnts.pos.ReAllocMem(curves.pnts.pos.m_count + cps);
-            curves.pnts.elemI.ReAllocMem(curves.pnts.elemI.m_count + cps);
-            cur->MoveSeg(segs, closed);
-            Seg::RefreshNewPnt(curves.pnts, cur->segs, closed);
+        if (cur && cur->segs.Count() > 0) {
+            const int m = cur->segs.Count();
+            if (closed) Seg::Lock(*cur->segs[m - 1], *cur->segs[0]);
+            if (pending) place(*pending);
         }
     }
     return true;

@@ -193,9 +193,12 @@ public:
     // Per zone: a rail index list, a curve of its segments in chain order (closed with the chain)
     // and, for every vertex in chain order (a closed chain's repeated end left out), its index in
     // points, its handle's position (its stored one without a handle), radius and angle. False
-    // without zones.
+    // without zones. With spare, a segment that is a plain NURBS segment is not cloned when the
+    // next unused one of spare (front first) is one too: that one is refilled to equal the clone and
+    // its slot reads null; the rest stay the caller's.
     bool ExportRailsLegacy(Curs& curves, VectorArray<Vec3<double>, double>& points, DynamicArray<double>& radii,
-                           DynamicArray<double>& angles, Container<DynamicArray<int>>& rails);
+                           DynamicArray<double>& angles, Container<DynamicArray<int>>& rails,
+                           Container<BaseSegment<double>>* spare = nullptr);
     // The first vertex pick of the first enabled zone with a handle; null when none.
     ProfileHPick* ProfileHPickP() const;
 

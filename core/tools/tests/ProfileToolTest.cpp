@@ -4,6 +4,7 @@
 #include "core/cell/values/EnumCells.h"
 #include "core/cell/values/ValueCells.h"
 #include "core/curves/Curs.h"
+#include "core/curves/LineSegment.h"
 #include "core/curves/NurbsCurve.h"
 #include "core/curves/NurbsSegment.h"
 #include "core/curves/SurfPick.h"
@@ -17,6 +18,9 @@
 #include "testing/tools/ToolScripts.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <typeinfo>
 
 #include <memory>
 #include <string>
@@ -465,6 +469,168 @@ TEST_F(ProfileToolTest, OwnerReadsOneRailPerZone)
     // The closed chain's curve ends where it starts.
     const Cur& ring = *curs.curs[1];
     EXPECT_EQ((*ring.segs.m_array[3])[ring.segs.m_array[3]->Count() - 1], (*ring.segs.m_array[0])[0]);
+}
+
+// A segment's whole state, as bytes where it is plain data.
+void ExpectSameSeg(const BaseSegment<double>& a, const BaseSegment<double>& b, int k)
+{
+    SCOPED_TRACE(k);
+    ASSERT_EQ(typeid(a), typeid(b));
+    EXPECT_EQ(a.id, b.id);
+    EXPECT_EQ(a.closed, b.closed);
+    EXPECT_EQ(a.box.set, b.box.set);
+    EXPECT_EQ(std::memcmp(&a.box.min, &b.box.min, sizeof(V3)), 0);
+    EXPECT_EQ(std::memcmp(&a.box.max, &b.box.max, sizeof(V3)), 0);
+    EXPECT_EQ(a.bubble.axis, b.bubble.axis);
+    EXPECT_EQ(std::memcmp(&a.bubble.center, &b.bubble.center, sizeof(V3)), 0);
+    EXPECT_EQ(std::memcmp(&a.bubble.radius, &b.bubble.radius, sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(&a.bubble.radius2, &b.bubble.radius2, sizeof(double)), 0);
+    const auto* na = dynamic_cast<const NurbsSegment<double>*>(&a);
+    const auto* nb = dynamic_cast<const NurbsSegment<double>*>(&b);
+    ASSERT_EQ(na == nullptr, nb == nullptr);
+    if (!na) return;
+    ASSERT_EQ(na->pnt.m_count, nb->pnt.m_count);
+    ASSERT_EQ(na->pw.m_count, nb->pw.m_count);
+    ASSERT_EQ(na->knot.m_count, nb->knot.m_count);
+    EXPECT_EQ(na->knot.degree, nb->knot.degree);
+    EXPECT_EQ(std::memcmp(na->pnt.m_array, nb->pnt.m_array, sizeof(int) * std::size_t(na->pnt.m_count)), 0);
+    EXPECT_EQ(std::memcmp(na->pw.m_array, nb->pw.m_array, sizeof(Vec4<double>) * std::size_t(na->pw.m_count)), 0);
+    EXPECT_EQ(std::memcmp(na->knot.m_array, nb->knot.m_array, sizeof(double) * std::size_t(na->knot.m_count)), 0);
+    EXPECT_EQ(na->arcs.Count(), nb->arcs.Count());
+}
+
+TEST_F(ProfileToolTest, SpareSegmentsRefillToTheRailsOfAFreshExport)
+{
+    ProfileDrive d;
+    ProfileTool& t = d.Tool();
+    // Curve 2: a cubic, a line and a quadratic of NURBS segments, picked from the end so that the
+    // chain runs against every one; and the polyline's line segments in a zone of their own.
+    Curs& curs = d.scene.Engine()->m_curs;
+    VectorArray<V3, double> a, b, c;
+    for (const V3& p : {V3(0, 5, 0), V3(1, 6, 0), V3(2, 4, 0), V3(3, 5, 0)}) a.Add(p, 4);
+    for (const V3& p : {V3(3, 5, 0), V3(4, 5, 1)}) b.Add(p, 2);
+    for (const V3& p : {V3(4, 5, 1), V3(5, 7, 1), V3(6, 5, 2)}) c.Add(p, 3);
+    const int cur = curs.AddNCur2(a, nullptr, 3, false, 1, 4);
+    ASSERT_EQ(cur, 2);
+    ASSERT_GE(curs.AddNCur2Seg(cur, b, nullptr, 1, false, 4), 0);
+    ASSERT_GE(curs.AddNCur2Seg(cur, c, nullptr, 2, false, 4), 0);
+    for (const CurPick<double>& p : {Seg(2, 2), Seg(2, 1), Seg(2, 0), Seg(0, 0), Seg(0, 1)}) t.AddPick(p, 1);
+    ASSERT_EQ(t.m_zones.Count(), 2);
+
+    auto exportInto = [&](Curs& out, Container<BaseSegment<double>>* spare) {
+        VectorArray<V3, double> points;
+        DynamicArray<double> radii, angles;
+        Container<DynamicArray<int>> rails;
+        return t.ExportRailsLegacy(out, points, radii, angles, rails, spare);
+    };
+    Curs fresh;
+    ASSERT_TRUE(exportInto(fresh, nullptr));
+    ASSERT_EQ(fresh.curs.Count(), 2);
+    ASSERT_EQ(fresh.curs[0]->segs.Count(), 3);
+    ASSERT_EQ(fresh.curs[1]->segs.Count(), 2);
+
+    // Spares with state of their own: other points and degrees, an id, a box, a bubble, a length
+    // table; a line segment after the three NURBS ones, which no entry may take.
+    Container<BaseSegment<double>> spare;
+    VectorArray<V3, double> pos;
+    for (const V3& p : {V3(9, 9, 9), V3(8, 7, 9), V3(7, 9, 8), V3(6, 6, 6), V3(5, 9, 9)}) pos.Add(p, 5);
+    for (int n : {5, 2, 4}) {
+        DynamicArray<int> idx;
+        DynamicArray<double> w;
+        for (int k = 0; k < n; ++k) {
+            idx.Add(k, n);
+            w.Add(1.0 + 0.5 * k, n);
+        }
+        auto* s = new NurbsSegment<double>(pos, idx, w, 3, false);
+        s->id = 40 + n;
+        s->RefreshBox();
+        s->bubble.SetBoxPersp(s->box);
+        s->AllocLength(1e-10);
+        ASSERT_GT(s->arcs.Count(), 0);
+        spare.Move(s, 4);
+    }
+    spare.Move(new LineSegment<double>(V3(1, 1, 1), V3(2, 2, 2), 7), 4);
+    Curs refilled;
+    ASSERT_TRUE(exportInto(refilled, &spare));
+    // The three NURBS entries took the three NURBS spares; the polyline's entries cloned.
+    ASSERT_EQ(spare.Count(), 4);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(spare[k], nullptr) << k;
+    EXPECT_NE(spare[3], nullptr);
+    ASSERT_EQ(refilled.curs.Count(), 2);
+    for (int r = 0; r < 2; ++r) {
+        ASSERT_EQ(refilled.curs[r]->segs.Count(), fresh.curs[r]->segs.Count());
+        for (int k = 0; k < fresh.curs[r]->segs.Count(); ++k)
+            ExpectSameSeg(*fresh.curs[r]->segs[k], *refilled.curs[r]->segs[k], 10 * r + k);
+    }
+    ASSERT_EQ(refilled.pnts.pos.m_count, fresh.pnts.pos.m_count);
+    EXPECT_EQ(std::memcmp(refilled.pnts.pos.m_array, fresh.pnts.pos.m_array,
+                          sizeof(V3) * std::size_t(fresh.pnts.pos.m_count)),
+              0);
+    // The first rail runs from the quadratic's end to the cubic's start.
+    V3 p;
+    fresh.curs[0]->segs[0]->CalcStartCP(p);
+    EXPECT_EQ(p, V3(6, 5, 2));
+    fresh.curs[0]->segs[2]->CalcEndCP(p);
+    EXPECT_EQ(p, V3(0, 5, 0));
+}
+
+TEST_F(ProfileToolTest, RailPointsAreThoseOfMoveSegThenRefreshNewPnt)
+{
+    ProfileDrive d;
+    ProfileTool& t = d.Tool();
+    // An open chain against its segments, the closed surface ring, and a closed curve chain
+    // (curve 2, a square at z 5).
+    VectorArray<V3, double> sq;
+    for (const V3& p : {V3(0, 0, 5), V3(1, 0, 5), V3(1, 1, 5), V3(0, 1, 5)}) sq.Add(p, 4);
+    ASSERT_EQ(d.scene.Engine()->m_curs.AddPolyLine(sq, true, 1, 4), 2);
+    for (const CurPick<double>& p : {Seg(0, 1), Seg(0, 2), Seg(0, 0)}) t.AddPick(p, 1);
+    for (int e : {0, 1, 2, 3}) t.AddPick(Edg(e), 1);
+    for (int k : {0, 1, 2, 3}) t.AddPick(Seg(2, k), 1);
+    ASSERT_EQ(t.m_zones.Count(), 3);
+    Curs out;
+    VectorArray<V3, double> points;
+    DynamicArray<double> radii, angles;
+    Container<DynamicArray<int>> rails;
+    ASSERT_TRUE(t.ExportRailsLegacy(out, points, radii, angles, rails));
+    ASSERT_EQ(out.curs.Count(), 3);
+    // The same segments, their references cleared, moved into curves and registered in one go.
+    Curs want;
+    for (int r = 0; r < 3; ++r) {
+        const bool closed = ChainHPick::IsClosed(d.Z(r).m_chain);
+        EXPECT_EQ(closed, r > 0) << r;
+        Container<BaseSegment<double>> segs;
+        for (int k = 0; k < out.curs[r]->segs.Count(); ++k) {
+            BaseSegment<double>* c = out.curs[r]->segs[k]->Clone();
+            c->ClearPnt();
+            segs.Move(c, 4);
+        }
+        Cur* cur = want.AddEmptyCurM(ChainHPick::kGrow);
+        ASSERT_NE(cur, nullptr);
+        cur->MoveSeg(segs, closed);
+        BaseSegment<double>::RefreshNewPnt(want.pnts, cur->segs, closed);
+    }
+    ASSERT_EQ(out.pnts.pos.m_count, want.pnts.pos.m_count);
+    EXPECT_EQ(out.pnts.pos.m_count, 4 + 4 + 4);
+    EXPECT_EQ(std::memcmp(out.pnts.pos.m_array, want.pnts.pos.m_array, sizeof(V3) * std::size_t(want.pnts.pos.m_count)),
+              0);
+    for (int r = 0; r < 3; ++r) {
+        const Cur& a = *out.curs[r];
+        const Cur& b = *want.curs[r];
+        ASSERT_EQ(a.segs.Count(), b.segs.Count()) << r;
+        EXPECT_EQ(a.box.set, b.box.set) << r;
+        EXPECT_EQ(std::memcmp(&a.box.min, &b.box.min, sizeof(V3)), 0) << r;
+        EXPECT_EQ(std::memcmp(&a.box.max, &b.box.max, sizeof(V3)), 0) << r;
+        for (int k = 0; k < a.segs.Count(); ++k) {
+            ASSERT_EQ(a.segs[k]->Count(), b.segs[k]->Count());
+            for (int j = 0; j < a.segs[k]->Count(); ++j) EXPECT_EQ((*a.segs[k])[j], (*b.segs[k])[j]) << r << k << j;
+        }
+    }
+    // The closed ones end on their first point.
+    for (int r = 1; r < 3; ++r) {
+        const Cur& c = *out.curs[r];
+        const BaseSegment<double>& last = *c.segs[c.segs.Count() - 1];
+        EXPECT_EQ(last[last.Count() - 1], (*c.segs[0])[0]) << r;
+    }
 }
 
 TEST_F(ProfileToolTest, RailsOfARefilledEngineSkipTheEdgesItNoLongerHolds)

@@ -49,6 +49,8 @@ void DoneProfile(void* inst)
     d->swept = nullptr;
     delete d->rails;
     d->rails = nullptr;
+    delete d->railSegs;
+    d->railSegs = nullptr;
     LwFrame::ReleaseSnap(d->snap);
     delete d->snap;
     d->snap = nullptr;
@@ -125,6 +127,8 @@ void EndProfile(void* inst, int)
     d->swept = nullptr;
     delete d->rails;
     d->rails = nullptr;
+    delete d->railSegs;
+    d->railSegs = nullptr;
     SaveOptions(options, g_opt);
     d->test = 0;
 }
@@ -240,6 +244,31 @@ CRail& KeptRail(D& d, int r, CRail& fallback)
     return d.rails ? *(*d.rails)[r] : fallback;
 }
 
+// The rail curves' segments handed to the record for the next export to refill (the curves
+// are left empty); the last export's unused ones go. Without the record's list they stay.
+void KeepRailSegs(D& d, Curs& rails)
+{
+    if (!d.railSegs) d.railSegs = new (std::nothrow) Container<BaseSegment<double>>();
+    if (!d.railSegs) return;
+    Container<BaseSegment<double>>& kept = *d.railSegs;
+    kept.Reset();
+    int count = 0;
+    for (int r = 0; r < rails.curs.Count(); ++r)
+        if (const Cur* c = rails.curs[r]) count += c->segs.Count();
+    kept.ReAllocMem(count);
+    for (int r = 0; r < rails.curs.Count(); ++r) {
+        Cur* c = rails.curs[r];
+        if (!c) continue;
+        BaseSegment<double>** segs = c->segs.ArrayM();
+        for (int k = 0; k < c->segs.Count(); ++k) {
+            if (!segs[k]) continue;
+            BaseSegment<double>* s = segs[k];
+            segs[k] = nullptr;
+            if (!kept.Move(s, count)) return;
+        }
+    }
+}
+
 // Step 5: polygon sweeps along the rails; the rail curves removed unless they are kept.
 void BuildPolygons(D& d, OPTIONS& o, Curs& profile, const DynamicArray<int>& closed, double ratio)
 {
@@ -251,7 +280,9 @@ void BuildPolygons(D& d, OPTIONS& o, Curs& profile, const DynamicArray<int>& clo
     Polys& polys = SweptMesh(d, fallback);
     Container<GridArray<int>> grids;
     Container<DynamicArray<PlanarUVCS<double>>> caps;
-    if (d.tool->ExportRailsLegacy(rails, hndPos, radii, angles, railHnds)) {
+    const bool exported = d.tool->ExportRailsLegacy(rails, hndPos, radii, angles, railHnds, d.railSegs);
+    if (d.railSegs) d.railSegs->Reset();
+    if (exported) {
         VectorArray<V2, double> sizes;
         for (int k = 0; k < radii.m_count; ++k)
             sizes.Add(V2(radii.m_array[k], ratio * radii.m_array[k]), radii.m_count);
@@ -285,6 +316,7 @@ void BuildPolygons(D& d, OPTIONS& o, Curs& profile, const DynamicArray<int>& clo
         if (polys.pols.Count() > 0) d.elements->WritePolys(polys.pols, polys.uvMaps, nullptr);
     }
     RemoveRails(d, o, polys.pols.Count() > 0);
+    KeepRailSegs(d, rails);
 }
 
 // Step 6: a NURBS loft of every profile curve along each zone's chain; flat ones become flat

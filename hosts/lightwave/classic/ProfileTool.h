@@ -28,6 +28,7 @@ struct st_ProfileData {
     int dirty;
     Polys* swept;             // the last polygon sweep, its polygons taken again by the next one; none before
     Container<CRail>* rails;  // per rail the last polygon sweep's frames, made again only when it moved
+    Container<BaseSegment<double>>* railSegs;  // the last polygon sweep's rail segments, refilled by the next
 };
 
 // The form's controls.
