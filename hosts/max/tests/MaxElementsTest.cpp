@@ -13,6 +13,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -421,6 +422,87 @@ TEST_F(MaxElementsTest, SeededWritesKeepTheirChecksum)
     constexpr std::uint64_t kRecorded = 0x5a15662957a9e10dull;
 #endif
     EXPECT_EQ(hash, kRecorded) << std::hex << hash;
+}
+
+namespace {
+
+// Everything a mesh holds, channel by channel, with the face flags and smoothing bits whole.
+void ExpectSameMesh(const Mesh& a, const Mesh& b)
+{
+    ASSERT_EQ(a.getNumVerts(), b.getNumVerts());
+    for (int i = 0; i < a.getNumVerts(); ++i) EXPECT_TRUE(a.getVert(i) == b.getVert(i)) << "vertex " << i;
+    ASSERT_EQ(a.getNumFaces(), b.getNumFaces());
+    for (int i = 0; i < a.getNumFaces(); ++i) {
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(a.face(i).v[k], b.face(i).v[k]) << "face " << i;
+        EXPECT_EQ(a.face(i).flags, b.face(i).flags) << "face " << i;
+        EXPECT_EQ(a.face(i).smGroup, b.face(i).smGroup) << "face " << i;
+    }
+    ASSERT_EQ(a.getNumMaps(), b.getNumMaps());
+    for (int c = 0; c < a.getNumMaps(); ++c) {
+        EXPECT_EQ(a.mapSupport(c), b.mapSupport(c)) << "channel " << c;
+        ASSERT_EQ(a.getNumMapVerts(c), b.getNumMapVerts(c)) << "channel " << c;
+        ASSERT_EQ(a.getNumMapFaces(c), b.getNumMapFaces(c)) << "channel " << c;
+        for (int i = 0; i < a.getNumMapVerts(c); ++i) EXPECT_TRUE(a.mapVerts(c)[i] == b.mapVerts(c)[i]);
+        for (int i = 0; i < a.getNumMapFaces(c); ++i)
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(a.mapFaces(c)[i].t[k], b.mapFaces(c)[i].t[k]);
+    }
+}
+
+}  // namespace
+
+// A build writes into the mesh as the host left it: whatever the host changed there since (larger
+// or smaller arrays, stray flag and smoothing bits, other channels on or off) the result is the
+// mesh a fresh elements object writes.
+TEST_F(MaxElementsTest, AWriteOverAChangedMeshEqualsAFreshOne)
+{
+    Mesh m = Triangles(4);
+    AddChannel(m, 1);
+    AddChannel(m, 3);
+    MaxElements fresh;
+    fresh.AddMeshMax(nullptr, m);
+    fresh.BuildBegin(AnyWrap());
+    ASSERT_TRUE(fresh.BuildEnd());
+    ASSERT_EQ(fresh.mesh.getNumMaps(), 4);
+    const std::vector<std::pair<const char*, std::function<void(Mesh&)>>> changes = {
+        {"larger arrays, stray bits, channels 0, 2 and 6 on",
+         [](Mesh& h) {
+             h.setNumVerts(40, true);
+             for (int i = 0; i < 40; ++i) h.setVert(i, -1.f, -2.f, -3.f);
+             h.setNumFaces(30, true);
+             for (int i = 0; i < 30; ++i) {
+                 h.face(i).setVerts(7, 8, 9);
+                 h.face(i).flags = ~0ul;
+                 h.face(i).smGroup = ~0ul;
+             }
+             for (int c : {0, 1, 2, 6}) {
+                 h.setMapSupport(c, true);
+                 h.setNumMapVerts(c, 100, true);
+                 h.setNumMapFaces(c, 50, true);
+                 for (int i = 0; i < 100; ++i) h.mapVerts(c)[i] = Point3(9, 9, 9);
+                 for (int i = 0; i < 50; ++i) h.mapFaces(c)[i].setTVerts(5, 5, 5);
+             }
+         }},
+        {"smaller arrays, channel 3 off, fewer channels",
+         [](Mesh& h) {
+             h.setNumVerts(1, true);
+             h.setNumFaces(1, true);
+             h.setMapSupport(3, false);
+             h.setNumMaps(2, true);
+             h.setNumMapVerts(1, 2, true);
+         }},
+        {"no map channels at all", [](Mesh& h) { h.setNumMaps(0); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        MaxElements e;
+        e.AddMeshMax(nullptr, m);
+        e.BuildBegin(AnyWrap());
+        ASSERT_TRUE(e.BuildEnd());
+        change(e.mesh);
+        e.BuildBegin(AnyWrap());
+        ASSERT_TRUE(e.BuildEnd());
+        ExpectSameMesh(e.mesh, fresh.mesh);
+    }
 }
 
 namespace {
