@@ -47,6 +47,15 @@ struct IdKey {
 constexpr int kRecentBits = 12;
 inline unsigned RecentSlot(unsigned long long id, int shift) { return unsigned((id * 0x9E3779B97F4A7C15ull) >> shift); }
 
+// The place in a host record the host has just filled: its coordinates read one by one, so that
+// each load takes its value straight from the host's store (a wider load over two stores waits
+// for both to reach the cache).
+Vec3<double> RecordPosition(const double xyz[3])
+{
+    const volatile double* at = xyz;
+    return Vec3<double>(at[0], at[1], at[2]);
+}
+
 // A growth step that doubles an array.
 int Grow(int n) { return n > 64 ? n : 64; }
 
@@ -195,7 +204,7 @@ void LwElements::FailRead() { m_failed = true; }
 bool LwElements::AppendPoint(LwPntID id, int layer, const double xyz[3])
 {
     const int n = inPnts.m_count;
-    inPnts.Add(Vec3<double>(xyz[0], xyz[1], xyz[2]), Grow(n));
+    inPnts.Add(RecordPosition(xyz), Grow(n));
     m_inPnts.Add(id, Grow(n));
     m_inPntLayers.Add(layer, Grow(n));
     if (inPnts.m_count == n + 1 && m_inPnts.m_count == n + 1 && m_inPntLayers.m_count == n + 1) return true;
@@ -464,7 +473,7 @@ bool LwElements::ResolvePolygons()
     for (int i = scanned; i < all; ++i) {
         const LwPointInfo* info = m_edit->pointInfo(m_edit->state, m_inPnts.m_array[i]);
         if (!info) return false;
-        inPnts.m_array[i] = Vec3<double>(info->position[0], info->position[1], info->position[2]);
+        inPnts.m_array[i] = RecordPosition(info->position);
         m_inPntLayers.m_array[i] = info->layer;
         inPnts.m_count = m_inPntLayers.m_count = i + 1;
     }
