@@ -3,6 +3,7 @@
 // the slots that go straight to the host.
 #include "hosts/lightwave/LwElements.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -40,6 +41,20 @@ struct IdKey {
         return x;
     }
 };
+
+// The slot of an id in a table of recent ids of 64 - shift bits (at most kRecentBits): the top
+// bits of its product with a large odd constant, so that ids of records side by side spread.
+constexpr int kRecentBits = 12;
+inline unsigned RecentSlot(unsigned long long id, int shift) { return unsigned((id * 0x9E3779B97F4A7C15ull) >> shift); }
+
+// The place in a host record the host has just filled: its coordinates read one by one, so that
+// each load takes its value straight from the host's store (a wider load over two stores waits
+// for both to reach the cache).
+Vec3<double> RecordPosition(const double xyz[3])
+{
+    const volatile double* at = xyz;
+    return Vec3<double>(at[0], at[1], at[2]);
+}
 
 // A growth step that doubles an array.
 int Grow(int n) { return n > 64 ? n : 64; }
@@ -92,6 +107,21 @@ bool SurfaceColour(const char* name, Vec3<double>& colour)
 LwElements::~LwElements() {}
 
 bool LwElements::IdRows::AddRow(const LwPntID* ids, int n)
+{
+    const int used = m_ids.m_count, rows = m_starts.m_count;
+    if (rows > 0 && rows < m_starts.m_capacity && n >= 0 && n <= m_ids.m_capacity - used) {
+        // The room is there: a short row is copied by hand.
+        LwPntID* to = m_ids.m_array + used;
+        for (int k = 0; k < n; ++k) to[k] = ids[k];
+        m_ids.m_count = used + n;
+        m_starts.m_array[rows] = used + n;
+        m_starts.m_count = rows + 1;
+        return true;
+    }
+    return AddRowGrown(ids, n);
+}
+
+bool LwElements::IdRows::AddRowGrown(const LwPntID* ids, int n)
 {
     if (m_starts.m_count == 0) {
         m_starts.Add(0, 64);
@@ -174,7 +204,7 @@ void LwElements::FailRead() { m_failed = true; }
 bool LwElements::AppendPoint(LwPntID id, int layer, const double xyz[3])
 {
     const int n = inPnts.m_count;
-    inPnts.Add(Vec3<double>(xyz[0], xyz[1], xyz[2]), Grow(n));
+    inPnts.Add(RecordPosition(xyz), Grow(n));
     m_inPnts.Add(id, Grow(n));
     m_inPntLayers.Add(layer, Grow(n));
     if (inPnts.m_count == n + 1 && m_inPnts.m_count == n + 1 && m_inPntLayers.m_count == n + 1) return true;
@@ -362,54 +392,76 @@ bool LwElements::ResolvePolygons()
     for (int i = 0; i < scanned; ++i)
         if (!ids.Add(i)) return false;
 
-    int total = 0;
-    for (int p = 0; p < m_inPolVerts.Rows(); ++p) total += m_inPolVerts.Count(p);
+    const int total = m_inPolVerts.m_ids.m_count;
     TopoRows& chains = elemPnts;
     if (!chains.ReserveRows(m_inPols.m_count) || !chains.ReservePool(total)) return false;
-    // Neighbouring polygons share most of their vertices: the ids resolved last are kept in a small
-    // direct-mapped table, looked at before the large one.
-    constexpr unsigned kRecent = 1024;
-    IdIndex recent[kRecent];
-    for (IdIndex& r : recent) r.index = -1;
-    // The table is far larger than the cache: the slots of the corner some steps ahead are fetched
-    // (unless the recent table holds its id), and its hash kept for when its turn comes.
+    // As many fetched points as the table has room for before it grows.
+    m_inPnts.ReAllocMem(scanned + m_inPols.m_count);
+    // Neighbouring polygons share most of their vertices: the ids resolved last are kept in a
+    // direct-mapped table of up to kRecentBits bits by a cheap hash of their own, looked at before
+    // the large one.
+    int bits = 6;
+    while (bits < kRecentBits && (1 << bits) < total) ++bits;
+    DynamicArray<IdIndex> recentSlots;
+    recentSlots.ReAlloc(1 << bits);
+    if (recentSlots.m_count != 1 << bits) return false;
+    IdIndex* recent = recentSlots.m_array;
+    for (int r = 0; r < recentSlots.m_count; ++r) recent[r] = IdIndex{0, -1};
+    const int shift = 64 - bits;
+    const auto held = [&](unsigned long long id) -> IdIndex& { return recent[RecentSlot(id, shift)]; };
+    // The rows first, in place in the room reserved at the pool's end: side by side, their
+    // entries run parallel to the corners.
     const LwPntID* corners = m_inPolVerts.m_ids.m_array;
-    const int cornerCount = m_inPolVerts.m_ids.m_count;
-    constexpr int kAhead = 32, kRing = 64;
-    unsigned long long hashes[kRing];
-    const auto lookAhead = [&](int c) {
-        const unsigned long long hash = IdTable::Hash(Bits(corners[c]));
-        hashes[c & (kRing - 1)] = hash;
-        ids.Prefetch(hash);
-    };
-    for (int c = 0; c < kAhead && c < cornerCount; ++c) lookAhead(c);
+    const int* starts = m_inPolVerts.m_starts.m_array;
+    int* resolved = nullptr;
     for (int p = 0; p < m_inPols.m_count; ++p) {
-        const int first = m_inPolVerts.m_starts.m_array[p];
-        const LwPntID* row = corners + first;
-        const int n = m_inPolVerts.Count(p);
-        // Resolved in place, in the room reserved at the pool's end.
-        int* chain = n > 0 ? chains.AddReservedRow(n) : nullptr;
-        if (n > 0 && (!chain || chains.Rows() != p + 1)) return false;
-        for (int k = 0; k < n; ++k) {
-            if (first + k + kAhead < cornerCount) lookAhead(first + k + kAhead);
-            const unsigned long long id = Bits(row[k]), hash = hashes[(first + k) & (kRing - 1)];
-            IdIndex& slot = recent[hash & (kRecent - 1)];
+        const int first = starts[p], n = starts[p + 1] - first;
+        if (n == 0) {
+            if (chains.AddRowOf(nullptr, 0) != p) return false;
+            continue;
+        }
+        int* chain = chains.AddReservedRow(n);
+        if (!chain || chains.Rows() != p + 1) return false;
+        if (!resolved) resolved = chain - first;
+    }
+    // Block by block: every corner looked up in the recent table without a branch, then the ones
+    // it missed in order, their slots in the large table (far larger than the cache) fetched first.
+    constexpr int kBlock = 256;
+    int missed[kBlock];
+    unsigned long long hashes[kBlock];
+    for (int from = 0; from < total; from += kBlock) {
+        const int to = std::min(total, from + kBlock);
+        int misses = 0;
+        for (int c = from; c < to; ++c) {
+            const unsigned long long id = Bits(corners[c]);
+            const IdIndex& slot = held(id);
+            resolved[c] = slot.index;
+            missed[misses] = c;
+            misses += int(slot.index < 0) | int(slot.id != id);
+        }
+        for (int m = 0; m < misses; ++m) {
+            hashes[m] = IdTable::Hash(Bits(corners[missed[m]]));
+            ids.Prefetch(hashes[m]);
+        }
+        for (int m = 0; m < misses; ++m) {
+            const int c = missed[m];
+            const unsigned long long id = Bits(corners[c]);
+            IdIndex& slot = held(id);
             if (slot.index >= 0 && slot.id == id) {
-                chain[k] = slot.index;
+                resolved[c] = slot.index;
                 continue;
             }
             unsigned free = 0;
-            int found = ids.Find(id, hash, free);
+            int found = ids.Find(id, hashes[m], free);
             if (found < 0) {
                 // A vertex the scan did not deliver: its id now, its place and layer fetched below.
                 found = m_inPnts.m_count;
-                m_inPnts.Add(row[k], Grow(found));
-                if (m_inPnts.m_count != found + 1 || !ids.AddAt(free, found, hash)) return false;
+                m_inPnts.Add(corners[c], Grow(found));
+                if (m_inPnts.m_count != found + 1 || !ids.AddAt(free, found, hashes[m])) return false;
             }
-            chain[k] = found;
+            resolved[c] = found;
             slot = IdIndex{id, found};
         }
-        if (n == 0 && chains.AddRowOf(nullptr, 0) != p) return false;
     }
     // The fetched points from the host, in the order they were met, apart from the search so that
     // no lookup waits on the host's records. One the host does not know leaves no whole snapshot.
@@ -421,7 +473,7 @@ bool LwElements::ResolvePolygons()
     for (int i = scanned; i < all; ++i) {
         const LwPointInfo* info = m_edit->pointInfo(m_edit->state, m_inPnts.m_array[i]);
         if (!info) return false;
-        inPnts.m_array[i] = Vec3<double>(info->position[0], info->position[1], info->position[2]);
+        inPnts.m_array[i] = RecordPosition(info->position);
         m_inPntLayers.m_array[i] = info->layer;
         inPnts.m_count = m_inPntLayers.m_count = i + 1;
     }
@@ -456,11 +508,20 @@ bool LwElements::FillPointPolygons()
         const std::uint32_t t = m_inPolTypes.m_array[p];
         if (t != kLwTypeFACE && t != kLwTypeWDIM) continue;
         const int* row = chains.Row(p);
-        for (int k = 0, n = chains.Count(p); k < n; ++k) {
-            const int i = row[k], c = lists.Count(i);
-            // Polygons come in order: one already listed is the list's last entry.
-            if (c > 0 && lists.Row(i)[c - 1] == p) continue;
-            lists.Push(i, p);
+        const int n = chains.Count(p);
+        // A point met again in a short row is found among the row's earlier corners; in a long
+        // one, polygons coming in order, as its list's last entry.
+        constexpr int kShort = 8;
+        for (int k = 0; k < n; ++k) {
+            const int i = row[k];
+            bool again = false;
+            if (n <= kShort) {
+                for (int j = 0; j < k; ++j) again = again || row[j] == i;
+            } else {
+                const int c = lists.Count(i);
+                again = c > 0 && lists.Row(i)[c - 1] == p;
+            }
+            if (!again) lists.Push(i, p);
         }
     }
     return true;
@@ -726,6 +787,7 @@ void LwElements::ReadUv(Polys& polys)
             pointUV.m_array[k] = id ? take(pointVGet(state, id, v) != 0) : -1;
         }
         // A corner's own value on its polygon first, else its point's.
+        const int known = pointUV.m_count;
         for (int p = 0; p < nq; ++p) {
             FetchPolAhead(p, nq, [&](int k) { return polys.pols[k]; });
             const Pol* pol = polys.pols[p];
@@ -741,7 +803,7 @@ void LwElements::ReadUv(Polys& polys)
                 const bool inPool = pk >= 0 && pk < np;
                 const LwPntID id = inPool ? pointIds.m_array[pk] : nullptr;
                 int at = polygon && id ? take(pointVPGet(state, id, polygon, v) != 0) : -1;
-                if (at < 0 && inPool && pk < pointUV.m_count) at = pointUV.m_array[pk];
+                if (at < 0 && inPool && pk < known) at = pointUV.m_array[pk];
                 if (k < stored) chain[k] = at;
             }
         }

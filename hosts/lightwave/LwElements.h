@@ -376,6 +376,8 @@ private:
         }
         // False, the rows as they were, when memory runs out.
         bool AddRow(const LwPntID* ids, int n);
+        // AddRow when the pools must grow first.
+        bool AddRowGrown(const LwPntID* ids, int n);
         void Clear()
         {
             m_ids.m_count = 0;

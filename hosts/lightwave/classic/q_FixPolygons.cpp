@@ -24,9 +24,14 @@ int Activate_q_FixPolygons(int version, LwGlobalFunc global, void* local, void*)
         if (Wrap* wrap = lw_wrap.Obj()) elements.BuildBegin(*wrap);
         GObj gobj(elements);
         Polys& polys = gobj.m_polys;
+        // Only the rewritten faces carry a colour back to the host: theirs alone is read.
+        elements.SetSketchColours(false);
         polys.AddFromElem(true, true, false, false);
+        elements.SetSketchColours(true);
         DynamicArray<int> toDelete, changed;
         polys.FixPolysUV(toDelete, changed, counters, Polys::kFixPolysTol);
+        for (int k = 0; k < changed.m_count; ++k)
+            if (Pol* pol = polys.pols[changed.m_array[k]]) pol->sketchColor = elements.SketchColor(pol->elemI);
         polys.RemPolys(toDelete);
         polys.RemPolys(changed);
         if (changed.m_count > 0) elements.WritePolys(polys.pols, polys.uvMaps, &changed);
