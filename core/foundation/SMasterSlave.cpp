@@ -143,6 +143,7 @@ void SSlaveBase::DisposeAsMaster() noexcept
     SHandleObj* object = block->holder.Obj();
     if (!object) return;
     if (!object->IsThisSM()) {
+        NoteOrphans(block);
         block->holder.ResetObj();  // through the virtual destructor
         return;
     }
@@ -155,6 +156,7 @@ void SSlaveBase::DisposeAsMaster() noexcept
     }
     if (own_block == block) return;  // a copy of the own master: the object still lives and keeps its block
     if (own_block) --own_block->external_blocks;
+    NoteOrphans(block);
     block->holder.ExcludeObj();
 }
 
@@ -164,5 +166,6 @@ void SSlaveBase::DetachOwn() noexcept
     // Masters made from the object outside it must be destroyed before the object: their blocks
     // would keep its address after it is gone.
     assert(m_block->external_blocks == 0 && "a master made from this object outlives it");
+    NoteOrphans(m_block);
     m_block->holder.ExcludeObj();
 }

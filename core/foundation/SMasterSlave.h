@@ -60,6 +60,9 @@ public:
     SHandleObj* Object() const noexcept { return m_block ? m_block->holder.Obj() : nullptr; }
     bool IsEmpty() const noexcept { return Object() == nullptr; }
     bool SharesBlock(const SSlaveBase& other) const noexcept { return m_block == other.m_block; }
+    // Counts the times a block lost its object while other handles still held it: while the count
+    // stands still, no handle that read an object has come to read null.
+    static uint64_t OrphanCount() noexcept { return s_orphans; }
 
 protected:
     constexpr SSlaveBase() noexcept = default;
@@ -89,7 +92,13 @@ protected:
     void DetachOwn() noexcept;
 
 private:
+    static void NoteOrphans(const SSharedCore* block) noexcept
+    {
+        if (block->count > 1) ++s_orphans;
+    }
+
     SSharedCore* m_block = nullptr;
+    static inline uint64_t s_orphans = 0;
 };
 
 template <class T>

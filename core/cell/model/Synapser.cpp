@@ -1,7 +1,9 @@
 // Synapser: link lists (add, find, drop dead links, copy, hand actions on) and the Index record.
 #include "core/cell/model/Synapser.h"
 
-Synapser::Synapser() : m_self(this, kOwnMaster) {}
+#include <cassert>
+
+Synapser::Synapser() : m_self(this, kOwnMaster), m_clean_at(SSlaveBase::OrphanCount()) {}
 
 // Pending links read null from here on.
 Synapser::~Synapser() { m_self.DetachObj(); }
@@ -29,6 +31,7 @@ void Synapser::Add(Cell& target)
 
 void Synapser::AddHandle(const SSlave<Cell>& handle)
 {
+    if (!handle.Obj()) m_clean = false;
     SSlave<Cell>* link = new SSlave<Cell>(handle);
     m_links.Move(link, 1);
 }
@@ -56,6 +59,11 @@ void Synapser::DeleteFastAt(int i)
 
 bool Synapser::ShrinkEmpty()
 {
+#if defined(KALDO_ASSERTS)
+    assert(IsValid());
+#endif
+    // A long list bound by many controls is walked only when some link may have died.
+    if (KnownClean()) return false;
     const int before = m_links.Count();
     int kept = 0;
     for (int i = 0; i < before; ++i) {
@@ -67,12 +75,23 @@ bool Synapser::ShrinkEmpty()
         }
     }
     m_links.m_count = kept;
+    m_clean = true;
+    m_clean_at = SSlaveBase::OrphanCount();
     return kept != before;
+}
+
+bool Synapser::IsValid() const
+{
+    if (!KnownClean()) return true;
+    for (int i = 0; i < m_links.Count(); ++i)
+        if (!Target(i)) return false;
+    return true;
 }
 
 void Synapser::CopyLinks(const Synapser& other)
 {
     if (&other == this) return;
+    m_clean = false;
     m_links.Reset();
     m_links.ReAllocMem(other.Count());
     for (int i = 0; i < other.Count(); ++i) {

@@ -63,11 +63,25 @@ public:
     // one the records are read and dropped.
     virtual bool ImportSynapser(MemBlockReader& reader, CellLinkList* links);
 
-    Container<SSlave<Cell>>& Links() { return m_links; }
+    // The list itself; a caller that edits it may add links that read null.
+    Container<SSlave<Cell>>& Links()
+    {
+        m_clean = false;
+        return m_links;
+    }
     const Container<SSlave<Cell>>& Links() const { return m_links; }
 
+    // True when no link reads null (sanitizer builds check that a list known clean is).
+    bool IsValid() const;
+
 private:
+    // Whether every link read a live cell when the handles' orphan count stood at m_clean_at: no
+    // link has lost its cell since while the count stands there.
+    bool KnownClean() const { return m_clean && m_clean_at == SSlaveBase::OrphanCount(); }
+
     Container<SSlave<Cell>> m_links;
+    uint64_t m_clean_at = 0;
+    bool m_clean = true;
 };
 
 class Index : public SHandleObj {

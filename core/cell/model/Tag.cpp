@@ -180,7 +180,10 @@ static HCell* AsHCell(Cell* v)
 void Tag::ConnectOptRecur(Tag& option)
 {
     LinksM().Add(option);
-    option.LinksM().Add(*this);
+    // The option's list would otherwise keep a link for every object ever connected.
+    Synapser& back = option.LinksM();
+    back.ShrinkEmpty();
+    back.Add(*this);
     Cell* v = m_value.Obj();
     Cell* ov = option.m_value.Obj();
     if (v && ov) v->CopyValue(*ov);

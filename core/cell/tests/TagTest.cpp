@@ -297,6 +297,29 @@ TEST(TagOptions, UnfocusReleasesOnlyTheSourcesOfThisObject)
     EXPECT_EQ(Dbl(opts.scaleOpt), kept);
 }
 
+TEST(TagOptions, OptionLinksOfFreedObjectsAreDropped)
+{
+    OptionsFixture opts;
+    Tag* optWidth = opts.ShapeValue().TagValueAt(0);
+    ObjectFixture kept;
+    kept.obj.ConnectTagsOpt(opts.opt);
+    for (int cycle = 0; cycle < 50; ++cycle) {
+        ObjectFixture obj;
+        obj.obj.ConnectTagsOpt(opts.opt);
+        ASSERT_EQ(opts.scaleOpt->LinkCount(), 2);
+        ASSERT_EQ(optWidth->LinkCount(), 2);
+    }
+    // The live object's links keep their place; the freed ones are gone at the next connect.
+    ObjectFixture last;
+    last.obj.ConnectTagsOpt(opts.opt);
+    ASSERT_EQ(opts.scaleOpt->LinkCount(), 2);
+    EXPECT_EQ(opts.scaleOpt->Links()->Target(0), kept.scale);
+    EXPECT_EQ(opts.scaleOpt->Links()->Target(1), last.scale);
+    ASSERT_EQ(optWidth->LinkCount(), 2);
+    EXPECT_EQ(optWidth->Links()->Target(0), kept.ShapeValue().TagValueAt(0));
+    EXPECT_EQ(optWidth->Links()->Target(1), last.ShapeValue().TagValueAt(0));
+}
+
 TEST(TagOptions, FocusNeedsTheLinkBackAndRefreshIgnoresLegacyTags)
 {
     OptionsFixture opts;
@@ -369,6 +392,36 @@ TEST(Links, ProcessActionReachesEveryLiveLink)
     links.DeleteFast(*first.ThisSLC());
     EXPECT_EQ(links.Count(), 1);
     EXPECT_FALSE(links.Find(*first.ThisSLC()));
+}
+
+TEST(Links, ShrinkDropsLinksThatDiedSinceTheLastShrink)
+{
+    // The shrink is skipped only while no handle has lost its object: a link that dies between
+    // two shrinks of a long list is dropped by the second, the others keeping their order.
+    Synapser links;
+    std::unique_ptr<Echo> cells[6];
+    for (auto& c : cells) {
+        c = std::make_unique<Echo>();
+        links.Add(*c);
+    }
+    EXPECT_FALSE(links.ShrinkEmpty());
+    EXPECT_FALSE(links.ShrinkEmpty());
+    cells[1].reset();
+    cells[4].reset();
+    EXPECT_TRUE(links.ShrinkEmpty());
+    ASSERT_EQ(links.Count(), 4);
+    const int order[] = {0, 2, 3, 5};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(links.Target(i), cells[order[i]].get());
+    EXPECT_TRUE(links.IsValid());
+    // An empty handle added is dropped by the next shrink, whatever else happened.
+    links.AddHandle(SSlave<Cell>());
+    EXPECT_TRUE(links.ShrinkEmpty());
+    EXPECT_EQ(links.Count(), 4);
+    // So is one appended through the list itself.
+    links.Links().Move(new SSlave<Cell>(), 1);
+    EXPECT_TRUE(links.ShrinkEmpty());
+    EXPECT_EQ(links.Count(), 4);
+    EXPECT_FALSE(links.ShrinkEmpty());
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ void PanVecControlT<T>::ReleaseTags()
     if (Tag* tag = m_tag.Obj()) {
         Synapser* links = tag->Links();
         const SSlaveBase* own = this->ThisSLC();
-        if (links && own && links->Find(*own)) links->DeleteFast(*own);
+        if (links && own) links->DeleteFast(*own);  // nothing when absent
     }
     m_tag = static_cast<const Tag*>(nullptr);
     m_owner = static_cast<const HCell*>(nullptr);

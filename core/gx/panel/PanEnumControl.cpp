@@ -234,7 +234,7 @@ void PanComboControl::DropItemsTag()
     if (tag) {
         Synapser* links = tag->Links();
         const SSlaveBase* own = ThisSLC();
-        if (links && own && links->Find(*own)) links->DeleteFast(*own);
+        if (links && own) links->DeleteFast(*own);  // nothing when absent
     }
     m_items_tag = static_cast<const Tag*>(nullptr);
 }

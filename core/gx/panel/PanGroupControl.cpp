@@ -74,7 +74,7 @@ void PanHiddenDataControl::LeaveLinks()
     if (Tag* tag = m_listed.Obj()) {
         Synapser* links = tag->Links();
         const SSlaveBase* own = ThisSLC();
-        if (links && own && links->Find(*own)) links->DeleteFast(*own);
+        if (links && own) links->DeleteFast(*own);  // nothing when absent
     }
     m_listed = static_cast<const Tag*>(nullptr);
 }

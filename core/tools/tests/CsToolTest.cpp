@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -582,6 +583,29 @@ TEST_F(CsToolTest, AChangeOfTheUcsModeDirtiesTheTool)
     grid->Dirty();
     static_cast<BoolCell*>(grid->Value())->ValueM() = true;
     EXPECT_FALSE(tool.IsDirty());
+}
+
+TEST_F(CsToolTest, AToolThatIsGoneIsNeverReachedThroughTheModeList)
+{
+    Tag* mode = m_opts.Snap("Mode");
+    ASSERT_NE(mode, nullptr);
+    const int before = mode->LinkCount();
+    auto first = std::make_unique<TestCsTool>();
+    auto second = std::make_unique<TestCsTool>();
+    auto third = std::make_unique<TestCsTool>();
+    ASSERT_EQ(mode->LinkCount(), before + 3);
+    second.reset();
+    // The entry is a weak handle: it reads null at once, and the next change of the mode drops it
+    // while it dirties the tools still there.
+    EXPECT_EQ(mode->Links()->Target(before + 1), nullptr);
+    EXPECT_EQ(mode->Links()->LiveCount(), before + 2);
+    first->Refresh();
+    third->Refresh();
+    *mode->IntDirt() = 2;
+    EXPECT_TRUE(first->IsDirty());
+    EXPECT_TRUE(third->IsDirty());
+    EXPECT_EQ(mode->LinkCount(), mode->Links()->LiveCount());
+    EXPECT_EQ(mode->LinkCount(), before + 2);
 }
 
 TEST_F(CsToolTest, TheWorkUcsIsDrawnByModeInLightWaveOnly)
