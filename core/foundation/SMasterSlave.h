@@ -13,6 +13,7 @@
 
 #include "core/foundation/SObject.h"
 
+#include <atomic>
 #include <cstdint>
 #include <type_traits>
 
@@ -62,7 +63,7 @@ public:
     bool SharesBlock(const SSlaveBase& other) const noexcept { return m_block == other.m_block; }
     // Counts the times a block lost its object while other handles still held it: while the count
     // stands still, no handle that read an object has come to read null.
-    static uint64_t OrphanCount() noexcept { return s_orphans; }
+    static uint64_t OrphanCount() noexcept { return s_orphans.load(std::memory_order_relaxed); }
 
 protected:
     constexpr SSlaveBase() noexcept = default;
@@ -94,11 +95,12 @@ protected:
 private:
     static void NoteOrphans(const SSharedCore* block) noexcept
     {
-        if (block->count > 1) ++s_orphans;
+        if (block->count > 1) s_orphans.fetch_add(1, std::memory_order_relaxed);
     }
 
     SSharedCore* m_block = nullptr;
-    static inline uint64_t s_orphans = 0;
+    // Shared by every handle of every thread: atomic, so that unrelated objects never race on it.
+    static inline std::atomic<uint64_t> s_orphans{0};
 };
 
 template <class T>
