@@ -8,9 +8,9 @@
 #include <type_traits>
 
 #include "core/foundation/ArrayFunction.h"
-#include "core/mesh/FetchAhead.h"
 #include "core/mesh/Polys.h"
 #include "core/mesh/geometry_common.h"
+#include "core/sort/Compiler.h"
 
 namespace {
 
@@ -69,6 +69,21 @@ int PlainNeighbour(const Polys& mesh, const QuadWalk& w, int q, int e, int f)
         if (i >= 0 && (c[(i + 1) & 3] == f || c[(i + 3) & 3] == f)) h = p;
     }
     return h;
+}
+
+// The pass over the polygons reads only each one's chain header and chain: the header's line is
+// fetched well ahead, the chain once its header is in.
+KALDO_ALWAYS_INLINE void FetchChainAhead(const Polys& mesh, int p, int np)
+{
+    constexpr int kAhead = 16;
+    if (p + 2 * kAhead < np)
+        if (const Pol* far = mesh.pols[p + 2 * kAhead]) {
+            const char* h = reinterpret_cast<const char*>(&far->chain);
+            KALDO_PREFETCH(h);
+            KALDO_PREFETCH(h + sizeof(far->chain) - 1);
+        }
+    if (p + kAhead < np)
+        if (const Pol* near = mesh.pols[p + kAhead]) KALDO_PREFETCH(near->chain.m_array);
 }
 
 void LinkQuads(const Polys& mesh, QuadWalk& w, int start)
@@ -209,7 +224,7 @@ void CalculateQuadGrids(const Polys& mesh, DynamicArray<int>& quads, Container<G
     for (int p = 0; p < np; ++p) {
         w.state[p] = kNotQuad;
         w.plain.m_array[p] = 0;
-        FetchPolAhead(p, np, [&](int k) { return mesh.pols[k]; });
+        FetchChainAhead(mesh, p, np);
         const Pol* pol = mesh.pols[p];
         if (corners.m_count == np) corners.m_array[p] = pol ? pol->Count() : 0;
         if (!pol || pol->Count() != 4) continue;

@@ -414,3 +414,45 @@ TEST(CalculateQuadGrids, SeededFinsPinchesAndTwinsKeepTheirGrids)
     EXPECT_EQ(grids, 758);
     EXPECT_EQ(hash, 0xdeda501bd72a5e14ull);
 }
+
+TEST(CalculateQuadGrids, SeededBandsAndSeparateBlocksKeepTheirGrids)
+{
+    // Per mesh a closed band of quads around Z (some cells left open, some starting elsewhere)
+    // and a plain block apart from it; every output index hashed in order.
+    XorShift next{0x9e3779b97f4a7c15ull};
+    std::uint64_t hash = 1469598103934665603ull;
+    int grids = 0;
+    for (int round = 0; round < 30; ++round) {
+        Mesh s;
+        const int around = 3 + int(next() % 10), up = 1 + int(next() % 6);
+        const int holes = int(next() % 3);  // 0: closed band
+        for (int j = 0; j <= up; ++j)
+            for (int i = 0; i < around; ++i) {
+                const double a = 6.283185307179586 * i / around;
+                s.Pnt(std::cos(a), std::sin(a), j);
+            }
+        for (int j = 0; j < up; ++j)
+            for (int i = 0; i < around; ++i) {
+                const int a = j * around + i, b = j * around + (i + 1) % around;
+                const int c = b + around, d = a + around;
+                const std::uint64_t r = next() % 8;
+                if (holes > 0 && r < std::uint64_t(holes)) continue;
+                if (r == 3) s.Pol({c, d, a, b});
+                else s.Pol({a, b, c, d});
+            }
+        const int bx = 1 + int(next() % 5), by = 1 + int(next() % 5);
+        const int base = s.m.pnts.pos.m_count;
+        for (int j = 0; j <= by; ++j)
+            for (int i = 0; i <= bx; ++i) s.Pnt(10 + i, j);
+        for (int j = 0; j < by; ++j)
+            for (int i = 0; i < bx; ++i) {
+                const int a = base + j * (bx + 1) + i;
+                s.Pol({a, a + 1, a + bx + 2, a + bx + 1});
+            }
+        grids += HashGrids(s, hash, true);
+    }
+    std::printf("%d grids, hash %016llx\n", grids, static_cast<unsigned long long>(hash));
+    // Integers only: the same in every build.
+    EXPECT_EQ(grids, 138);
+    EXPECT_EQ(hash, 0xd0f4635643838a24ull);
+}
