@@ -27,6 +27,35 @@ using V3 = Vec3<double>;
 struct Ray {
     std::array<float, 3> at, to;
 };
+
+// Polylines of 2 to 1 + spread points on a cells x cells grid, consecutive points apart. With a
+// tolerance t, some points are moved by half of it (still meeting) or twice it (apart), and about a
+// tenth of the lines are closed.
+std::vector<std::vector<V3>> SeededPile(std::uint64_t seed, int count, int spread, int cells, double t = 0)
+{
+    LwSeeded g{seed};
+    std::vector<std::vector<V3>> lines;
+    for (int c = 0; c < count; ++c) {
+        std::vector<V3> line;
+        const int n = 2 + g.Below(spread);
+        for (int k = 0; k < n; ++k) {
+            const int x = g.Below(cells);
+            const int y = g.Below(cells);
+            const int z = g.Below(2);
+            double dx = 0;
+            if (t > 0) {
+                const int nudge = g.Below(8);
+                dx = nudge == 0 ? 0.5 * t : nudge == 1 ? 2 * t : 0;
+            }
+            line.push_back(V3(0.5 * x + dx, 0.25 * y, 0.125 * z));
+        }
+        if (t > 0 && g.Below(10) == 0) line.push_back(line.front());
+        bool apart = true;
+        for (std::size_t k = 0; k + 1 < line.size(); ++k) apart = apart && !(line[k] == line[k + 1]);
+        if (apart) lines.push_back(line);
+    }
+    return lines;
+}
 }  // namespace
 
 class AnalyzeTool : public LwModuleTest {
@@ -146,21 +175,7 @@ TEST_F(AnalyzeTool, EndsWithinThePickToleranceCountAsConnected)
 TEST_F(AnalyzeTool, DrawnCallsOfASeededPileHashAsBefore)
 {
     // Polylines of two or three points on a coarse grid, so that many ends meet and some are closed.
-    LwSeeded g{29};
-    std::vector<std::vector<V3>> lines;
-    for (int c = 0; c < 300; ++c) {
-        std::vector<V3> line;
-        const int n = 2 + g.Below(2);
-        for (int k = 0; k < n; ++k) {
-            const int x = g.Below(12);
-            const int y = g.Below(12);
-            const int z = g.Below(2);
-            line.push_back(V3(0.5 * x, 0.25 * y, 0.125 * z));
-        }
-        bool apart = true;
-        for (std::size_t k = 0; k + 1 < line.size(); ++k) apart = apart && !(line[k] == line[k + 1]);
-        if (apart) lines.push_back(line);
-    }
+    const std::vector<std::vector<V3>> lines = SeededPile(29, 300, 2, 12);
     Curves(lines);
     const struct {
         int mode;
@@ -182,25 +197,7 @@ TEST_F(AnalyzeTool, DrawnCallsOfALargeSeededPileHashAsBefore)
 {
     // Polylines of two to four points on a wide grid, some points moved by half the pick tolerance
     // (still meeting) or twice it (apart), some closed; then the same pile drawn twice by one run.
-    const double t = LwFrame::PickTolerance();
-    LwSeeded g{83};
-    std::vector<std::vector<V3>> lines;
-    for (int c = 0; c < 12000; ++c) {
-        std::vector<V3> line;
-        const int n = 2 + g.Below(3);
-        for (int k = 0; k < n; ++k) {
-            const int x = g.Below(120);
-            const int y = g.Below(120);
-            const int z = g.Below(2);
-            const int nudge = g.Below(8);
-            const double dx = nudge == 0 ? 0.5 * t : nudge == 1 ? 2 * t : 0;
-            line.push_back(V3(0.5 * x + dx, 0.25 * y, 0.125 * z));
-        }
-        if (g.Below(10) == 0) line.push_back(line.front());
-        bool apart = true;
-        for (std::size_t k = 0; k + 1 < line.size(); ++k) apart = apart && !(line[k] == line[k + 1]);
-        if (apart) lines.push_back(line);
-    }
+    const std::vector<std::vector<V3>> lines = SeededPile(83, 12000, 3, 120, LwFrame::PickTolerance());
     Curves(lines);
     const struct {
         int mode;
