@@ -31,7 +31,7 @@ void Synapser::Add(Cell& target)
 
 void Synapser::AddHandle(const SSlave<Cell>& handle)
 {
-    if (!handle.Obj()) m_clean = false;
+    if (!handle.Obj()) m_clean_at = kNotClean;
     SSlave<Cell>* link = new SSlave<Cell>(handle);
     m_links.Move(link, 1);
 }
@@ -75,7 +75,6 @@ bool Synapser::ShrinkEmpty()
         }
     }
     m_links.m_count = kept;
-    m_clean = true;
     m_clean_at = SSlaveBase::OrphanCount();
     return kept != before;
 }
@@ -91,7 +90,7 @@ bool Synapser::IsValid() const
 void Synapser::CopyLinks(const Synapser& other)
 {
     if (&other == this) return;
-    m_clean = false;
+    m_clean_at = kNotClean;
     m_links.Reset();
     m_links.ReAllocMem(other.Count());
     for (int i = 0; i < other.Count(); ++i) {

@@ -66,7 +66,7 @@ public:
     // The list itself; a caller that edits it may add links that read null.
     Container<SSlave<Cell>>& Links()
     {
-        m_clean = false;
+        m_clean_at = kNotClean;
         return m_links;
     }
     const Container<SSlave<Cell>>& Links() const { return m_links; }
@@ -76,12 +76,14 @@ public:
 
 private:
     // Whether every link read a live cell when the handles' orphan count stood at m_clean_at: no
-    // link has lost its cell since while the count stands there.
-    bool KnownClean() const { return m_clean && m_clean_at == SSlaveBase::OrphanCount(); }
+    // link has lost its cell since while the count stands there. kNotClean, which the count never
+    // reaches, marks a list that may hold dead links.
+    bool KnownClean() const { return m_clean_at == SSlaveBase::OrphanCount(); }
+
+    static constexpr uint64_t kNotClean = ~uint64_t(0);
 
     Container<SSlave<Cell>> m_links;
     uint64_t m_clean_at = 0;
-    bool m_clean = true;
 };
 
 class Index : public SHandleObj {
