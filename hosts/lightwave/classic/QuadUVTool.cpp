@@ -102,9 +102,7 @@ namespace {
     }
     return true;
 }
-}  // namespace
 
-namespace {
 using D = st_QuadUVData;
 using QP = QuadPolygon<double>;
 
