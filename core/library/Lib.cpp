@@ -2,6 +2,8 @@
 // of folders and files by name with fallback and variant filter.
 #include "core/library/Lib.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -59,6 +61,11 @@ bool DirValid(const LibDir& dir, int depth)
         if (!DirValid(*dir.m_dirs[i], depth + 1)) return false;
     return true;
 }
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+constexpr std::uintptr_t kShape3DVariantAt = offsetof(Shape3D, m_variant);
+#pragma GCC diagnostic pop
 
 // A shape's variant when it loaded; -1 otherwise.
 int LoadedVariant(const OldLibFile* file)
@@ -203,6 +210,21 @@ bool LibDir::Lists(const LibFile& file, int variant, int variant2)
     if (variant == -1 && variant2 == -1) return true;
     const int v = LoadedVariant(file.m_shape.Obj());
     return v != -1 && (v == variant || v == variant2);
+}
+
+void LibDir::FetchListing(const Container<LibFile>& files, int i)
+{
+    // Each level fetched a few files before the next level reads it: the file, then its shape's
+    // head and the line of a 3D shape's variant (plain addresses: the shape may be of another kind).
+    LibFile* const* f = files.ArrayC();
+    const int n = files.Count();
+    if (i + 16 < n) __builtin_prefetch(&f[i + 16]->m_shape);
+    if (i + 8 < n)
+        if (const OldLibFile* s = f[i + 8]->m_shape.Obj()) {
+            const auto at = reinterpret_cast<std::uintptr_t>(s);
+            __builtin_prefetch(s);
+            __builtin_prefetch(reinterpret_cast<const void*>(at + kShape3DVariantAt));
+        }
 }
 
 bool LibDir::FindFileFix(LibOpt& opt, int variant, int variant2) const

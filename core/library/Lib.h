@@ -80,6 +80,8 @@ public:
     // Whether a view of the variants lists file: every file when both are -1, else a file whose
     // loaded shape has a variant other than -1 equal to one of them (the shape is not loaded here).
     static bool Lists(const LibFile& file, int variant, int variant2);
+    // Fetches ahead what Lists reads of the files after index i of files (a long list's walk).
+    static void FetchListing(const Container<LibFile>& files, int i);
 
     Container<LibDir> m_dirs;
     Container<LibFile> m_files;

@@ -69,8 +69,10 @@ void C4dLibViewControl::CreateC4DWindowControl(const DescID* single, Description
     int a = -1, b = -1;
     SubTypes(a, b);
     BaseContainer cycle;
-    for (int i = 0; i < list.Count(); ++i)
+    for (int i = 0; i < list.Count(); ++i) {
+        FetchListing(list, i);
         if (IsListed(*list[i], a, b)) cycle.SetString(i, String(list[i]->m_name.Text()));
+    }
     settings.SetContainer(DESC_CYCLE, std::move(cycle));
     description->SetParameter(did, settings, DescID(m_parent_id));
 }
@@ -103,8 +105,10 @@ void C4dLibViewControl::RefreshDialogControl(int gadgetId, const Container<Item>
     int a = -1, b = -1;
     SubTypes(a, b);
     m_dialog->FreeChildren(gadgetId);
-    for (int i = 0; i < list.Count(); ++i)
+    for (int i = 0; i < list.Count(); ++i) {
+        FetchListing(list, i);
         if (IsListed(*list[i], a, b)) m_dialog->AddChild(gadgetId, i, String(list[i]->m_name.Text()));
+    }
     m_dialog->SetInt32(gadgetId, current, INT_MIN, INT_MAX, 1, false, INT_MIN, INT_MAX);
 }
 

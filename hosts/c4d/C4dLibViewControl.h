@@ -52,6 +52,9 @@ public:
     // Whether the row lists the entry (folders always; files by the view's sub-types a and b).
     static bool IsListed(const LibDir&, int, int) { return true; }
     static bool IsListed(const LibFile& file, int a, int b) { return LibDir::Lists(file, a, b); }
+    // Fetches ahead what IsListed reads of the entries after i (nothing for folders).
+    static void FetchListing(const Container<LibDir>&, int) {}
+    static void FetchListing(const Container<LibFile>& files, int i) { LibDir::FetchListing(files, i); }
 
     static Cell* Create() { return new C4dLibViewControl(); }
 
