@@ -37,6 +37,13 @@ void ZeroStep(PanDblControl& row, double lo, double hi)
 
 const float kInf = std::numeric_limits<float>::infinity();
 
+// A tag whose cell can be replaced, as a stream import replaces it.
+class ReplaceableTag : public Tag {
+public:
+    using Tag::Tag;
+    void Replace(Cell* value) { m_value.SetObj(value); }
+};
+
 }  // namespace
 
 using MaxValueRows = MaxRolloutTest;
@@ -361,4 +368,37 @@ TEST_F(MaxValueRows, VectorRowsParametersAndInfiniteLimits)
     const Vec3<double> v = owner.ValueM<Vec3DCell>(MaxRowOwner::kVec3).Value();
     EXPECT_EQ(v.x, 4.0);
     EXPECT_EQ(v.z, 0.0);
+}
+
+// A point row writes the cell its tag holds at the refresh: a replaced cell, a cell of another
+// class, none, and nothing once the tag is gone.
+TEST_F(MaxValueRows, PointRowFollowsItsTagsCell)
+{
+    MaxDblVec3Control point(200, TagPath(), Cell::kShortKey, "At", ConditionWrapper());
+    ParamBlockDesc2 desc(0, L"test");
+    point.SetPanel(panel);
+    point.AddParamToDesc(&desc, 0);
+    IParamBlock2 block(desc);
+    point.SetParamBlock(&block);
+    HCell host;
+    auto* tag = new ReplaceableTag(host, new Vec3DCell(Vec3<double>(1, 2, 3)), DynamicString<char>("p"));
+    point.IniExTag(host, *tag);
+    const auto written = [&]() {
+        point.Dirty();
+        point.Refresh();
+        Point3 p(-1, -1, -1);
+        block.GetValue(ParamID(point.ParamId()), 0, p, FOREVER);
+        return std::vector<float>{p.x, p.y, p.z};
+    };
+    EXPECT_EQ(written(), (std::vector<float>{1, 2, 3}));
+    tag->Replace(new Vec3DCell(Vec3<double>(4, 5, 6)));
+    EXPECT_EQ(written(), (std::vector<float>{4, 5, 6}));
+    tag->Replace(new RayDCell(BRay<double>(Vec3<double>(7, 8, 9), Vec3<double>(0, 0, 1))));
+    EXPECT_EQ(written(), (std::vector<float>{7, 8, 9}));
+    tag->Replace(nullptr);
+    EXPECT_EQ(written(), (std::vector<float>{0, 0, 0}));
+    tag->Replace(new Vec3DCell(Vec3<double>(10, 11, 12)));
+    EXPECT_EQ(written(), (std::vector<float>{10, 11, 12}));
+    delete tag;
+    EXPECT_EQ(written(), (std::vector<float>{0, 0, 0}));
 }
