@@ -51,13 +51,24 @@ auto AsProfile(V* v) -> std::conditional_t<std::is_const_v<V>, const ProfileHPic
 
 bool IsLiveSurfPnt(const PosHPick* p) { return p && p->Pick() && p->Pick()->IsPntSurfPick(); }
 
-// A chain's entries and their vertices lie apart on the heap: a pass over a long chain fetches
-// an entry some steps before it reads it, and the entry's vertices once the entry has come in.
+// A chain's entries, their vertex links' blocks and their vertices lie apart on the heap: a pass
+// over a long chain fetches each in stages ahead of the entry it reads, every stage reading only
+// what an earlier one brought in.
 KALDO_ALWAYS_INLINE void FetchChainAhead(const Container<ChainHPick>& chain, int i)
 {
     constexpr int kAhead = 8;
     const int n = chain.Count();
-    if (i + 2 * kAhead < n) KALDO_PREFETCH(chain[i + 2 * kAhead]);
+    if (i + 3 * kAhead < n)
+        if (const ChainHPick* e = chain[i + 3 * kAhead]) {
+            KALDO_PREFETCH(e);
+            KALDO_PREFETCH(&e->m_prev);
+            KALDO_PREFETCH(&e->m_next);
+        }
+    if (i + 2 * kAhead < n)
+        if (const ChainHPick* e = chain[i + 2 * kAhead]) {
+            KALDO_PREFETCH(e->m_prev.Shared());
+            KALDO_PREFETCH(e->m_next.Shared());
+        }
     if (i + kAhead < n)
         if (const ChainHPick* e = chain[i + kAhead]) {
             KALDO_PREFETCH(e->m_prev.Obj());
