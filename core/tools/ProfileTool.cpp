@@ -341,11 +341,12 @@ void ProfileHPick::Refresh() { RefreshAs(TypeOf(m_valueTag.Obj())); }
 void ProfileHPick::RefreshAs(int type)
 {
     if (Hnd* h = m_hnd.Obj()) {
-        Tag* value = type == ValType::kAngle      ? TagValueAt(kAngle)
-                     : type == ValType::kDistance ? TagValueAt(kRadius)
-                                                  : nullptr;
-        // A handle already on its tag keeps its link.
-        if (value && h->m_val.m_valTag.Obj() != value) h->m_val.m_valTag = value;
+        const int position = type == ValType::kAngle ? kAngle : type == ValType::kDistance ? kRadius : -1;
+        // A handle already on its tag keeps its link: one found in the slot is not asked what it is.
+        const BTag* at = position >= 0 ? TagAt(position) : nullptr;
+        const Tag* linked = h->m_val.m_valTag.Obj();
+        if (at && (!linked || static_cast<const BTag*>(linked) != at))
+            if (Tag* value = TagValueAt(position); value && linked != value) h->m_val.m_valTag = value;
     }
     DeclaredHCell::Refresh();
 }
