@@ -51,13 +51,24 @@ auto AsProfile(V* v) -> std::conditional_t<std::is_const_v<V>, const ProfileHPic
 
 bool IsLiveSurfPnt(const PosHPick* p) { return p && p->Pick() && p->Pick()->IsPntSurfPick(); }
 
-// A chain's entries and their vertices lie apart on the heap: a pass over a long chain fetches
-// an entry some steps before it reads it, and the entry's vertices once the entry has come in.
+// A chain's entries, their vertex links' blocks and their vertices lie apart on the heap: a pass
+// over a long chain fetches each in stages ahead of the entry it reads, every stage reading only
+// what an earlier one brought in.
 KALDO_ALWAYS_INLINE void FetchChainAhead(const Container<ChainHPick>& chain, int i)
 {
     constexpr int kAhead = 8;
     const int n = chain.Count();
-    if (i + 2 * kAhead < n) KALDO_PREFETCH(chain[i + 2 * kAhead]);
+    if (i + 3 * kAhead < n)
+        if (const ChainHPick* e = chain[i + 3 * kAhead]) {
+            KALDO_PREFETCH(e);
+            KALDO_PREFETCH(&e->m_prev);
+            KALDO_PREFETCH(&e->m_next);
+        }
+    if (i + 2 * kAhead < n)
+        if (const ChainHPick* e = chain[i + 2 * kAhead]) {
+            KALDO_PREFETCH(e->m_prev.Shared());
+            KALDO_PREFETCH(e->m_next.Shared());
+        }
     if (i + kAhead < n)
         if (const ChainHPick* e = chain[i + kAhead]) {
             KALDO_PREFETCH(e->m_prev.Obj());
@@ -330,11 +341,12 @@ void ProfileHPick::Refresh() { RefreshAs(TypeOf(m_valueTag.Obj())); }
 void ProfileHPick::RefreshAs(int type)
 {
     if (Hnd* h = m_hnd.Obj()) {
-        Tag* value = type == ValType::kAngle      ? TagValueAt(kAngle)
-                     : type == ValType::kDistance ? TagValueAt(kRadius)
-                                                  : nullptr;
-        // A handle already on its tag keeps its link.
-        if (value && h->m_val.m_valTag.Obj() != value) h->m_val.m_valTag = value;
+        const int position = type == ValType::kAngle ? kAngle : type == ValType::kDistance ? kRadius : -1;
+        // A handle already on its tag keeps its link: one found in the slot is not asked what it is.
+        const BTag* at = position >= 0 ? TagAt(position) : nullptr;
+        const Tag* linked = h->m_val.m_valTag.Obj();
+        if (at && (!linked || static_cast<const BTag*>(linked) != at))
+            if (Tag* value = TagValueAt(position); value && linked != value) h->m_val.m_valTag = value;
     }
     DeclaredHCell::Refresh();
 }
