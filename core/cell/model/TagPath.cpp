@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 static_assert(TagPathCell::kShortKey == 0x41f4a378256c8694ull);
 
@@ -36,19 +39,67 @@ bool s_TagPathItem::Import(MemBlockReader& reader)
 // ---------------------------------------------------------------------------------------------
 // Paths
 
-TagPath::~TagPath() = default;
+static_assert(std::is_trivially_copyable_v<s_TagPathItem> && std::is_trivially_destructible_v<s_TagPathItem>);
+
+TagPath::TagPath(const TagPath& other) : m_by_name(other.m_by_name), m_name(other.m_name), m_text(other.m_text)
+{
+    CopyItems(other);
+}
+
+TagPath& TagPath::operator=(const TagPath& other)
+{
+    if (&other == this) return *this;
+    CopyItems(other);
+    m_by_name = other.m_by_name;
+    m_name = other.m_name;
+    m_text = other.m_text;
+    return *this;
+}
+
+TagPath::~TagPath() { std::free(m_heap); }
+
+bool TagPath::Reserve(int n)
+{
+    if (n <= m_capacity) return true;
+    Slot* grown = static_cast<Slot*>(std::malloc(std::size_t(n) * sizeof(Slot)));
+    if (!grown) return false;
+    if (m_count > 0) std::memcpy(static_cast<void*>(grown), Slots(), std::size_t(m_count) * sizeof(Slot));
+    std::free(m_heap);
+    m_heap = grown;
+    m_capacity = n;
+    return true;
+}
+
+void TagPath::CopyItems(const TagPath& other)
+{
+    m_count = 0;
+    if (!Reserve(other.m_count)) return;
+    if (other.m_count > 0)
+        std::memcpy(static_cast<void*>(Slots()), other.Slots(), std::size_t(other.m_count) * sizeof(Slot));
+    m_count = other.m_count;
+}
+
+bool TagPath::Append(const s_TagPathItem* item)
+{
+    if (m_count == m_capacity && (m_capacity > INT_MAX / 2 || !Reserve(2 * m_capacity))) return false;
+    Slot& s = Slots()[m_count++];
+    s.present = item != nullptr;
+    s.item = item ? *item : s_TagPathItem();
+    return true;
+}
 
 void TagPath::Copy(const TagPath& other)
 {
     if (&other == this) return;
-    Container<s_TagPathItem>::operator=(other);
+    CopyItems(other);
     m_name = other.m_name;
     m_text = other.m_text;
 }
 
 void TagPath::AddItem(unsigned long long owner, int index, unsigned long long value, const char* name)
 {
-    Move(new s_TagPathItem(owner, index, value, name), 4);
+    const s_TagPathItem item(owner, index, value, name);
+    Append(&item);
 }
 
 namespace {
@@ -134,12 +185,36 @@ bool TagPath::operator==(const TagPath& other) const
     return true;
 }
 
-bool TagPath::Export(MemBlockWriter& writer) const { return m_text.Export(writer) && ContExport(*this, writer); }
+bool TagPath::Export(MemBlockWriter& writer) const
+{
+    if (!m_text.Export(writer)) return false;
+    const int32_t count = m_count;
+    writer.AddRaw(&count, sizeof(count));
+    for (int i = 0; i < m_count; ++i) {
+        const s_TagPathItem* item = (*this)[i];
+        const uint8_t present = item ? 1 : 0;
+        writer.AddRaw(&present, 1);
+        if (item && !item->Export(writer)) return false;
+    }
+    return true;
+}
 
+// A failed read keeps the steps read so far, the last one as far as it was read.
 bool TagPath::Import(MemBlockReader& reader)
 {
     if (!m_text.Import(reader)) return false;
-    return ContImport<TagPath, s_TagPathItem>(*this, reader);
+    m_count = 0;
+    int32_t n = 0;
+    if (!StreamReadCount(reader, n)) return false;
+    if (n < 0 || uint64_t(n) > uint64_t(reader.RemainingBytes())) return false;
+    for (int32_t i = 0; i < n; ++i) {
+        uint8_t present = 0;
+        if (!reader.ReadNextRaw(&present, 1)) return false;
+        const s_TagPathItem fresh;
+        if (!Append(present ? &fresh : nullptr)) return false;
+        if (present && !(*this)[m_count - 1]->Import(reader)) return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

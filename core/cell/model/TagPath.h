@@ -34,21 +34,32 @@ struct s_TagPathItem {
     bool Import(MemBlockReader& reader);
 };
 
-template <>
-struct ContainerCopy<s_TagPathItem> : ContainerCopyByClone<s_TagPathItem> {
-};
-
-class TagPath : public Container<s_TagPathItem> {
+// The steps of a path stored by value: up to kInlineSteps in the path itself (every panel path),
+// more in one heap block. A streamed path may hold absent steps, which read as null.
+class TagPath {
 public:
-    TagPath() = default;
-    TagPath(const TagPath& other) = default;
-    TagPath& operator=(const TagPath& other) = default;
-    ~TagPath() override;
+    static constexpr int kInlineSteps = 4;
 
-    // Items replaced by clones of other's; name and text taken over.
+    TagPath() {}
+    TagPath(const TagPath& other);
+    TagPath& operator=(const TagPath& other);
+    ~TagPath();
+
+    int Count() const { return m_count; }
+    // The step at i, null for an absent one. Valid until the path grows.
+    const s_TagPathItem* operator[](int i) const { return SlotAt(i).present ? &SlotAt(i).item : nullptr; }
+    s_TagPathItem* operator[](int i) { return SlotAt(i).present ? &SlotAt(i).item : nullptr; }
+
+    // Items replaced by copies of other's; name and text taken over.
     void Copy(const TagPath& other);
     // Appends one step.
     void AddItem(unsigned long long owner, int index, unsigned long long value, const char* name);
+    // Drops every step (the text and name stay).
+    void Reset() { m_count = 0; }
+    void DeleteLast()
+    {
+        if (m_count > 0) --m_count;
+    }
     // The text form from five pairs of a name and a key: "Name(key)" then "->Name(key)" for
     // each further pair whose name is not null; keys in lower-case hexadecimal.
     void SetStringPath(const char* n1, unsigned long long k1, const char* n2 = nullptr, unsigned long long k2 = 0,
@@ -56,13 +67,37 @@ public:
                        unsigned long long k4 = 0, const char* n5 = nullptr, unsigned long long k5 = 0);
     // Equal item counts, names and items; the text is not compared.
     bool operator==(const TagPath& other) const;
-    // The text, then the items as a container; flag and names are not written.
+    // The text, then the items as a container (a count, then a presence byte and each present
+    // item); flag and names are not written.
     bool Export(MemBlockWriter& writer) const;
     bool Import(MemBlockReader& reader);
 
     bool m_by_name = false;
     const char* m_name = "";
     DynamicString<char> m_text;
+
+private:
+    struct Slot {
+        s_TagPathItem item;
+        bool present;
+    };
+
+    Slot* Slots() { return m_heap ? m_heap : m_inline; }
+    const Slot* Slots() const { return m_heap ? m_heap : m_inline; }
+    Slot& SlotAt(int i) { return Slots()[i]; }
+    const Slot& SlotAt(int i) const { return Slots()[i]; }
+    // Room for n steps; false when the block could not grow.
+    bool Reserve(int n);
+    void CopyItems(const TagPath& other);
+    // Appends a step (absent when item is null); false when the path could not grow.
+    bool Append(const s_TagPathItem* item);
+
+    union {
+        Slot m_inline[kInlineSteps];  // the first m_count while m_heap is null
+    };
+    Slot* m_heap = nullptr;
+    int m_count = 0;
+    int m_capacity = kInlineSteps;
 };
 
 // A value cell holding one tag path.

@@ -109,6 +109,147 @@ TEST(TagPath, StreamFormKeepsKeysAndIndicesButNotNames)
     EXPECT_TRUE(other == cell);
 }
 
+TEST(TagPath, LongPathsCopyCompareAndStreamEveryStep)
+{
+    TagPath p;
+    p.m_by_name = true;
+    p.m_name = "Leaf";
+    p.m_text.SetString("long");
+    for (int i = 0; i < 9; ++i) p.AddItem(0x1000u + i, 3 * i - 1, 0x2000u + i, "s");
+    ASSERT_EQ(p.Count(), 9);
+    for (int i = 0; i < 9; ++i) {
+        ASSERT_NE(p[i], nullptr);
+        EXPECT_EQ(p[i]->m_owner_key, 0x1000u + i);
+        EXPECT_EQ(p[i]->m_index.m_value, 3 * i - 1);
+        EXPECT_EQ(p[i]->m_value_key, 0x2000u + i);
+    }
+
+    // The constructor and assignment take the flag; Copy keeps the target's.
+    TagPath built(p);
+    TagPath assigned;
+    assigned = p;
+    TagPath copied;
+    copied.AddItem(1, 1, 1, "old");
+    copied.Copy(p);
+    for (const TagPath* c : {&built, &assigned, &copied}) {
+        EXPECT_TRUE(*c == p);
+        ASSERT_EQ(c->Count(), 9);
+        EXPECT_NE((*c)[8], p[8]);
+        EXPECT_EQ((*c)[8]->m_index.m_value, 23);
+        EXPECT_STREQ(c->m_name, "Leaf");
+        EXPECT_STREQ(c->m_text.Text(), "long");
+    }
+    EXPECT_TRUE(built.m_by_name);
+    EXPECT_TRUE(assigned.m_by_name);
+    EXPECT_FALSE(copied.m_by_name);
+
+    // A step changed, dropped or added again: only the copy changes.
+    built[8]->m_index.m_value = 24;
+    EXPECT_FALSE(built == p);
+    built.DeleteLast();
+    EXPECT_FALSE(built == p);
+    built.AddItem(0x1008, 23, 0x2008, "t");
+    EXPECT_TRUE(built == p);
+    EXPECT_EQ(p[8]->m_index.m_value, 23);
+    assigned.Reset();
+    EXPECT_EQ(assigned.Count(), 0);
+    EXPECT_STREQ(assigned.m_text.Text(), "long");
+
+    TagPathCell cell;
+    cell.Ini(p);
+    std::vector<unsigned char> expect;
+    PutText(expect, "long");
+    PutLE(expect, int32_t(9));
+    for (int i = 0; i < 9; ++i) {
+        expect.push_back(1);
+        PutLE(expect, uint64_t(0x1000u + i));
+        PutLE(expect, int32_t(3 * i - 1));
+        PutLE(expect, uint64_t(0x2000u + i));
+    }
+    const std::vector<unsigned char> bytes = ExportBytes(cell);
+    EXPECT_EQ(HexOf(bytes), HexOf(expect));
+    MemBlock block;
+    FillBlock(block, bytes);
+    MemBlockReader reader(block);
+    TagPath back;
+    back.m_name = "Leaf";
+    back.AddItem(5, 5, 5, "old");
+    ASSERT_TRUE(back.Import(reader));
+    EXPECT_TRUE(back == p);
+    EXPECT_STREQ(back[8]->m_name, "");
+}
+
+TEST(TagPath, AbsentStepsStreamAsAbsentAndAFailedReadKeepsWhatItRead)
+{
+    std::vector<unsigned char> bytes;
+    PutText(bytes, "t");
+    PutLE(bytes, int32_t(3));
+    bytes.push_back(1);
+    PutLE(bytes, uint64_t(5));
+    PutLE(bytes, int32_t(6));
+    PutLE(bytes, uint64_t(7));
+    bytes.push_back(0);
+    bytes.push_back(1);
+    PutLE(bytes, uint64_t(8));
+    PutLE(bytes, int32_t(9));
+    PutLE(bytes, uint64_t(10));
+    const auto import = [](TagPath& p, const std::vector<unsigned char>& b) {
+        MemBlock block;
+        FillBlock(block, b);
+        MemBlockReader reader(block);
+        return p.Import(reader);
+    };
+
+    TagPath p;
+    ASSERT_TRUE(import(p, bytes));
+    ASSERT_EQ(p.Count(), 3);
+    ASSERT_NE(p[0], nullptr);
+    EXPECT_EQ(p[1], nullptr);
+    ASSERT_NE(p[2], nullptr);
+    EXPECT_EQ(p[0]->m_value_key, 7u);
+    EXPECT_EQ(p[2]->m_owner_key, 8u);
+    EXPECT_EQ(p[2]->m_index.m_value, 9);
+    TagPathCell cell;
+    cell.Ini(p);
+    EXPECT_EQ(HexOf(ExportBytes(cell)), HexOf(bytes));
+
+    // An absent step equals only an absent one.
+    TagPath same(p), present(p);
+    EXPECT_TRUE(same == p);
+    present.DeleteLast();
+    present.DeleteLast();
+    present.AddItem(0, -1, 0, "");
+    present.AddItem(8, 9, 10, "");
+    EXPECT_FALSE(present == p);
+    EXPECT_FALSE(p == present);
+    SSlave<HCell> out;
+    Index index;
+    TestParent root;
+    EXPECT_FALSE(root.EvalTagPath(out, index, p, -1));
+
+    // Cut after the last step's owner key: the steps read so far stay, the last one half read.
+    std::vector<unsigned char> cut(bytes.begin(), bytes.end() - 12);
+    ASSERT_FALSE(import(p, cut));
+    ASSERT_EQ(p.Count(), 3);
+    EXPECT_EQ(p[1], nullptr);
+    EXPECT_EQ(p[2]->m_owner_key, 8u);
+    EXPECT_EQ(p[2]->m_index.m_value, -1);
+    EXPECT_EQ(p[2]->m_value_key, 0u);
+
+    // A count beyond the bytes, or a negative one, leaves no step; no text leaves the steps.
+    for (int32_t n : {1000, -1}) {
+        std::vector<unsigned char> bad;
+        PutText(bad, "t");
+        PutLE(bad, n);
+        TagPath q(p);
+        EXPECT_FALSE(import(q, bad)) << n;
+        EXPECT_EQ(q.Count(), 0) << n;
+    }
+    TagPath kept(p);
+    EXPECT_FALSE(import(kept, {}));
+    EXPECT_EQ(kept.Count(), 3);
+}
+
 class EvalTest : public ::testing::Test {
 protected:
     TestParent root;

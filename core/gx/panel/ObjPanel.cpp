@@ -387,11 +387,12 @@ public:
         }
         if (depth >= kCellMaxNesting) return;
         path.AddItem(value->ShortKey(), -1, 0, value->FullKey());
-        s_TagPathItem* item = path[path.Count() - 1];
+        const int last = path.Count() - 1;
         const DynamicString<char> before = path.m_text;
         for (int j = 0; j < value->TagCount(); ++j) {
             Tag* t = value->TagValueAt(j);
             if (!t) continue;
+            s_TagPathItem* item = path[last];  // a deeper visit may move the steps
             item->m_index.m_value = j;
             item->m_value_key = ValueKey(*t);
             item->m_name = t->Name().Text();

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 void AddAutoParentTestClasses(CellClassList& list);
 
@@ -323,6 +324,58 @@ TEST(ObjPanelHiddenData, PathTextsAreCutToTheirBuffers)
     EXPECT_EQ(rootLevel->Path().m_text.Length(), ObjPanel::kHiddenRootTextSize - 1);
     EXPECT_EQ(deeper->Path().m_text.Length(), ObjPanel::kHiddenTextSize - 1);
     EXPECT_EQ(std::strncmp(rootLevel->Path().m_text.Text(), "HCell(", 6), 0);
+}
+
+TEST(ObjPanelHiddenData, DeepValuesKeepEveryStepOfTheirPaths)
+{
+    // Six sides nested in each other, each holder with a leaf after its inner side: the leaves
+    // are reached after a deeper walk made the path longer.
+    class Nest : public HCell {
+    public:
+        Nest()
+        {
+            HCell* outer = this;
+            for (int depth = 1; depth <= 6; ++depth) {
+                HCell* inner = new TestSide();
+                outer->AddValueTag("Deeper", inner);
+                outer->AddValueTag("Leaf", new IntCell(depth));
+                outer = inner;
+            }
+        }
+    } cell;
+    std::vector<HCell*> sides;  // the root first
+    for (HCell* h = &cell; h;) {
+        sides.push_back(h);
+        const int d = h->FindTag("Deeper");
+        h = d >= 0 ? dynamic_cast<HCell*>(h->TagValueAt(d)->Value()) : nullptr;
+    }
+    ASSERT_EQ(sides.size(), 7u);
+    std::vector<const BTag*> expected;
+    for (int k = 1; k <= 6; ++k)
+        for (int t : {TestSide::kEnabled, TestSide::kWidth}) expected.push_back(sides[k]->TagValueAt(t));
+    for (int k = 5; k >= 0; --k) expected.push_back(sides[k]->TagValueAt(sides[k]->FindTag("Leaf")));
+
+    TestPanelFactoryGuard guard;
+    SObject<ObjPanel> panel(ObjPanel::Create());
+    panel->AddTagsRootPath(cell, true);
+    TestNumPanel tmpl(1);
+    panel->Ini(tmpl);
+    ASSERT_EQ(panel->ChildCount(), int(expected.size()));
+    for (int i = 0; i < panel->ChildCount(); ++i) EXPECT_EQ(BoundTag(panel->ChildAt(i)), expected[i]) << i;
+
+    // The innermost side's Enabled: the root step, five inner sides, the leaf.
+    const TagPath& deepest = static_cast<const ObjPanelControl*>(panel->ChildAt(10))->Path();
+    ASSERT_EQ(deepest.Count(), 7);
+    const int indices[7] = {0, 2, 2, 2, 2, 2, TestSide::kEnabled};
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_NE(deepest[i], nullptr);
+        EXPECT_EQ(deepest[i]->m_index.m_value, indices[i]) << i;
+        EXPECT_STREQ(deepest[i]->m_name, i < 6 ? "Deeper" : "Enabled") << i;
+        EXPECT_EQ(deepest[i]->m_value_key, i < 6 ? TestSide::kShortKey : BoolCell::kShortKey) << i;
+    }
+    std::string text = "HCell" + Hex(HCell::kShortKey);
+    for (int i = 0; i < 6; ++i) text += "->Deeper" + Hex(TestSide::kShortKey);
+    EXPECT_EQ(std::string(deepest.m_text.Text()), text + "->Enabled" + Hex(BoolCell::kShortKey));
 }
 
 TEST(ObjPanelHiddenData, APanelWithoutHostAddsNoneAndRebindsNothing)
