@@ -458,7 +458,7 @@ private:
     DynamicArray<int> m_connBlocks;
     int m_connBlockCols = 0;
     bool m_connBlocksOn = false;
-    int m_posBound = 0;      // a cone walk's steps past the first look for connected holes before it
+    int m_posBound = 0;      // a cone walk looks for connected holes before this search position
     double m_stopGap = 0.0;  // the least distance, along a line, past the corners that block it
     int m_viewCount = 0;     // the views made: those of the hole last viewed
     unsigned m_markQuery = 0;

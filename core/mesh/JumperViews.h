@@ -767,9 +767,7 @@ inline void JumperSearch<T>::NearView(View& v, F&& visit)
                         m_coneMet.m_array[met++] = h;
                     }
                 },
-                [this, bound = steps < kCloseSteps ? m_nh : m_posBound](int cell) {
-                    return NoneConnected(cell, bound);
-                });
+                [this, bound = m_posBound](int cell) { return NoneConnected(cell, bound); });
             d0 = d1;
             // Once the edges met close the cone, the walk ends past the distance beyond which
             // they hide all of it.
