@@ -449,7 +449,8 @@ private:
     };
     DynamicArray<LinePoint> m_lines[2];
     bool m_linesOn = false;
-    // Per grid cell the connected holes listed in it: a cone passes over the cells without one.
+    // Per grid cell the least search position of the connected holes listed in it (INT_MAX: none):
+    // a cone passes over the cells without one before the position it still looks for.
     DynamicArray<int> m_connCells;
     bool m_connCellsOn = false;
     // The same per block of kConnBlock by kConnBlock cells: a cone's run of steps whose blocks
@@ -457,6 +458,7 @@ private:
     DynamicArray<int> m_connBlocks;
     int m_connBlockCols = 0;
     bool m_connBlocksOn = false;
+    int m_posBound = 0;      // a cone walk looks for connected holes before this search position
     double m_stopGap = 0.0;  // the least distance, along a line, past the corners that block it
     int m_viewCount = 0;     // the views made: those of the hole last viewed
     unsigned m_markQuery = 0;
@@ -1202,28 +1204,36 @@ private:
     {
         m_connected.m_array[h] = 1;
         m_connSeq.m_array[h] = m_connCount++;
-        if (m_connCellsOn) m_grid.CellsOf(*m_holes[h], [&](int cell) { ++m_connCells.m_array[cell]; });
+        const int pos = m_viewsOn ? m_ordPos.m_array[h] : 0;
+        if (m_connCellsOn)
+            m_grid.CellsOf(*m_holes[h], [&](int cell) {
+                int& least = m_connCells.m_array[cell];
+                least = std::min(least, pos);
+            });
         if (m_connBlocksOn)
             m_grid.CellsOf(*m_holes[h], [&](int cell) {
                 const int nx = m_grid.Cells(0);
-                ++m_connBlocks.m_array[cell / nx / kConnBlock * m_connBlockCols + cell % nx / kConnBlock];
+                int& least = m_connBlocks.m_array[cell / nx / kConnBlock * m_connBlockCols + cell % nx / kConnBlock];
+                least = std::min(least, pos);
             });
     }
 
-    // No cell that HoleGrid::Near walks for the box lo .. hi lists a connected hole.
-    bool NoneConnectedIn(const double lo[2], const double hi[2]) const
+    // No cell that HoleGrid::Near walks for the box lo .. hi lists a connected hole before search
+    // position bound.
+    bool NoneConnectedIn(const double lo[2], const double hi[2], int bound) const
     {
         if (!m_connBlocksOn) return false;
         int r[4];
         if (!m_grid.CellRange(lo, hi, r)) return true;
         for (int y = r[2] / kConnBlock; y <= r[3] / kConnBlock; ++y)
             for (int x = r[0] / kConnBlock; x <= r[1] / kConnBlock; ++x)
-                if (m_connBlocks.m_array[y * m_connBlockCols + x] != 0) return false;
+                if (m_connBlocks.m_array[y * m_connBlockCols + x] < bound) return false;
         return true;
     }
 
-    // Every hole listed in the grid cell is unconnected: none there takes a jumper from a hole.
-    bool NoneConnected(int cell) const { return m_connCellsOn && m_connCells.m_array[cell] == 0; }
+    // Every hole listed in the grid cell is unconnected or after search position bound: none there
+    // takes a jumper from a hole before it.
+    bool NoneConnected(int cell, int bound) const { return m_connCellsOn && m_connCells.m_array[cell] >= bound; }
 
     void MakeJumper(const Vec2<T>& P, const Vec2<T>& Q, int loopA, int loopB)
     {
@@ -1521,26 +1531,35 @@ private:
                 const double p[2] = {double(v.P.x), double(v.P.y)};
                 for (int a = 0; a < 2; ++a) lo[a] = std::min(lo[a], p[a] - v.r), hi[a] = std::max(hi[a], p[a] + v.r);
             }
-            if (lo[0] <= hi[0]) m_grid.Near(lo, hi, visit, [this](int cell) { return NoneConnected(cell); });
+            if (lo[0] <= hi[0]) m_grid.Near(lo, hi, visit, [this](int cell) { return NoneConnected(cell, m_nh); });
+            // The first of those in order that takes a jumper (found, not made): the holes seen
+            // through the cones only matter before it.
+            int at = m_nh, took = -1, tf = -1, to = -1;
+            const auto take = [&](int pos) {
+                if (!FindJumper(m, *hm, ord[pos], m_views.m_array, tf, to)) return false;
+                at = pos, took = ord[pos];
+                return true;
+            };
+            TakeCandidates(take);
             // A hole found through a cone is a candidate where a free corner of it lies in that cone
             // (then no view hides it) but for those beyond a stop; else it is left for the others.
-            for (int f = 0; f < hm->m_count; ++f) {
+            m_posBound = at;
+            for (int f = 0; f < hm->m_count && m_posBound > 0; ++f) {
                 View& v = m_views.m_array[f];
                 if (!(v.r >= 0.0)) continue;
                 NearView(v, [&](int h, int k) {
                     if (m_mark.m_array[h] == m_markQuery) return;
                     if (h == m || !m_connected.m_array[h] || HoleAt(h) == nullptr) {
                         m_mark.m_array[h] = m_markQuery;
-                    } else if (FreeCornerInCone(h, v, k)) {
+                    } else if (m_ordPos.m_array[h] < at && FreeCornerInCone(h, v, k)) {
                         m_mark.m_array[h] = m_markQuery;
                         AddCandidate(m_ordPos.m_array[h]);
                     }
                 });
             }
-            TakeCandidates([&](int pos) {
-                TryHole(m, *hm, ord[pos], m_views.m_array);
-                return m_connected.m_array[m] != 0;
-            });
+            m_posBound = m_nh;
+            TakeCandidates(take);
+            if (took >= 0) MakeHoleJumper(m, *hm, took, tf, to);
             return;
         }
         if (m_blocksOn) return TryHolesByBlock(m, *hm, ord);
@@ -1645,11 +1664,29 @@ private:
     // A hole that refused m in m's last search refuses it again.
     void TryHole(int m, const Polygon2D<T>& hm, int e, const View* views = nullptr)
     {
+        int f = -1, o = -1;
+        if (FindJumper(m, hm, e, views, f, o)) MakeHoleJumper(m, hm, e, f, o);
+    }
+
+    // The jumper from corner f of hole m to corner o of hole e.
+    void MakeHoleJumper(int m, const Polygon2D<T>& hm, int e, int f, int o)
+    {
+        const Vec2<T>& Q = m_holes[e]->m_array[o];
+        m_holeJ.m_rows[m][f] = m_k;
+        m_holeJ.m_rows[e][o] = m_k;
+        Connect(m);
+        MakeJumper(hm.m_array[f], Q, m, e);
+    }
+
+    // TryHole's search, the corners of the jumper it would make into fOut and oOut; false: none.
+    // Nothing but the blocker caches changes: the jumpers are the same until one is made.
+    bool FindJumper(int m, const Polygon2D<T>& hm, int e, const View* views, int& fOut, int& oOut)
+    {
         const Polygon2D<T>* he = HoleAt(e);
-        if (e == m || he == nullptr || !m_connected.m_array[e]) return;
+        if (e == m || he == nullptr || !m_connected.m_array[e]) return false;
         // Refused when m last searched: jumpers made since only refuse more, and m's corners and
         // e's taken since are no longer free.
-        if (m_connSeq.m_array[e] < m_failedAt.m_array[m]) return;
+        if (m_connSeq.m_array[e] < m_failedAt.m_array[m]) return false;
         // Without views: the free corners before the first one not proven hidden from e's box are.
         int first = 0;
         if (views == nullptr) {
@@ -1657,7 +1694,7 @@ private:
                    (m_holeJ.m_rows[m][first] != -1 || MapHides(first, hm.m_array[first], he->box) ||
                     HiddenAndMapped(first, hm.m_array[first], he->box)))
                 ++first;
-            if (first == hm.m_count) return;
+            if (first == hm.m_count) return false;
         }
         const std::uint64_t seen = views != nullptr ? SeenPairs(e) : kAllPairs;
         // The pairs the views may see, when known; else each view tested.
@@ -1688,13 +1725,11 @@ private:
                     if (views == nullptr && m_mapFor >= 0) MapHole(f, P, m_refusedBy);
                     continue;
                 }
-                m_holeJ.m_rows[m][f] = m_k;
-                m_holeJ.m_rows[e][o] = m_k;
-                Connect(m);
-                MakeJumper(P, he->m_array[o], m, e);
-                return;
+                fOut = f, oOut = o;
+                return true;
             }
         }
+        return false;
     }
 
     // One search with the holes taken in the order ord; false when memory is short.
@@ -1721,8 +1756,9 @@ private:
         std::fill(m_connected.m_array, m_connected.m_array + m_nh, static_cast<unsigned char>(0));
         std::fill(m_failedAt.m_array, m_failedAt.m_array + m_nh, 0);
         m_connCount = 0;
-        if (m_connCellsOn) std::fill(m_connCells.m_array, m_connCells.m_array + m_connCells.m_count, 0);
-        if (m_connBlocksOn) std::fill(m_connBlocks.m_array, m_connBlocks.m_array + m_connBlocks.m_count, 0);
+        constexpr int kNone = std::numeric_limits<int>::max();
+        if (m_connCellsOn) std::fill(m_connCells.m_array, m_connCells.m_array + m_connCells.m_count, kNone);
+        if (m_connBlocksOn) std::fill(m_connBlocks.m_array, m_connBlocks.m_array + m_connBlocks.m_count, kNone);
         if (m_jumpCellsOn) {
             std::fill(m_jumpCellHead.m_array, m_jumpCellHead.m_array + m_jumpCellHead.m_count, -1);
             m_cellJumps.m_count = 0;

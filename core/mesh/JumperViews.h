@@ -46,12 +46,13 @@ inline void JumperSearch<T>::PrepareViews()
     PrepareLines();
     m_connCells.ReAlloc(m_grid.CellCount());
     m_connCellsOn = m_connCells.m_count == m_grid.CellCount();
-    if (m_connCellsOn) std::fill(m_connCells.m_array, m_connCells.m_array + m_connCells.m_count, 0);
+    if (m_connCellsOn)
+        std::fill(m_connCells.m_array, m_connCells.m_array + m_connCells.m_count, std::numeric_limits<int>::max());
     m_connBlockCols = (m_grid.Cells(0) + kConnBlock - 1) / kConnBlock;
     const int blocks = m_connBlockCols * ((m_grid.Cells(1) + kConnBlock - 1) / kConnBlock);
     m_connBlocks.ReAlloc(blocks);
     m_connBlocksOn = m_connBlocks.m_count == blocks;
-    if (m_connBlocksOn) std::fill(m_connBlocks.m_array, m_connBlocks.m_array + blocks, 0);
+    if (m_connBlocksOn) std::fill(m_connBlocks.m_array, m_connBlocks.m_array + blocks, std::numeric_limits<int>::max());
     m_jumpCellHead.ReAlloc(m_grid.CellCount());
     m_wallStamp.ReAlloc(m_nh);
     m_wallCellStamp.ReAlloc(m_grid.CellCount());
@@ -735,11 +736,15 @@ inline void JumperSearch<T>::NearView(View& v, F&& visit)
             // hole: their walks would visit none.
             // Each run passed over doubles the next.
             if (steps >= kCloseSteps) {
+                // No connected hole before the bound in the rest of the cone: nothing left to visit.
+                double el[2], eh[2];
+                section(d0, end, el, eh);
+                if (NoneConnectedIn(el, eh, m_posBound)) break;
                 double dn = d0;
                 for (int i = 0; i < run && dn < end; ++i) dn = std::min(dn + far, L);
                 double rl[2], rh[2];
                 section(d0, dn, rl, rh);
-                if (NoneConnectedIn(rl, rh)) {
+                if (NoneConnectedIn(rl, rh, m_posBound)) {
                     d0 = dn;
                     run = std::min(2 * run, kLongRun);
                     if (m_jumpCellsOn && WallCloses(v, k, rl, rh))
@@ -762,14 +767,15 @@ inline void JumperSearch<T>::NearView(View& v, F&& visit)
                         m_coneMet.m_array[met++] = h;
                     }
                 },
-                [this](int cell) { return NoneConnected(cell); });
+                [this, bound = m_posBound](int cell) { return NoneConnected(cell, bound); });
             d0 = d1;
             // Once the edges met close the cone, the walk ends past the distance beyond which
             // they hide all of it.
             if (++steps <= kCloseSteps && !(v.coneFar[k] < std::numeric_limits<double>::infinity()) &&
                 CloseCone(v, k, met))
                 closed = std::sqrt(v.coneFar[k]) * (1.0 + 1e-9) + pad;
-            if (m_jumpCellsOn && WallCloses(v, k, cl, ch))
+            // Closed already within the step: a jumper would only close it nearer.
+            if (m_jumpCellsOn && d0 < closed && WallCloses(v, k, cl, ch))
                 closed = std::min(closed, std::sqrt(v.coneFar[k]) * (1.0 + 1e-9) + pad);
             if (!(d0 < closed)) break;
         }
