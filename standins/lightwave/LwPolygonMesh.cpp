@@ -211,9 +211,8 @@ LwPolyValue* LwPolygonMesh::PolyValueOf(LwCorePolygon* p, const LwVertexMap* map
 
 void LwPolygonMesh::GrowPolyValues(LwCorePolygon* p)
 {
-    // Room for a value at every corner at once: writers give each corner one.
-    if (p->polyValues.empty()) p->polyValues.reserve(std::max<std::size_t>(p->ids.size(), 1));
-    p->polyValues.emplace_back();
+    // A spare slot for every corner at once: writers give each corner one.
+    p->polyValues.resize(std::max(p->ids.size(), p->polyValues.size() + 1));
 }
 
 inline void LwPolygonMesh::AddPolyValue(LwCorePolygon* p, LwVertexMap* map, const LwCorePoint* point, const float* v,
