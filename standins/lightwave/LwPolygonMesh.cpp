@@ -180,6 +180,7 @@ bool LwPolygonMesh::Clear()
     for (LwCorePoint* p : m_points) SetRemoved(p, true);
     m_maps.clear();
     m_selectedMap = nullptr;
+    m_writtenMap = nullptr;
     primaryLayer = 1;
     foreground = {1};
     objectName.clear();
@@ -208,14 +209,16 @@ LwPolyValue* LwPolygonMesh::PolyValueOf(LwCorePolygon* p, const LwVertexMap* map
     return nullptr;
 }
 
-void LwPolygonMesh::AddPolyValue(LwCorePolygon* p, LwVertexMap* map, const LwCorePoint* point, const float* v,
-                                 std::size_t n)
+void LwPolygonMesh::GrowPolyValues(LwCorePolygon* p)
 {
-    if (std::size_t(p->polyValueCount) == p->polyValues.size()) {
-        // Room for a value at every corner at once: writers give each corner one.
-        if (p->polyValues.empty()) p->polyValues.reserve(std::max<std::size_t>(p->ids.size(), 1));
-        p->polyValues.emplace_back();
-    }
+    // A spare slot for every corner at once: writers give each corner one.
+    p->polyValues.resize(std::max(p->ids.size(), p->polyValues.size() + 1));
+}
+
+inline void LwPolygonMesh::AddPolyValue(LwCorePolygon* p, LwVertexMap* map, const LwCorePoint* point, const float* v,
+                                        std::size_t n)
+{
+    if (std::size_t(p->polyValueCount) == p->polyValues.size()) GrowPolyValues(p);
     LwPolyValue& slot = p->polyValues[std::size_t(p->polyValueCount++)];
     slot.map = map;
     slot.entry.first = LwPolyKey(point, p);
@@ -591,44 +594,60 @@ int LwPolygonMesh::EdPolSurf(void* state, LwPolID pol, const char* surf)
     return 1;
 }
 
-LwVertexMap* LwPolygonMesh::EditMap(std::uint32_t type, const char* name, int dim)
+inline LwVertexMap* LwPolygonMesh::EditMap(std::uint32_t type, const char* name, int dim)
 {
     if (!name || dim < 1) return nullptr;
-    if (LwVertexMap* map = FindVertexMap(type, name)) return map;
-    return AddVertexMap(type, name, dim);
+    // Maps are only appended, never renamed: the one found stays the first match. It was found by
+    // a C text, so its name has no NUL inside and strcmp compares it exactly.
+    LwVertexMap* map = m_writtenMap;
+    if (map && map->type == type && std::strcmp(map->name.c_str(), name) == 0) return map;
+    return FindEditMap(type, name, dim);
 }
 
-void LwPolygonMesh::WriteValue(LwVertexMap* map, const LwCorePoint* p, LwCorePolygon* pol, int dim, const float* val)
+LwVertexMap* LwPolygonMesh::FindEditMap(std::uint32_t type, const char* name, int dim)
+{
+    LwVertexMap* map = FindVertexMap(type, name);
+    if (!map) map = AddVertexMap(type, name, dim);
+    m_writtenMap = map;
+    return map;
+}
+
+void LwPolygonMesh::WriteValue(LwVertexMap* map, const LwCorePoint* p, int dim, const float* val)
 {
     // One lookup; the edit's journal restores the value found (or its absence).
-    LwPolyValue* onPolygon = pol ? PolyValueOf(pol, map, p) : nullptr;
-    auto it = pol ? map->values.end() : map->values.find(p);
-    LwFloats* onValue = onPolygon ? &onPolygon->entry.second : nullptr;
-    std::vector<float>* atPoint = !pol && it != map->values.end() ? &it->second : nullptr;
-    const bool found = onValue || atPoint;
-    if (m_table && !(pol ? MadeInEdit(pol) : MadeInEdit(p))) {
-        Undo u{pol ? Undo::PolyValue : Undo::Value,
-               found,
-               0,
-               const_cast<LwCorePoint*>(p),
-               map,
-               pol,
-               m_pools.floats.size()};
-        if (onValue) {
-            u.word = std::uint32_t(onValue->size());
-            m_pools.floats.insert(m_pools.floats.end(), onValue->begin(), onValue->end());
-        } else if (atPoint) {
+    auto it = map->values.find(p);
+    std::vector<float>* atPoint = it != map->values.end() ? &it->second : nullptr;
+    if (m_table && !MadeInEdit(p)) {
+        Undo u{Undo::Value, atPoint != nullptr, 0, const_cast<LwCorePoint*>(p), map, nullptr, m_pools.floats.size()};
+        if (atPoint) {
             u.word = std::uint32_t(atPoint->size());
             m_pools.floats.insert(m_pools.floats.end(), atPoint->begin(), atPoint->end());
         }
         m_undo.push_back(u);
     }
-    if (onValue && val) onValue->assign(val, val + dim);
-    else if (atPoint && val) atPoint->assign(val, val + dim);
-    else if (found && onPolygon) ErasePolyValue(pol, onPolygon);
-    else if (found) map->values.erase(it);
-    else if (val && pol) AddPolyValue(pol, map, p, val, std::size_t(dim));
+    if (atPoint && val) atPoint->assign(val, val + dim);
+    else if (atPoint) map->values.erase(it);
     else if (val) map->values.Insert(p, val, std::size_t(dim));
+}
+
+inline void LwPolygonMesh::WritePolyValue(LwVertexMap* map, const LwCorePoint* p, LwCorePolygon* pol, int dim,
+                                          const float* val)
+{
+    LwPolyValue* on = PolyValueOf(pol, map, p);
+    if (m_table && !MadeInEdit(pol)) JournalPolyValue(map, p, pol, on);
+    if (on && val) on->entry.second.assign(val, val + dim);
+    else if (on) ErasePolyValue(pol, on);
+    else if (val) AddPolyValue(pol, map, p, val, std::size_t(dim));
+}
+
+void LwPolygonMesh::JournalPolyValue(LwVertexMap* map, const LwCorePoint* p, LwCorePolygon* pol, const LwPolyValue* on)
+{
+    Undo u{Undo::PolyValue, on != nullptr, 0, const_cast<LwCorePoint*>(p), map, pol, m_pools.floats.size()};
+    if (on) {
+        u.word = std::uint32_t(on->entry.second.size());
+        m_pools.floats.insert(m_pools.floats.end(), on->entry.second.begin(), on->entry.second.end());
+    }
+    m_undo.push_back(u);
 }
 
 int LwPolygonMesh::EdPntVMap(void* state, LwPntID pnt, std::uint32_t type, const char* name, int dim, const float* val)
@@ -637,7 +656,7 @@ int LwPolygonMesh::EdPntVMap(void* state, LwPntID pnt, std::uint32_t type, const
     if (!m || !m->IsPoint(pnt)) return 0;
     LwVertexMap* map = m->EditMap(type, name, dim);
     if (!map) return 0;
-    m->WriteValue(map, static_cast<const LwCorePoint*>(pnt), nullptr, dim, val);
+    m->WriteValue(map, static_cast<const LwCorePoint*>(pnt), dim, val);
     return 1;
 }
 
@@ -648,7 +667,7 @@ int LwPolygonMesh::EdPntVPMap(void* state, LwPntID pnt, LwPolID pol, std::uint32
     if (!m || !m->IsPoint(pnt) || !m->IsLivePolygon(pol)) return 0;
     LwVertexMap* map = m->EditMap(type, name, dim);
     if (!map) return 0;
-    m->WriteValue(map, static_cast<const LwCorePoint*>(pnt), static_cast<LwCorePolygon*>(pol), dim, val);
+    m->WritePolyValue(map, static_cast<const LwCorePoint*>(pnt), static_cast<LwCorePolygon*>(pol), dim, val);
     return 1;
 }
 
@@ -709,7 +728,7 @@ void LwPolygonMesh::Commit()
             pointsRemoved = true;
             // An undo step gets the point's values back with it.
             for (auto& map : m_maps) {
-                if (m_undoable) WriteValue(map.get(), p, nullptr, map->dim, nullptr);
+                if (m_undoable) WriteValue(map.get(), p, map->dim, nullptr);
                 else map->values.erase(p);
             }
             if (m_undoable) removedPoints.push_back(p);
@@ -777,6 +796,9 @@ bool LwPolygonMesh::Check(std::string* why) const
     }
     for (const auto& map : m_maps)
         if (counted[map.get()] != map->polyValues.size()) return fail("a map miscounts its per-polygon values");
+    if (m_writtenMap && (counted.count(m_writtenMap) == 0 ||
+                         FindVertexMap(m_writtenMap->type, m_writtenMap->name.c_str()) != m_writtenMap))
+        return fail("the map last written is not the first of its name");
     if (!m_table && (!m_undo.empty() || !m_pendingPoints.empty() || !m_pendingFree.empty()))
         return fail("an edit's state outlives it");
     if (!m_table)
@@ -908,6 +930,7 @@ void LwPolygonMesh::DropMade(std::size_t surfacesAtBegin, std::size_t mapsAtBegi
     if (!mapUsed && m_maps.size() > mapsAtBegin) {
         for (std::size_t k = mapsAtBegin; k < m_maps.size(); ++k)
             if (m_selectedMap == m_maps[k].get()) m_selectedMap = nullptr;
+        m_writtenMap = nullptr;
         m_maps.resize(mapsAtBegin);
     }
 }

@@ -473,8 +473,16 @@ private:
     [[gnu::always_inline]] LwCorePolygon* NewPolygon(std::uint32_t type, int layer);
     // The surface of the name of n characters, else null.
     LwSurface* FindSurface(const char* name, std::size_t n) const;
-    void WriteValue(LwVertexMap* map, const LwCorePoint* p, LwCorePolygon* pol, int dim, const float* val);
-    LwVertexMap* EditMap(std::uint32_t type, const char* name, int dim);
+    // A point's value in the map (val null: none), journalled unless the point is the edit's.
+    void WriteValue(LwVertexMap* map, const LwCorePoint* p, int dim, const float* val);
+    // The same for a point's value on one polygon; the journal's record kept out of line.
+    [[gnu::always_inline]] void WritePolyValue(LwVertexMap* map, const LwCorePoint* p, LwCorePolygon* pol, int dim,
+                                               const float* val);
+    [[gnu::noinline]] void JournalPolyValue(LwVertexMap* map, const LwCorePoint* p, LwCorePolygon* pol,
+                                            const LwPolyValue* on);
+    // The map of the type and name, made when missing; the last one found is asked first.
+    [[gnu::always_inline]] LwVertexMap* EditMap(std::uint32_t type, const char* name, int dim);
+    [[gnu::noinline]] LwVertexMap* FindEditMap(std::uint32_t type, const char* name, int dim);
     // One record of the journal, run last first: an added polygon (taken back last first) or a
     // change with what it replaced; replaced texts, floats and positions wait in the journal's pools.
     struct Undo {
@@ -539,8 +547,9 @@ private:
     void ClearRecord(LwCorePolygon* p);
     // The polygon's value of the map at the point; null for none.
     static LwPolyValue* PolyValueOf(LwCorePolygon* p, const LwVertexMap* map, const LwCorePoint* point);
-    static void AddPolyValue(LwCorePolygon* p, LwVertexMap* map, const LwCorePoint* point, const float* v,
-                             std::size_t n);
+    [[gnu::always_inline]] static void AddPolyValue(LwCorePolygon* p, LwVertexMap* map, const LwCorePoint* point,
+                                                    const float* v, std::size_t n);
+    [[gnu::noinline]] static void GrowPolyValues(LwCorePolygon* p);
     static void ErasePolyValue(LwCorePolygon* p, LwPolyValue* value);
     // Takes every per-polygon value of the polygon out of its map.
     static void DropPolyValues(LwCorePolygon* p);
@@ -581,6 +590,8 @@ private:
     std::vector<std::unique_ptr<LwVertexMap>> m_maps;
     double m_defaultColor[3];
     LwVertexMap* m_selectedMap = nullptr;
+    // The map the last value write named (null after maps go): writers name one map many times.
+    LwVertexMap* m_writtenMap = nullptr;
     LwPointInfo m_pointInfo{};
     LwPolygonInfo m_polyInfo{};
     LwPolygonTypeAccess m_access;

@@ -62,8 +62,19 @@ struct QuadUVCopy {
             if (const PolysUVMap* m = read.uvMaps.MapAt(j)) polys.uvMaps.Move(m->Clone(), read.uvMaps.Count());
         return true;
     }
+    // The surfaces as materials of the elements, kept after the first build's read: a later build
+    // of the same read finds the host rolled back to it (and the elements' materials unchanged).
+    void KeepSurfaces(LwElements& out)
+    {
+        if (surfacesKept) return;
+        LwCommandWrites::KeepSurfaces(out, polys);
+        for (int k = 0; k < polys.pols.Count(); ++k)
+            if (const Pol* pol = polys.pols[k]) polMats[std::size_t(k)] = pol->matI;
+        surfacesKept = true;
+    }
     Polys polys;
     bool dense;  // snap has no empty slots: the copy's polygon i is snap's
+    bool surfacesKept = false;
     std::vector<int> pntElems, polElems, polMats;
 };
 
@@ -248,7 +259,7 @@ void MapQuadGridUV(D& d, OPTIONS& o, LwMeshEditOp* op)
         if (list.m_array[i] >= 0) list.m_array[kept++] = list.m_array[i];
     list.m_count = kept;
     if (list.m_count == 0) return;
-    LwCommandWrites::KeepSurfaces(out, copy);
+    d.copy->KeepSurfaces(out);
     snap.m_polys.RemPolys(list);
     const int first = out.OutPolCount();
     out.WritePolys(copy.pols, copy.uvMaps, &list);

@@ -344,6 +344,52 @@ TEST_F(QuadUVToolTest, RebuildsStartFromTheRead)
     run.Done();
 }
 
+// Every build over one read writes each grid polygon with the surface it was read with, on a mesh
+// of three surfaces: the surfaces read at the first build serve the later ones.
+TEST_F(QuadUVToolTest, RebuildsKeepEachPolygonsSurface)
+{
+    Mesh();
+    const auto surfaceAt = [](double x, double y) {
+        const int i = int(std::floor(x)), j = int(std::floor(y));
+        return i >= 10 ? std::string("Apart") : (i + j) % 2 ? std::string("Red") : std::string("Blue");
+    };
+    const auto centre = [](const LwCorePolygon* p) {
+        double x = 0, y = 0;
+        for (std::size_t k = 0; k < p->ids.size(); ++k) {
+            x += Pt(p, k)->xyz[0] / double(p->ids.size());
+            y += Pt(p, k)->xyz[1] / double(p->ids.size());
+        }
+        return std::pair<double, double>(x, y);
+    };
+    for (LwPolygonHandle h : m_host.polygons.Polygons(kLwTypeFACE)) {
+        const auto [x, y] = centre(static_cast<const LwCorePolygon*>(h));
+        m_host.polygons.SetPolygonSurface(h, surfaceAt(x, y));
+    }
+    const auto check = [&](const char* when) {
+        int faces = 0;
+        for (LwPolygonHandle h : m_host.polygons.Polygons(kLwTypeFACE)) {
+            const auto* p = static_cast<const LwCorePolygon*>(h);
+            const auto [x, y] = centre(p);
+            ASSERT_NE(p->surface, nullptr) << when;
+            EXPECT_EQ(p->surface->name, surfaceAt(x, y)) << when << " at " << x << ", " << y;
+            ++faces;
+        }
+        EXPECT_EQ(faces, 7) << when;
+    };
+    Layout(0, 0, 0);
+    LwToolRun run(m_host);
+    Grid(run);
+    check("grown");
+    for (int vertical : {1, 0}) {
+        Layout(vertical, 0, 0);
+        ASSERT_EQ(run.Build(), nullptr);
+        check(vertical ? "turned" : "again");
+    }
+    run.End(false);
+    run.Done();
+    check("ended");
+}
+
 // The stretch byte 1088 for none, U, V and both; "U Size" and "V Size" show nothing while
 // stretched; each stretched direction runs 0 to 1 over the grid.
 TEST_F(QuadUVToolTest, StretchModes)

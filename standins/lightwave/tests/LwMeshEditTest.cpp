@@ -87,6 +87,53 @@ TEST(LwMeshEdit, ARollbackUndoesEveryChangeOfTheEdit)
     EXPECT_EQ(SurfaceOf(static_cast<const LwCorePolygon*>(added)), "New");
 }
 
+// A value write lands in the first map of its type whose name equals the text exactly (a prefix,
+// a longer text, another type or a name with a NUL inside is another map), also when writes
+// switch maps and after a rollback took back the map the edit made.
+TEST(LwMeshEdit, ValueWritesFindTheirMapByExactName)
+{
+    constexpr std::uint32_t kWeight = 0x57474854;  // 'WGHT'
+    LwHost host;
+    LwMeshBuilder b(host.polygons);
+    const std::vector<LwPolygonHandle> quads = b.Grid(1, 1);
+    LwPolygonMesh& m = host.polygons;
+    LwVertexMap* tex = b.Map(kUv, "Tex", 2);
+    LwVertexMap* weight = b.Map(kWeight, "Tex", 1);
+    LwVertexMap* inner = b.Map(kUv, std::string("Te\0x", 4), 2);
+    b.Map(kUv, "Tex", 2);  // a second one of the name: never the one written
+    const LwPntID pnt = quads[0]->ids[0];
+    const float v[2] = {1, 2};
+    const auto counts = [&] {
+        std::string out;
+        for (const auto& map : m.VertexMaps())
+            out += std::to_string(map->values.size()) + "/" + std::to_string(map->polyValues.size()) + " ";
+        return out;
+    };
+    for (int round = 0; round < 2; ++round) {
+        LwMeshEditOp* op = host.BeginEdit();
+        const struct {
+            std::uint32_t type;
+            const char* name;
+            bool perPolygon;
+        } writes[] = {{kUv, "Tex", true},      {kUv, "Te", true},  {kUv, "Texture", false}, {kUv, "Tex", false},
+                      {kWeight, "Tex", false}, {kUv, "Tex", true}, {kUv, "Te", false}};
+        // The last write names a map the rollback takes back.
+        for (const auto& w : writes)
+            ASSERT_EQ(w.perPolygon ? op->pntVPMap(op->state, pnt, quads[0], w.type, w.name, 2, v)
+                                   : op->pntVMap(op->state, pnt, w.type, w.name, 2, v),
+                      1);
+        // Made: "Te" (a value and one on the polygon) and "Texture" (a value), in that order.
+        EXPECT_EQ(counts(), "1/1 1/0 0/0 0/0 1/1 1/0 ");
+        EXPECT_EQ(m.FindVertexMap(kUv, "Tex"), tex);
+        EXPECT_EQ(m.FindVertexMap(kWeight, "Tex"), weight);
+        EXPECT_EQ(inner->values.size() + inner->polyValues.size(), 0u);
+        host.AbortEdit();
+        EXPECT_EQ(counts(), "0/0 0/0 0/0 0/0 ");
+    }
+    std::string why;
+    EXPECT_TRUE(m.Check(&why)) << why;
+}
+
 TEST(LwMeshEdit, ACommitRemovesOnlyPointsNoSurvivingPolygonUses)
 {
     LwHost host;
