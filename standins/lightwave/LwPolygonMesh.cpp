@@ -96,6 +96,8 @@ LwCorePolygon* LwPolygonMesh::AddPolygonOn(std::uint32_t type, const std::vector
     p->points = points;
     p->ids.reserve(points.size());
     for (int i : points) p->ids.push_back(m_points[std::size_t(i)]);
+    CountUses();
+    Use(p, 1);
     return p;
 }
 
@@ -161,15 +163,48 @@ const std::vector<LwCorePolygon*>& LwPolygonMesh::Order() const
         m_relist.clear();
     }
     if (m_unlisted == 0) return m_order;
-    // One pass: each record is read once.
     const auto gone = [](LwCorePolygon* p) {
         if (p->live) return false;
         p->listed = false;
         return true;
     };
-    m_order.erase(std::remove_if(m_order.begin(), m_order.end(), gone), m_order.end());
+    if (!MarkUnlisted()) {
+        // One pass: each record is read once.
+        m_order.erase(std::remove_if(m_order.begin(), m_order.end(), gone), m_order.end());
+    } else {
+        // Only the records whose address is marked are read.
+        const std::uint64_t* marks = m_unlistedMarks.data();
+        const int shift = m_unlistedShift;
+        const auto marked = [&](LwCorePolygon* p) {
+            const std::uint64_t h = UnlistedHash(p, shift);
+            return (marks[h >> 6] >> (h & 63) & 1) && gone(p);
+        };
+        m_order.erase(std::remove_if(m_order.begin(), m_order.end(), marked), m_order.end());
+    }
     m_unlisted = 0;
+    m_pendingListed = m_pendingFree.size();
     return m_order;
+}
+
+bool LwPolygonMesh::MarkUnlisted() const
+{
+    // Worth it while at most a quarter of the listed went; the records the edit removed since the
+    // list was last read are its pending ones from m_pendingListed on, each listed and not live.
+    if (m_unlisted * 4 > m_order.size()) return false;
+    const std::size_t from = std::min(m_pendingListed, m_pendingFree.size());
+    if (m_pendingFree.size() - from != m_unlisted) return false;
+    int bits = 6;
+    while ((std::size_t(1) << bits) < 32 * m_unlisted) ++bits;
+    m_unlistedShift = 64 - bits;
+    m_unlistedMarks.assign(std::size_t(1) << (bits - 6), 0);
+    std::uint64_t* marks = m_unlistedMarks.data();
+    for (std::size_t k = from; k < m_pendingFree.size(); ++k) {
+        const LwCorePolygon* p = m_pendingFree[k];
+        if (p->live || !p->listed) return false;
+        const std::uint64_t h = UnlistedHash(p, m_unlistedShift);
+        marks[h >> 6] |= std::uint64_t(1) << (h & 63);
+    }
+    return true;
 }
 
 bool LwPolygonMesh::Clear()
@@ -242,6 +277,7 @@ void LwPolygonMesh::DropPolyValues(LwCorePolygon* polygon)
 void LwPolygonMesh::ClearRecord(LwCorePolygon* polygon)
 {
     DropPolyValues(polygon);
+    if (polygon->live) Use(polygon, std::uint32_t(-1));
     polygon->live = false;
     polygon->tags.clear();
     polygon->points.clear();
@@ -288,9 +324,12 @@ void LwPolygonMesh::SetPolygonPoints(LwPolygonHandle polygon, const std::vector<
     if (!polygon || !polygon->live) return;
     for (int i : points)
         if (i < 0 || i >= PointCount()) return;
+    Use(polygon, std::uint32_t(-1));
     polygon->points = points;
     polygon->ids.clear();
     for (int i : points) polygon->ids.push_back(m_points[std::size_t(i)]);
+    CountUses();
+    Use(polygon, 1);
 }
 
 void LwPolygonMesh::SetPolygonLayer(LwPolygonHandle polygon, int layer)
@@ -501,6 +540,9 @@ inline LwCorePolygon* LwPolygonMesh::EditAddPolygon(std::uint32_t type, int numP
         p->points.push_back(points[i]);
         p->ids.push_back(pnts[i]);
     }
+    CountUses();
+    std::uint32_t* uses = m_pointUses.data();
+    for (std::size_t i = 0; i < n; ++i) ++uses[points[i]];
     if (m_table) p->madeBy = m_editSerial;
     Journal(Undo::AddedPolygon, reused, 0, p);
     return p;
@@ -575,7 +617,8 @@ int LwPolygonMesh::EdRemPoly(void* state, LwPolID pol)
         m->RemovePolygon(p);
         return 1;
     }
-    // Listed until the list is next read: removing many polygons in one edit stays linear.
+    // Listed until the list is next read: removing many polygons in one edit stays linear. Its
+    // corners stay counted until the commit.
     p->live = false;
     ++m->m_unlisted;
     m->m_pendingFree.push_back(p);
@@ -702,24 +745,27 @@ void LwPolygonMesh::FinishTable()
     m_pointsAdded = 0;
     m_undo.clear();
     m_pools.Clear();
-    for (int i : m_pendingPoints) m_pointState[std::size_t(i)] &= ~(kPointPending | kPointUsed);
+    for (int i : m_pendingPoints) m_pointState[std::size_t(i)] &= ~kPointPending;
     m_pendingPoints.clear();
     m_pendingFree.clear();
+    m_pendingListed = 0;
 }
 
 void LwPolygonMesh::Commit()
 {
+    // The removed polygons' corners leave the use counts, their records and corners fetched ahead.
+    const std::size_t removed = m_pendingFree.size();
+    for (std::size_t k = 0; k < removed; ++k) {
+        if (k + 8 < removed) FetchForWrite(m_pendingFree[k + 8]);
+        if (k + 4 < removed) FetchForWrite(m_pendingFree[k + 4]->points.data());
+        Use(m_pendingFree[k], std::uint32_t(-1));
+    }
     std::vector<LwCorePoint*> removedPoints;
     bool pointsRemoved = false;
     if (!m_pendingPoints.empty()) {
-        // The marked points a listed polygon uses.
-        unsigned char* state = m_pointState.data();
-        const std::size_t n = m_pointState.size();
-        for (const LwCorePolygon* p : Order())
-            for (int q : p->points)
-                if (q >= 0 && std::size_t(q) < n && (state[q] & kPointPending)) state[q] |= kPointUsed;
         for (int i : m_pendingPoints) {
-            if (state[i] & kPointUsed) {
+            // A live polygon still uses it.
+            if (std::size_t(i) < m_pointUses.size() && m_pointUses[std::size_t(i)] > 0) {
                 editLog.Ignored(i);
                 continue;
             }
@@ -742,6 +788,7 @@ void LwPolygonMesh::Commit()
         m_undo.clear();
         m_pools = Pools{};
         m_pendingFree.clear();
+        m_pendingListed = 0;
     } else {
         FreeRecords(m_pendingFree);
         // A change that keeps no undo drops the steps before it: they take back by count from the
@@ -767,6 +814,7 @@ bool LwPolygonMesh::Check(std::string* why) const
         if (bool(m_pointState[i] & kPointRemoved) != m_points[i]->removed)
             return fail("a point's removal mark is stale");
     std::unordered_set<const LwCorePolygon*> seen;
+    std::vector<std::uint32_t> uses(m_points.size(), 0);
     const LwCorePolygon* prev = nullptr;
     for (const LwCorePolygon* p : Order()) {
         if (!m_polygonRecords.Holds(p) || !p->live) return fail("a listed polygon is not a live record");
@@ -778,8 +826,19 @@ bool LwPolygonMesh::Check(std::string* why) const
             const LwCorePoint* pt = Point(p->points[k]);
             if (!pt || pt != p->ids[k]) return fail("a polygon's id is not the point at its index");
             if (pt->removed) return fail("a polygon uses a removed point");
+            ++uses[std::size_t(p->points[k])];
         }
     }
+    // Inside an edit the polygons it removed still count.
+    if (m_table)
+        for (const LwCorePolygon* p : m_pendingFree)
+            for (int i : p->points)
+                if (i >= 0 && std::size_t(i) < uses.size()) ++uses[std::size_t(i)];
+    for (std::size_t i = 0; i < uses.size(); ++i)
+        if (uses[i] != (i < m_pointUses.size() ? m_pointUses[i] : 0))
+            return fail("a point's use count is not its live polygons' corners");
+    for (std::size_t i = uses.size(); i < m_pointUses.size(); ++i)
+        if (m_pointUses[i] != 0) return fail("a place past the points has a use count");
     for (const LwCorePolygon* p : m_free)
         if (p->live || seen.count(p) || p->polyValueCount) return fail("a freed record is live");
     // Every per-polygon value on its own record, counted by its map.
@@ -803,7 +862,7 @@ bool LwPolygonMesh::Check(std::string* why) const
         return fail("an edit's state outlives it");
     if (!m_table)
         for (unsigned char state : m_pointState)
-            if (state & (kPointPending | kPointUsed)) return fail("a point's removal mark outlives its edit");
+            if (state & kPointPending) return fail("a point's removal mark outlives its edit");
     for (const Step& step : m_steps)
         for (const LwCorePolygon* p : step.removed)
             if (p->live) return fail("a record an undo step holds is live");
@@ -838,6 +897,7 @@ void LwPolygonMesh::UndoOne(const Undo& u, Pools& pools)
         case Undo::PolygonRemoved: {
             auto* p = static_cast<LwCorePolygon*>(u.record);
             m_pendingFree.pop_back();
+            m_pendingListed = std::min(m_pendingListed, m_pendingFree.size());
             p->live = true;
             if (p->listed) {
                 --m_unlisted;
@@ -941,11 +1001,16 @@ bool LwPolygonMesh::UndoStep()
     Step step = std::move(m_steps.back());
     m_steps.pop_back();
     for (LwCorePoint* p : step.removedPoints) SetRemoved(p, false);
+    // Every record the step removed comes back live.
+    CountUses();
+    for (const LwCorePolygon* p : step.removed) Use(p, 1);
     // The removals' closures take their records off the pending list, last first.
     m_pendingFree = std::move(step.removed);
+    m_pendingListed = 0;
     UndoAll(step.undo, step.pools);
     PopPoints(step.pointsAdded);
     m_pendingFree.clear();
+    m_pendingListed = 0;
     DropMade(step.surfacesAtBegin, step.mapsAtBegin);
     assert(Check());
     return true;

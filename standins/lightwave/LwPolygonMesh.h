@@ -420,9 +420,9 @@ public:
     int UndoStepCount() const { return int(m_steps.size()); }
     void DropUndoSteps();
     // The validator: every point record at its index, every live polygon listed once over points
-    // of the mesh that are not removed (ids matching indices), every freed record not live, no
-    // pending removal outside an edit. why gets the first fault. Asserted after every commit and
-    // rollback where assertions are on.
+    // of the mesh that are not removed (ids matching indices), each point's use count its corners,
+    // every freed record not live, no pending removal outside an edit. why gets the first fault.
+    // Asserted after every commit and rollback where assertions are on.
     bool Check(std::string* why = nullptr) const;
 
 private:
@@ -565,9 +565,21 @@ private:
 
     std::vector<LwCorePoint*> m_points;  // stable addresses: the point ids
     // By point index: the records' removed flags again, so that checking an id reads no record;
-    // the open edit's remPoint marks; at the commit, the marked points a listed polygon uses.
-    enum : unsigned char { kPointRemoved = 1, kPointPending = 2, kPointUsed = 4 };
+    // the open edit's remPoint marks.
+    enum : unsigned char { kPointRemoved = 1, kPointPending = 2 };
     std::vector<unsigned char> m_pointState;
+    // By point index: the corners of live polygons on the point, and of those the open edit removed
+    // until its commit (which keeps a marked point while it has any, no polygon read). Grown with
+    // the points' room when a polygon is counted; a place past the points holds 0.
+    std::vector<std::uint32_t> m_pointUses;
+    void CountUses()
+    {
+        if (m_pointUses.size() < m_points.size()) m_pointUses.resize(m_points.capacity());
+    }
+    void Use(const LwCorePolygon* p, std::uint32_t step)
+    {
+        for (int i : p->points) m_pointUses[std::size_t(i)] += step;
+    }
     void SetRemoved(LwCorePoint* p, bool removed)
     {
         p->removed = removed;
@@ -581,7 +593,19 @@ private:
     // relisted one's place; erasing from the relist keeps its order.
     bool m_relistDown = false, m_relistUp = false;
     std::uint64_t m_relistSeq = 0;
-    mutable std::size_t m_unlisted = 0;            // removed in the edit, still listed
+    mutable std::size_t m_unlisted = 0;  // removed in the edit, still listed
+    // m_pendingFree's count when the list was last read; the unlisted ones' addresses hashed into
+    // bits (a few taken for others, which are read), so that the list drops them reading no other.
+    mutable std::size_t m_pendingListed = 0;
+    mutable std::vector<std::uint64_t> m_unlistedMarks;
+    mutable int m_unlistedShift = 58;
+    static std::uint64_t UnlistedHash(const LwCorePolygon* p, int shift)
+    {
+        return (std::uint64_t(reinterpret_cast<std::uintptr_t>(p)) * 0x9E3779B97F4A7C15ull) >> shift;
+    }
+    // Marks the unlisted records' addresses; false (nothing to trust) when few are not, or they are
+    // not all found.
+    bool MarkUnlisted() const;
     mutable std::vector<LwCorePolygon*> m_merged;  // Order's merge buffer, kept for reuse
     std::uint64_t m_seq = 0;
     std::vector<LwCorePolygon*> m_free;       // removed records, reused last-in first

@@ -390,6 +390,51 @@ TEST(LwMeshEdit, RemovalsReadAndRolledBackInAnyOrderComeBackInCreationOrder)
     }
 }
 
+TEST(LwMeshEdit, FewRemovalsInALargeMeshLeaveTheListAndThePointsExactly)
+{
+    // Few of 400 quads removed with their corners (-1: the list read there), then a face added over
+    // a removed point; committed or rolled back. The list keeps creation order and the commit takes
+    // exactly the points no surviving polygon uses.
+    const std::vector<std::vector<int>> cases = {{0, 1, 2, -1, 399, 398},
+                                                 {250, -1, 17, 3, -1, -1, 120, 121, 399},
+                                                 {399, 0, 200, 41, 42, 82, 81, -1, 199, 201, 160, 240},
+                                                 {7}};
+    for (const bool commit : {true, false})
+        for (const std::vector<int>& steps : cases) {
+            LwHost host;
+            LwMeshBuilder b(host.polygons);
+            const std::vector<LwPolygonHandle> quads = b.Grid(40, 10);
+            const std::vector<LwCorePolygon*> order = host.polygons.Live();
+            std::vector<LwCorePolygon*> expected = order;
+            LwMeshEditOp* op = host.BeginEdit();
+            for (int k : steps) {
+                if (k < 0) {
+                    EXPECT_EQ(host.polygons.Live(), expected);
+                    continue;
+                }
+                for (LwPntID id : quads[std::size_t(k)]->ids) op->remPoint(op->state, id);
+                EXPECT_EQ(op->remPoly(op->state, quads[std::size_t(k)]), 1);
+                expected.erase(std::find(expected.begin(), expected.end(), quads[std::size_t(k)]));
+            }
+            const LwCorePolygon* first = quads[std::size_t(steps[0])];
+            const LwPntID face[3] = {first->ids[0], first->ids[1], first->ids[2]};
+            LwCorePolygon* added = static_cast<LwCorePolygon*>(op->addFace(op->state, nullptr, 3, face));
+            ASSERT_NE(added, nullptr);
+            expected.push_back(added);
+            EXPECT_EQ(host.polygons.Live(), expected);
+            std::vector<bool> used(std::size_t(host.polygons.PointCount()), false);
+            for (const LwCorePolygon* p : expected)
+                for (int i : p->points) used[std::size_t(i)] = true;
+            if (commit) host.EndEdit();
+            else host.AbortEdit();
+            EXPECT_EQ(host.polygons.Live(), commit ? expected : order) << steps.size() << " steps, first " << steps[0];
+            for (int i = 0; i < host.polygons.PointCount(); ++i)
+                EXPECT_EQ(host.polygons.IsPoint(host.polygons.Point(i)), !commit || used[std::size_t(i)]) << i;
+            std::string why;
+            EXPECT_TRUE(host.polygons.Check(&why)) << why;
+        }
+}
+
 namespace {
 // A tool whose build adds one point and calls the edit's done itself, dones times.
 struct DoneInBuild {
