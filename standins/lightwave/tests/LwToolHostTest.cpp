@@ -94,6 +94,18 @@ TEST(LwRecWireDraw, ReadsOnAfterNewCallsAndAfterAClear)
     EXPECT_FALSE(rec.AnyNaN());
     a->circle(a->data, std::nan(""), 101);
     EXPECT_TRUE(rec.AnyNaN());
+
+    // Radii repeated, signed zeros and a return to an earlier one, read back bit for bit.
+    rec.calls.clear();
+    const double radii[] = {0.3, 0.3, -0.0, 0.0, 0.0, 0.3, 0.1};
+    for (double r : radii) a->circle(a->data, r, 101);
+    ASSERT_EQ(rec.calls.size(), 7u);
+    for (std::size_t k = 0; k < 7; ++k) {
+        EXPECT_EQ(rec.calls[k].radius, radii[k]) << k;
+        EXPECT_EQ(std::signbit(rec.calls[k].radius), std::signbit(radii[k])) << k;
+    }
+    EXPECT_EQ(rec.Count(LwRecWireDraw::Circle), 7);
+    EXPECT_FALSE(rec.AnyNaN());
 }
 
 TEST(LwEventBuilder, OrthographicViewsInTheConvention)
