@@ -77,8 +77,9 @@ void LwRecWireDraw::CircleFn(void* data, double radius, int mode)
     auto* self = static_cast<LwRecWireDraw*>(data);
     Calls& c = self->calls;
     c.Add(Circle, self->m_pen, mode);
-    c.m_recs.back().side = std::uint32_t(c.m_radii.size());
-    c.m_radii.push_back(radius);
+    // A radius repeated bit for bit (-0.0 and 0.0 differ) is stored once.
+    if (c.m_radii.empty() || std::memcmp(&c.m_radii.back(), &radius, sizeof radius) != 0) c.m_radii.push_back(radius);
+    c.m_recs.back().side = std::uint32_t(c.m_radii.size() - 1);
 }
 
 void LwRecWireDraw::TextFn(void* data, const char* text, int justification)

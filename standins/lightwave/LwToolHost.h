@@ -27,8 +27,9 @@ public:
         std::string text;
     };
 
-    // The recorded calls in order. Recorded compact (a radius only for a circle, a text only for a
-    // text) and read as Calls, made on the first read after new calls; clear keeps the storage.
+    // The recorded calls in order. Recorded compact (a radius only for a circle and only where it
+    // differs from the last circle's, a text only for a text) and read as Calls, made on the first
+    // read after new calls; clear keeps the storage.
     class Calls {
     public:
         using const_iterator = std::vector<Call>::const_iterator;
@@ -44,7 +45,7 @@ public:
         struct Rec {
             float pos[3];
             int value;
-            // The circle's index in radii or the text's offset in texts.
+            // The circle's radius's index in radii or the text's offset in texts.
             std::uint32_t side;
             Primitive primitive;
         };

@@ -53,6 +53,61 @@ TEST(LwRecWireDraw, RecordsEachPrimitiveWithThePen)
     EXPECT_TRUE(rec.AnyNaN());
 }
 
+TEST(LwRecWireDraw, ReadsOnAfterNewCallsAndAfterAClear)
+{
+    LwRecWireDraw rec;
+    LwWireDrawAccess* a = rec.Access();
+    const float p[3] = {1.0f, 2.0f, 3.0f}, q[3] = {-4.0f, 0.5f, 8.0f};
+    a->moveTo(a->data, p, 0);
+    a->circle(a->data, 0.1, 101);
+    a->text(a->data, "ab", 1);
+    ASSERT_EQ(rec.calls.size(), 3u);
+    EXPECT_EQ(rec.calls[2].text, "ab");
+    // Calls after a read: the radii and texts go on where the read stopped.
+    a->lineTo(a->data, q, 7);
+    a->circle(a->data, 0.2, 5);
+    a->text(a->data, "", 2);
+    a->text(a->data, "cde", 3);
+    ASSERT_EQ(rec.calls.size(), 7u);
+    EXPECT_EQ(rec.calls[1].radius, 0.1);
+    EXPECT_EQ(rec.calls[4].radius, 0.2);
+    EXPECT_EQ(rec.calls[5].text, "");
+    EXPECT_EQ(rec.calls[6].text, "cde");
+    EXPECT_EQ(rec.calls[6].value, 3);
+    EXPECT_EQ(rec.Count(LwRecWireDraw::Circle), 2);
+    EXPECT_EQ(rec.Count(LwRecWireDraw::Text), 3);
+
+    // A clear starts from the first radius and text again; the pen stays where it was.
+    rec.calls.clear();
+    EXPECT_TRUE(rec.calls.empty());
+    EXPECT_EQ(rec.Count(LwRecWireDraw::Circle), 0);
+    a->text(a->data, "f", 1);
+    a->circle(a->data, 0.3, 101);
+    ASSERT_EQ(rec.calls.size(), 2u);
+    EXPECT_EQ(rec.calls[0].text, "f");
+    EXPECT_EQ(rec.calls[1].radius, 0.3);
+    EXPECT_EQ(rec.calls[1].primitive, LwRecWireDraw::Circle);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(rec.calls[1].pos[k], q[k]) << k;
+    int texts = 0;
+    for (const LwRecWireDraw::Call& c : rec.calls) texts += c.primitive == LwRecWireDraw::Text;
+    EXPECT_EQ(texts, 1);
+    EXPECT_FALSE(rec.AnyNaN());
+    a->circle(a->data, std::nan(""), 101);
+    EXPECT_TRUE(rec.AnyNaN());
+
+    // Radii repeated, signed zeros and a return to an earlier one, read back bit for bit.
+    rec.calls.clear();
+    const double radii[] = {0.3, 0.3, -0.0, 0.0, 0.0, 0.3, 0.1};
+    for (double r : radii) a->circle(a->data, r, 101);
+    ASSERT_EQ(rec.calls.size(), 7u);
+    for (std::size_t k = 0; k < 7; ++k) {
+        EXPECT_EQ(rec.calls[k].radius, radii[k]) << k;
+        EXPECT_EQ(std::signbit(rec.calls[k].radius), std::signbit(radii[k])) << k;
+    }
+    EXPECT_EQ(rec.Count(LwRecWireDraw::Circle), 7);
+    EXPECT_FALSE(rec.AnyNaN());
+}
+
 TEST(LwEventBuilder, OrthographicViewsInTheConvention)
 {
     struct Case {
