@@ -20,6 +20,7 @@
 #include "core/mesh/PolPick.h"
 #include "core/mesh/Polygon2D.h"
 #include "core/options/SnapOpt.h"
+#include "core/sort/Compiler.h"
 
 class BEvent;
 class Hnd;
@@ -29,13 +30,15 @@ struct PNTEDGPARAMPARAM;
 
 class Pol {
 public:
-    Points<double>* pnts = nullptr;  // not owned
+    // What the whole-mesh passes read (the chain, the projection, the host index) comes first, on
+    // the first line of a block slot; the box and bubble follow on the others.
+    DynamicArray<int> chain;
+    SObject<Polygon2D<double>> pol2D;
     int elemI = -1;
     int sketchColor = -1;
     int matI = -1;
     int polGroup = -1;
-    DynamicArray<int> chain;
-    SObject<Polygon2D<double>> pol2D;
+    Points<double>* pnts = nullptr;  // not owned
     BBox<double, false> box{};
     BBubble<double> bubble{};
 
@@ -233,6 +236,15 @@ public:
     bool GetEdgPnt0_PolPnt_next_previous(const DynamicArray<int>& positions, int unused, int v, int& next,
                                          int& previous) const;
 };
+
+// The lines holding a polygon's members before matI (a slot's first line), fetched for a pass
+// that reads no more of it. Nothing for null.
+inline void FetchPolHead(const Pol* p)
+{
+    if (!p) return;
+    KALDO_PREFETCH(p);
+    KALDO_PREFETCH(&p->sketchColor);
+}
 
 // Slots for the polygons one mesh makes in large numbers, cut from blocks of about 64 KB taken
 // as they are needed, so that making a polygon costs no allocation of its own and freeing the

@@ -108,14 +108,14 @@ Polys::Polys(const Polys& src, bool newElems, const CSys<double>* cs) : Polys(*s
 Polys::~Polys() { Reset(); }
 
 namespace {
-// The polygons lie apart on the heap and have often left the cache: each one's object, then its
-// chain and plane outline, are fetched some steps before it is deleted (last first, as
-// Container::Reset deletes).
+// The polygons lie apart on the heap and have often left the cache: each one's head (what its
+// deletion reads), then its chain and plane outline, are fetched some steps before it is deleted
+// (last first, as Container::Reset deletes).
 void FreePols(Container<Pol>& pols)
 {
     constexpr int kAhead = 8;
     for (int i = pols.Count() - 1; i >= 0; --i) {
-        if (i >= 2 * kAhead) FetchPolObject(pols[i - 2 * kAhead]);
+        if (i >= 2 * kAhead) FetchPolHead(pols[i - 2 * kAhead]);
         if (i >= kAhead)
             if (const Pol* ahead = pols[i - kAhead]) {
                 KALDO_PREFETCH(ahead->chain.m_array);

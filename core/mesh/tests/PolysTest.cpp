@@ -1137,6 +1137,38 @@ TEST(PolysStorage, PolygonsMadeAndDeletedOnDifferentThreads)
     check(c, 7, 1);
 }
 
+// What the whole-mesh passes read of a slot polygon lies on one cache line each: its head (the
+// chain's header, the projection, the host indices) on the slot's first line, and the members the
+// perspective snap test reads of its bubble on another.
+TEST(PolysStorage, PassesOverSlotPolygonsReadOneLineEach)
+{
+    FakeElements host;
+    Polys m(host);
+    m.ReservePols(3);
+    for (int k = 0; k < 4; ++k) m.pnts.AddPoint(V3(k, k % 2, 0), 4);
+    for (int q = 0; q < 3; ++q) ASSERT_TRUE(m.AddPol(Ints({q, q + 1, 3}), 3));
+    const auto line = [](const void* a) { return reinterpret_cast<std::uintptr_t>(a) / 64; };
+    // The line of every byte of the member at a, or -1 when it spans two.
+    const auto on = [&](const auto& member) {
+        const char* a = reinterpret_cast<const char*>(&member);
+        return line(a) == line(a + sizeof(member) - 1) ? line(a) : ~std::uintptr_t(0);
+    };
+    for (int q = 0; q < 3; ++q) {
+        const Pol& p = *m.pols[q];
+        ASSERT_NE(typeid(p), typeid(Pol)) << q;
+        const std::uintptr_t head = line(&p);
+        EXPECT_EQ(on(p.chain), head) << q;
+        EXPECT_EQ(on(p.pol2D), head) << q;
+        EXPECT_EQ(on(p.elemI), head) << q;
+        EXPECT_EQ(on(p.sketchColor), head) << q;
+        const std::uintptr_t bubble = on(p.bubble.axis);
+        EXPECT_NE(bubble, head) << q;
+        EXPECT_EQ(on(p.bubble.center), bubble) << q;
+        EXPECT_EQ(on(p.bubble.radius), bubble) << q;
+        EXPECT_EQ(on(p.bubble.radius2), bubble) << q;
+    }
+}
+
 // Polygons made in reserved slots equal heap ones (over several blocks, the room's end and past
 // it); each is deleted as any other (its slot poisoned under AddressSanitizer), recycled, or moved
 // to another mesh, where it outlives the mesh that made it.
