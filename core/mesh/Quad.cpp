@@ -57,6 +57,12 @@ void TriTopo<Q>::Copy(const TriTopo& src)
     edgQuads.Copy(src.edgQuads);
 }
 
+namespace {
+// A point's list this short is read instead of a face's corners; a longer one (a point that many
+// faces share) is not searched per face.
+constexpr int kShortRow = 16;
+}  // namespace
+
 template <class Q>
 bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts, bool numberEdges, int endQuad)
 {
@@ -172,7 +178,7 @@ bool TriTopo<Q>::RefreshPntTri(int firstQuad, int newPnts, bool numberEdges, int
                 // c is a new face on a, so listed on b exactly when it has b as a corner.
                 const Q& cq = quads->m_array[c];
                 bool hasB = false;
-                if (clean) hasB = pntQuads.Holds(b, c);  // b's short row, not the face
+                if (clean && pntQuads.Count(b) <= kShortRow) hasB = pntQuads.Holds(b, c);  // b's row, not the face
                 else
                     for (int x = 0; x < cq.Corners() && !hasB; ++x) hasB = cq.pnt[x] == b;
                 if (!hasB) continue;
