@@ -4,8 +4,9 @@
 
 #include "core/sort/Compiler.h"
 
-// A polygon object spans lines: the first two are fetched (the chain's header may lie in the
-// second). Nothing for null.
+// A polygon's head (its first 64 bytes: the chain's header, the projection, the host indices) is
+// fetched: a slot's first line, or the two lines a heap object starting mid-line spans. Nothing
+// for null.
 KALDO_ALWAYS_INLINE void FetchPolObject(const void* pol)
 {
     if (!pol) return;

@@ -20,7 +20,6 @@
 #include "core/mesh/PolPick.h"
 #include "core/mesh/Polygon2D.h"
 #include "core/options/SnapOpt.h"
-#include "core/sort/Compiler.h"
 
 class BEvent;
 class Hnd;
@@ -236,15 +235,6 @@ public:
     bool GetEdgPnt0_PolPnt_next_previous(const DynamicArray<int>& positions, int unused, int v, int& next,
                                          int& previous) const;
 };
-
-// The lines holding a polygon's members before matI (a slot's first line), fetched for a pass
-// that reads no more of it. Nothing for null.
-inline void FetchPolHead(const Pol* p)
-{
-    if (!p) return;
-    KALDO_PREFETCH(p);
-    KALDO_PREFETCH(&p->sketchColor);
-}
 
 // Slots for the polygons one mesh makes in large numbers, cut from blocks of about 64 KB taken
 // as they are needed, so that making a polygon costs no allocation of its own and freeing the

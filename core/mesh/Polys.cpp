@@ -115,7 +115,7 @@ void FreePols(Container<Pol>& pols)
 {
     constexpr int kAhead = 8;
     for (int i = pols.Count() - 1; i >= 0; --i) {
-        if (i >= 2 * kAhead) FetchPolHead(pols[i - 2 * kAhead]);
+        if (i >= 2 * kAhead) FetchPolObject(pols[i - 2 * kAhead]);
         if (i >= kAhead)
             if (const Pol* ahead = pols[i - kAhead]) {
                 KALDO_PREFETCH(ahead->chain.m_array);

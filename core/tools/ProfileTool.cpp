@@ -345,7 +345,7 @@ void ProfileHPick::RefreshAs(int type)
         // A handle already on its tag keeps its link: one found in the slot is not asked what it is.
         const BTag* at = position >= 0 ? TagAt(position) : nullptr;
         const Tag* linked = h->m_val.m_valTag.Obj();
-        if (at && (!linked || static_cast<const BTag*>(linked) != at))
+        if (at && static_cast<const BTag*>(linked) != at)
             if (Tag* value = TagValueAt(position); value && linked != value) h->m_val.m_valTag = value;
     }
     DeclaredHCell::Refresh();

@@ -603,8 +603,8 @@ private:
     {
         return (std::uint64_t(reinterpret_cast<std::uintptr_t>(p)) * 0x9E3779B97F4A7C15ull) >> shift;
     }
-    // Marks the unlisted records' addresses; false (nothing to trust) when few are not, or they are
-    // not all found.
+    // Marks the unlisted records' addresses; false (nothing marked to trust) when more than a
+    // quarter of the listed went, or the edit's pending records do not account for them all.
     bool MarkUnlisted() const;
     mutable std::vector<LwCorePolygon*> m_merged;  // Order's merge buffer, kept for reuse
     std::uint64_t m_seq = 0;

@@ -2,8 +2,8 @@
 // triangles and added as one 'WDIM' polygon tagged 'WVOL', with the sketch colour and the units.
 #include "hosts/lightwave/classic/q_VolumeTool.h"
 
+#include "core/mesh/FetchAhead.h"
 #include "core/mesh/Polys.h"
-#include "core/sort/Compiler.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
 #include "hosts/lightwave/classic/q_AreaTool.h"
@@ -26,10 +26,7 @@ bool ReadTriangles(const Polys& mesh, DynamicArray<int>& chains, DynamicArray<in
     elems.ReAlloc(n);
     if (chains.m_count != 3 * n || elems.m_count != n) return false;
     for (int k = 0; k < n; ++k) {
-        // Only the head of a polygon is read: its chain, its count and its input index.
-        if (k + 16 < n) FetchPolHead(mesh.pols[k + 16]);
-        if (k + 8 < n)
-            if (const Pol* ahead = mesh.pols[k + 8]) KALDO_PREFETCH(ahead->chain.m_array);
+        FetchPolAhead(k, n, [&](int i) { return mesh.pols[i]; });
         const Pol* p = mesh.pols[k];
         if (!p) continue;
         if (p->chain.m_count != 3) return false;
