@@ -175,10 +175,12 @@ public:
     static Cell* Create() { return nullptr; }
 
 protected:
-    std::int32_t m_param_id = 0;
-    Window m_dialog = nullptr;
-    IParamBlock2* m_param_block = nullptr;
     int m_margin = 2;
     int m_row_height = 20;
     int m_spinner_width = 10;
+    std::int32_t m_spare = 0;  // keeps the size: the refresh fields end where the connector starts
+    // What a refresh reads, last: next to the kinds' tag connector.
+    Window m_dialog = nullptr;
+    IParamBlock2* m_param_block = nullptr;
+    std::int32_t m_param_id = 0;
 };
