@@ -20,7 +20,7 @@ public:
     PanVecControlT(T min, T max, T step) : m_min(min), m_max(max), m_step(step) {}
     PanVecControlT(int id, const TagPath& path, unsigned long long carrier, const char* label,
                    const ConditionWrapper& condition, T min, T max, T step)
-        : PanHostControl(id, path, label, condition), m_min(min), m_max(max), m_step(step), m_carrier(carrier)
+        : PanHostControl(id, path, label, condition), m_carrier(carrier), m_min(min), m_max(max), m_step(step)
     {
     }
 
@@ -56,12 +56,13 @@ protected:
     // Enters this row in the links of the index row before it (so that the index refreshes it).
     void FollowIndexRow();
 
+    // The carrier and the tag first: a refresh reads them with the host layer's fields.
+    unsigned long long m_carrier = Cell::kShortKey;
+    SSlave<Tag> m_tag;
     T m_min;
     T m_max;
     T m_step;
-    unsigned long long m_carrier = Cell::kShortKey;
     SSlave<HCell> m_owner;
-    SSlave<Tag> m_tag;
 };
 
 class PanIntVec2Control : public PanVecControlT<int32_t> {

@@ -127,9 +127,9 @@ public:
     static constexpr double kAngleTolerance = 0.0017453292519943296;
 
 protected:
+    e_EnumControlType m_kind = e_EnumControlType_List;  // first: a refresh reads it with the connector
     DynamicArray<const char*> m_texts;
     Container<Cell> m_values;
-    e_EnumControlType m_kind = e_EnumControlType_List;
 };
 
 class PanComboControl : public PanTagControl {
