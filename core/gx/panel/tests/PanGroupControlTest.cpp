@@ -243,3 +243,28 @@ TEST(PanLibViewControl, OnlyALibraryViewCountsAsOne)
         EXPECT_FALSE(c.IsLibView()) << tag;
     }
 }
+
+// Whether a child is a row follows from its class: SetPanel reaches every row, nested ones too,
+// and passes over other children, however often it runs and in whatever order the classes come.
+TEST(PanHGroupControl, SetPanelReachesEveryRowAndPassesOverOtherChildren)
+{
+    TestNumPanel first(1), second(2);
+    TestHGroupControl group(1);
+    group.ConnectAddNew(new KindOwner());
+    auto* text = new TestStaticTextControl(2, "text", ConditionWrapper());
+    group.ConnectAddNew(text);
+    group.ConnectAddNew(new KindOwner());
+    auto* inner = new TestHGroupControl(3);
+    auto* nested = new TestSeparatorControl(4);
+    inner->ConnectAddNew(nested);
+    group.ConnectAddNew(inner);
+    auto* separator = new TestSeparatorControl(5);
+    group.ConnectAddNew(separator);
+    ASSERT_EQ(group.ChildCount(), 5);
+
+    ObjPanelControl* const rows[] = {&group, text, inner, nested, separator};
+    for (ObjPanel* panel : {static_cast<ObjPanel*>(&first), static_cast<ObjPanel*>(&second)}) {
+        group.SetPanel(*panel);
+        for (ObjPanelControl* row : rows) EXPECT_EQ(row->PanelP(), panel) << row->ItemId();
+    }
+}
