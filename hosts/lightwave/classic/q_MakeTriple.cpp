@@ -30,8 +30,8 @@ int Activate_q_MakeTriple(int version, LwGlobalFunc global, void* local, void*)
     {
         GObj gobj(elements);
         Polys& polys = gobj.m_polys;
+        // No incidence table: nothing here asks for one, and the split would only keep it current.
         polys.AddFromElem(true, true, true, false);
-        polys.polTopo.AllocPntPolI();
         LwCommandWrites::KeepSurfaces(elements, polys);
         polys.RemPolys();
         // Room for the triangles up front: the split appends them a few at a time.
