@@ -351,8 +351,9 @@ private:
     static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 8, kWalkHoles = 6,
                          kArcs = 1024, kViewOuter = 64, kGaps = 10, kViewHoles = 256, kConeStep = 4, kGridOuter = 256,
                          kArcBuckets = 256, kSegRun = 32, kStopScan = 4, kSectors = 64, kConeSrc = 8, kConeArcs = 48,
-                         kCloseSteps = 1, kBlockHoles = 64, kManyCorners = 8, kConnBlock = 8, kRunSteps = 4,
-                         kLongRun = 64, kMapCorners = 64, kMapArcs = 32, kMapHoles = 16, kMapEdges = 64;
+                         kCloseSteps = 1, kBlockHoles = 64, kMapBlockHoles = 4, kMapBlockSide = 3, kManyCorners = 8,
+                         kConnBlock = 8, kRunSteps = 4, kLongRun = 64, kMapCorners = 64, kMapArcs = 32, kMapHoles = 16,
+                         kMapEdges = 64;
     static constexpr double kGapTurn = 1e-9;
     static constexpr std::uint64_t kAllPairs = ~std::uint64_t(0);
 
@@ -463,9 +464,11 @@ private:
     int m_viewCount = 0;     // the views made: those of the hole last viewed
     unsigned m_markQuery = 0;
     bool m_viewsOn = false;
-    // Per block of holes (by box centre) its holes and the box of their boxes; per hole its block.
+    // Per block of holes (by box centre) its holes and the box of their boxes; per hole its block;
+    // the blocks a row.
     DynamicArray<int> m_blockStart, m_blockItems, m_blockOf;
     DynamicArray<BBox2D<T, false>> m_blockBox;
+    int m_blockSide = 0;
     bool m_blocksOn = false;
     DynamicArray<int> m_jumpHead, m_jumpNext;  // per hole its jumpers, a list through m_jumpNext
     DynamicArray<unsigned char> m_connected;   // per hole
@@ -816,7 +819,8 @@ private:
     // (m_refusedBy).
     void MapHole(int f, const Vec2<T>& P, int h)
     {
-        if (m_mapFor < 0 || h == -1 || f >= kMapCorners) return;
+        // A full map takes no more spans.
+        if (m_mapFor < 0 || h == -1 || f >= kMapCorners || m_mapCount[f] == kMapArcs) return;
         int* holes = m_mapHoles[f];
         int& known = m_mapHoleCount[f];
         for (int i = 0; i < known; ++i)
@@ -1562,17 +1566,26 @@ private:
             if (took >= 0) MakeHoleJumper(m, *hm, took, tf, to);
             return;
         }
-        if (m_blocksOn) return TryHolesByBlock(m, *hm, ord);
+        if (m_blocksOn && m_viewsOn) return TryHolesByBlock(m, *hm, ord);
+        if (m_blocksOn && m_mapFor >= 0) return TryHolesNearFirst(m, *hm, ord);
         for (int ei = 0; ei < m_nh && !m_connected.m_array[m]; ++ei) TryHole(m, *hm, ord[ei]);
     }
 
     // The holes by block for a hole whose corners have no views: those of a block hidden from all
     // of m's free corners are hidden from them too (their boxes lie in the block's), the others
-    // tried in the order ord as ConnectToHole tries all of them.
+    // tried in the order ord as ConnectToHole tries all of them. Without views, small blocks for
+    // the holes whose corners keep maps, when there are enough of them.
     void PrepareBlocks()
     {
         m_blocksOn = false;
-        if (!m_viewsOn) return;
+        if (!m_viewsOn) {
+            if (!m_bounds.usable || m_nh < kMapBlockHoles * kMapBlockSide * kMapBlockSide) return;
+            m_candBits.ReAlloc((m_nh + 63) / 64);
+            m_ordPos.ReAlloc(m_nh);
+            if (m_candBits.m_count != (m_nh + 63) / 64 || m_ordPos.m_count != m_nh) return;
+            std::fill(m_candBits.m_array, m_candBits.m_array + m_candBits.m_count, std::uint64_t(0));
+            m_candLo = m_candBits.m_count, m_candHi = -1;
+        }
         double lo[2] = {0, 0}, hi[2] = {0, 0};
         bool any = false;
         for (int h = 0; h < m_nh; ++h) {
@@ -1585,8 +1598,10 @@ private:
             any = true;
         }
         if (!any || !(hi[0] - lo[0] < 1e300) || !(hi[1] - lo[1] < 1e300)) return;
-        const int side = std::max(1, int(std::sqrt(double(m_nh) / kBlockHoles)));
+        const int side = std::max(1, int(std::sqrt(double(m_nh) / (m_viewsOn ? kBlockHoles : kMapBlockHoles))));
+        if (!m_viewsOn && side < kMapBlockSide) return;
         const int blocks = side * side;
+        m_blockSide = side;
         m_blockStart.ReAlloc(blocks + 1);
         m_blockOf.ReAlloc(m_nh);
         m_blockItems.ReAlloc(m_nh);
@@ -1633,6 +1648,57 @@ private:
             TryHole(m, hm, ord[pos]);
             return m_connected.m_array[m] != 0;
         });
+    }
+
+    // TryHolesByBlock without views for hole m whose free corners keep maps: first the holes of the
+    // blocks about m's own (a block away at most), found as TryHole would find a jumper, which also
+    // maps what refuses m's corners; then the holes before the one found in the other blocks but
+    // for those whose box each free corner of m is proven not to reach (by its map, or an edge).
+    // The jumper made is the one of the first hole in the order ord that takes one.
+    void TryHolesNearFirst(int m, const Polygon2D<T>& hm, const int* ord)
+    {
+        const int side = m_blockSide, own = m_blockOf.m_array[m], mx = own % side, my = own / side;
+        const auto add = [&](int b, int bound) {
+            const int* from = m_blockItems.m_array + m_blockStart.m_array[b];
+            const int* to = m_blockItems.m_array + m_blockStart.m_array[b + 1];
+            for (const int* it = from; it != to; ++it)
+                if (*it != m && m_connected.m_array[*it] && m_ordPos.m_array[*it] < bound)
+                    AddCandidate(m_ordPos.m_array[*it]);
+        };
+        const int x0 = std::max(mx - 1, 0), x1 = std::min(mx + 1, side - 1);
+        const int y0 = std::max(my - 1, 0), y1 = std::min(my + 1, side - 1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) add(y * side + x, m_nh);
+        int at = m_nh, took = -1, tf = -1, to = -1;
+        const auto take = [&](int pos) {
+            if (!FindJumper(m, hm, ord[pos], nullptr, tf, to)) return false;
+            at = pos, took = ord[pos];
+            return true;
+        };
+        TakeCandidates(take);
+        for (int b = 0; b < side * side; ++b) {
+            const int bx = b % side, by = b / side;
+            if (bx >= x0 && bx <= x1 && by >= y0 && by <= y1) continue;
+            const int* from = m_blockItems.m_array + m_blockStart.m_array[b];
+            const int* to = m_blockItems.m_array + m_blockStart.m_array[b + 1];
+            bool before = false;
+            for (const int* it = from; it != to && !before; ++it)
+                before = *it != m && m_connected.m_array[*it] && m_ordPos.m_array[*it] < at;
+            if (before && !MappedHidden(hm, m_blockBox.m_array[b])) add(b, at);
+        }
+        TakeCandidates(take);
+        if (took >= 0) MakeHoleJumper(m, hm, took, tf, to);
+    }
+
+    // No jumper from a free corner of the hole whose corners keep maps (m_mapFor) reaches a point
+    // of box; what hid it into the corners' maps.
+    bool MappedHidden(const Polygon2D<T>& hm, const BBox2D<T, false>& box)
+    {
+        for (int f = 0; f < hm.m_count; ++f)
+            if (m_holeJ.m_rows[m_mapFor][f] == -1 && !MapHides(f, hm.m_array[f], box) &&
+                !HiddenAndMapped(f, hm.m_array[f], box))
+                return false;
+        return true;
     }
 
     void AddCandidate(int pos)
@@ -1735,7 +1801,7 @@ private:
     // One search with the holes taken in the order ord; false when memory is short.
     bool Search(const int* ord)
     {
-        if (m_viewsOn)
+        if (m_viewsOn || m_blocksOn)
             for (int i = 0; i < m_nh; ++i) m_ordPos.m_array[ord[i]] = i;
         for (int ji = 0; ji < m_nh; ++ji)
             if (!ConnectToOuter(ord[ji])) return false;
