@@ -839,7 +839,7 @@ private:
         for (int i = 0; i < n; ++i) {
             double a, w, far;
             const bool arc = jumper ? EdgeArc(px, py, m_seg.rows[-2 - h][0], m_seg.rows[-2 - h][1], true, a, w, far)
-                                    : EdgeArcOf<true>(seen[i], seen[i + 1 < n ? i + 1 : 0], false, a, w, far);
+                                    : WideEdgeArc(seen[i], seen[i + 1 < n ? i + 1 : 0], a, w, far);
             if (!arc) continue;
             const double r = Beyond(far);
             edges[made++] = Arc{a, a + w, r * r, h};
@@ -1036,6 +1036,47 @@ private:
     // taken from them when kTurned, else worked out once the edge is found to block.
     template <bool kTurned>
     bool EdgeArcOf(const EndSeen& c, const EndSeen& d, bool jumper, double& a, double& w, double& far) const;
+
+    // EdgeArcOf of a hole edge for a corner's map, widened past both ends: the crossing test takes
+    // the edge's line within tol beyond its ends, and the boxes within tol / len of the segment's,
+    // so the spans of two edges meeting at a corner join across it. A ray alpha past an end at
+    // distance r meets the line within r^2 sin(alpha) / (dist - r sin(alpha)) of it: within g, a
+    // quarter of the least box margin, for sin(alpha) <= g dist / (r (r + g)); a turn changes by
+    // at least pi/4 per radian. The farther end's distance grows by g.
+    bool WideEdgeArc(const EndSeen& c, const EndSeen& d, double& a, double& w, double& far) const
+    {
+        if constexpr (sizeof(T) != sizeof(double)) return EdgeArcOf<true>(c, d, false, a, w, far);
+        const double E = m_bounds.err, D = 3.0 * m_reach + 1.0, tol = m_bounds.tol;
+        constexpr double kPi = 3.14159265358979323846, kAngle = 1e-12;
+        const double ux = d.x - c.x, uy = d.y - c.y, lu = std::sqrt(ux * ux + uy * uy);
+        const double aP = std::fabs(ux * c.y - uy * c.x) - E;
+        if (!(aP > 2.0 * E) || !(lu > 0.0) || !(c.r > 0.0) || !(d.r > 0.0))
+            return EdgeArcOf<true>(c, d, false, a, w, far);
+        const double dist = aP / (lu * (1.0 + 1e-12));
+        const double off = (2.0 * E / (aP - E) + 8.0 * m_bounds.eps) * (1.0 + 1e-6) + 1e-12;
+        const double g = 0.25 * tol / D, R = std::max(c.r, d.r);
+        // Past an end the floating parameter along the edge stays within the test's tol / |cd|.
+        if (!(off < 1e-5) || !(dist >= (tol + off * D) * 1.01) || !(aP - E > 4e-10 * D * lu) ||
+            !(g > 64.0 * std::numeric_limits<double>::epsilon() * (m_reach + 1.0)) ||
+            !(g + off * lu * (1.0 + 1e-9) <= tol * (1.0 - 1e-6)))
+            return EdgeArcOf<true>(c, d, false, a, w, far);
+        const double W = g * dist / (R * (R + g)) * (1.0 - 1e-9) * (0.25 * kPi) * (1.0 - 1e-9) - kAngle;
+        if (!(W > 0.0)) return EdgeArcOf<true>(c, d, false, a, w, far);
+        a = c.t, w = d.t - a;
+        if (w > kPi) w -= 2.0 * kPi;
+        if (w < -kPi) w += 2.0 * kPi;
+        if (w < 0.0) {
+            a += w;
+            w = -w;
+        }
+        if (!(w + 2.0 * W < kPi - 1e-6)) return false;
+        a -= W;
+        w += 2.0 * W;
+        if (a >= kPi) a -= 2.0 * kPi;
+        if (a < -kPi) a += 2.0 * kPi;
+        far = R + g;
+        return true;
+    }
 
     // The view from P: edges near it (of the holes within reach, the jumpers at those holes and the
     // outer loop's when it is short) each with its range of directions from P, shrunk to where the
