@@ -351,8 +351,9 @@ private:
     static constexpr int kCache = 4, kRecent = 2, kHints = 128, kSearches = 4, kBoxEdges = 8, kWalkHoles = 6,
                          kArcs = 1024, kViewOuter = 64, kGaps = 10, kViewHoles = 256, kConeStep = 4, kGridOuter = 256,
                          kArcBuckets = 256, kSegRun = 32, kStopScan = 4, kSectors = 64, kConeSrc = 8, kConeArcs = 48,
-                         kCloseSteps = 1, kBlockHoles = 64, kManyCorners = 8, kConnBlock = 8, kRunSteps = 4,
-                         kLongRun = 64, kMapCorners = 64, kMapArcs = 32, kMapHoles = 16, kMapEdges = 64;
+                         kCloseSteps = 1, kBlockHoles = 64, kMapBlockHoles = 4, kMapBlockSide = 3, kManyCorners = 8,
+                         kConnBlock = 8, kRunSteps = 4, kLongRun = 64, kMapCorners = 64, kMapArcs = 32, kMapHoles = 16,
+                         kMapEdges = 64;
     static constexpr double kGapTurn = 1e-9;
     static constexpr std::uint64_t kAllPairs = ~std::uint64_t(0);
 
@@ -463,9 +464,11 @@ private:
     int m_viewCount = 0;     // the views made: those of the hole last viewed
     unsigned m_markQuery = 0;
     bool m_viewsOn = false;
-    // Per block of holes (by box centre) its holes and the box of their boxes; per hole its block.
+    // Per block of holes (by box centre) its holes and the box of their boxes; per hole its block;
+    // the blocks a row.
     DynamicArray<int> m_blockStart, m_blockItems, m_blockOf;
     DynamicArray<BBox2D<T, false>> m_blockBox;
+    int m_blockSide = 0;
     bool m_blocksOn = false;
     DynamicArray<int> m_jumpHead, m_jumpNext;  // per hole its jumpers, a list through m_jumpNext
     DynamicArray<unsigned char> m_connected;   // per hole
@@ -816,7 +819,8 @@ private:
     // (m_refusedBy).
     void MapHole(int f, const Vec2<T>& P, int h)
     {
-        if (m_mapFor < 0 || h == -1 || f >= kMapCorners) return;
+        // A full map takes no more spans.
+        if (m_mapFor < 0 || h == -1 || f >= kMapCorners || m_mapCount[f] == kMapArcs) return;
         int* holes = m_mapHoles[f];
         int& known = m_mapHoleCount[f];
         for (int i = 0; i < known; ++i)
@@ -835,7 +839,7 @@ private:
         for (int i = 0; i < n; ++i) {
             double a, w, far;
             const bool arc = jumper ? EdgeArc(px, py, m_seg.rows[-2 - h][0], m_seg.rows[-2 - h][1], true, a, w, far)
-                                    : EdgeArcOf<true>(seen[i], seen[i + 1 < n ? i + 1 : 0], false, a, w, far);
+                                    : WideEdgeArc(seen[i], seen[i + 1 < n ? i + 1 : 0], a, w, far);
             if (!arc) continue;
             const double r = Beyond(far);
             edges[made++] = Arc{a, a + w, r * r, h};
@@ -1032,6 +1036,47 @@ private:
     // taken from them when kTurned, else worked out once the edge is found to block.
     template <bool kTurned>
     bool EdgeArcOf(const EndSeen& c, const EndSeen& d, bool jumper, double& a, double& w, double& far) const;
+
+    // EdgeArcOf of a hole edge for a corner's map, widened past both ends: the crossing test takes
+    // the edge's line within tol beyond its ends, and the boxes within tol / len of the segment's,
+    // so the spans of two edges meeting at a corner join across it. A ray alpha past an end at
+    // distance r meets the line within r^2 sin(alpha) / (dist - r sin(alpha)) of it: within g, a
+    // quarter of the least box margin, for sin(alpha) <= g dist / (r (r + g)); a turn changes by
+    // at least pi/4 per radian. The farther end's distance grows by g.
+    bool WideEdgeArc(const EndSeen& c, const EndSeen& d, double& a, double& w, double& far) const
+    {
+        if constexpr (sizeof(T) != sizeof(double)) return EdgeArcOf<true>(c, d, false, a, w, far);
+        const double E = m_bounds.err, D = 3.0 * m_reach + 1.0, tol = m_bounds.tol;
+        constexpr double kPi = 3.14159265358979323846, kAngle = 1e-12;
+        const double ux = d.x - c.x, uy = d.y - c.y, lu = std::sqrt(ux * ux + uy * uy);
+        const double aP = std::fabs(ux * c.y - uy * c.x) - E;
+        if (!(aP > 2.0 * E) || !(lu > 0.0) || !(c.r > 0.0) || !(d.r > 0.0))
+            return EdgeArcOf<true>(c, d, false, a, w, far);
+        const double dist = aP / (lu * (1.0 + 1e-12));
+        const double off = (2.0 * E / (aP - E) + 8.0 * m_bounds.eps) * (1.0 + 1e-6) + 1e-12;
+        const double g = 0.25 * tol / D, R = std::max(c.r, d.r);
+        // Past an end the floating parameter along the edge stays within the test's tol / |cd|.
+        if (!(off < 1e-5) || !(dist >= (tol + off * D) * 1.01) || !(aP - E > 4e-10 * D * lu) ||
+            !(g > 64.0 * std::numeric_limits<double>::epsilon() * (m_reach + 1.0)) ||
+            !(g + off * lu * (1.0 + 1e-9) <= tol * (1.0 - 1e-6)))
+            return EdgeArcOf<true>(c, d, false, a, w, far);
+        const double W = g * dist / (R * (R + g)) * (1.0 - 1e-9) * (0.25 * kPi) * (1.0 - 1e-9) - kAngle;
+        if (!(W > 0.0)) return EdgeArcOf<true>(c, d, false, a, w, far);
+        a = c.t, w = d.t - a;
+        if (w > kPi) w -= 2.0 * kPi;
+        if (w < -kPi) w += 2.0 * kPi;
+        if (w < 0.0) {
+            a += w;
+            w = -w;
+        }
+        if (!(w + 2.0 * W < kPi - 1e-6)) return false;
+        a -= W;
+        w += 2.0 * W;
+        if (a >= kPi) a -= 2.0 * kPi;
+        if (a < -kPi) a += 2.0 * kPi;
+        far = R + g;
+        return true;
+    }
 
     // The view from P: edges near it (of the holes within reach, the jumpers at those holes and the
     // outer loop's when it is short) each with its range of directions from P, shrunk to where the
@@ -1562,17 +1607,26 @@ private:
             if (took >= 0) MakeHoleJumper(m, *hm, took, tf, to);
             return;
         }
-        if (m_blocksOn) return TryHolesByBlock(m, *hm, ord);
+        if (m_blocksOn && m_viewsOn) return TryHolesByBlock(m, *hm, ord);
+        if (m_blocksOn && m_mapFor >= 0) return TryHolesNearFirst(m, *hm, ord);
         for (int ei = 0; ei < m_nh && !m_connected.m_array[m]; ++ei) TryHole(m, *hm, ord[ei]);
     }
 
     // The holes by block for a hole whose corners have no views: those of a block hidden from all
     // of m's free corners are hidden from them too (their boxes lie in the block's), the others
-    // tried in the order ord as ConnectToHole tries all of them.
+    // tried in the order ord as ConnectToHole tries all of them. Without views, small blocks for
+    // the holes whose corners keep maps, when there are enough of them.
     void PrepareBlocks()
     {
         m_blocksOn = false;
-        if (!m_viewsOn) return;
+        if (!m_viewsOn) {
+            if (!m_bounds.usable || m_nh < kMapBlockHoles * kMapBlockSide * kMapBlockSide) return;
+            m_candBits.ReAlloc((m_nh + 63) / 64);
+            m_ordPos.ReAlloc(m_nh);
+            if (m_candBits.m_count != (m_nh + 63) / 64 || m_ordPos.m_count != m_nh) return;
+            std::fill(m_candBits.m_array, m_candBits.m_array + m_candBits.m_count, std::uint64_t(0));
+            m_candLo = m_candBits.m_count, m_candHi = -1;
+        }
         double lo[2] = {0, 0}, hi[2] = {0, 0};
         bool any = false;
         for (int h = 0; h < m_nh; ++h) {
@@ -1585,8 +1639,10 @@ private:
             any = true;
         }
         if (!any || !(hi[0] - lo[0] < 1e300) || !(hi[1] - lo[1] < 1e300)) return;
-        const int side = std::max(1, int(std::sqrt(double(m_nh) / kBlockHoles)));
+        const int side = std::max(1, int(std::sqrt(double(m_nh) / (m_viewsOn ? kBlockHoles : kMapBlockHoles))));
+        if (!m_viewsOn && side < kMapBlockSide) return;
         const int blocks = side * side;
+        m_blockSide = side;
         m_blockStart.ReAlloc(blocks + 1);
         m_blockOf.ReAlloc(m_nh);
         m_blockItems.ReAlloc(m_nh);
@@ -1633,6 +1689,57 @@ private:
             TryHole(m, hm, ord[pos]);
             return m_connected.m_array[m] != 0;
         });
+    }
+
+    // TryHolesByBlock without views for hole m whose free corners keep maps: first the holes of the
+    // blocks about m's own (a block away at most), found as TryHole would find a jumper, which also
+    // maps what refuses m's corners; then the holes before the one found in the other blocks but
+    // for those whose box each free corner of m is proven not to reach (by its map, or an edge).
+    // The jumper made is the one of the first hole in the order ord that takes one.
+    void TryHolesNearFirst(int m, const Polygon2D<T>& hm, const int* ord)
+    {
+        const int side = m_blockSide, own = m_blockOf.m_array[m], mx = own % side, my = own / side;
+        const auto add = [&](int b, int bound) {
+            const int* from = m_blockItems.m_array + m_blockStart.m_array[b];
+            const int* to = m_blockItems.m_array + m_blockStart.m_array[b + 1];
+            for (const int* it = from; it != to; ++it)
+                if (*it != m && m_connected.m_array[*it] && m_ordPos.m_array[*it] < bound)
+                    AddCandidate(m_ordPos.m_array[*it]);
+        };
+        const int x0 = std::max(mx - 1, 0), x1 = std::min(mx + 1, side - 1);
+        const int y0 = std::max(my - 1, 0), y1 = std::min(my + 1, side - 1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) add(y * side + x, m_nh);
+        int at = m_nh, took = -1, tf = -1, to = -1;
+        const auto take = [&](int pos) {
+            if (!FindJumper(m, hm, ord[pos], nullptr, tf, to)) return false;
+            at = pos, took = ord[pos];
+            return true;
+        };
+        TakeCandidates(take);
+        for (int b = 0; b < side * side; ++b) {
+            const int bx = b % side, by = b / side;
+            if (bx >= x0 && bx <= x1 && by >= y0 && by <= y1) continue;
+            const int* from = m_blockItems.m_array + m_blockStart.m_array[b];
+            const int* to = m_blockItems.m_array + m_blockStart.m_array[b + 1];
+            bool before = false;
+            for (const int* it = from; it != to && !before; ++it)
+                before = *it != m && m_connected.m_array[*it] && m_ordPos.m_array[*it] < at;
+            if (before && !MappedHidden(hm, m_blockBox.m_array[b])) add(b, at);
+        }
+        TakeCandidates(take);
+        if (took >= 0) MakeHoleJumper(m, hm, took, tf, to);
+    }
+
+    // No jumper from a free corner of the hole whose corners keep maps (m_mapFor) reaches a point
+    // of box; what hid it into the corners' maps.
+    bool MappedHidden(const Polygon2D<T>& hm, const BBox2D<T, false>& box)
+    {
+        for (int f = 0; f < hm.m_count; ++f)
+            if (m_holeJ.m_rows[m_mapFor][f] == -1 && !MapHides(f, hm.m_array[f], box) &&
+                !HiddenAndMapped(f, hm.m_array[f], box))
+                return false;
+        return true;
     }
 
     void AddCandidate(int pos)
@@ -1735,7 +1842,7 @@ private:
     // One search with the holes taken in the order ord; false when memory is short.
     bool Search(const int* ord)
     {
-        if (m_viewsOn)
+        if (m_viewsOn || m_blocksOn)
             for (int i = 0; i < m_nh; ++i) m_ordPos.m_array[ord[i]] = i;
         for (int ji = 0; ji < m_nh; ++ji)
             if (!ConnectToOuter(ord[ji])) return false;
