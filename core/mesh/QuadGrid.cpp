@@ -231,6 +231,8 @@ void CalculateQuadGrids(const Polys& mesh, DynamicArray<int>& quads, Container<G
     w.sides.ReAlloc(np);
     if (w.state.m_count != np || w.plain.m_count != np || w.corn.m_count != np || w.sides.m_count != np) return;
     quads.ReAllocMem(quads.m_count + np);
+    // A grid's cells are at most every polygon: their room taken once, not grown by copies.
+    w.cells.ReAllocMem(np);
     // The neighbour search reads the corner counts side by side instead of through each polygon.
     const DynamicArray<int>* given = mesh.polTopo.CornerCounts();
     DynamicArray<int> corners;
