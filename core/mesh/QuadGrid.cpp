@@ -14,13 +14,16 @@
 
 namespace {
 
-// One quad's working corners (the chain reversed, rotated as the walk lines neighbours up) and its
-// neighbour across each side (side k runs from corner k to corner k + 1).
-struct QuadLink {
-    int corn[4];
+// One quad's working corners (the chain reversed, rotated as the walk lines neighbours up), and
+// its neighbour across each side (side k runs from corner k to corner k + 1): kept apart, 16 bytes
+// each, so the neighbour search reads only corners and a record never spans two cache lines.
+struct QuadCorners {
+    int c[4];
+};
+struct QuadSides {
     int nb[4];
 };
-static_assert(std::is_trivially_copyable_v<QuadLink>);
+static_assert(std::is_trivially_copyable_v<QuadCorners> && std::is_trivially_copyable_v<QuadSides>);
 
 // Position of x in a, -1 when absent.
 int PosOf(const DynamicArray<int>& a, int x)
@@ -30,23 +33,25 @@ int PosOf(const DynamicArray<int>& a, int x)
     return -1;
 }
 
-enum : int { kNotQuad = -1, kUnreached = 0, kReached = 1, kPlaced = 2 };
+enum : signed char { kNotQuad = -1, kUnreached = 0, kReached = 1, kPlaced = 2 };
 
 struct QuadWalk {
-    DynamicArray<int> state;            // per polygon
-    DynamicArray<QuadLink> links;       // per polygon, used for the quads only
+    DynamicArray<signed char> state;    // per polygon
     DynamicArray<unsigned char> plain;  // per polygon: a quad of four distinct corners
+    DynamicArray<QuadCorners> corn;     // per polygon, used for the quads only
+    DynamicArray<QuadSides> sides;      // per polygon, used for the quads only
     DynamicArray<int> cells;            // a grid's cells column by column, as its counts walk them
     DynamicArray<int> stack;            // a walk's quads still to visit
     DynamicArray<PolEdgPntI> inc;       // the polygons on a side, when a list holds other kinds
     int steps = 0;                      // bound of every walk: the polygon count
 
-    QuadLink& L(int p) { return links[p]; }
+    int* C(int p) { return corn.m_array[p].c; }
+    int* N(int p) { return sides.m_array[p].nb; }
     // The neighbour across side k when it is linked and in the reached state, else -1.
-    int Next(int p, int k, int stop)
+    int Next(int p, int k, int stop) const
     {
-        const int n = L(p).nb[k];
-        return n >= 0 && n != stop && state[n] == kReached ? n : -1;
+        const int n = sides.m_array[p].nb[k];
+        return n >= 0 && n != stop && state.m_array[n] == kReached ? n : -1;
     }
 };
 
@@ -64,7 +69,7 @@ int PlainNeighbour(const Polys& mesh, const QuadWalk& w, int q, int e, int f)
         const int p = la.m_array[x].pol;
         if (unsigned(p) >= n || !w.plain.m_array[p]) return -2;
         if (h >= 0 || p == q) continue;
-        const int* c = w.links.m_array[p].corn;
+        const int* c = w.corn.m_array[p].c;
         const int i = c[0] == e ? 0 : c[1] == e ? 1 : c[2] == e ? 2 : c[3] == e ? 3 : -1;
         if (i >= 0 && (c[(i + 1) & 3] == f || c[(i + 3) & 3] == f)) h = p;
     }
@@ -90,15 +95,24 @@ void LinkQuads(const Polys& mesh, QuadWalk& w, int start)
 {
     DynamicArray<int>& stack = w.stack;
     DynamicArray<PolEdgPntI>& inc = w.inc;
+    QuadCorners* const corn = w.corn.m_array;
+    QuadSides* const sides = w.sides.m_array;
+    signed char* const state = w.state.m_array;
+    const int np = w.state.m_count;
     int c[4];  // a neighbour's corners before its rotation
-    w.state[start] = kReached;
+    // A quad's sides are linked only once it is reached, so they are cleared then.
+    constexpr QuadSides kNoSides = {{-1, -1, -1, -1}};
+    state[start] = kReached;
+    sides[start] = kNoSides;
     stack.m_count = 0;
     stack.Add(start, 16);
     while (stack.m_count > 0) {
         const int q = stack[--stack.m_count];
+        const int* Q = corn[q].c;
+        int* QN = sides[q].nb;
         for (int k = 0; k < 4; ++k) {
-            if (w.L(q).nb[k] != -1) continue;
-            const int e = w.L(q).corn[k], f = w.L(q).corn[(k + 1) % 4];
+            if (QN[k] != -1) continue;
+            const int e = Q[k], f = Q[(k + 1) % 4];
             int h = PlainNeighbour(mesh, w, q, e, f);
             if (h == -2) {
                 h = -1;
@@ -107,22 +121,22 @@ void LinkQuads(const Polys& mesh, QuadWalk& w, int start)
                 for (int i = 0; i < inc.m_count && h < 0; ++i)
                     if (inc[i].pol != q) h = inc[i].pol;
             }
-            if (h < 0 || h >= w.state.m_count || w.state[h] == kNotQuad) continue;
+            if (h < 0 || h >= np || state[h] == kNotQuad) continue;
             const int o = (k + 2) % 4;
-            QuadLink& H = w.L(h);
-            if (w.state[h] == kUnreached) {
-                for (int i = 0; i < 4; ++i) c[i] = H.corn[i];
+            int* H = corn[h].c;
+            if (state[h] == kUnreached) {
+                for (int i = 0; i < 4; ++i) c[i] = H[i];
                 const int s = ArrayFindTwoItemsSequenceFwdRevLoop(c, 4, f, e);
                 if (s >= 0) {
-                    for (int i = 0; i < 4; ++i) H.corn[(i + o - s + 8) % 4] = c[i];
-                    w.state[h] = kReached;
+                    for (int i = 0; i < 4; ++i) H[(i + o - s + 8) % 4] = c[i];
+                    state[h] = kReached;
+                    sides[h] = kNoSides;
                     stack.Add(h, stack.m_count > 16 ? stack.m_count : 16);
                 }
             }
-            QuadLink& Q = w.L(q);
-            if (Q.corn[k] == H.corn[(o + 1) % 4] && Q.corn[(k + 1) % 4] == H.corn[o]) {
-                Q.nb[k] = h;
-                H.nb[o] = q;
+            if (Q[k] == H[(o + 1) % 4] && Q[(k + 1) % 4] == H[o]) {
+                QN[k] = h;
+                sides[h].nb[o] = q;
             }
         }
     }
@@ -162,8 +176,7 @@ bool ExtractGrid(QuadWalk& w, int q, Container<GridArray<int>>& polGrids, Contai
         const int mark = cells.m_count;
         cells.Add(head, cells.m_count);
         int run = 0;
-        for (int cur = w.L(head).nb[1]; cur >= 0 && cur != head && run < w.steps && run < rows - 1;
-             cur = w.L(cur).nb[1]) {
+        for (int cur = w.N(head)[1]; cur >= 0 && cur != head && run < w.steps && run < rows - 1; cur = w.N(cur)[1]) {
             cells.Add(cur, cells.m_count);
             ++run;
         }
@@ -186,11 +199,11 @@ bool ExtractGrid(QuadWalk& w, int q, Container<GridArray<int>>& polGrids, Contai
             const int cell = column[m];
             (*pg)(m, l) = cell;
             w.state[cell] = kPlaced;
-            const QuadLink& L = w.L(cell);
-            (*ng)(m, l) = L.corn[0];
-            if (m == rows - 1) (*ng)(rows, l) = L.corn[1];
-            if (l == cols - 1) (*ng)(m, cols) = L.corn[3];
-            if (m == rows - 1 && l == cols - 1) (*ng)(rows, cols) = L.corn[2];
+            const int* L = w.C(cell);
+            (*ng)(m, l) = L[0];
+            if (m == rows - 1) (*ng)(rows, l) = L[1];
+            if (l == cols - 1) (*ng)(m, cols) = L[3];
+            if (m == rows - 1 && l == cols - 1) (*ng)(rows, cols) = L[2];
         }
     }
     const int before = polGrids.Count();
@@ -213,38 +226,37 @@ void CalculateQuadGrids(const Polys& mesh, DynamicArray<int>& quads, Container<G
     QuadWalk w;
     w.steps = np;
     w.state.ReAlloc(np);
-    w.links.ReAlloc(np);
     w.plain.ReAlloc(np);
-    if (w.state.m_count != np || w.links.m_count != np || w.plain.m_count != np) return;
+    w.corn.ReAlloc(np);
+    w.sides.ReAlloc(np);
+    if (w.state.m_count != np || w.plain.m_count != np || w.corn.m_count != np || w.sides.m_count != np) return;
     quads.ReAllocMem(quads.m_count + np);
+    // A grid's cells are at most every polygon: their room taken once, not grown by copies.
+    w.cells.ReAllocMem(np);
     // The neighbour search reads the corner counts side by side instead of through each polygon.
     const DynamicArray<int>* given = mesh.polTopo.CornerCounts();
     DynamicArray<int> corners;
     if (!given) corners.ReAlloc(np);
     for (int p = 0; p < np; ++p) {
-        w.state[p] = kNotQuad;
+        w.state.m_array[p] = kNotQuad;
         w.plain.m_array[p] = 0;
         FetchChainAhead(mesh, p, np);
         const Pol* pol = mesh.pols[p];
         if (corners.m_count == np) corners.m_array[p] = pol ? pol->Count() : 0;
         if (!pol || pol->Count() != 4) continue;
-        QuadLink& l = w.links[p];
-        for (int i = 0; i < 4; ++i) {
-            l.corn[i] = pol->chain[3 - i];
-            l.nb[i] = -1;
-        }
-        const int* c = l.corn;
+        int* c = w.C(p);
+        for (int i = 0; i < 4; ++i) c[i] = pol->chain[3 - i];
         w.plain.m_array[p] =
             c[0] != c[1] && c[0] != c[2] && c[0] != c[3] && c[1] != c[2] && c[1] != c[3] && c[2] != c[3];
-        w.state[p] = kUnreached;
+        w.state.m_array[p] = kUnreached;
         quads.Add(p, 64);
     }
     if (corners.m_count == np) mesh.polTopo.UseCornerCounts(&corners);
     for (int p = 0; p < np; ++p)
-        if (w.state[p] == kUnreached) LinkQuads(mesh, w, p);
+        if (w.state.m_array[p] == kUnreached) LinkQuads(mesh, w, p);
     mesh.polTopo.UseCornerCounts(given);
     for (int p = 0; p < np; ++p)
-        if (w.state[p] == kReached && !ExtractGrid(w, p, polGrids, pntGrids)) return;
+        if (w.state.m_array[p] == kReached && !ExtractGrid(w, p, polGrids, pntGrids)) return;
 }
 
 namespace {
