@@ -194,6 +194,58 @@ TEST_F(LwWrite, UvsArePerPolygonFloatsOfTheListedFacesThisBuildWrote)
     EXPECT_EQ(op, host.Edit());
 }
 
+TEST_F(LwWrite, EveryMapsUvsGoOnEachFaceWrittenWhateverTheOtherMapsHold)
+{
+    b.Grid(2, 1);
+    Read();
+    for (int k = 0; k < 6; ++k) pnts.AddPoint(e.inPnts[k], k, 6);
+    Add({0, 1, 4, 3}, 0);
+    Add({1, 2, 5, 4}, 1);
+    // "A" holds one value per corner; "Empty" none; "B" values for the first polygon only, its
+    // second chain pointing outside its values.
+    Map* a = new Map(DynamicString<char>("A"), 0);
+    Map* none = new Map(DynamicString<char>("Empty"), 0);
+    Map* m = new Map(DynamicString<char>("B"), 0);
+    DynamicArray<int> chain, outside;
+    for (int k = 0; k < 4; ++k) {
+        a->uv.Add(Vec2<double>(0.125 * k, 0.5), 4);
+        m->uv.Add(Vec2<double>(0.75, 0.25 * k), 4);
+        chain.Add(k, 4);
+        outside.Add(9, 4);
+    }
+    for (int p = 0; p < 2; ++p) a->polUV.AddArray(chain, 4);
+    m->polUV.AddArray(chain, 4);
+    m->polUV.AddArray(outside, 4);
+    maps.Move(a, 4);
+    maps.Move(none, 4);
+    maps.Move(m, 4);
+    e.WritePolys(pols, maps, nullptr);
+    ASSERT_EQ(e.OutPolCount(), 4);
+    const LwVertexMap* ta = host.polygons.FindVertexMap(kLwMapTXUV, "A");
+    const LwVertexMap* tb = host.polygons.FindVertexMap(kLwMapTXUV, "B");
+    ASSERT_NE(ta, nullptr);
+    ASSERT_NE(tb, nullptr);
+    EXPECT_EQ(host.polygons.FindVertexMap(kLwMapTXUV, "Empty"), nullptr);
+    ASSERT_EQ(ta->polyValues.size(), 8u);
+    ASSERT_EQ(tb->polyValues.size(), 4u);
+    for (int p = 0; p < 2; ++p)
+        for (int c = 0; c < 4; ++c) {
+            const auto* pt = static_cast<const LwCorePoint*>(e.OutPntID(pnts.elemI.m_array[pols[p]->chain.m_array[c]]));
+            const auto key = std::make_pair(pt, Polygon(e.OutPolID(2 + p)));
+            ASSERT_EQ(ta->polyValues.count(key), 1u);
+            const auto& va = ta->polyValues.at(key);
+            ASSERT_EQ(va.size(), 2u);
+            EXPECT_EQ(va[0], float(0.125 * c));
+            EXPECT_EQ(va[1], 0.5f);
+            ASSERT_EQ(tb->polyValues.count(key), p == 0 ? 1u : 0u);
+            if (p > 0) continue;
+            const auto& vb = tb->polyValues.at(key);
+            ASSERT_EQ(vb.size(), 2u);
+            EXPECT_EQ(vb[0], 0.75f);
+            EXPECT_EQ(vb[1], float(0.25 * c));
+        }
+}
+
 TEST_F(LwWrite, RemovalKeepsThePointsOfPolygonsThatStay)
 {
     // Two quads sharing an edge; only the first is read.
