@@ -11,28 +11,43 @@
 namespace LwCommandWrites {
 
 // Each face's surface as a material of the elements, read while its input polygon is still in
-// the mesh: a face written after its input was removed keeps the surface it had.
-inline void KeepSurfaces(LwElements& elements, Polys& polys)
+// the mesh: a face written after its input was removed keeps the surface it had. Each face then
+// goes to visit, in the same pass.
+template <class F>
+inline void KeepSurfaces(LwElements& elements, Polys& polys, F visit)
 {
     DynamicArray<int> matIs, groups;
     elements.ReadMat(matIs, groups);
     for (int k = 0; k < polys.pols.Count(); ++k) {
         Pol* pol = polys.pols[k];
-        if (pol && pol->elemI >= 0 && pol->elemI < matIs.m_count) pol->matI = matIs.m_array[pol->elemI];
+        if (!pol) continue;
+        if (pol->elemI >= 0 && pol->elemI < matIs.m_count) pol->matI = matIs.m_array[pol->elemI];
+        visit(*pol);
     }
 }
 
-// Every face of polys with its UVs (WritePolys); false when the host refused one.
-inline bool Faces(LwElements& elements, Polys& polys)
+inline void KeepSurfaces(LwElements& elements, Polys& polys)
 {
-    int expected = 0;
-    for (int k = 0; k < polys.pols.Count(); ++k) {
-        const Pol* pol = polys.pols[k];
-        if (pol && pol->pnts && pol->chain.m_count >= 2) ++expected;
-    }
+    KeepSurfaces(elements, polys, [](Pol&) {});
+}
+
+// Whether WritePolys writes pol.
+inline bool Writable(const Pol* pol) { return pol && pol->pnts && pol->chain.m_count >= 2; }
+
+// Every face of polys with its UVs (WritePolys), expected of them Writable; false when the host
+// refused one.
+inline bool Faces(LwElements& elements, Polys& polys, int expected)
+{
     const int before = elements.OutPolCount();
     elements.WritePolys(polys.pols, polys.uvMaps, nullptr);
     return elements.OutPolCount() - before == expected;
+}
+
+inline bool Faces(LwElements& elements, Polys& polys)
+{
+    int expected = 0;
+    for (int k = 0; k < polys.pols.Count(); ++k) expected += Writable(polys.pols[k]);
+    return Faces(elements, polys, expected);
 }
 
 // Every surface of polys (as DrawSurfaces); false when the host refused one.

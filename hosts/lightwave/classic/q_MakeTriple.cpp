@@ -5,6 +5,7 @@
 #include "core/scene/GObj.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwElements.h"
+#include "hosts/lightwave/classic/CommandWrites.h"
 #include "hosts/lightwave/classic/frame/LwToolFrame.h"
 #include "hosts/lightwave/servmain.h"
 #include "hosts/lightwave/startup.h"
@@ -31,17 +32,12 @@ int Activate_q_MakeTriple(int version, LwGlobalFunc global, void* local, void*)
         Polys& polys = gobj.m_polys;
         // No incidence table: nothing here asks for one, and the split would only keep it current.
         polys.AddFromElem(true, true, true, false);
-        // Each face's surface kept as KeepSurfaces keeps it, and the room the triangles take counted
-        // in the same pass: a face's record is fetched once before the split.
-        DynamicArray<int> matIs, groups;
-        elements.ReadMat(matIs, groups);
+        // The room the triangles take counted while each face's surface is kept: a face's record is
+        // fetched once before the split.
         int extra = 0;
-        for (int k = 0; k < polys.pols.Count(); ++k) {
-            Pol* pol = polys.pols[k];
-            if (!pol) continue;
-            if (pol->elemI >= 0 && pol->elemI < matIs.m_count) pol->matI = matIs.m_array[pol->elemI];
-            if (pol->chain.m_count > 3) extra += pol->chain.m_count - 2;
-        }
+        LwCommandWrites::KeepSurfaces(elements, polys, [&](const Pol& pol) {
+            if (pol.chain.m_count > 3) extra += pol.chain.m_count - 2;
+        });
         polys.RemPolys();
         // Room for the triangles up front: the split appends them a few at a time.
         polys.pols.ReAllocMem(polys.pols.Count() + extra);
@@ -50,10 +46,8 @@ int Activate_q_MakeTriple(int version, LwGlobalFunc global, void* local, void*)
             if (PolysUVMap* map = polys.uvMaps.MapAt(j))
                 map->polUV.Reserve(map->polUV.Count() + extra,
                                    map->polUV.RoomEntries() + map->polUV.DeadEntries() + 3 * extra);
-        // The faces to write, counted as Faces counts them while each is at hand: a face's own
-        // steps are its last changes.
+        // The faces to write, counted while each is at hand: a face's own steps are its last changes.
         int expected = 0;
-        const auto writable = [](const Pol* pol) { return pol && pol->pnts && pol->chain.m_count >= 2; };
         for (int k = 0, n = polys.pols.Count(); k < n; ++k) {
             if (!polys.pols[k]) continue;
             polys.MergePolyPointsUV(k, kTripleTolerance);
@@ -62,12 +56,10 @@ int Activate_q_MakeTriple(int version, LwGlobalFunc global, void* local, void*)
             polys.FixDegeneratePolyUV(k, changed);
             const int before = polys.pols.Count();
             polys.TriplePolygonUV(k, kTripleTolerance);
-            expected += writable(polys.pols[k]);
-            for (int q = before; q < polys.pols.Count(); ++q) expected += writable(polys.pols[q]);
+            expected += LwCommandWrites::Writable(polys.pols[k]);
+            for (int q = before; q < polys.pols.Count(); ++q) expected += LwCommandWrites::Writable(polys.pols[q]);
         }
-        const int out = elements.OutPolCount();
-        elements.WritePolys(polys.pols, polys.uvMaps, nullptr);
-        written = elements.OutPolCount() - out == expected;
+        written = LwCommandWrites::Faces(elements, polys, expected);
     }
     // The faces read are gone from the mesh: a refused write rolls the whole edit back.
     if (written) {
