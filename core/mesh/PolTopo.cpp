@@ -898,6 +898,9 @@ bool PolTopo<T, P>::FillShared(const DynamicArray<int>* list)
     ends.ReAlloc(n);
     if (corners.m_capacity < count || ends.m_count != n) return false;
     std::memset(ends.m_array, 0, sizeof(int) * std::size_t(n));
+    // Room for four corners a polygon at once: a large mesh's copy is not grown and moved again
+    // and again (longer chains still grow it below).
+    if (count > 0) flat.ReAllocMem(int(std::min<int64_t>(4 * int64_t(count), INT32_MAX / 2)));
     int64_t total = 0;
     for (int i = 0; i < count; ++i) {
         // Only the chain's header is read of a polygon: its line (two when it straddles) is
