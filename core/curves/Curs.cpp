@@ -3,6 +3,7 @@
 #include "core/curves/Curs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -1358,14 +1359,20 @@ public:
         size_t buckets = 16;
         while (4 * buckets < m_ends.size()) buckets *= 2;
         m_mask = unsigned(buckets - 1);
+        // Four bytes an item: its end's index in the low bits (enough of them for a bucket's number
+        // too) and its cell's tag in those of m_tagMask; an end's code holds its tag and bucket.
+        const int indexBits = int(std::bit_width(std::max(m_ends.size(), buckets) - 1));
+        const unsigned tagMask = indexBits >= 32 ? 0u : ~0u << indexBits;
+        m_tagMask = tagMask;
         // Counted by bucket, then placed from the last end back so that each bucket keeps the
         // ends' order; m_first[b] is where bucket b starts and m_first[b + 1] where it ends.
-        std::vector<std::uint64_t> keyOf(m_ends.size());
+        std::vector<unsigned> codeOf(m_ends.size());
         m_first.assign(buckets + 1, 0u);
         for (size_t e = 0; e < m_ends.size(); ++e) {
             const Vec3<double>& q = m_ends[e].at;
-            keyOf[e] = Key(Cell(q.x), Cell(q.y), Cell(q.z));
-            ++m_first[BucketOf(keyOf[e]) + 1];
+            const std::uint64_t key = Key(Cell(q.x), Cell(q.y), Cell(q.z));
+            codeOf[e] = (unsigned(key) & tagMask) | BucketOf(key);
+            ++m_first[(codeOf[e] & ~tagMask) + 1];
         }
         for (size_t b = 0; b < buckets; ++b) m_first[b + 1] += m_first[b];
         m_items.resize(m_ends.size());
@@ -1373,8 +1380,9 @@ public:
         // holds that end, so the slot is inside the array).
         constexpr size_t kAhead = 16;
         for (size_t e = m_ends.size(); e-- > 0;) {
-            if (e >= kAhead) KALDO_PREFETCH(m_items.data() + (m_first[BucketOf(keyOf[e - kAhead]) + 1] - 1));
-            m_items[--m_first[BucketOf(keyOf[e]) + 1]] = Item{unsigned(e), TagOf(keyOf[e])};
+            if (e >= kAhead) KALDO_PREFETCH(m_items.data() + (m_first[(codeOf[e - kAhead] & ~tagMask) + 1] - 1));
+            const unsigned code = codeOf[e];
+            m_items[--m_first[(code & ~tagMask) + 1]] = unsigned(e) | (code & tagMask);
         }
         // Bucket b's start is now in slot b + 1.
         for (size_t b = 0; b < buckets; ++b) m_first[b] = m_first[b + 1];
@@ -1400,13 +1408,13 @@ public:
         for (size_t b = 0; b + 1 < m_first.size(); ++b) {
             if (m_first[b] > m_first[b + 1]) return false;
             for (unsigned i = m_first[b]; i < m_first[b + 1]; ++i) {
-                const Item& it = m_items[i];
-                if (it.end >= m_ends.size() || listed[it.end] != 0) return false;
-                if (i > m_first[b] && it.end < m_items[i - 1].end) return false;
-                listed[it.end] = 1;
-                const Vec3<double>& q = m_ends[it.end].at;
+                const unsigned end = EndOf(m_items[i]);
+                if (end >= m_ends.size() || listed[end] != 0) return false;
+                if (i > m_first[b] && end < EndOf(m_items[i - 1])) return false;
+                listed[end] = 1;
+                const Vec3<double>& q = m_ends[end].at;
                 const std::uint64_t key = Key(Cell(q.x), Cell(q.y), Cell(q.z));
-                if (BucketOf(key) != b || TagOf(key) != it.tag) return false;
+                if (BucketOf(key) != b || TagOf(key) != (m_items[i] & m_tagMask)) return false;
             }
         }
         return true;
@@ -1432,7 +1440,7 @@ public:
                     const std::uint64_t key = Key(x, y, z);
                     const unsigned b = BucketOf(key), tag = TagOf(key);
                     for (unsigned e = m_first[b]; e < m_first[b + 1]; ++e)
-                        if (m_items[e].tag == tag && f(m_ends[m_items[e].end])) return true;
+                        if ((m_items[e] & m_tagMask) == tag && f(m_ends[EndOf(m_items[e])])) return true;
                 }
         return false;
     }
@@ -1484,8 +1492,8 @@ public:
             const size_t b = m_ring[k % kRing];
             if (b == kNoBucket) return;
             for (unsigned e = m_grid.m_first[b]; e < m_grid.m_first[b + 1]; ++e)
-                if (m_grid.m_items[e].tag == m_tag[k % kRing]) {
-                    KALDO_PREFETCH(&m_grid.m_ends[m_grid.m_items[e].end]);
+                if ((m_grid.m_items[e] & m_grid.m_tagMask) == m_tag[k % kRing]) {
+                    KALDO_PREFETCH(&m_grid.m_ends[m_grid.EndOf(m_grid.m_items[e])]);
                     return;
                 }
         }
@@ -1511,14 +1519,15 @@ private:
         return std::uint64_t(CellKeyHash()(CellKey{x, y, z})) * 0x9E3779B97F4A7C15ull;
     }
     unsigned BucketOf(std::uint64_t key) const { return unsigned(key >> 32) & m_mask; }
-    static unsigned TagOf(std::uint64_t key) { return unsigned(key); }
+    // The tag: the key's bits that an item leaves to it.
+    unsigned TagOf(std::uint64_t key) const { return unsigned(key) & m_tagMask; }
+    unsigned EndOf(unsigned item) const { return item & ~m_tagMask; }
     double m_cell = 1, m_reach = 0.26;
     std::vector<SegEnd> m_ends;
-    // An end listed in a bucket, with the tag of its cell.
-    struct Item {
-        unsigned end, tag;
-    };
-    std::vector<Item> m_items;
+    // An end listed in a bucket: its index in the bits below m_tagMask, its cell's tag in those of
+    // the mask (four bytes an end, so that the index stays in the cache longer).
+    std::vector<unsigned> m_items;
+    unsigned m_tagMask = ~0u;
     std::vector<unsigned> m_first;
     unsigned m_mask = 0;
 };
