@@ -83,15 +83,17 @@ LwVec3 ClickPoint(int rings)
 }
 
 // One click: the dimension's id count (0 for none); the build rolled back so the next click
-// measures again.
-int Click(LwHost& host, const LwVec3& at)
+// measures again. In a timed click the count is not timed: it lists every polygon of the host.
+int Click(LwHost& host, const LwVec3& at, benchmark::State* timed = nullptr)
 {
     LwToolRun run(host);
     if (run.Activate(&Activate_q_VolumeTool) != 0) return 0;
     options->volumeSketchColorMode = 0;
     run.Down("Perspective", at);
+    if (timed) timed->PauseTiming();
     const auto dims = host.polygons.Polygons(kLwTypeWDIM);
     const int ids = dims.size() == 1 ? int(dims[0]->points.size()) : 0;
+    if (timed) timed->ResumeTiming();
     run.End(false);
     run.Done();
     return ids;
@@ -134,7 +136,7 @@ void VolumeToolClick(benchmark::State& state)
         return;
     }
     for (auto _ : state)
-        if (Click(*s.host, at) != 3 * triangles) {
+        if (Click(*s.host, at, &state) != 3 * triangles) {
             g_checkFailed = true;
             state.SkipWithError("a timed click's id count differs");
             return;
