@@ -344,7 +344,9 @@ void LwPolygonMesh::SetPolygonFlags(LwPolygonHandle polygon, int flags)
 
 void LwPolygonMesh::SetPolygonSurface(LwPolygonHandle polygon, const std::string& name)
 {
-    if (polygon && polygon->live) polygon->surface = Surface(name);
+    if (!polygon || !polygon->live) return;
+    polygon->surface = Surface(name);
+    m_surfaceSetUnjournalled = true;
 }
 
 std::vector<LwPolygonHandle> LwPolygonMesh::Polygons(std::uint32_t type) const
@@ -735,6 +737,7 @@ void LwPolygonMesh::BeginTransaction(LwMeshEditOp* table, bool undoable)
     m_pools.Clear();
     m_surfacesAtBegin = m_surfaces.size();
     m_mapsAtBegin = m_maps.size();
+    m_surfaceSetUnjournalled = false;
 }
 
 void LwPolygonMesh::FinishTable()
@@ -967,15 +970,19 @@ void LwPolygonMesh::Rollback()
 {
     UndoAll(m_undo, m_pools);
     PopPoints(m_pointsAdded);
-    // Surfaces and maps the edit made go with it, unless something outside the edit uses them.
-    DropMade(m_surfacesAtBegin, m_mapsAtBegin);
+    // Surfaces and maps the edit made go with it, unless something outside the edit uses them:
+    // with the journal undone, the polygons' surfaces are as at the begin unless one was set
+    // outside it.
+    DropMade(m_surfacesAtBegin, m_mapsAtBegin, m_surfaceSetUnjournalled);
     FinishTable();
     assert(Check());
 }
 
-void LwPolygonMesh::DropMade(std::size_t surfacesAtBegin, std::size_t mapsAtBegin)
+void LwPolygonMesh::DropMade(std::size_t surfacesAtBegin, std::size_t mapsAtBegin, bool surfacesMayBeUsed)
 {
-    if (m_surfaces.size() > surfacesAtBegin) {
+    if (m_surfaces.size() > surfacesAtBegin && !surfacesMayBeUsed) {
+        m_surfaces.resize(surfacesAtBegin);
+    } else if (m_surfaces.size() > surfacesAtBegin) {
         // From the newest polygon back: a new surface is mostly on the polygons added last.
         bool surfaceUsed = false;
         const std::vector<LwCorePolygon*>& order = Order();
@@ -1011,7 +1018,7 @@ bool LwPolygonMesh::UndoStep()
     PopPoints(step.pointsAdded);
     m_pendingFree.clear();
     m_pendingListed = 0;
-    DropMade(step.surfacesAtBegin, step.mapsAtBegin);
+    DropMade(step.surfacesAtBegin, step.mapsAtBegin, true);
     assert(Check());
     return true;
 }

@@ -629,6 +629,9 @@ private:
     std::vector<int> m_pendingPoints;  // by index
     std::vector<LwCorePolygon*> m_pendingFree;
     std::size_t m_surfacesAtBegin = 0, m_mapsAtBegin = 0;
+    // A polygon's surface set outside the journal since the open edit began: only then can a
+    // surface the edit made outlive its rollback.
+    bool m_surfaceSetUnjournalled = false;
     std::uint32_t m_editSerial = 0;  // counts the edits begun
     std::size_t m_pointsAdded = 0;   // by the open edit's addPoint
     // The kept steps, last on top; the open edit keeps one at its commit.
@@ -641,8 +644,9 @@ private:
     };
     std::vector<Step> m_steps;
     bool m_undoable = false;
-    // Surfaces and maps made since the counts go, unless something uses them.
-    void DropMade(std::size_t surfacesAtBegin, std::size_t mapsAtBegin);
+    // Surfaces and maps made since the counts go, unless something uses them; the polygons are
+    // looked at only when one may use a new surface.
+    void DropMade(std::size_t surfacesAtBegin, std::size_t mapsAtBegin, bool surfacesMayBeUsed);
 };
 
 // One handler server driven over a mesh: activation with version 5, create, describe, alloc;

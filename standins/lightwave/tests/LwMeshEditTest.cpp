@@ -87,6 +87,37 @@ TEST(LwMeshEdit, ARollbackUndoesEveryChangeOfTheEdit)
     EXPECT_EQ(SurfaceOf(static_cast<const LwCorePolygon*>(added)), "New");
 }
 
+// A surface the edit made stays through its rollback when a polygon got it outside the journal,
+// meanwhile; a set before the edit began keeps nothing of the next edit, whose surfaces go.
+TEST(LwMeshEdit, ARollbackKeepsTheMadeSurfacesWhenAPolygonGotOneOutsideTheJournal)
+{
+    LwHost host;
+    LwMeshBuilder b(host.polygons);
+    const std::vector<LwPolygonHandle> quads = b.Grid(2, 1);
+    host.polygons.SetPolygonSurface(quads[1], "Before");
+    const std::size_t surfaces = host.polygons.Surfaces().size();
+
+    LwMeshEditOp* op = host.BeginEdit();
+    const LwPntID face[3] = {quads[0]->ids[0], quads[0]->ids[1], quads[0]->ids[2]};
+    ASSERT_NE(op->addFace(op->state, "Made", 3, face), nullptr);
+    EXPECT_EQ(op->polSurf(op->state, quads[0], "Journalled"), 1);
+    host.polygons.SetPolygonSurface(quads[1], "Made");
+    op->done(op->state, kLwEditFailed, 0);
+    EXPECT_EQ(host.polygons.Surfaces().size(), surfaces + 2);  // "Made" and "Journalled" kept
+    EXPECT_EQ(SurfaceOf(quads[1]), "Made");
+    EXPECT_EQ(SurfaceOf(quads[0]), "Default");
+
+    op = host.BeginEdit();
+    ASSERT_NE(op->addFace(op->state, "Gone", 3, face), nullptr);
+    EXPECT_EQ(op->polSurf(op->state, quads[0], "AlsoGone"), 1);
+    op->done(op->state, kLwEditFailed, 0);
+    EXPECT_EQ(host.polygons.Surfaces().size(), surfaces + 2);
+    EXPECT_EQ(host.polygons.FindSurface("Gone"), nullptr);
+    EXPECT_EQ(SurfaceOf(quads[0]), "Default");
+    std::string why;
+    EXPECT_TRUE(host.polygons.Check(&why)) << why;
+}
+
 // A value write lands in the first map of its type whose name equals the text exactly (a prefix,
 // a longer text, another type or a name with a NUL inside is another map), also when writes
 // switch maps and after a rollback took back the map the edit made.
