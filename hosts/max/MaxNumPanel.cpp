@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/cell/args/ParameterMap.h"
+#include "core/cell/model/KeyCast.h"
 #include "core/foundation/Language.h"
 #include "core/gx/panel/ObjPanelSwitchCase.h"
 #include "core/options/Opt.h"
@@ -74,28 +75,6 @@ MaxGroupControl* AsGroup(HCell* cell)
     return cell && cell->ShortKey() == MaxGroupControl::kShortKey ? static_cast<MaxGroupControl*>(cell) : nullptr;
 }
 
-// The row as a T, decided once per class key (a dynamic_cast per class rather than per row, as
-// the description walks every row of the forty templates at load). Kinds are single-inheritance
-// cells, so the answer and the offset follow from the class.
-template <class T>
-T* RowAs(HCell* cell)
-{
-    if (!cell) return nullptr;
-    struct Slot {
-        unsigned long long key = 0;
-        bool is = false;
-    };
-    static thread_local Slot slots[64];
-    const unsigned long long key = cell->ShortKey();
-    Slot& slot = slots[(key ^ (key >> 32)) & 63];
-    if (key == 0 || slot.key != key) {
-        slot.key = key;
-        slot.is = dynamic_cast<T*>(cell) != nullptr;
-    }
-    KALDO_ASSERT(slot.is == (dynamic_cast<T*>(cell) != nullptr), "a row's kind follows from its class key");
-    return slot.is ? static_cast<T*>(cell) : nullptr;
-}
-
 }  // namespace
 
 MaxNumPanel::MaxNumPanel(unsigned long long ownerKey) : ObjPanel(ownerKey) {}
@@ -110,7 +89,7 @@ template <class F>
 void MaxNumPanel::EachRow(F&& f) const
 {
     for (int i = 0; i < ChildCount(); ++i)
-        if (MaxControl* c = RowAs<MaxControl>(ChildAt(i))) f(*c, i);
+        if (MaxControl* c = KeyCast<MaxControl>(ChildAt(i))) f(*c, i);
 }
 
 void MaxNumPanel::Refresh()
@@ -197,7 +176,7 @@ ObjPanelControl* MaxNumPanel::AddRow(ObjPanelControl* control)
 void MaxNumPanel::AddCounted(MaxControl* control)
 {
     if (ObjPanelControl* added = AddRow(control))
-        if (MaxControl* c = RowAs<MaxControl>(added)) m_param_counter += c->ParamCount();
+        if (MaxControl* c = KeyCast<MaxControl>(added)) m_param_counter += c->ParamCount();
 }
 
 void MaxNumPanel::AddGroup(const TagPath& path, bool keepEnabled, const char* label, bool open)
@@ -385,11 +364,11 @@ void MaxNumPanel::AssignWindowIds(HCell& container, int& next)
     for (int i = 0; i < container.ChildCount(); ++i) {
         HCell* child = container.ChildAt(i);
         // Rows first: a switch is no row, and most children are rows.
-        if (ObjPanelControl* c = RowAs<ObjPanelControl>(child)) {
+        if (ObjPanelControl* c = KeyCast<ObjPanelControl>(child)) {
             next -= c->WindowIdCount();
-            if (MaxControl* m = RowAs<MaxControl>(c)) m->SetWindowId(next);
+            if (MaxControl* m = KeyCast<MaxControl>(c)) m->SetWindowId(next);
             if (c->ChildCount() > 0) AssignWindowIds(*c, next);
-        } else if (ObjPanelSwitch* sw = RowAs<ObjPanelSwitch>(child)) {
+        } else if (ObjPanelSwitch* sw = KeyCast<ObjPanelSwitch>(child)) {
             const int start = next;
             int lowest = next;
             for (int k = 0; k < sw->CaseCount(); ++k) {
@@ -400,7 +379,7 @@ void MaxNumPanel::AssignWindowIds(HCell& container, int& next)
                     ObjPanelControl* c = branch->ControlAt(j);
                     if (!c) continue;
                     next -= c->WindowIdCount();
-                    if (MaxControl* m = RowAs<MaxControl>(c)) m->SetWindowId(next);
+                    if (MaxControl* m = KeyCast<MaxControl>(c)) m->SetWindowId(next);
                 }
                 lowest = std::min(lowest, next);
             }
@@ -430,17 +409,17 @@ void MaxNumPanel::BuildParamBlockDesc(ClassDesc2* cd)
     int mapId = -1;
     for (int i = 0; i < ChildCount(); ++i) {
         HCell* child = ChildAt(i);
-        if (MaxControl* c = RowAs<MaxControl>(child)) {
+        if (MaxControl* c = KeyCast<MaxControl>(child)) {
             c->SetPanel(*this);
             if (const MaxGroupControl* g = AsGroup(child)) mapId = g->MapId();
             c->AddParamToDesc(m_desc, mapId);
-        } else if (ObjPanelSwitch* sw = RowAs<ObjPanelSwitch>(child)) {
+        } else if (ObjPanelSwitch* sw = KeyCast<ObjPanelSwitch>(child)) {
             ObjPanelCase* first = sw->CaseAt(0);
             for (int j = 0; first && j < first->ChildCount(); ++j) {
                 ObjPanelControl* c = first->ControlAt(j);
                 if (!c) continue;
                 c->SetPanel(*this);
-                if (MaxControl* m = RowAs<MaxControl>(c)) m->AddParamToDesc(m_desc, mapId);
+                if (MaxControl* m = KeyCast<MaxControl>(c)) m->AddParamToDesc(m_desc, mapId);
             }
         }
     }

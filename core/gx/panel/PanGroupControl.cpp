@@ -1,6 +1,8 @@
 // The structural and simple rows: groups, horizontal groups, hidden data and buttons.
 #include "core/gx/panel/PanGroupControl.h"
 
+#include "core/cell/model/KeyCast.h"
+
 static_assert(PanGroupControl::kShortKey == kPanGroupControlKey && PanHGroupControl::kShortKey == kPanHGroupControlKey);
 
 void PanGroupControl::Copy(const Cell& source)
@@ -20,28 +22,7 @@ template <class F>
 void EachRow(HCell& group, F f)
 {
     for (int i = 0; i < group.ChildCount(); ++i)
-        if (ObjPanelControl* c = dynamic_cast<ObjPanelControl*>(group.ChildAt(i))) f(*c);
-}
-
-// A child as a row, decided once per class key: cells are single-inheritance classes, so whether
-// one is a row follows from its class, where a dynamic_cast walks the class tree for every child.
-ObjPanelControl* AsRow(HCell* cell)
-{
-    if (!cell) return nullptr;
-    struct Slot {
-        unsigned long long key = 0;
-        bool is = false;
-    };
-    static thread_local Slot slots[32];
-    const unsigned long long key = cell->ShortKey();
-    Slot& slot = slots[(key ^ (key >> 32)) & 31];
-    if (key == 0 || slot.key != key) {
-        slot.key = key;
-        slot.is = dynamic_cast<ObjPanelControl*>(cell) != nullptr;
-    }
-    KALDO_ASSERT(slot.is == (dynamic_cast<ObjPanelControl*>(cell) != nullptr),
-                 "a row's kind follows from its class key");
-    return slot.is ? static_cast<ObjPanelControl*>(cell) : nullptr;
+        if (ObjPanelControl* c = KeyCast<ObjPanelControl>(group.ChildAt(i))) f(*c);
 }
 }  // namespace
 
@@ -69,8 +50,7 @@ void PanHGroupControl::RefreshEnable()
 
 void PanHGroupControl::SetPanel(ObjPanel& panel)
 {
-    for (int i = 0; i < ChildCount(); ++i)
-        if (ObjPanelControl* c = AsRow(ChildAt(i))) c->SetPanel(panel);
+    EachRow(*this, [&](ObjPanelControl& c) { c.SetPanel(panel); });
     PanHostControl::SetPanel(panel);
 }
 
