@@ -331,6 +331,38 @@ TEST(LegacyPolygons, TheCycleCap)
     fixHIcycleLimitOverride = 0;
 }
 
+TEST(LegacyPolygons, TheIslandSplitStopsAtItsWorkLimit)
+{
+    // A fuzzing input's polygon of 335 corners over 16 points, seven of them at one position:
+    // the split merges parts into loops for some 70 million corner tests unless stopped.
+    const V3 c(-1 + 1e-11, -1 + 1e-11, -1 + 1e-11);
+    const std::vector<V3> pos = {{0, 0, 0}, {0, 0, 2}, {3, 1, 0}, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0},
+                                 {0, 2, 0}, c,         c,         c,         c,         c,         c,         c};
+    const Ints idx = {
+        15, 15, 15, 15, 15, 15, 15, 15, 0,  0,  0,  0,  0,  0,  5,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+        0,  12, 1,  0,  11, 8,  3,  13, 1,  15, 4,  7,  12, 2,  14, 0,  11, 8,  3,  12, 1,  15, 4,  7,  12, 2,  14, 0,
+        11, 8,  3,  13, 1,  15, 4,  7,  12, 2,  14, 0,  11, 8,  3,  13, 1,  15, 4,  7,  12, 2,  14, 0,  11, 8,  3,  13,
+        1,  15, 4,  7,  12, 2,  14, 0,  11, 8,  3,  13, 1,  15, 4,  7,  12, 2,  14, 0,  11, 8,  3,  13, 1,  15, 4,  7,
+        12, 2,  14, 0,  11, 8,  3,  13, 1,  15, 4,  7,  12, 2,  14, 0,  11, 8,  3,  13, 1,  15, 4,  7,  12, 2,  14, 0,
+        11, 8,  13, 2,  14, 2,  4,  7,  12, 2,  14, 0,  11, 8,  3,  13, 1,  15, 4,  7,  12, 0,  0,  6,  0,  0,  0,  0,
+        2,  0,  0,  0,  4,  0,  0,  0,  0,  2,  0,  0,  2,  2,  0,  0,  4,  2,  0,  0,  2,  0,  1,  0,  1,  4,  3,  0,
+        4,  1,  2,  5,  4,  1,  1,  15, 0,  15, 4,  7,  12, 2,  14, 0,  11, 8,  3,  13, 1,  15, 4,  7,  12, 2,  14, 0,
+        11, 8,  3,  13, 1,  15, 4,  7,  12, 2,  14, 0,  11, 8,  13, 2,  1,  15, 4,  7,  12, 2,  14, 0,  11, 8,  3,  13,
+        1,  15, 4,  7,  12, 2,  14, 0,  11, 8,  3,  13, 1,  13, 0,  15, 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+        0,  12, 2,  14, 0,  11, 8,  3,  13, 1,  15, 14, 0,  11, 8,  3,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+        0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0};
+    for (long limit : {100000L, 1000000L, 20000000L}) {
+        fixHIworkLimitOverride = limit;
+        Split s(pos, idx, {0, 0, 1});
+        fixHIworkLimitOverride = 0;
+        EXPECT_EQ(s.answer, 1);
+        for (const Ints& l : s.loops) EXPECT_TRUE(l.empty() || !Repeats(l)) << ::testing::PrintToString(l);
+        // Past the limit it stops within one part's test against one loop.
+        EXPECT_GT(fixHIlastWork, limit);
+        EXPECT_LE(fixHIlastWork, limit + long(idx.size() * idx.size())) << limit;
+    }
+}
+
 namespace {
 class LegacyPolygonsEdit : public ::testing::Test {
 protected:

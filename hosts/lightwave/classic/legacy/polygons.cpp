@@ -774,7 +774,7 @@ void OPRAV_DIERY(st_FIXHI* f, int g)
 void poriesZvysnaDiery(st_FIXHI* f)
 {
     for (int k = 0; k < f->loopCount && !Halted(f); ++k)
-        for (int p = 0; p < f->partCount; ++p) {
+        for (int p = 0; p < f->partCount && !Halted(f); ++p) {
             if (!f->parts[p]) continue;
             const int* S = f->parts[p];
             const int sn = f->partSizes[p];
@@ -869,7 +869,7 @@ int SplitIslands(const LwPntID* ids, const int* idx, const Vec3<double>* points,
     f->points = points;
     f->pointTotal = pointTotal;
     f->cycleLimit = fixHIcycleLimitOverride > 0 ? fixHIcycleLimitOverride : 4 * n + 16;
-    f->workLimit = kSplitWorkLimit;
+    f->workLimit = fixHIworkLimitOverride > 0 ? fixHIworkLimitOverride : kSplitWorkLimit;
     f->plane = LegacyCalloc<V2>(pointTotal);
     freemesh(mesh);
     bool ok = f->plane && LoopSlot(f) && PartSlot(f);
@@ -930,6 +930,7 @@ int SplitIslands(const LwPntID* ids, const int* idx, const Vec3<double>* points,
     } else {
         freemesh(mesh);
     }
+    fixHIlastWork = f->work;
     ReleaseFixHI(f);
     std::free(mesh->flags);
     mesh->flags = nullptr;
