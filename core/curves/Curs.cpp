@@ -1414,7 +1414,7 @@ public:
                 listed[end] = 1;
                 const Vec3<double>& q = m_ends[end].at;
                 const std::uint64_t key = Key(Cell(q.x), Cell(q.y), Cell(q.z));
-                if (BucketOf(key) != b || TagOf(key) != (m_items[i] & m_tagMask)) return false;
+                if (BucketOf(key) != b || TagOf(key) != TagOfItem(m_items[i])) return false;
             }
         }
         return true;
@@ -1440,7 +1440,7 @@ public:
                     const std::uint64_t key = Key(x, y, z);
                     const unsigned b = BucketOf(key), tag = TagOf(key);
                     for (unsigned e = m_first[b]; e < m_first[b + 1]; ++e)
-                        if ((m_items[e] & m_tagMask) == tag && f(m_ends[EndOf(m_items[e])])) return true;
+                        if (TagOfItem(m_items[e]) == tag && f(m_ends[EndOf(m_items[e])])) return true;
                 }
         return false;
     }
@@ -1492,7 +1492,7 @@ public:
             const size_t b = m_ring[k % kRing];
             if (b == kNoBucket) return;
             for (unsigned e = m_grid.m_first[b]; e < m_grid.m_first[b + 1]; ++e)
-                if ((m_grid.m_items[e] & m_grid.m_tagMask) == m_tag[k % kRing]) {
+                if (m_grid.TagOfItem(m_grid.m_items[e]) == m_tag[k % kRing]) {
                     KALDO_PREFETCH(&m_grid.m_ends[m_grid.EndOf(m_grid.m_items[e])]);
                     return;
                 }
@@ -1522,6 +1522,7 @@ private:
     // The tag: the key's bits that an item leaves to it.
     unsigned TagOf(std::uint64_t key) const { return unsigned(key) & m_tagMask; }
     unsigned EndOf(unsigned item) const { return item & ~m_tagMask; }
+    unsigned TagOfItem(unsigned item) const { return item & m_tagMask; }
     double m_cell = 1, m_reach = 0.26;
     std::vector<SegEnd> m_ends;
     // An end listed in a bucket: its index in the bits below m_tagMask, its cell's tag in those of

@@ -1682,8 +1682,7 @@ private:
             const int* from = m_blockItems.m_array + m_blockStart.m_array[b];
             const int* to = m_blockItems.m_array + m_blockStart.m_array[b + 1];
             if (from == to || BoxHidden(m, hm, m_blockBox.m_array[b])) continue;
-            for (const int* it = from; it != to; ++it)
-                if (*it != m && m_connected.m_array[*it]) AddCandidate(m_ordPos.m_array[*it]);
+            AddBlockCandidates(b, m, m_nh);
         }
         TakeCandidates([&](int pos) {
             TryHole(m, hm, ord[pos]);
@@ -1699,17 +1698,10 @@ private:
     void TryHolesNearFirst(int m, const Polygon2D<T>& hm, const int* ord)
     {
         const int side = m_blockSide, own = m_blockOf.m_array[m], mx = own % side, my = own / side;
-        const auto add = [&](int b, int bound) {
-            const int* from = m_blockItems.m_array + m_blockStart.m_array[b];
-            const int* to = m_blockItems.m_array + m_blockStart.m_array[b + 1];
-            for (const int* it = from; it != to; ++it)
-                if (*it != m && m_connected.m_array[*it] && m_ordPos.m_array[*it] < bound)
-                    AddCandidate(m_ordPos.m_array[*it]);
-        };
         const int x0 = std::max(mx - 1, 0), x1 = std::min(mx + 1, side - 1);
         const int y0 = std::max(my - 1, 0), y1 = std::min(my + 1, side - 1);
         for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) add(y * side + x, m_nh);
+            for (int x = x0; x <= x1; ++x) AddBlockCandidates(y * side + x, m, m_nh);
         int at = m_nh, took = -1, tf = -1, to = -1;
         const auto take = [&](int pos) {
             if (!FindJumper(m, hm, ord[pos], nullptr, tf, to)) return false;
@@ -1725,7 +1717,7 @@ private:
             bool before = false;
             for (const int* it = from; it != to && !before; ++it)
                 before = *it != m && m_connected.m_array[*it] && m_ordPos.m_array[*it] < at;
-            if (before && !MappedHidden(hm, m_blockBox.m_array[b])) add(b, at);
+            if (before && !MappedHidden(hm, m_blockBox.m_array[b])) AddBlockCandidates(b, m, at);
         }
         TakeCandidates(take);
         if (took >= 0) MakeHoleJumper(m, hm, took, tf, to);
@@ -1740,6 +1732,16 @@ private:
                 !HiddenAndMapped(f, hm.m_array[f], box))
                 return false;
         return true;
+    }
+
+    // The holes of block b but m that are connected and before bound in the search order.
+    void AddBlockCandidates(int b, int m, int bound)
+    {
+        const int* from = m_blockItems.m_array + m_blockStart.m_array[b];
+        const int* to = m_blockItems.m_array + m_blockStart.m_array[b + 1];
+        for (const int* it = from; it != to; ++it)
+            if (*it != m && m_connected.m_array[*it] && m_ordPos.m_array[*it] < bound)
+                AddCandidate(m_ordPos.m_array[*it]);
     }
 
     void AddCandidate(int pos)
