@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -86,13 +87,15 @@ std::string BuildTree(Reader& in, const std::string& typeFolder, const char* ext
         switch (op & 3) {
             case 0:
             case 1: {
-                // A link is never the folder later files go into: the input writes nothing outside.
+                // A link is never the folder later files go into, not even when a folder of its
+                // name follows: the input writes nothing outside.
                 const std::string at = ((op & 3) == 0 ? typeFolder : current) + "/" + name;
                 if (op & 8) {
                     ::symlink(away.c_str(), at.c_str());
                 } else {
                     ::mkdir(at.c_str(), 0700);
-                    current = at;
+                    struct stat st;
+                    if (::lstat(at.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) current = at;
                 }
                 break;
             }
@@ -186,7 +189,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)installed;
     const std::string home = FuzzScratchPath("");
     const std::string root = home + "tree";
-    SysIO::DelDirRecursive(root.c_str(), nullptr);
+    // The library's own delete leaves what it cannot scan (names past its path limit): the tree
+    // of one input must not carry into the next.
+    std::error_code gone;
+    std::filesystem::remove_all(root, gone);
+    FuzzCheck(!std::filesystem::exists(std::filesystem::symlink_status(root, gone)));
     const std::string sentinel = home + "outside.txt";
     WriteTestFile(sentinel, "kept");
     const std::string away = home + "away";
@@ -216,5 +223,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& name : names)
         if (!topBefore.count(name)) FuzzCheck(::lstat(("/" + name).c_str(), &st) != 0);
     SysIO::DelDirRecursive(root.c_str(), nullptr);
+    std::filesystem::remove_all(root, gone);
     return 0;
 }

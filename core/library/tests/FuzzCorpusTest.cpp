@@ -108,6 +108,12 @@ TEST_F(FuzzCorpus, LibraryTrees)
     Record(again, 6, "w0", libfiles::kN1);
     Record(again, 0, "a");
     Write("LibraryTreeFuzz", "existing-folder", again);
+    // A folder named as the link before it, then a file into the last folder: the link stays empty.
+    SeedBytes linkThenFolder{5};
+    Record(linkThenFolder, 8, "N");
+    Record(linkThenFolder, 0, "N");
+    Record(linkThenFolder, 2, "F");
+    Write("LibraryTreeFuzz", "link-then-folder", linkThenFolder);
 
     // Curves and a 2D shape.
     SeedBytes curves{1};
