@@ -1371,7 +1371,7 @@ public:
         for (size_t e = 0; e < m_ends.size(); ++e) {
             const Vec3<double>& q = m_ends[e].at;
             const std::uint64_t key = Key(Cell(q.x), Cell(q.y), Cell(q.z));
-            codeOf[e] = (unsigned(key) & tagMask) | BucketOf(key);
+            codeOf[e] = TagOf(key) | BucketOf(key);
             ++m_first[(codeOf[e] & ~tagMask) + 1];
         }
         for (size_t b = 0; b < buckets; ++b) m_first[b + 1] += m_first[b];

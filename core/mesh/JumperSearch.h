@@ -1714,9 +1714,7 @@ private:
             if (bx >= x0 && bx <= x1 && by >= y0 && by <= y1) continue;
             const int* from = m_blockItems.m_array + m_blockStart.m_array[b];
             const int* to = m_blockItems.m_array + m_blockStart.m_array[b + 1];
-            bool before = false;
-            for (const int* it = from; it != to && !before; ++it)
-                before = *it != m && m_connected.m_array[*it] && m_ordPos.m_array[*it] < at;
+            const bool before = std::any_of(from, to, [&](int h) { return IsCandidate(h, m, at); });
             if (before && !MappedHidden(hm, m_blockBox.m_array[b])) AddBlockCandidates(b, m, at);
         }
         TakeCandidates(take);
@@ -1734,14 +1732,19 @@ private:
         return true;
     }
 
-    // The holes of block b but m that are connected and before bound in the search order.
+    // Hole h, not m, connected and before bound in the search order.
+    bool IsCandidate(int h, int m, int bound) const
+    {
+        return h != m && m_connected.m_array[h] && m_ordPos.m_array[h] < bound;
+    }
+
+    // The holes of block b that are candidates for m before bound.
     void AddBlockCandidates(int b, int m, int bound)
     {
         const int* from = m_blockItems.m_array + m_blockStart.m_array[b];
         const int* to = m_blockItems.m_array + m_blockStart.m_array[b + 1];
         for (const int* it = from; it != to; ++it)
-            if (*it != m && m_connected.m_array[*it] && m_ordPos.m_array[*it] < bound)
-                AddCandidate(m_ordPos.m_array[*it]);
+            if (IsCandidate(*it, m, bound)) AddCandidate(m_ordPos.m_array[*it]);
     }
 
     void AddCandidate(int pos)

@@ -139,7 +139,8 @@ public:
     HostPnt DrawPnt(Points<double>& pnts, int i) override;
     // DrawNCur2 of each listed curve (all when list is null) under the surface name.
     void WriteCurs(Container<Cur>& curs, Points<double>& pnts, const char* surface, DynamicArray<int>* list) override;
-    // DrawFace of each listed polygon (all when list is null), then WriteUv of the same list.
+    // DrawFace of each listed polygon (all when list is null), each followed by its UVs as WriteUv
+    // writes them.
     void WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const DynamicArray<int>* list) override;
     // The UVs of the listed polygons that this build wrote, per polygon, as floats.
     void WriteUv(const Container<Pol>& pols, const MeshUVMaps& maps, const DynamicArray<int>* list) override;
@@ -334,6 +335,8 @@ private:
     {
         return out >= 0 && out < m_outWriters.m_count && m_outWriters.m_array[out] == pol;
     }
+    // The values of map on the face this build wrote from pol (the p-th polygon), if it did.
+    void WriteFaceUv(const Pol& pol, int p, const UVMap<Polys, Pol, double>* map);
     bool AppendPoint(LwPntID id, int layer, const double xyz[3]);
     bool AppendPolygon(const LwPolygonInfo& info);
     bool ResolvePolygons();

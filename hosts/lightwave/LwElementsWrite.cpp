@@ -51,33 +51,6 @@ LwPntID WrittenPnt(const Points<double>& pnts, int i, const DynamicArray<LwPntID
     const int out = i >= 0 && i < pnts.Count() && i < pnts.elemI.m_count ? pnts.elemI.m_array[i] : -1;
     return out >= 0 && out < written.m_count ? written.m_array[out] : nullptr;
 }
-
-using MeshUVMap = UVMap<Polys, Pol, double>;
-
-// The values of map on the face this build wrote from pol (the p-th polygon), if it did: writers
-// and faces are the build's output polygons, pnts its output points.
-void WriteFaceUv(LwMeshEditOp* edit, const DynamicArray<const Pol*>& writers, const DynamicArray<LwPolID>& faces,
-                 const DynamicArray<LwPntID>& pnts, const Pol& pol, int p, const MeshUVMap* map)
-{
-    if (!map || map->uv.m_count == 0) return;
-    // Only a face this build wrote from this polygon: a refused one has none.
-    const int at = pol.elemI;
-    if (!pol.pnts || at < 0 || at >= writers.m_count || writers.m_array[at] != &pol) return;
-    const char* name = map->name.Text();
-    const LwPolID face = faces.m_array[at];
-    const UVChainC chain = map->Chain(p);
-    const int corners = chain.m_count < pol.chain.m_count ? chain.m_count : pol.chain.m_count;
-    for (int c = 0; c < corners; ++c) {
-        const int uv = chain[c];
-        if (uv < 0 || uv >= map->uv.m_count) continue;
-        const int pt = pol.chain.m_array[c];
-        const int out = pt >= 0 && pt < pol.pnts->elemI.m_count ? pol.pnts->elemI.m_array[pt] : -1;
-        const LwPntID id = out >= 0 && out < pnts.m_count ? pnts.m_array[out] : nullptr;
-        if (!id) continue;
-        const float value[2] = {float(map->uv.m_array[uv].x), float(map->uv.m_array[uv].y)};
-        edit->pntVPMap(edit->state, id, face, kLwMapTXUV, name, 2, value);
-    }
-}
 }  // namespace
 
 // The NURBS tags of one polygon, filled segment by segment.
@@ -343,10 +316,30 @@ void LwElements::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const 
         // Its UVs while its corners are at hand: each face's values go in map order as WriteUv
         // writes them, and no face's depend on another's.
         if (uv)
-            for (int j = 0; j < maps.Count(); ++j)
-                WriteFaceUv(m_edit, m_outWriters, m_outPols, m_outPnts, *pols[p], p, maps.MapAt(j));
+            for (int j = 0; j < maps.Count(); ++j) WriteFaceUv(*pols[p], p, maps.MapAt(j));
     }
     m_haveCurrent = false;
+}
+
+void LwElements::WriteFaceUv(const Pol& pol, int p, const UVMap<Polys, Pol, double>* map)
+{
+    if (!map || map->uv.m_count == 0) return;
+    // Only a face this build wrote from this polygon: a refused one has none.
+    if (!pol.pnts || !IsWrittenBy(pol.elemI, &pol)) return;
+    const char* name = map->name.Text();
+    const LwPolID face = m_outPols.m_array[pol.elemI];
+    const UVChainC chain = map->Chain(p);
+    const int corners = chain.m_count < pol.chain.m_count ? chain.m_count : pol.chain.m_count;
+    for (int c = 0; c < corners; ++c) {
+        const int uv = chain[c];
+        if (uv < 0 || uv >= map->uv.m_count) continue;
+        const int pt = pol.chain.m_array[c];
+        const int out = pt >= 0 && pt < pol.pnts->elemI.m_count ? pol.pnts->elemI.m_array[pt] : -1;
+        const LwPntID id = OutPntID(out);
+        if (!id) continue;
+        const float value[2] = {float(map->uv.m_array[uv].x), float(map->uv.m_array[uv].y)};
+        m_edit->pntVPMap(m_edit->state, id, face, kLwMapTXUV, name, 2, value);
+    }
 }
 
 void LwElements::WriteUv(const Container<Pol>& pols, const MeshUVMaps& maps, const DynamicArray<int>* list)
@@ -354,14 +347,14 @@ void LwElements::WriteUv(const Container<Pol>& pols, const MeshUVMaps& maps, con
     if (!Writable() || !m_edit->pntVPMap) return;
     const int n = list ? list->m_count : pols.Count();
     for (int j = 0; j < maps.Count(); ++j) {
-        const MeshUVMap* map = maps.MapAt(j);
+        const auto* map = maps.MapAt(j);
         if (!map || map->uv.m_count == 0) continue;
         for (int k = 0; k < n; ++k) {
             if (list) FetchListedAhead(pols, list->m_array, k, n);
             else FetchPolAhead(k, n, [&](int i) { return pols[i]; });
             const int p = list ? list->m_array[k] : k;
             const Pol* pol = p >= 0 && p < pols.Count() ? pols[p] : nullptr;
-            if (pol) WriteFaceUv(m_edit, m_outWriters, m_outPols, m_outPnts, *pol, p, map);
+            if (pol) WriteFaceUv(*pol, p, map);
         }
     }
 }

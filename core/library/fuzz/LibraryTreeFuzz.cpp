@@ -223,6 +223,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& name : names)
         if (!topBefore.count(name)) FuzzCheck(::lstat(("/" + name).c_str(), &st) != 0);
     SysIO::DelDirRecursive(root.c_str(), nullptr);
-    std::filesystem::remove_all(root, gone);
     return 0;
 }

@@ -61,8 +61,8 @@ struct st_FIXHI {
 
 // Above 0: the cycle limit of the next splits instead of 4n + 16 (tests).
 inline int fixHIcycleLimitOverride = 0;
-// Above 0: the work limit (corner tests) of the next splits instead of the built-in one (tests,
-// fuzzing); fixHIlastWork is what the last split spent.
+// Above 0: the work limit (corner tests) of the next splits instead of the built-in one (tests);
+// fixHIlastWork is what the last split spent.
 inline long fixHIworkLimitOverride = 0;
 inline long fixHIlastWork = 0;
 
