@@ -15,10 +15,9 @@ KALDO_ALWAYS_INLINE void FetchPolObject(const void* pol)
 }
 
 // at(k): the k-th polygon of the pass (null for none), k < count.
-template <class At>
+template <int kAhead = 8, class At>
 KALDO_ALWAYS_INLINE void FetchPolAhead(int i, int count, At&& at)
 {
-    constexpr int kAhead = 8;
     if (i + 2 * kAhead < count) FetchPolObject(at(i + 2 * kAhead));
     if (i + kAhead < count)
         if (const auto* ahead = at(i + kAhead)) KALDO_PREFETCH(ahead->chain.m_array);

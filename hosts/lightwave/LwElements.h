@@ -329,6 +329,8 @@ private:
     LwPolID DrawNCur2(Points<double>& pnts, Cur& cur, const char* surface, NurbsTexts& texts,
                       DynamicArray<LwPntID>& ids);
     void RemoveIn(int i, bool withPoints);
+    // The host removed input polygon i (i in range).
+    void NoteRemovedIn(int i);
     // Whether an input face or dimension other than except, not removed, uses input point pt.
     bool UsedByOthers(int pt, int except) const;
     bool IsWrittenBy(int out, const Pol* pol) const
@@ -392,9 +394,12 @@ private:
     DynamicArray<LwPntID> m_outPnts;           // filled by the writers
     DynamicArray<LwPolID> m_outPols;
     DynamicArray<const Pol*> m_outWriters;  // per output polygon, the Pol this build wrote it from
-    DynamicArray<bool> m_removedIn;         // per input polygon: removed in this build
-    DynamicArray<LwPntID> m_faceIds;        // a face's host points, reused
-    std::string m_current;                  // the current surface, asked once per WritePolys
+    // Per input polygon: kRemoveAsked once this build asked the host to remove it, with kRemoved
+    // when the host did.
+    DynamicArray<unsigned char> m_removedIn;
+    static constexpr unsigned char kRemoveAsked = 1, kRemoved = 2;
+    DynamicArray<LwPntID> m_faceIds;  // a face's host points, reused
+    std::string m_current;            // the current surface, asked once per WritePolys
     bool m_haveCurrent = false;
     int m_mode = kReadAll;
     std::uint32_t m_type = 0;

@@ -164,7 +164,7 @@ void LwElements::BuildBegin(Wrap&)
         m_outWriters.Add(nullptr, Grow(p));
     }
     m_removedIn.ReAlloc(m_inPols.m_count);
-    for (int p = 0; p < m_removedIn.m_count; ++p) m_removedIn.m_array[p] = false;
+    for (int p = 0; p < m_removedIn.m_count; ++p) m_removedIn.m_array[p] = 0;
 }
 
 void LwElements::ResetOut()
@@ -244,7 +244,10 @@ void LwElements::drawPolMaterial(LwPolID polygon, int m)
 
 const char* LwElements::FaceSurface(int elem, int mat, std::string& source) const
 {
-    const LwPolID from = elem >= 0 && m_edit->polyInfo ? OutPolID(elem) : nullptr;
+    // An input polygon the host removed in this build is not asked for (its record has long left
+    // the caches when the faces made from it are written): its material was read with it.
+    const bool gone = elem >= 0 && elem < m_removedIn.m_count && (m_removedIn.m_array[elem] & kRemoved);
+    const LwPolID from = !gone && elem >= 0 && m_edit->polyInfo ? OutPolID(elem) : nullptr;
     if (const LwPolygonInfo* info = from ? m_edit->polyInfo(m_edit->state, from) : nullptr) {
         // The host's text lives until its next call; "" is no surface.
         source = info->surface ? info->surface : "";
@@ -593,6 +596,12 @@ LwPolID LwElements::WriteShpInstPolygon(ShpInst& inst)
 
 void LwElements::Remove(int i) { RemoveIn(i, true); }
 
+void LwElements::NoteRemovedIn(int i)
+{
+    if (i < m_removedIn.m_count) m_removedIn.m_array[i] |= kRemoved;
+    NoteRemoved(m_inPols.m_array[i]);
+}
+
 void LwElements::RemovePolygon(int i) { RemoveIn(i, false); }
 
 void LwElements::RemoveIn(int i, bool withPoints)
@@ -600,14 +609,14 @@ void LwElements::RemoveIn(int i, bool withPoints)
     if (i < 0 || i >= m_inPols.m_count || !Writable() || !m_edit->remPoly) return;
     if (i < m_removedIn.m_count) {
         if (m_removedIn.m_array[i]) return;
-        m_removedIn.m_array[i] = true;
+        m_removedIn.m_array[i] = kRemoveAsked;
     }
     // A point goes only when every face and dimension of the read that uses it goes.
     const int* row = elemPnts.Row(i);
     const LwPntID* ids = m_inPolVerts.Row(i);
     for (int k = 0, n = m_inPolVerts.Count(i); k < n && withPoints && m_edit->remPoint; ++k)
         if (!UsedByOthers(row ? row[k] : -1, i)) m_edit->remPoint(m_edit->state, ids[k]);
-    if (m_edit->remPoly(m_edit->state, m_inPols.m_array[i])) NoteRemoved(m_inPols.m_array[i]);
+    if (m_edit->remPoly(m_edit->state, m_inPols.m_array[i])) NoteRemovedIn(i);
 }
 
 bool LwElements::UsedByOthers(int pt, int except) const
@@ -650,9 +659,9 @@ void LwElements::RemoveAll()
     for (int p = 0; p < m_inPols.m_count; ++p) {
         if (p < m_removedIn.m_count) {
             if (m_removedIn.m_array[p]) continue;
-            m_removedIn.m_array[p] = true;
+            m_removedIn.m_array[p] = kRemoveAsked;
         }
-        if (m_edit->remPoly(m_edit->state, m_inPols.m_array[p])) NoteRemoved(m_inPols.m_array[p]);
+        if (m_edit->remPoly(m_edit->state, m_inPols.m_array[p])) NoteRemovedIn(p);
     }
     for (int k = 0; k < m_inPnts.m_count && m_edit->remPoint; ++k) m_edit->remPoint(m_edit->state, m_inPnts.m_array[k]);
 }

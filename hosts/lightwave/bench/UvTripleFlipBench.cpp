@@ -81,12 +81,14 @@ struct Session {
     std::unique_ptr<LwHost> host;
 };
 
-bool RunTriple(Session& s, int quads)
+bool RunTriple(Session& s)
 {
-    {
-        LwToolRun run(*s.host);
-        if (run.Command(&Activate_q_MakeTriple) != 0) return false;
-    }
+    LwToolRun run(*s.host);
+    return run.Command(&Activate_q_MakeTriple) == 0;
+}
+
+bool TwoTrianglesAQuad(Session& s, int quads)
+{
     return int(s.host->polygons.Polygons(kLwTypeFACE).size()) == 2 * quads;
 }
 
@@ -95,17 +97,22 @@ void MakeTripleCommand(benchmark::State& state)
     const int quads = int(state.range(0));
     Session s;
     BuildGrid(*s.host, quads);
-    if (!RunTriple(s, quads)) {
+    if (!RunTriple(s) || !TwoTrianglesAQuad(s, quads)) {
         g_checkFailed = true;
         state.SkipWithError("the command does not leave two triangles a quad");
         return;
     }
+    // Each timed run's result is checked outside the timing.
     for (auto _ : state) {
         state.PauseTiming();
         s.NewHost();
         BuildGrid(*s.host, quads);
         state.ResumeTiming();
-        if (!RunTriple(s, quads)) {
+        const bool ran = RunTriple(s);
+        state.PauseTiming();
+        const bool ok = ran && TwoTrianglesAQuad(s, quads);
+        state.ResumeTiming();
+        if (!ok) {
             g_checkFailed = true;
             state.SkipWithError("a timed run does not leave two triangles a quad");
             return;

@@ -4,6 +4,7 @@
 
 #include "core/foundation/Language.h"
 #include "core/foundation/Units.h"
+#include "core/mesh/FetchAhead.h"
 #include "core/mesh/Polys.h"
 #include "hosts/lightwave/LwCodes.h"
 #include "hosts/lightwave/LwElements.h"
@@ -61,14 +62,17 @@ void AddTriangle(const Polys& mesh, const Pol& p, double& area, double& volume)
 // triangles and touches no earlier polygon), so the sums run in index order as after cutting all.
 void MeasurePart(Polys& part, double& area, double& volume)
 {
+    // The polygons lie apart on the heap: each one, then its chain, is fetched some steps ahead.
     const int before = part.pols.Count();
     for (int k = 0; k < before; ++k) {
+        FetchPolAhead<16>(k, before, [&](int i) { return part.pols[i]; });
         const Pol* p = part.pols[k];
         if (!p) continue;
         if (p->chain.m_count > 3) part.TriplePolygonUV(k, kTripleTol);
         else if (p->chain.m_count == 3) AddTriangle(part, *p, area, volume);
     }
-    for (int k = before; k < part.pols.Count(); ++k) {
+    for (int k = before, n = part.pols.Count(); k < n; ++k) {
+        FetchPolAhead<16>(k, n, [&](int i) { return part.pols[i]; });
         const Pol* p = part.pols[k];
         if (p && p->chain.m_count == 3) AddTriangle(part, *p, area, volume);
     }
