@@ -298,6 +298,23 @@ bool LwElements::DrawFace(Pol& pol, int)
     return true;
 }
 
+namespace {
+// The values a face's UVs are read from lie out of order in a large map: those of the face this
+// many writes ahead are fetched.
+constexpr int kUvAhead = 8;
+
+void FetchFaceUvs(const Elements::MeshUVMaps& maps, int p)
+{
+    for (int j = 0; j < maps.Count(); ++j) {
+        const UVMap<Polys, Pol, double>* map = maps.MapAt(j);
+        if (!map || p < 0 || p >= map->polUV.Count()) continue;
+        const UVChainC chain = map->Chain(p);
+        for (int c = 0; c < chain.m_count; ++c)
+            if (chain[c] >= 0 && chain[c] < map->uv.m_count) KALDO_PREFETCH(map->uv.m_array + chain[c]);
+    }
+}
+}  // namespace
+
 void LwElements::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const DynamicArray<int>* list)
 {
     if (!Writable()) return;
@@ -314,6 +331,7 @@ void LwElements::WritePolys(Container<Pol>& pols, const MeshUVMaps& maps, const 
         if (list) FetchListedAhead(pols, list->m_array, k, n);
         else FetchPolAhead(k, n, [&](int j) { return pols[j]; });
         const int p = list ? list->m_array[k] : k;
+        if (uv && k + kUvAhead < n) FetchFaceUvs(maps, list ? list->m_array[k + kUvAhead] : k + kUvAhead);
         if (p < 0 || p >= pols.Count() || !pols[p]) continue;
         DrawFace(*pols[p], p);
         // Its UVs while its corners are at hand: each face's values go in map order as WriteUv
