@@ -837,17 +837,12 @@ int ClosedBySides(const Container<Pol>& pols, const PntPolLists& lists, const Dy
     DynamicArray<int> starts, flat;
     starts.ReAlloc(n + 1);
     if (starts.m_count != n + 1) return -1;
-    int64_t total = 0;
-    for (int p = 0; p < n; ++p) {
-        const Pol* pol = pols[p];
-        total += pol ? pol->chain.m_count : 0;
-    }
-    if (total > INT32_MAX) return -1;
-    flat.ReAlloc(int(total));
-    if (flat.m_count != int(total)) return -1;
     constexpr int kLong = 16;  // longer chains are left to the search
-    for (int p = 0, at = 0; p < n; ++p) {
-        FetchPolAhead(p, n, [&](int i) { return pols[i]; });
+    // The chains copied in one pass over the polygons, which lie apart on the heap: the room
+    // grows as they come, from four corners a polygon.
+    int at = 0;
+    for (int p = 0; p < n; ++p) {
+        FetchPolAhead<16>(p, n, [&](int i) { return pols[i]; });
         starts.m_array[p] = at;
         const Pol* pol = pols[p];
         if (!pol) continue;
@@ -855,6 +850,12 @@ int ClosedBySides(const Container<Pol>& pols, const PntPolLists& lists, const Dy
         const int* e = pol->chain.m_array;
         if (c == 0) continue;
         if (c < 3 || c > kLong || (given && p < given->m_count && given->m_array[p] != c)) return -1;
+        if (at > INT32_MAX - c) return -1;
+        if (at + c > flat.m_capacity) {
+            const int64_t room = std::max({int64_t(at) + c, 4 * int64_t(n), 2 * int64_t(flat.m_capacity)});
+            flat.ReAllocMem(int(std::min<int64_t>(room, INT32_MAX)));
+            if (at + c > flat.m_capacity) return -1;
+        }
         for (int i = 0; i < c; ++i) {
             if (e[i] < 0 || e[i] >= np) return -1;
             for (int j = 0; j < i; ++j)
@@ -863,9 +864,9 @@ int ClosedBySides(const Container<Pol>& pols, const PntPolLists& lists, const Dy
         }
         at += c;
     }
-    starts.m_array[n] = int(total);
+    starts.m_array[n] = at;
     return CountSides(
-        flat.m_array, total, n, lists, [&](int p) { return starts.m_array[p]; },
+        flat.m_array, at, n, lists, [&](int p) { return starts.m_array[p]; },
         [&](int p) { return starts.m_array[p + 1] - starts.m_array[p]; });
 }
 

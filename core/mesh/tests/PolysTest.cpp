@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -897,6 +898,27 @@ TEST(PolysEdges, OpenEdgesAndClosedVolumes)
     for (auto c : {Ints({0, 2, 1}), Ints({0, 1, 3}), Ints({1, 2, 3}), Ints({2, 0, 3})}) t.AddPol(c, 4);
     t.polTopo.AllocPntPolI();
     EXPECT_TRUE(t.IsPolVolumeObj());
+
+    // A prism on a 12-gon: more corners than four a polygon. Closed; open with a side gone.
+    for (const bool whole : {true, false}) {
+        Polys prism(host);
+        const int n = 12;
+        for (int z = 0; z < 2; ++z)
+            for (int i = 0; i < n; ++i) prism.pnts.AddPoint(V3(std::cos(i * 0.5236), std::sin(i * 0.5236), z), 2 * n);
+        DynamicArray<int> bottom, top;
+        for (int i = 0; i < n; ++i) {
+            bottom.Add(n - 1 - i, n);
+            top.Add(n + i, n);
+        }
+        prism.AddPol(bottom, n + 2);
+        prism.AddPol(top, n + 2);
+        for (int i = 0; i < n - (whole ? 0 : 1); ++i) {
+            const int j = (i + 1) % n;
+            prism.AddPol(Ints({i, j, n + j, n + i}), n + 2);
+        }
+        prism.polTopo.AllocPntPolI();
+        EXPECT_EQ(prism.IsPolVolumeObj(), whole);
+    }
 }
 
 // The closed test and every edge's open flag over seeded tori of quads and triangles, each changed
