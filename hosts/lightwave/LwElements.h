@@ -329,8 +329,6 @@ private:
     LwPolID DrawNCur2(Points<double>& pnts, Cur& cur, const char* surface, NurbsTexts& texts,
                       DynamicArray<LwPntID>& ids);
     void RemoveIn(int i, bool withPoints);
-    // The host removed input polygon i (i in range).
-    void NoteRemovedIn(int i);
     // Whether an input face or dimension other than except, not removed, uses input point pt.
     bool UsedByOthers(int pt, int except) const;
     bool IsWrittenBy(int out, const Pol* pol) const

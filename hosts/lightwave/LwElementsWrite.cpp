@@ -614,12 +614,6 @@ LwPolID LwElements::WriteShpInstPolygon(ShpInst& inst)
 
 void LwElements::Remove(int i) { RemoveIn(i, true); }
 
-void LwElements::NoteRemovedIn(int i)
-{
-    if (i < m_removedIn.m_count) m_removedIn.m_array[i] |= kRemoved;
-    NoteRemoved(m_inPols.m_array[i]);
-}
-
 void LwElements::RemovePolygon(int i) { RemoveIn(i, false); }
 
 void LwElements::RemoveIn(int i, bool withPoints)
@@ -634,7 +628,9 @@ void LwElements::RemoveIn(int i, bool withPoints)
     const LwPntID* ids = m_inPolVerts.Row(i);
     for (int k = 0, n = m_inPolVerts.Count(i); k < n && withPoints && m_edit->remPoint; ++k)
         if (!UsedByOthers(row ? row[k] : -1, i)) m_edit->remPoint(m_edit->state, ids[k]);
-    if (m_edit->remPoly(m_edit->state, m_inPols.m_array[i])) NoteRemovedIn(i);
+    if (!m_edit->remPoly(m_edit->state, m_inPols.m_array[i])) return;
+    if (i < m_removedIn.m_count) m_removedIn.m_array[i] |= kRemoved;
+    NoteRemoved(m_inPols.m_array[i]);
 }
 
 bool LwElements::UsedByOthers(int pt, int except) const
@@ -674,13 +670,7 @@ void LwElements::Remove(DynamicArray<int>& list)
 void LwElements::RemoveAll()
 {
     if (!Writable() || !m_edit->remPoly) return;
-    for (int p = 0; p < m_inPols.m_count; ++p) {
-        if (p < m_removedIn.m_count) {
-            if (m_removedIn.m_array[p]) continue;
-            m_removedIn.m_array[p] = kRemoveAsked;
-        }
-        if (m_edit->remPoly(m_edit->state, m_inPols.m_array[p])) NoteRemovedIn(p);
-    }
+    for (int p = 0; p < m_inPols.m_count; ++p) RemoveIn(p, false);
     for (int k = 0; k < m_inPnts.m_count && m_edit->remPoint; ++k) m_edit->remPoint(m_edit->state, m_inPnts.m_array[k]);
 }
 
