@@ -74,9 +74,9 @@ public:
     // A polygon over the chain, not yet in the mesh: a kept one when RecyclePols left any, else
     // one in a slot while room reserved by ReservePols is left.
     Pol* NewPol(const int* chain, int count);
-    // Room for the next count polygons of NewPol and AddPol of a chain in blocks of slots the
-    // mesh takes as they fill (PolSlots), instead of a heap object each; the room left goes with
-    // Reset.
+    // Room for the next count polygons of NewPol, AddPol of a chain and AddPolysNurbsUV's copies
+    // in blocks of slots the mesh takes as they fill (PolSlots), instead of a heap object each;
+    // the room left goes with Reset.
     void ReservePols(int count) { m_slots.Reserve(count); }
     // Points (host indices kept, or -1 each with newElems), copies of src's non-null polygons and
     // clones of its UV maps. Own surfaces and instances stay; src's are not copied.
@@ -98,7 +98,8 @@ public:
     // left null); copied when the list is not strictly ascending.
     void MovePolysEqualPntsUV(Polys& src, const DynamicArray<int>& list);
     // Merges src: its points appended, then its polygons (indices shifted by the former point
-    // count, with their UVs), surfaces (shifted the same way) and instances as asked.
+    // count, with their UVs), surfaces (shifted the same way) and instances as asked. The copies
+    // take slots while room reserved by ReservePols is left.
     void AddPolysNurbsUV(const Polys& src, bool withPolys, bool withNurbs, bool withInsts);
 
     // ---- Polys.cpp: exchange with the host ------------------------------------------------------

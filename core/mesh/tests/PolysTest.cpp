@@ -384,6 +384,31 @@ TEST(PolysMerge, EmptyTargetKeepsIndicesOtherwiseEverythingShiftsByThePointCount
     EXPECT_EQ(m.pnts.Count(), 6);
 }
 
+// The copies take the room reserved for them, in slots, and the rest go on the heap; either way a
+// copy is its source's polygon over the shifted points.
+TEST(PolysMerge, CopiesTakeTheRoomReservedForThem)
+{
+    FakeElements host;
+    Polys src(host);
+    AddTwoSquares(src);
+    for (int room : {0, 1, 2}) {
+        Polys m(host);
+        m.pnts.AddPoint(V3(-1, 0, 0), 1);
+        m.ReservePols(room);
+        m.AddPolysNurbsUV(src, true, false, false);
+        ASSERT_EQ(m.pols.Count(), 2) << room;
+        for (int q = 0; q < 2; ++q) {
+            const Pol& p = *m.pols[q];
+            EXPECT_EQ(typeid(p) != typeid(Pol), q < room) << room << " " << q;
+            std::vector<int> shifted = Vec(src.pols[q]->chain);
+            for (int& c : shifted) ++c;
+            EXPECT_EQ(Vec(p.chain), shifted) << room << " " << q;
+            EXPECT_EQ(p.pnts, &m.pnts);
+            EXPECT_TRUE(p.box.min == src.pols[q]->box.min && p.box.max == src.pols[q]->box.max) << room << " " << q;
+        }
+    }
+}
+
 TEST(PolysMerge, EqualPointsCopiesPolygonsOnly)
 {
     FakeElements host;

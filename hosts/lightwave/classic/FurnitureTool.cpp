@@ -113,6 +113,8 @@ const char* BuildFurniture(void* inst, LwMeshEditOp* op)
     Shape3D* shape = dynamic_cast<Shape3D*>(d->library->GetPresetMP());
     if (!shape) return nullptr;
     Polys out(*d->elements);
+    // Room for the preset's polygons: their copies are made side by side in slots, not one allocation each.
+    out.ReservePols(shape->m_mesh.pols.Count());
     shape->_TransfShape(out, frame, size, o->shapeInstances);
     d->elements->WritePolys(out.pols, out.uvMaps, nullptr);
     for (int k = 0; k < out.insts.Count(); ++k)
