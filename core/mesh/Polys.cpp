@@ -323,7 +323,7 @@ void Polys::AddPolysNurbsUV(const Polys& src, bool withPolys, bool withNurbs, bo
         const int before = pols.Count();
         for (int i = 0; i < src.pols.Count(); ++i) {
             if (!src.pols[i]) continue;
-            Pol* p = m_slots.Room() > 0 ? m_slots.Make(pnts, *src.pols[i], true) : nullptr;
+            Pol* p = m_slots.Make(pnts, *src.pols[i], true);
             if (!p) p = CopyPol(pnts, *src.pols[i]);
             if (!p) continue;
             if (n != 0) {
